@@ -1,0 +1,3 @@
+#include "core/version.h"
+
+const char versionString[] = "$VER: Spoolsteward 39.38 (28.12.2006)";

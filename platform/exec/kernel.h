@@ -1,0 +1,84 @@
+// The kernel's inside, for the rest of the platform stand-in: the kernel
+// lock, starting tasks and processes on host threads, the fault hooks, and
+// the tables of built-in libraries and devices. Program code never sees it.
+#pragma once
+
+#include <functional>
+#include <mutex>
+
+#include "platform/dos.h"
+#include "platform/exec.h"
+
+namespace kernel {
+
+// One mutex guards every exec structure. KernelLock takes it for the
+// calling thread unless the thread already holds it (a Forbid, or a call
+// made from inside another kernel call), so kernel calls nest freely.
+std::mutex& KernelMutex();
+class KernelLock {
+public:
+    KernelLock();
+    ~KernelLock();
+    KernelLock(const KernelLock&) = delete;
+    KernelLock& operator=(const KernelLock&) = delete;
+    std::unique_lock<std::mutex>& Held();  // the outermost holder's lock, for condition waits
+
+private:
+    bool outermost_;
+};
+
+// How to start a task. `prepare` runs before the new thread starts and may
+// fill the record (a process's DOS fields); `body` is the task's code;
+// `finish` runs in the task after `body` returned and before it is removed.
+struct TaskStart {
+    CONST_STRPTR name = "task";
+    LONG priority = 0;
+    bool isProcess = false;
+    ULONG stackSize = 0;
+    std::function<void(Task*)> prepare;
+    std::function<void()> body;
+    std::function<void(Task*)> finish;
+};
+
+// Starts the task on a new host thread; NULL when out of memory (also when
+// a fault hook says so).
+Task* StartTask(const TaskStart& start);
+
+// The calling thread's task, or NULL for a thread that is none.
+Task* CurrentTask();
+
+// Makes the calling thread a task (or process) of the kernel and ends that
+// again; used for the thread that boots the platform.
+Task* AdoptThread(CONST_STRPTR name, bool isProcess);
+void ReleaseThread();
+
+// Consulted by every exec allocation; FALSE means "fail this one".
+bool AllocationAllowed();
+
+// Wakes the task if it waits for any of `signals`; kernel lock held.
+void SignalLocked(Task* task, ULONG signals);
+// Waits for any of `signalSet`; kernel lock held by the caller's `lock`.
+ULONG WaitLocked(KernelLock& lock, ULONG signalSet);
+
+// Built-in libraries and devices, made on first open as if loaded from
+// disk. `create` returns the base with its interfaces (see CreateLibrary);
+// `destroy` frees it at shutdown.
+struct BuiltinLibrary {
+    CONST_STRPTR name;
+    bool optional;
+    Library* (*create)();
+    void (*destroy)(Library*);
+};
+struct BuiltinDevice {
+    CONST_STRPTR name;
+    Device* (*create)();
+    void (*destroy)(Device*);
+};
+extern const BuiltinLibrary builtinLibraries[];  // ended by a NULL name
+extern const BuiltinDevice builtinDevices[];
+
+// Boot and shutdown of exec itself (ExecBase, IExec, the lists).
+bool BootExec();
+bool ShutdownExec();
+
+}  // namespace kernel

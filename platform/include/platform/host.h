@@ -1,0 +1,56 @@
+// The host side of the machine: booting and shutting down the platform in
+// this Linux process, the platform clock, and the hooks tests use to make
+// the machine misbehave on purpose.
+#pragma once
+
+#include "platform/exec.h"
+
+struct PlatformConfig {
+    const char* root = nullptr;        // SPOOLSTEWARD_ROOT, else ~/.local/share/spoolsteward
+    bool manualClock = false;          // time moves only when told (tests)
+    ULONG clockStartSeconds = 0;       // manual clock start, seconds since 1978-01-01; 0 = host time now
+    const char* taskName = "host";     // the calling thread becomes a task of this name
+};
+
+// Boots a fresh kernel in this process and makes the calling thread one of
+// its tasks. Returns FALSE when a kernel is already running.
+BOOL BootPlatform(const PlatformConfig& config);
+
+// Takes the kernel down again. Every task started on it must have ended;
+// waits a few seconds for stragglers and returns FALSE if some remain.
+BOOL ShutdownPlatform();
+
+// The host program entry: boots with the real clock, starts `entry` as a
+// process named `programName` whose argument line is the host arguments,
+// turns SIGINT and SIGTERM into its CTRL-C, SIGUSR1 into CTRL-E and SIGUSR2
+// into CTRL-F, and returns the process's result once it ends.
+int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)());
+
+// ---------------------------------------------------------------- clock
+
+// Platform time: seconds and microseconds since 1978-01-01 00:00:00.
+struct PlatformTime {
+    ULONG seconds;
+    ULONG micros;
+};
+
+PlatformTime ClockNow();
+BOOL ClockIsManual();
+// Moves the manual clock forward and completes every timer that became due,
+// in deadline order, before it returns.
+void AdvanceClock(ULONG seconds, ULONG micros);
+
+// Waits for `micros` of platform time. On the manual clock nobody would
+// move time for a waiting task, so the wait advances the clock itself and
+// then gives the other host threads a moment to run.
+void ClockDelay(UQUAD micros);
+
+// ---------------------------------------------------------------- fault injection
+
+// The next `count` allocations of exec memory (AllocMem, AllocVec,
+// AllocPooled, pools, ports, requests, tasks) fail.
+void FailNextAllocations(ULONG count);
+// While on, every allocation of exec memory fails.
+void FailAllAllocations(BOOL on);
+// Makes an optional library absent: OpenLibrary of that name fails.
+void SetLibraryAbsent(CONST_STRPTR name, BOOL absent);
