@@ -60,9 +60,17 @@ void SignalLocked(Task* task, ULONG signals);
 // Waits for any of `signalSet`; kernel lock held by the caller's `lock`.
 ULONG WaitLocked(KernelLock& lock, ULONG signalSet);
 
+// The Obtain and Release that most vector tables use: they raise and lower
+// Data.RefCount and return its previous value.
+ULONG InterfaceObtain(Interface* self);
+ULONG InterfaceRelease(Interface* self);
+
 // Built-in libraries and devices, made on first open as if loaded from
-// disk. `create` returns the base with its interfaces (see CreateLibrary);
-// `destroy` frees it at shutdown.
+// disk. `create` builds the base with IExec->CreateLibrary (its interfaces
+// from vector tables whose order matches the interface record: the four
+// header methods, then the library's own) and fills the header (name,
+// version); OpenLibrary and OpenDevice count opens. `destroy` frees it at
+// shutdown.
 struct BuiltinLibrary {
     CONST_STRPTR name;
     bool optional;
