@@ -1,5 +1,6 @@
 // The libraries and devices this machine has "on disk": each is made when it
 // is first opened and freed at shutdown.
+#include "devices/timer/timer_device.h"
 #include "exec/kernel.h"
 
 namespace kernel {
@@ -9,6 +10,7 @@ const BuiltinLibrary builtinLibraries[] = {
 };
 
 const BuiltinDevice builtinDevices[] = {
+    {"timer.device", timer::CreateTimerDevice, timer::DestroyTimerDevice},
     {nullptr, nullptr, nullptr},
 };
 
