@@ -1,10 +1,12 @@
 // The libraries and devices this machine has "on disk": each is made when it
 // is first opened and freed at shutdown.
 #include "exec/kernel.h"
+#include "utility/utility_library.h"
 
 namespace kernel {
 
 const BuiltinLibrary builtinLibraries[] = {
+    {"utility.library", false, utility::CreateUtilityLibrary, utility::DestroyUtilityLibrary},
     {nullptr, false, nullptr, nullptr},
 };
 
