@@ -2,10 +2,12 @@
 // is first opened and freed at shutdown.
 #include "devices/timer/timer_device.h"
 #include "exec/kernel.h"
+#include "utility/utility_library.h"
 
 namespace kernel {
 
 const BuiltinLibrary builtinLibraries[] = {
+    {"utility.library", false, utility::CreateUtilityLibrary, utility::DestroyUtilityLibrary},
     {nullptr, false, nullptr, nullptr},
 };
 
