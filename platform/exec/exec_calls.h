@@ -3,6 +3,7 @@
 // the interface (and any SetMethod patch) is not wanted.
 #pragma once
 
+#include "exec/raw_do_fmt.h"
 #include "platform/exec.h"
 
 namespace exec {
@@ -81,8 +82,7 @@ void BeginIO(IORequest* ioRequest);
 IORequest* CreateIORequest(MsgPort* ioReplyPort, ULONG size);
 void DeleteIORequest(IORequest* ioRequest);
 
-// formatting and caches
-APTR RawDoFmt(CONST_STRPTR formatString, APTR dataStream, PutChProc putChProc, APTR putChData);
+// caches (RawDoFmt: raw_do_fmt.h)
 void CacheClearU();
 
 }  // namespace exec

@@ -32,9 +32,11 @@ LibraryHost* HostOfLibrary(Library* base) {
 
 List* InterfaceList(Library* base) { return reinterpret_cast<List*>(&HostOfLibrary(base)->interfaces); }
 
-ULONG CountEntries(const APTR* table) {
+// Tables of pointers end with (pointer)-1.
+template <typename T>
+ULONG CountEntries(const T* table) {
     ULONG count = 0;
-    while (table && table[count] != reinterpret_cast<APTR>(-1)) ++count;
+    while (table && table[count] != reinterpret_cast<T>(-1)) ++count;
     return count;
 }
 
@@ -89,7 +91,7 @@ Library* CreateLibrary(const TagItem* tags) {
     ULONG dataSize = static_cast<ULONG>(utility::GetTagData(CLT_DataSize, sizeof(Library), tags));
     if (dataSize < sizeof(Library)) dataSize = sizeof(Library);
     auto traps = reinterpret_cast<const EmuTrap* const*>(utility::GetTagData(CLT_Vector68K, 0, tags));
-    ULONG trapCount = CountEntries(reinterpret_cast<const APTR*>(traps));
+    ULONG trapCount = CountEntries(traps);
     ULONG negSize = (trapCount * LIB_VECTSIZE + 15) & ~15UL;
     ULONG blockSize = sizeof(LibraryHost) + negSize + dataSize;
     auto* block = static_cast<UBYTE*>(AllocMem(blockSize, MEMF_PUBLIC | MEMF_CLEAR));

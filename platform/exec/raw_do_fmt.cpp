@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-namespace kernel {
+namespace exec {
 
 namespace {
 
@@ -191,4 +191,4 @@ APTR RawDoFmt(CONST_STRPTR formatString, APTR dataStream, PutChProc putChProc, A
     return args;
 }
 
-}  // namespace kernel
+}  // namespace exec

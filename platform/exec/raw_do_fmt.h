@@ -4,7 +4,7 @@
 
 #include "platform/exec.h"
 
-namespace kernel {
+namespace exec {
 
 // Formats `formatString` with the RawDoFmtArg slots at `dataStream`.
 //
@@ -20,4 +20,4 @@ namespace kernel {
 // Returns the address just past the last slot read.
 APTR RawDoFmt(CONST_STRPTR formatString, APTR dataStream, PutChProc putChProc, APTR putChData);
 
-}  // namespace kernel
+}  // namespace exec

@@ -124,7 +124,7 @@ TEST_P(RawDoFmtCases, ThroughPutChProc) {
     auto format = ExactFormat();
     std::string out;
 
-    APTR end = kernel::RawDoFmt(format.get(), args.data(), Collect, &out);
+    APTR end = exec::RawDoFmt(format.get(), args.data(), Collect, &out);
 
     EXPECT_EQ(out, std::string(c.expected) + '\0');  // the NUL goes through the procedure too
     EXPECT_EQ(end, args.data() + c.consumed);
@@ -138,7 +138,7 @@ TEST_P(RawDoFmtCases, IntoBuffer) {
     char buffer[64];
     memset(buffer, 'X', sizeof buffer);
 
-    APTR end = kernel::RawDoFmt(format.get(), args.data(), nullptr, buffer);
+    APTR end = exec::RawDoFmt(format.get(), args.data(), nullptr, buffer);
 
     EXPECT_STREQ(buffer, c.expected);
     EXPECT_EQ(buffer[strlen(c.expected) + 1], 'X');  // nothing written past the NUL
@@ -150,22 +150,22 @@ INSTANTIATE_TEST_SUITE_P(Formats, RawDoFmtCases, ::testing::ValuesIn(kCases));
 TEST(RawDoFmt, NoArgumentsReturnsTheStreamItself) {
     char buffer[8];
     RawDoFmtArg slot = 0;
-    EXPECT_EQ(kernel::RawDoFmt("text", &slot, nullptr, buffer), &slot);
-    EXPECT_EQ(kernel::RawDoFmt("text", nullptr, nullptr, buffer), nullptr);
+    EXPECT_EQ(exec::RawDoFmt("text", &slot, nullptr, buffer), &slot);
+    EXPECT_EQ(exec::RawDoFmt("text", nullptr, nullptr, buffer), nullptr);
 }
 
 TEST(RawDoFmt, LimitStopsReadingAnUnterminatedString) {
     const char letters[3] = {'a', 'b', 'c'};  // no NUL
     RawDoFmtArg slot = Str(letters);
     char buffer[8];
-    kernel::RawDoFmt("%.3s", &slot, nullptr, buffer);
+    exec::RawDoFmt("%.3s", &slot, nullptr, buffer);
     EXPECT_STREQ(buffer, "abc");
 }
 
 TEST(RawDoFmt, WideFieldIsPaddedInFull) {
     RawDoFmtArg slot = 1;
     std::string out;
-    kernel::RawDoFmt("%300ld", &slot, Collect, &out);
+    exec::RawDoFmt("%300ld", &slot, Collect, &out);
     ASSERT_EQ(out.size(), 301u);
     EXPECT_EQ(out.substr(297), std::string("  1") + '\0');
 }
