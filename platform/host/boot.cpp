@@ -5,6 +5,7 @@
 
 #include "exec/kernel.h"
 #include "host/clock.h"
+#include "host/display.h"
 #include "platform/host.h"
 
 namespace {
@@ -26,11 +27,19 @@ BOOL BootPlatform(const PlatformConfig& config) {
         running = false;
         return FALSE;
     }
+    if (!host::BootDisplay()) {
+        host::ShutdownDisplay();
+        kernel::ReleaseThread();
+        kernel::ShutdownExec();
+        running = false;
+        return FALSE;
+    }
     return TRUE;
 }
 
 BOOL ShutdownPlatform() {
     if (!running) return FALSE;
+    host::ShutdownDisplay();
     kernel::ReleaseThread();
     if (!kernel::ShutdownExec()) return FALSE;
     running = false;

@@ -2,12 +2,19 @@
 // is first opened and freed at shutdown.
 #include "devices/timer/timer_device.h"
 #include "exec/kernel.h"
+#include "graphics/graphics_library.h"
+#include "intuition/intuition_library.h"
+#include "layers/layers_library.h"
 #include "utility/utility_library.h"
 
 namespace kernel {
 
 const BuiltinLibrary builtinLibraries[] = {
     {"utility.library", false, utility::CreateUtilityLibrary, utility::DestroyUtilityLibrary},
+    {"graphics.library", false, gfx::CreateGraphicsLibrary, gfx::DestroyGraphicsLibrary},
+    {"layers.library", false, layers::CreateLayersLibrary, layers::DestroyLayersLibrary},
+    {"intuition.library", false, intui::CreateIntuitionLibrary, intui::DestroyIntuitionLibrary},
+    {"images/titlebar.image", true, intui::CreateTitleBarImageLibrary, intui::DestroyTitleBarImageLibrary},
     {nullptr, false, nullptr, nullptr},
 };
 
