@@ -107,6 +107,7 @@ void InputTaskBody() {
         inputTask = nullptr;
         inputReady = false;
     }
+    queueIdle.notify_all();
     if (sig >= 0) IExec->FreeSignal(sig);
     IExec->DeleteMsgPort(port);
 }

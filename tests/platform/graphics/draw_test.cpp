@@ -15,7 +15,10 @@ protected:
         gfx::InitRastPort(&rp);
         rp.BitMap = bm;
     }
-    void TearDown() override { gfx::FreeBitMap(bm); }
+    void TearDown() override {
+        gfx::FreeBitMap(bm);
+        gfx::ShutdownFonts();  // InitRastPort loaded the default font
+    }
     UBYTE At(int x, int y) const { return gfx::PixelRow(bm, y)[x]; }
 
     BitMap* bm = nullptr;

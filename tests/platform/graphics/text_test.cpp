@@ -22,6 +22,7 @@ protected:
     void TearDown() override {
         gfx::FreeBitMap(bm);
         gfx::CloseFont(font);
+        gfx::ShutdownFonts();
     }
     int InkInRow(int y, UBYTE pen) const {
         int n = 0;
@@ -114,6 +115,7 @@ TEST(FontTest, UnknownFontsFailAndTheDefaultFontIsSmallAndFixed) {
     ASSERT_NE(prop, nullptr);
     EXPECT_TRUE(prop->tf_Flags & FPF_PROPORTIONAL);
     gfx::CloseFont(prop);
+    gfx::ShutdownFonts();
 }
 
 }  // namespace
