@@ -4,6 +4,8 @@
 #include "exec/kernel.h"
 #include "graphics/graphics_library.h"
 #include "intuition/intuition_library.h"
+#include "gadtools/gadtools_library.h"
+#include "keymap/keymap_library.h"
 #include "layers/layers_library.h"
 #include "utility/utility_library.h"
 
@@ -15,6 +17,8 @@ const BuiltinLibrary builtinLibraries[] = {
     {"layers.library", false, layers::CreateLayersLibrary, layers::DestroyLayersLibrary},
     {"intuition.library", false, intui::CreateIntuitionLibrary, intui::DestroyIntuitionLibrary},
     {"images/titlebar.image", true, intui::CreateTitleBarImageLibrary, intui::DestroyTitleBarImageLibrary},
+    {"gadtools.library", false, gadtools::CreateGadToolsLibrary, gadtools::DestroyGadToolsLibrary},
+    {"keymap.library", false, keymap::CreateKeymapLibrary, keymap::DestroyKeymapLibrary},
     {nullptr, false, nullptr, nullptr},
 };
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "intuition/intuition_state.h"
+#include "intuition/menu_strip.h"
 
 namespace intui {
 
@@ -258,6 +259,7 @@ void MouseEvent(InputEvent* ie, std::unique_lock<std::recursive_mutex>& lock) {
     t.mouseX = std::clamp<LONG>(t.mouseX, 0, s->Width - 1);
     t.mouseY = std::clamp<LONG>(t.mouseY, 0, s->Height - 1);
     UpdateMouse(s);
+    if (t.capture == Capture::None && MenuMouseEvent(ie, t.mouseX, t.mouseY)) return;
     if (t.capture == Capture::Gadget) {
         Window* w = t.window;
         Gadget* g = t.gadget;
@@ -299,6 +301,7 @@ void MouseEvent(InputEvent* ie, std::unique_lock<std::recursive_mutex>& lock) {
 }
 
 void KeyEvent(InputEvent* ie) {
+    if (MenuKeyEvent(ie)) return;
     if (t.capture == Capture::Gadget && IsCustom(t.gadget)) {
         GadgetInfo gi;
         FillGadgetInfo(&gi, t.window, nullptr);

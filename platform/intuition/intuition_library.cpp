@@ -6,6 +6,7 @@
 #include "exec/kernel.h"
 #include "intuition/easy_request.h"
 #include "intuition/intuition_state.h"
+#include "intuition/menu_strip.h"
 #include "layers/layer_state.h"
 
 namespace intui {
@@ -137,6 +138,8 @@ const APTR vectors[] = {
     V(MSetAttrsA), V(MGetAttr), V(MIDoMethodA), V(MIDoSuperMethodA),
     V(MInitRequester), V(MRequest), V(MEndRequest), V(MEasyRequestArgs), V(MDisplayBeep),
     V(MCurrentTime), V(MDoubleClick),
+    V(SetMenuStripMethod), V(ClearMenuStripMethod), V(ResetMenuStripMethod), V(ItemAddressMethod),
+    V(OnMenuMethod), V(OffMenuMethod),
     reinterpret_cast<APTR>(-1),
 };
 #undef V
