@@ -270,7 +270,8 @@ void MouseEvent(InputEvent* ie, std::unique_lock<std::recursive_mutex>& lock) {
             FillGadgetInfo(&gi, w, nullptr);
             LONG term = 0;
             gpInput in = InputMessage(GM_HANDLEINPUT, &gi, ie, &term, w, g);
-            GadgetResult(w, g, CallGadget(g, reinterpret_cast<Msg>(&in)), term, false);
+            uintptr_t result = CallGadget(g, reinterpret_cast<Msg>(&in));  // sets term first
+            GadgetResult(w, g, result, term, false);
         }
         if ((g->Activation & GACT_FOLLOWMOUSE) && ie->ie_Code == IECODE_NOBUTTON)
             SendIDCMP(w, IDCMP_MOUSEMOVE, ie->ie_Code, ie->ie_Qualifier, g);
@@ -307,7 +308,8 @@ void KeyEvent(InputEvent* ie) {
         FillGadgetInfo(&gi, t.window, nullptr);
         LONG term = 0;
         gpInput in = InputMessage(GM_HANDLEINPUT, &gi, ie, &term, t.window, t.gadget);
-        GadgetResult(t.window, t.gadget, CallGadget(t.gadget, reinterpret_cast<Msg>(&in)), term, false);
+        uintptr_t result = CallGadget(t.gadget, reinterpret_cast<Msg>(&in));  // sets term first
+        GadgetResult(t.window, t.gadget, result, term, false);
         return;
     }
     Window* active = M().activeWindow;
