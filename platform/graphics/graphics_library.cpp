@@ -112,26 +112,8 @@ const APTR vectors[] = {
 }  // namespace
 
 Library* CreateGraphicsLibrary() {
-    const TagItem mainTags[] = {
-        {MIT_Name, reinterpret_cast<uintptr_t>("main")},
-        {MIT_VectorTable, reinterpret_cast<uintptr_t>(vectors)},
-        {MIT_Version, 1},
-        {TAG_DONE, 0},
-    };
-    const TagItem* interfaces[] = {mainTags, nullptr};
-    const TagItem tags[] = {
-        {CLT_DataSize, sizeof(GfxBase)},
-        {CLT_Interfaces, reinterpret_cast<uintptr_t>(interfaces)},
-        {TAG_DONE, 0},
-    };
-    Library* lib = IExec->CreateLibrary(tags);
-    if (lib == nullptr) return nullptr;
-    lib->lib_Node.ln_Name = const_cast<char*>("graphics.library");
-    lib->lib_Node.ln_Type = NT_LIBRARY;
-    lib->lib_Version = 54;
-    lib->lib_Revision = 1;
-    lib->lib_IdString = const_cast<char*>("graphics 54.1");
-    reinterpret_cast<GfxBase*>(lib)->DefaultFont = DefaultFont();
+    Library* lib = kernel::MakeLibrary("graphics.library", 54, 1, sizeof(GfxBase), {{"main", vectors}});
+    if (lib != nullptr) reinterpret_cast<GfxBase*>(lib)->DefaultFont = DefaultFont();
     return lib;
 }
 

@@ -7,6 +7,9 @@
 // Everything SDL runs on the backend's own thread, which also sends a
 // timer event ten times a second (Intuition's ticks).
 #include <SDL2/SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -25,8 +28,7 @@ namespace host {
 
 namespace {
 
-UWORD Qualifiers(bool repeat) {
-    SDL_Keymod mod = SDL_GetModState();
+UWORD Qualifiers(bool repeat, SDL_Keymod mod = SDL_GetModState()) {
     UWORD q = 0;
     if (mod & KMOD_LSHIFT) q |= IEQUALIFIER_LSHIFT;
     if (mod & KMOD_RSHIFT) q |= IEQUALIFIER_RSHIFT;
@@ -150,7 +152,7 @@ private:
         case SDL_KEYUP: {
             LONG raw = RawKeyFromScancode(ev.key.keysym.scancode);
             if (raw < 0) break;
-            Key(static_cast<UWORD>(raw | (ev.type == SDL_KEYUP ? IECODE_UP_PREFIX : 0)), Qualifiers(ev.key.repeat != 0));
+            Key(static_cast<UWORD>(raw | (ev.type == SDL_KEYUP ? IECODE_UP_PREFIX : 0)), Qualifiers(ev.key.repeat != 0, static_cast<SDL_Keymod>(ev.key.keysym.mod)));
             break;
         }
         case SDL_MOUSEMOTION: Mouse(ev.motion.x, ev.motion.y, IECODE_NOBUTTON); break;
@@ -182,6 +184,11 @@ private:
     }
 
     void Run() {
+#if defined(__SANITIZE_ADDRESS__)
+        // SDL and the X and D-Bus libraries keep allocations for the
+        // process's life; they are not ours to free.
+        __lsan_disable();
+#endif
         if (!Open()) {
             Close();
             Report(-1);

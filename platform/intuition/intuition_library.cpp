@@ -141,28 +141,6 @@ const APTR vectors[] = {
 };
 #undef V
 
-Library* MakeLibrary(const char* name, size_t size, const APTR* table, UWORD version) {
-    const TagItem mainTags[] = {
-        {MIT_Name, reinterpret_cast<uintptr_t>("main")},
-        {MIT_VectorTable, reinterpret_cast<uintptr_t>(table)},
-        {MIT_Version, 1},
-        {TAG_DONE, 0},
-    };
-    const TagItem* interfaces[] = {mainTags, nullptr};
-    const TagItem tags[] = {
-        {CLT_DataSize, size},
-        {CLT_Interfaces, reinterpret_cast<uintptr_t>(interfaces)},
-        {TAG_DONE, 0},
-    };
-    Library* lib = IExec->CreateLibrary(tags);
-    if (lib == nullptr) return nullptr;
-    lib->lib_Node.ln_Name = const_cast<char*>(name);
-    lib->lib_Node.ln_Type = NT_LIBRARY;
-    lib->lib_Version = version;
-    lib->lib_Revision = 1;
-    return lib;
-}
-
 // The title bar image library has no calls of its own.
 const APTR titleBarVectors[] = {
     reinterpret_cast<APTR>(kernel::InterfaceObtain), reinterpret_cast<APTR>(kernel::InterfaceRelease), nullptr,
@@ -173,14 +151,13 @@ IClass* titleBarClass = nullptr;
 }  // namespace
 
 Library* CreateIntuitionLibrary() {
-    Library* lib = MakeLibrary("intuition.library", sizeof(IntuitionBase), vectors, 54);
-    return lib;
+    return kernel::MakeLibrary("intuition.library", 54, 1, sizeof(IntuitionBase), {{"main", vectors}});
 }
 
 void DestroyIntuitionLibrary(Library* lib) { IExec->DeleteLibrary(lib); }
 
 Library* CreateTitleBarImageLibrary() {
-    Library* lib = MakeLibrary("images/titlebar.image", sizeof(Library), titleBarVectors, 54);
+    Library* lib = kernel::MakeLibrary("images/titlebar.image", 54, 1, sizeof(Library), {{"main", titleBarVectors}});
     if (lib == nullptr) return nullptr;
     titleBarClass = MakeTitleBarImageClass();
     if (titleBarClass != nullptr) AddClass(titleBarClass);

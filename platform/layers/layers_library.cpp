@@ -62,25 +62,7 @@ const APTR vectors[] = {
 }  // namespace
 
 Library* CreateLayersLibrary() {
-    const TagItem mainTags[] = {
-        {MIT_Name, reinterpret_cast<uintptr_t>("main")},
-        {MIT_VectorTable, reinterpret_cast<uintptr_t>(vectors)},
-        {MIT_Version, 1},
-        {TAG_DONE, 0},
-    };
-    const TagItem* interfaces[] = {mainTags, nullptr};
-    const TagItem tags[] = {
-        {CLT_DataSize, sizeof(Library)},
-        {CLT_Interfaces, reinterpret_cast<uintptr_t>(interfaces)},
-        {TAG_DONE, 0},
-    };
-    Library* lib = IExec->CreateLibrary(tags);
-    if (lib == nullptr) return nullptr;
-    lib->lib_Node.ln_Name = const_cast<char*>("layers.library");
-    lib->lib_Node.ln_Type = NT_LIBRARY;
-    lib->lib_Version = 54;
-    lib->lib_Revision = 1;
-    return lib;
+    return kernel::MakeLibrary("layers.library", 54, 1, sizeof(Library), {{"main", vectors}});
 }
 
 void DestroyLayersLibrary(Library* lib) { IExec->DeleteLibrary(lib); }
