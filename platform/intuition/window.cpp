@@ -121,6 +121,15 @@ void SetActiveWindow(Window* w) {
         }
         SendIDCMP(w, IDCMP_ACTIVEWINDOW, 0, 0, w);
     }
+    // The screen's title bar shows the active window's screen title.
+    for (Window* x : {old, w}) {
+        if (x == nullptr) continue;
+        Screen* s = x->WScreen;
+        Window* active = M().activeWindow;
+        s->Title = (active != nullptr && active->WScreen == s && active->ScreenTitle != nullptr) ? active->ScreenTitle
+                                                                                                : s->DefaultTitle;
+        DrawScreenTitle(s);
+    }
 }
 
 Window* OpenWindowTagList(const TagItem* tags) {
@@ -226,8 +235,12 @@ void CloseWindow(Window* w) {
     if (w == nullptr) return;
     gfx::DisplayLock lock(gfx::DisplayMutex());
     ForgetWindow(w);
-    if (M().activeWindow == w) M().activeWindow = nullptr;
     Screen* screen = w->WScreen;
+    if (M().activeWindow == w) {
+        M().activeWindow = nullptr;
+        screen->Title = screen->DefaultTitle;
+        DrawScreenTitle(screen);
+    }
     UnlinkWindow(w);
     PurgeMessages(w);
     if (w->UserPort != nullptr) IExec->DeleteMsgPort(w->UserPort);
@@ -315,6 +328,10 @@ void SetWindowTitles(Window* w, CONST_STRPTR title, CONST_STRPTR screenTitle) {
     if (screenTitle != reinterpret_cast<CONST_STRPTR>(-1)) {
         st->screenTitle = screenTitle != nullptr ? screenTitle : "";
         w->ScreenTitle = screenTitle != nullptr ? const_cast<char*>(st->screenTitle.c_str()) : nullptr;
+        if (M().activeWindow == w) {
+            w->WScreen->Title = w->ScreenTitle != nullptr ? w->ScreenTitle : w->WScreen->DefaultTitle;
+            DrawScreenTitle(w->WScreen);
+        }
     }
 }
 

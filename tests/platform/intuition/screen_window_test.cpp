@@ -205,6 +205,10 @@ TEST_F(Windows, TitlesAndActivationChangeTheFrame) {
     EXPECT_EQ(Classes(Drain(b)), (std::vector<ULONG>{IDCMP_ACTIVEWINDOW}));
     IIntuition->SetWindowTitles(a, "Renamed", reinterpret_cast<CONST_STRPTR>(-1));
     EXPECT_STREQ(a->Title, "Renamed");
+    IIntuition->SetWindowTitles(b, reinterpret_cast<CONST_STRPTR>(-1), " Demo 1.0");
+    EXPECT_STREQ(screen->Title, " Demo 1.0");  // b is active
+    IIntuition->ActivateWindow(a);
+    EXPECT_STREQ(screen->Title, "Workbench");
     IIntuition->CloseWindow(b);
     IIntuition->CloseWindow(a);
 }
