@@ -9,16 +9,30 @@
 // SELECTUP (or a gadget's own result) ends it; ForgetWindow ends one whose
 // window closes or whose gadget left the window.
 #include <algorithm>
+#include <mutex>
 
 #include "intuition/intuition_state.h"
 
 namespace intui {
 
-std::atomic<IntuiMessage*> pendingVerify{nullptr};
+namespace {
+
+std::mutex verifyMutex;
+IntuiMessage* pendingVerify = nullptr;  // guarded by verifyMutex
+
+// A message's type changes in ReplyMsg, under the kernel lock.
+bool CameBack(IntuiMessage* msg) {
+    IExec->Forbid();
+    bool back = msg->ExecMessage.mn_Node.ln_Type == NT_REPLYMSG;
+    IExec->Permit();
+    return back;
+}
+
+}  // namespace
 
 bool WaitingForVerify() {
-    IntuiMessage* msg = pendingVerify.load();
-    return msg != nullptr && msg->ExecMessage.mn_Node.ln_Type != NT_REPLYMSG;
+    std::lock_guard<std::mutex> lock(verifyMutex);
+    return pendingVerify != nullptr && !CameBack(pendingVerify);
 }
 bool eventTimeValid = false;
 PlatformTime eventTime{0, 0};
@@ -165,10 +179,16 @@ void VerifySize(Window* w, std::unique_lock<std::recursive_mutex>& lock) {
     if (msg == nullptr) return;
     StateOf(w)->verifyPending = true;
     lock.unlock();
-    pendingVerify = msg;
+    {
+        std::lock_guard<std::mutex> guard(verifyMutex);
+        pendingVerify = msg;
+    }
     // The message is freed when collected, so the wait ends on its type.
-    while (msg->ExecMessage.mn_Node.ln_Type != NT_REPLYMSG) IExec->Wait(1UL << ReplyPort()->mp_SigBit);
-    pendingVerify = nullptr;
+    while (!CameBack(msg)) IExec->Wait(1UL << ReplyPort()->mp_SigBit);
+    {
+        std::lock_guard<std::mutex> guard(verifyMutex);
+        pendingVerify = nullptr;
+    }
     CollectReplies();
     lock.lock();
     if (WindowExists(w)) StateOf(w)->verifyPending = false;
