@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -12,9 +13,10 @@ namespace host {
 // Read once at boot. The environment overrides the defaults:
 // SPOOLSTEWARD_DISPLAY (headless or sdl), SPOOLSTEWARD_SCREEN (WIDTHxHEIGHT),
 // SPOOLSTEWARD_SCREEN_FONT and SPOOLSTEWARD_DEFAULT_FONT (NAME/SIZE),
-// SPOOLSTEWARD_SCALE.
+// SPOOLSTEWARD_SCALE, SPOOLSTEWARD_PUBSCREENS (names, separated by commas).
 struct DisplayConfig {
     std::string backend;  // "headless", "sdl", or empty: sdl when a display is there
+    std::vector<std::string> publicScreens;  // named public screens beside "Workbench"
     UWORD screenWidth = 800;
     UWORD screenHeight = 600;
     bool hires = true;                 // SCREENHIRES

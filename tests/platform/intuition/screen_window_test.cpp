@@ -26,6 +26,30 @@ TEST_F(Screens, WorkbenchIsTheDefaultPublicScreen) {
     EXPECT_NE(dri->dri_Pens[FILLPEN], dri->dri_Pens[BACKGROUNDPEN]);
 }
 
+class NamedScreens : public DisplayTest {
+    void Configure(host::DisplayConfig& c) override { c.publicScreens = {"SPOOL"}; }
+};
+
+TEST_F(NamedScreens, NamedPublicScreensOpenBesideWorkbench) {
+    Screen* named = IIntuition->LockPubScreen("SPOOL");
+    ASSERT_NE(named, nullptr);
+    EXPECT_NE(named, screen);
+    EXPECT_FALSE(named->Flags & WBENCHSCREEN);
+    EXPECT_TRUE(named->Flags & PUBLICSCREEN);
+    Window* w = IIntuition->OpenWindowTags(WA_PubScreen, named, WA_Width, 100, WA_Height, 50, TAG_DONE);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->WScreen, named);
+    EXPECT_EQ(named->FirstWindow, w);
+    EXPECT_EQ(screen->FirstWindow, nullptr);
+    IIntuition->CloseWindow(w);
+    Window* fallback = IIntuition->OpenWindowTags(WA_PubScreenName, "Gone", WA_PubScreenFallBack, TRUE, WA_Width,
+                                                  100, WA_Height, 50, TAG_DONE);
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->WScreen, screen);
+    IIntuition->CloseWindow(fallback);
+    IIntuition->UnlockPubScreen(nullptr, named);
+}
+
 class HugeFontScreen : public DisplayTest {
     void Configure(host::DisplayConfig& c) override {
         c.screenWidth = 320;
