@@ -21,11 +21,11 @@ public:
     ~KernelLock();
     KernelLock(const KernelLock&) = delete;
     KernelLock& operator=(const KernelLock&) = delete;
-    std::unique_lock<std::mutex>& Held();  // the outermost holder's lock, for condition waits
-
-private:
-    bool outermost_;
+    std::unique_lock<std::mutex>& Held();  // the thread's hold, for condition waits
 };
+
+// Gives up every hold the calling thread has (a task ending under Forbid).
+void ReleaseForbidOnExit(Task* task);
 
 // How to start a task. `prepare` runs before the new thread starts and may
 // fill the record (a process's DOS fields); `body` is the task's code;
@@ -84,6 +84,21 @@ struct BuiltinDevice {
 };
 extern const BuiltinLibrary builtinLibraries[];  // ended by a NULL name
 extern const BuiltinDevice builtinDevices[];
+
+// Turns a plain function into an interface method: the method takes the
+// interface first and passes the rest on, so a vector table entry reads
+// kernel::Method<Iface, exec::PutMsg>() and the function itself stays
+// callable from inside the platform without an interface.
+template <typename Iface, auto F>
+struct MethodThunk;
+template <typename Iface, typename R, typename... A, R (*F)(A...)>
+struct MethodThunk<Iface, F> {
+    static R Call(Iface*, A... args) { return F(args...); }
+};
+template <typename Iface, auto F>
+APTR Method() {
+    return reinterpret_cast<APTR>(&MethodThunk<Iface, F>::Call);
+}
 
 // Boot and shutdown of exec itself (ExecBase, IExec, the lists).
 bool BootExec();

@@ -1,14 +1,18 @@
 // The libraries and devices this machine has "on disk": each is made when it
 // is first opened and freed at shutdown.
+#include "devices/timer/timer_device.h"
 #include "exec/kernel.h"
+#include "utility/utility_library.h"
 
 namespace kernel {
 
 const BuiltinLibrary builtinLibraries[] = {
+    {"utility.library", false, utility::CreateUtilityLibrary, utility::DestroyUtilityLibrary},
     {nullptr, false, nullptr, nullptr},
 };
 
 const BuiltinDevice builtinDevices[] = {
+    {"timer.device", timer::CreateTimerDevice, timer::DestroyTimerDevice},
     {nullptr, nullptr, nullptr},
 };
 

@@ -28,7 +28,8 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)());
 
 // ---------------------------------------------------------------- clock
 
-// Platform time: seconds and microseconds since 1978-01-01 00:00:00.
+// Platform time: seconds and microseconds since 1978-01-01 00:00:00 UTC
+// (dos turns it into local time for DateStamp).
 struct PlatformTime {
     ULONG seconds;
     ULONG micros;

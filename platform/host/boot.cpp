@@ -1,0 +1,38 @@
+// Booting the machine in this process and taking it down again. Each part
+// of the stand-in comes up in order and goes down in the reverse order;
+// a test process can do this again and again.
+#include <atomic>
+
+#include "exec/kernel.h"
+#include "host/clock.h"
+#include "platform/host.h"
+
+namespace {
+
+std::atomic<bool> running{false};
+
+}  // namespace
+
+BOOL BootPlatform(const PlatformConfig& config) {
+    bool expected = false;
+    if (!running.compare_exchange_strong(expected, true)) return FALSE;
+    host::BootClock(config);
+    if (!kernel::BootExec()) {
+        running = false;
+        return FALSE;
+    }
+    if (!kernel::AdoptThread(config.taskName, true)) {
+        kernel::ShutdownExec();
+        running = false;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL ShutdownPlatform() {
+    if (!running) return FALSE;
+    kernel::ReleaseThread();
+    if (!kernel::ShutdownExec()) return FALSE;
+    running = false;
+    return TRUE;
+}

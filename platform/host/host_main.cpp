@@ -1,0 +1,117 @@
+// The host program entry: one Linux process is one machine running one
+// program. Host signals reach the program's main process as break signals
+// through a thread that waits for them, so no signal handler ever touches
+// the kernel.
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "exec/exec_calls.h"
+#include "exec/kernel.h"
+#include "platform/host.h"
+
+namespace {
+
+// The argument line as a shell hands it to a program: arguments separated
+// by blanks, those with blanks or quotes quoted with '*' escapes, and a
+// newline at the end.
+std::string ArgumentLine(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (i > 1) line += ' ';
+        bool quote = argument.empty() || argument.find_first_of(" \t\"*=") != std::string::npos;
+        if (!quote) {
+            line += argument;
+            continue;
+        }
+        line += '"';
+        for (char c : argument) {
+            if (c == '"' || c == '*') line += '*';
+            line += c == '\n' ? 'N' : c;
+        }
+        line += '"';
+    }
+    return line + '\n';
+}
+
+ULONG BreakFor(int hostSignal) {
+    switch (hostSignal) {
+    case SIGINT:
+    case SIGTERM:
+        return SIGBREAKF_CTRL_C;
+    case SIGUSR1:
+        return SIGBREAKF_CTRL_E;
+    case SIGUSR2:
+        return SIGBREAKF_CTRL_F;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)()) {
+    sigset_t breaks;
+    sigemptyset(&breaks);
+    for (int s : {SIGINT, SIGTERM, SIGUSR1, SIGUSR2}) sigaddset(&breaks, s);
+    pthread_sigmask(SIG_BLOCK, &breaks, nullptr);  // every thread started from here inherits this
+
+    PlatformConfig config;
+    if (!BootPlatform(config)) {
+        std::fprintf(stderr, "%s: cannot start the machine\n", programName);
+        return 20;
+    }
+    Task* host = exec::FindTask(nullptr);
+    std::string arguments = ArgumentLine(argc, argv);
+    std::atomic<LONG> result{0};
+    Task* program = nullptr;  // valid while `ended` is false; kernel lock
+    bool ended = false;
+
+    kernel::TaskStart start;
+    start.name = programName;
+    start.isProcess = true;
+    start.prepare = [&](Task* task) {
+        reinterpret_cast<Process*>(task)->pr_Arguments = arguments.data();
+    };
+    start.body = [&] { result = entry(); };
+    start.finish = [&](Task*) {
+        kernel::KernelLock lock;
+        ended = true;
+        exec::Signal(host, SIGF_CHILD);
+    };
+    {
+        kernel::KernelLock lock;  // the program must not end before `program` is set
+        program = kernel::StartTask(start);
+    }
+    if (!program) {
+        std::fprintf(stderr, "%s: cannot start the program\n", programName);
+        ShutdownPlatform();
+        return 20;
+    }
+
+    std::atomic<bool> forwarding{true};
+    std::thread forwarder([&] {
+        timespec pause{0, 100 * 1000 * 1000};
+        while (forwarding) {
+            int hostSignal = sigtimedwait(&breaks, nullptr, &pause);
+            if (hostSignal <= 0) continue;
+            kernel::KernelLock lock;
+            if (!ended) exec::Signal(program, BreakFor(hostSignal));
+        }
+    });
+
+    for (;;) {
+        exec::Wait(SIGF_CHILD);
+        kernel::KernelLock lock;
+        if (ended) break;
+    }
+    forwarding = false;
+    forwarder.join();
+    if (!ShutdownPlatform()) std::fprintf(stderr, "%s: tasks still running at shutdown\n", programName);
+    return result;
+}

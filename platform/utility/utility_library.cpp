@@ -1,0 +1,89 @@
+// utility.library: its "main" interface hands each call on to the case and
+// tag list code that the rest of the platform stand-in shares.
+#include "utility/utility_library.h"
+
+#include "exec/kernel.h"
+#include "platform/utility.h"
+#include "utility/latin1_case.h"
+#include "utility/tag_lists.h"
+
+namespace utility {
+
+namespace {
+
+constexpr UWORD kVersion = 53;
+constexpr UWORD kRevision = 1;
+
+LONG StricmpMethod(UtilityIFace*, CONST_STRPTR string1, CONST_STRPTR string2) {
+    return Stricmp(string1, string2);
+}
+
+LONG StrnicmpMethod(UtilityIFace*, CONST_STRPTR string1, CONST_STRPTR string2, LONG length) {
+    return Strnicmp(string1, string2, length);
+}
+
+UBYTE ToUpperMethod(UtilityIFace*, ULONG character) { return ToUpper(static_cast<UBYTE>(character)); }
+UBYTE ToLowerMethod(UtilityIFace*, ULONG character) { return ToLower(static_cast<UBYTE>(character)); }
+
+// The calls hand out writable items, as the platform's do: callers own
+// their lists and may change an item they found.
+TagItem* NextTagItemMethod(UtilityIFace*, TagItem** tagListPtr) {
+    return const_cast<TagItem*>(NextTagItem(const_cast<const TagItem**>(tagListPtr)));
+}
+
+TagItem* FindTagItemMethod(UtilityIFace*, Tag tagValue, const TagItem* tagList) {
+    return const_cast<TagItem*>(FindTagItem(tagValue, tagList));
+}
+
+uintptr_t GetTagDataMethod(UtilityIFace*, Tag tagValue, uintptr_t defaultValue, const TagItem* tagList) {
+    return GetTagData(tagValue, defaultValue, tagList);
+}
+
+template <typename Function>
+APTR Vector(Function* function) {
+    return reinterpret_cast<APTR>(function);
+}
+
+}  // namespace
+
+Library* CreateUtilityLibrary() {
+    // In the order of UtilityIFace.
+    static const APTR vectors[] = {
+        Vector(kernel::InterfaceObtain),
+        Vector(kernel::InterfaceRelease),
+        nullptr,
+        nullptr,
+        Vector(StricmpMethod),
+        Vector(StrnicmpMethod),
+        Vector(ToUpperMethod),
+        Vector(ToLowerMethod),
+        Vector(NextTagItemMethod),
+        Vector(FindTagItemMethod),
+        Vector(GetTagDataMethod),
+        reinterpret_cast<APTR>(-1),
+    };
+    const TagItem mainInterface[] = {
+        {MIT_Name, reinterpret_cast<uintptr_t>("main")},
+        {MIT_VectorTable, reinterpret_cast<uintptr_t>(vectors)},
+        {MIT_Version, 1},
+        {TAG_DONE, 0},
+    };
+    const TagItem* interfaces[] = {mainInterface, nullptr};
+    const TagItem tags[] = {
+        {CLT_DataSize, sizeof(Library)},
+        {CLT_Interfaces, reinterpret_cast<uintptr_t>(interfaces)},
+        {TAG_DONE, 0},
+    };
+
+    Library* library = IExec->CreateLibrary(tags);
+    if (!library) return nullptr;
+    library->lib_Node.ln_Type = NT_LIBRARY;
+    library->lib_Node.ln_Name = const_cast<char*>("utility.library");
+    library->lib_Version = kVersion;
+    library->lib_Revision = kRevision;
+    return library;
+}
+
+void DestroyUtilityLibrary(Library* library) { IExec->DeleteLibrary(library); }
+
+}  // namespace utility

@@ -1,0 +1,91 @@
+// Forbid and Permit: no other task changes exec structures while a task
+// holds the kernel; Wait breaks a Forbid and restores it on waking; a task
+// that ends under Forbid lets go.
+#include <atomic>
+#include <thread>
+
+#include "support/booted_platform.h"
+
+namespace {
+
+class ForbidPermit : public BootedPlatform {};
+
+// While the test holds Forbid, a sender's PutMsg cannot land: the port stays
+// empty however long the sender has, and the message is there after Permit.
+TEST_F(ForbidPermit, KeepsOtherTasksPutMsgOut) {
+    MsgPort* port = IExec->CreateMsgPort();
+    ASSERT_NE(port, nullptr);
+    Message message{};
+    std::atomic<bool> aboutToPut{false}, put{false};
+
+    IExec->Forbid();
+    Task* sender = Start("sender", [&] {
+        aboutToPut = true;
+        IExec->PutMsg(port, &message);
+        put = true;
+    });
+    ASSERT_NE(sender, nullptr);
+    while (!aboutToPut) std::this_thread::yield();
+    for (int i = 0; i < 50; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(put);
+    EXPECT_TRUE(IsListEmpty(&port->mp_MsgList));
+    IExec->Permit();
+
+    EXPECT_EQ(IExec->WaitPort(port), &message);
+    while (IExec->FindTask("sender")) ClockDelay(1000);
+    EXPECT_TRUE(put);
+    IExec->GetMsg(port);
+    IExec->DeleteMsgPort(port);
+}
+
+// Wait inside Forbid lets the signaller run; after waking, the Forbid holds
+// again, so a third task's PutMsg waits until Permit.
+TEST_F(ForbidPermit, WaitBreaksAndRestoresIt) {
+    Task* me = IExec->FindTask(nullptr);
+    MsgPort* port = IExec->CreateMsgPort();
+    Message message{};
+    std::atomic<bool> put{false}, aboutToPut{false};
+
+    IExec->Forbid();
+    IExec->Forbid();  // nested
+    Task* signaller = Start("signaller", [&] { IExec->Signal(me, SIGBREAKF_CTRL_D); });
+    ASSERT_NE(signaller, nullptr);
+    EXPECT_EQ(IExec->Wait(SIGBREAKF_CTRL_D), SIGBREAKF_CTRL_D);
+    EXPECT_EQ(me->tc_TDNestCnt, 1);
+
+    Task* sender = Start("sender", [&] {
+        aboutToPut = true;
+        IExec->PutMsg(port, &message);
+        put = true;
+    });
+    ASSERT_NE(sender, nullptr);
+    while (!aboutToPut) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(put);
+    IExec->Permit();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(put);  // one Forbid is still held
+    IExec->Permit();
+    EXPECT_EQ(me->tc_TDNestCnt, -1);
+    IExec->WaitPort(port);
+    while (IExec->FindTask("sender") || IExec->FindTask("signaller")) ClockDelay(1000);
+    IExec->GetMsg(port);
+    IExec->DeleteMsgPort(port);
+}
+
+TEST_F(ForbidPermit, TaskEndingUnderForbidReleasesIt) {
+    std::atomic<bool> ended{false};
+    Task* forbidder = Start("forbidder", [&] {
+        IExec->Forbid();
+        ended = true;
+    });
+    ASSERT_NE(forbidder, nullptr);
+    while (!ended) std::this_thread::yield();
+    // If the Forbid were still held, this would never return.
+    while (IExec->FindTask("forbidder")) ClockDelay(1000);
+    MsgPort* port = IExec->CreateMsgPort();
+    EXPECT_NE(port, nullptr);
+    IExec->DeleteMsgPort(port);
+}
+
+}  // namespace
