@@ -66,6 +66,13 @@ LONG Today() {
     return now.ds_Days;
 }
 
+// Into a LEN_DATSTRING buffer, cut to fit.
+void CopyText(char* destination, const char* text) {
+    size_t length = strnlen(text, LEN_DATSTRING - 1);
+    memcpy(destination, text, length);
+    destination[length] = '\0';
+}
+
 bool ReadNumber(const char*& p, int& value, int maxDigits) {
     int digits = 0;
     value = 0;
@@ -213,7 +220,7 @@ LONG DateToStr(DOSIFace*, DateTime* dateTime) {
     const char* weekday = dayNames[stamp.ds_Days % 7];
     if (dateTime->dat_StrDay) snprintf(dateTime->dat_StrDay, LEN_DATSTRING, "%s", weekday);
     if (dateTime->dat_StrDate) {
-        char* out = dateTime->dat_StrDate;
+        char out[32];
         const char* substitute = nullptr;
         if (dateTime->dat_Flags & DTF_SUBST) {
             LONG difference = stamp.ds_Days - Today();
@@ -232,20 +239,23 @@ LONG DateToStr(DOSIFace*, DateTime* dateTime) {
         }
         int shortYear = year % 100;
         if (substitute) {
-            snprintf(out, LEN_DATSTRING, "%s", substitute);
+            snprintf(out, sizeof out, "%s", substitute);
         } else {
             switch (dateTime->dat_Format) {
-            case FORMAT_INT: snprintf(out, LEN_DATSTRING, "%02d-%02d-%02d", shortYear, month, day); break;
-            case FORMAT_USA: snprintf(out, LEN_DATSTRING, "%02d-%02d-%02d", month, day, shortYear); break;
-            case FORMAT_CDN: snprintf(out, LEN_DATSTRING, "%02d-%02d-%02d", day, month, shortYear); break;
+            case FORMAT_INT: snprintf(out, sizeof out, "%02d-%02d-%02d", shortYear, month, day); break;
+            case FORMAT_USA: snprintf(out, sizeof out, "%02d-%02d-%02d", month, day, shortYear); break;
+            case FORMAT_CDN: snprintf(out, sizeof out, "%02d-%02d-%02d", day, month, shortYear); break;
             // Note: the locale's own format is the DOS format here.
-            default: snprintf(out, LEN_DATSTRING, "%02d-%s-%02d", day, monthNames[month - 1], shortYear); break;
+            default: snprintf(out, sizeof out, "%02d-%s-%02d", day, monthNames[month - 1], shortYear); break;
             }
         }
+        CopyText(dateTime->dat_StrDate, out);
     }
     if (dateTime->dat_StrTime) {
-        snprintf(dateTime->dat_StrTime, LEN_DATSTRING, "%02ld:%02ld:%02ld", static_cast<long>(stamp.ds_Minute / 60),
-                 static_cast<long>(stamp.ds_Minute % 60), static_cast<long>(stamp.ds_Tick / TICKS_PER_SECOND));
+        char text[32];
+        snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(stamp.ds_Minute / 60),
+                 static_cast<int>(stamp.ds_Minute % 60), static_cast<int>(stamp.ds_Tick / TICKS_PER_SECOND));
+        CopyText(dateTime->dat_StrTime, text);
     }
     return DOSTRUE;
 }

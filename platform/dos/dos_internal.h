@@ -164,3 +164,11 @@ struct Process* CurrentProcess();
 void ReleaseProcessResources(struct Process* process);
 
 }  // namespace dos
+
+namespace dos {
+
+// Fault texts: the words for a code (NULL when unknown) and "header: text".
+const char* FaultTextOf(LONG code);
+LONG FormatFault(LONG code, CONST_STRPTR header, STRPTR buffer, LONG length);
+
+}  // namespace dos

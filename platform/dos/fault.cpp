@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos/dos_calls.h"
 #include "dos/dos_internal.h"
 
 namespace dos {
@@ -84,3 +85,51 @@ LONG FormatFault(LONG code, CONST_STRPTR header, STRPTR buffer, LONG length) {
 }
 
 }  // namespace dos
+
+namespace dos::calls {
+
+LONG IoErr(DOSIFace*) { return GetIoErr(); }
+
+LONG SetIoErr(DOSIFace*, LONG code) {
+    LONG old = GetIoErr();
+    SetIoErrCode(code);
+    return old;
+}
+
+LONG Fault(DOSIFace*, LONG code, CONST_STRPTR header, STRPTR buffer, LONG length) {
+    return FormatFault(code, header, buffer, length);
+}
+
+LONG PrintFault(DOSIFace* self, LONG code, CONST_STRPTR header) {
+    if (code == 0) return DOSFALSE;
+    char text[256];
+    FormatFault(code, header, text, sizeof text);
+    BPTR out = Output(self);
+    if (out) {
+        FPuts(self, out, text);
+        FPuts(self, out, "\n");
+        Flush(self, out);
+    } else {
+        fprintf(stderr, "%s\n", text);
+    }
+    SetIoErrCode(code);
+    return DOSTRUE;
+}
+
+// Note: until the window toolkit can show the Retry/Cancel requester, the
+// report goes to the host's standard error and the answer is Cancel.
+LONG ErrorReport(DOSIFace* self, LONG code, LONG type, intptr_t arg1, MsgPort*) {
+    char name[256] = "";
+    if (type == REPORT_STREAM && arg1) {
+        NameFromFH(self, static_cast<BPTR>(arg1), name, sizeof name);
+    } else if (type == REPORT_LOCK && arg1) {
+        NameFromLock(self, static_cast<BPTR>(arg1), name, sizeof name);
+    }
+    char text[256];
+    FormatFault(code, name[0] ? name : "Error", text, sizeof text);
+    fprintf(stderr, "%s (Cancel)\n", text);
+    SetIoErrCode(code);
+    return DOSTRUE;
+}
+
+}  // namespace dos::calls

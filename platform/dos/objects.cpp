@@ -2,12 +2,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <strings.h>
 
 #include <cstring>
 
 #include "dos/dos_calls.h"
 #include "dos/dos_internal.h"
+#include "utility/latin1_case.h"
 
 namespace dos::calls {
 
@@ -48,7 +48,7 @@ LONG Rename(DOSIFace*, CONST_STRPTR oldName, CONST_STRPTR newName) {
     }
     // A name that differs only in case is the same object, renamed in place;
     // any other existing target is refused, as the platform does.
-    if (to.exists && strcasecmp(from.path.c_str(), to.path.c_str()) != 0) {
+    if (to.exists && utility::Stricmp(from.path.c_str(), to.path.c_str()) != 0) {
         SetIoErrCode(ERROR_OBJECT_EXISTS);
         return DOSFALSE;
     }

@@ -6,7 +6,6 @@
 // reads a leading '/' as "parent"; here host paths are valid names, so a
 // leading '/' is the host's root and ".." is the parent.
 #include <dirent.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <cstring>
 
 #include "dos/dos_internal.h"
+#include "utility/latin1_case.h"
 #include "host/assigns.h"
 
 namespace dos {
@@ -32,7 +32,7 @@ bool FindEntryNoCase(const std::string& dir, const std::string& name, std::strin
     if (!stream) return false;
     std::vector<std::string> matches;
     while (dirent* entry = readdir(stream)) {
-        if (strcasecmp(entry->d_name, name.c_str()) == 0) matches.emplace_back(entry->d_name);
+        if (utility::Stricmp(entry->d_name, name.c_str()) == 0) matches.emplace_back(entry->d_name);
     }
     closedir(stream);
     if (matches.empty()) return false;
@@ -86,7 +86,7 @@ bool ResolvePath(CONST_STRPTR name, HostPath& out) {
         }
         rest = text.substr(colon + 1);
     } else if (!text.empty() && text[0] == '/') {
-        base = "/";
+        base.assign(1, '/');
         rest = text.substr(1);
     } else {
         base = CurrentDirPath();

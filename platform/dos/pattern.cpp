@@ -6,6 +6,8 @@
 // of # and ~, so that no pattern can make a match run away.
 #include "dos/pattern.h"
 
+#include "utility/latin1_case.h"
+
 namespace dos {
 
 enum class NodeKind { literal, any, charClass, star, sequence, alternatives, negation, empty };
@@ -20,12 +22,7 @@ struct PatternNode {
 
 using Positions = std::vector<char>;
 
-char UpperChar(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
-    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 32);
-    return c;
-}
+char UpperChar(char c) { return static_cast<char>(utility::ToUpper(static_cast<UBYTE>(c))); }
 
 std::string UpperText(const std::string& text) {
     std::string upper = text;
@@ -260,6 +257,7 @@ Positions Apply(const PatternNode* node, const Positions& starts, const std::str
 
 }  // namespace
 
+Pattern::Pattern() = default;
 Pattern::~Pattern() = default;
 
 bool Pattern::Compile(const std::string& text) {

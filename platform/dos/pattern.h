@@ -16,11 +16,15 @@ struct PatternNode;
 class Pattern {
 public:
     // FALSE for a pattern that is not well formed.
+    Pattern();
+    ~Pattern();
+    Pattern(const Pattern&) = delete;
+    Pattern& operator=(const Pattern&) = delete;
+
     bool Compile(const std::string& text);
     // Whether the compiled pattern has wildcards at all.
     bool IsWild() const { return wild_; }
     bool Matches(const std::string& text) const;
-    ~Pattern();
 
 private:
     std::vector<std::unique_ptr<PatternNode>> nodes_;
@@ -29,7 +33,7 @@ private:
     friend class PatternParser;
 };
 
-// ASCII and Latin-1 upper case, as the platform compares names.
+// Latin-1 upper case, as the platform compares names.
 char UpperChar(char c);
 std::string UpperText(const std::string& text);
 

@@ -6,7 +6,6 @@
 // to a LONG), /M several values (a NULL-ended array), /F the rest of the
 // line. Values that the line does not give leave their slots untouched, so
 // callers preset them with defaults.
-#include <strings.h>
 
 #include <climits>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "dos/arg_items.h"
 #include "dos/dos_calls.h"
 #include "dos/dos_internal.h"
+#include "utility/latin1_case.h"
 
 namespace dos {
 
@@ -76,7 +76,7 @@ bool ParseTemplate(CONST_STRPTR text, std::vector<TemplateItem>& items) {
 LONG FindItem(const std::vector<TemplateItem>& items, const std::string& word) {
     for (size_t i = 0; i < items.size(); ++i) {
         for (const std::string& name : items[i].names) {
-            if (strcasecmp(name.c_str(), word.c_str()) == 0) return static_cast<LONG>(i);
+            if (utility::Stricmp(name.c_str(), word.c_str()) == 0) return static_cast<LONG>(i);
         }
     }
     return -1;
@@ -101,8 +101,8 @@ bool WholeNumber(const std::string& text, LONG& value) {
 }
 
 int ToggleWord(const std::string& word) {
-    if (strcasecmp(word.c_str(), "YES") == 0 || strcasecmp(word.c_str(), "ON") == 0) return 1;
-    if (strcasecmp(word.c_str(), "NO") == 0 || strcasecmp(word.c_str(), "OFF") == 0) return 0;
+    if (utility::Stricmp(word.c_str(), "YES") == 0 || utility::Stricmp(word.c_str(), "ON") == 0) return 1;
+    if (utility::Stricmp(word.c_str(), "NO") == 0 || utility::Stricmp(word.c_str(), "OFF") == 0) return 0;
     return -1;
 }
 
