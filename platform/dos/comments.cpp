@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "dos/dos_internal.h"
+#include "dos/dos_testing.h"
 #include "host/root.h"
 
 namespace dos {
@@ -27,6 +28,8 @@ std::string SideStorePath(const struct stat& info) {
              static_cast<unsigned long long>(info.st_ino));
     return host::RootPath() + "/.comments" + name;
 }
+
+bool forceSideStore = false;
 
 bool NoAttributes(int error) { return error == ENOTSUP || error == EPERM || error == EOPNOTSUPP; }
 
@@ -52,7 +55,10 @@ bool WriteSideStore(const struct stat& info, const std::string& comment) {
 
 }  // namespace
 
+void ForceCommentSideStore(bool on) { forceSideStore = on; }
+
 std::string ReadComment(const std::string& hostPath, const struct stat& info) {
+    if (forceSideStore) return ReadSideStore(info);
     char value[256];
     ssize_t length = getxattr(hostPath.c_str(), attributeName, value, sizeof value);
     if (length >= 0) return std::string(value, static_cast<size_t>(length));
@@ -61,6 +67,7 @@ std::string ReadComment(const std::string& hostPath, const struct stat& info) {
 }
 
 bool WriteComment(const std::string& hostPath, const struct stat& info, const std::string& comment) {
+    if (forceSideStore) return WriteSideStore(info, comment) || (FailFromErrno(), false);
     int result = comment.empty() ? removexattr(hostPath.c_str(), attributeName)
                                  : setxattr(hostPath.c_str(), attributeName, comment.data(), comment.size(), 0);
     if (result == 0 || (comment.empty() && errno == ENODATA)) {

@@ -8,3 +8,11 @@ namespace dos {
 void HoldPackets(bool held);
 
 }  // namespace dos
+
+namespace dos {
+
+// Makes file comments use the side store, as on a file system without
+// extended attributes.
+void ForceCommentSideStore(bool on);
+
+}  // namespace dos
