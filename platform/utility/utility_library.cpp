@@ -77,7 +77,6 @@ Library* CreateUtilityLibrary() {
 
     Library* library = IExec->CreateLibrary(tags);
     if (!library) return nullptr;
-    library->lib_Node.ln_Type = NT_LIBRARY;
     library->lib_Node.ln_Name = const_cast<char*>("utility.library");
     library->lib_Version = kVersion;
     library->lib_Revision = kRevision;

@@ -8,7 +8,22 @@
 
 namespace {
 
-class ForbidPermit : public BootedPlatform {};
+class ForbidPermit : public BootedPlatform {
+protected:
+    // Starts a task that puts `message` to `port`; returns once the task is
+    // about to call PutMsg. `put_` turns true when PutMsg has returned.
+    void StartSender(MsgPort* port, Message* message) {
+        std::atomic<bool> aboutToPut{false};
+        ASSERT_NE(Start("sender", [&aboutToPut, this, port, message] {
+            aboutToPut = true;
+            IExec->PutMsg(port, message);
+            put_ = true;
+        }), nullptr);
+        while (!aboutToPut) std::this_thread::yield();
+    }
+
+    std::atomic<bool> put_{false};
+};
 
 // While the test holds Forbid, a sender's PutMsg cannot land: the port stays
 // empty however long the sender has, and the message is there after Permit.
@@ -16,24 +31,17 @@ TEST_F(ForbidPermit, KeepsOtherTasksPutMsgOut) {
     MsgPort* port = IExec->CreateMsgPort();
     ASSERT_NE(port, nullptr);
     Message message{};
-    std::atomic<bool> aboutToPut{false}, put{false};
 
     IExec->Forbid();
-    Task* sender = Start("sender", [&] {
-        aboutToPut = true;
-        IExec->PutMsg(port, &message);
-        put = true;
-    });
-    ASSERT_NE(sender, nullptr);
-    while (!aboutToPut) std::this_thread::yield();
-    for (int i = 0; i < 50; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_FALSE(put);
+    StartSender(port, &message);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(put_);
     EXPECT_TRUE(IsListEmpty(&port->mp_MsgList));
     IExec->Permit();
 
     EXPECT_EQ(IExec->WaitPort(port), &message);
     while (IExec->FindTask("sender")) ClockDelay(1000);
-    EXPECT_TRUE(put);
+    EXPECT_TRUE(put_);
     IExec->GetMsg(port);
     IExec->DeleteMsgPort(port);
 }
@@ -44,7 +52,6 @@ TEST_F(ForbidPermit, WaitBreaksAndRestoresIt) {
     Task* me = IExec->FindTask(nullptr);
     MsgPort* port = IExec->CreateMsgPort();
     Message message{};
-    std::atomic<bool> put{false}, aboutToPut{false};
 
     IExec->Forbid();
     IExec->Forbid();  // nested
@@ -53,18 +60,12 @@ TEST_F(ForbidPermit, WaitBreaksAndRestoresIt) {
     EXPECT_EQ(IExec->Wait(SIGBREAKF_CTRL_D), SIGBREAKF_CTRL_D);
     EXPECT_EQ(me->tc_TDNestCnt, 1);
 
-    Task* sender = Start("sender", [&] {
-        aboutToPut = true;
-        IExec->PutMsg(port, &message);
-        put = true;
-    });
-    ASSERT_NE(sender, nullptr);
-    while (!aboutToPut) std::this_thread::yield();
+    StartSender(port, &message);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(put);
+    EXPECT_FALSE(put_);
     IExec->Permit();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(put);  // one Forbid is still held
+    EXPECT_FALSE(put_);  // one Forbid is still held
     IExec->Permit();
     EXPECT_EQ(me->tc_TDNestCnt, -1);
     IExec->WaitPort(port);

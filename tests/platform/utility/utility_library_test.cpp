@@ -2,27 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "platform/host.h"
+#include "support/booted_platform.h"
 
 namespace {
 
-// A fresh machine per test, with utility.library opened the way programs
-// open it.
-class UtilityLibrary : public ::testing::Test {
+// utility.library opened the way programs open it.
+class UtilityLibrary : public BootedPlatform {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/utility-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        PlatformConfig config;
-        config.root = root_.c_str();
-        config.manualClock = true;
-        ASSERT_TRUE(BootPlatform(config));
-        booted_ = true;
+        BootedPlatform::SetUp();
+        ASSERT_TRUE(booted_);
         library_ = IExec->OpenLibrary("utility.library", 0);
         ASSERT_NE(library_, nullptr);
         utility_ = reinterpret_cast<UtilityIFace*>(IExec->GetInterface(library_, "main", 1, nullptr));
@@ -32,14 +23,9 @@ protected:
     void TearDown() override {
         if (utility_) IExec->DropInterface(reinterpret_cast<Interface*>(utility_));
         if (library_) IExec->CloseLibrary(library_);
-        if (booted_) {
-            EXPECT_TRUE(ShutdownPlatform());
-        }
-        if (!root_.empty()) std::filesystem::remove_all(root_);
+        BootedPlatform::TearDown();
     }
 
-    std::string root_;
-    bool booted_ = false;
     Library* library_ = nullptr;
     UtilityIFace* utility_ = nullptr;
 };
@@ -49,6 +35,7 @@ int Sign(LONG v) { return (v > 0) - (v < 0); }
 TEST_F(UtilityLibrary, IsNamedAndVersioned) {
     EXPECT_STREQ(library_->lib_Node.ln_Name, "utility.library");
     EXPECT_GE(library_->lib_Version, 53);
+    EXPECT_EQ(IExec->OpenLibrary("utility.library", library_->lib_Version + 1u), nullptr);
 }
 
 struct CompareCase {
