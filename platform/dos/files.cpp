@@ -55,7 +55,12 @@ BPTR OpenHostFile(const HostPath& resolved, LONG mode) {
             fd = open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
         }
         if (fd < 0) {
-            FailFromErrno();
+            // A file that cannot even be read is read protected.
+            if (errno == EACCES && mode == MODE_OLDFILE) {
+                SetIoErrCode(ERROR_READ_PROTECTED);
+            } else {
+                FailFromErrno();
+            }
             RegistryRelease(key, hold);
             return ZERO;
         }

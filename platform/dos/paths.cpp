@@ -146,6 +146,7 @@ namespace dos::calls {
 
 LONG AddPart(DOSIFace*, STRPTR dirName, CONST_STRPTR fileName, ULONG size) {
     if (!dirName || !fileName) return DOSFALSE;
+    if (!*fileName) return DOSTRUE;
     size_t dirLength = strlen(dirName);
     size_t fileLength = strlen(fileName);
     const char* colon = strchr(fileName, ':');
