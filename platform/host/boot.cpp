@@ -3,6 +3,7 @@
 // a test process can do this again and again.
 #include <atomic>
 
+#include "dos/dos_boot.h"
 #include "exec/kernel.h"
 #include "host/clock.h"
 #include "platform/host.h"
@@ -21,7 +22,13 @@ BOOL BootPlatform(const PlatformConfig& config) {
         running = false;
         return FALSE;
     }
+    if (!dos::BootDos(config)) {
+        kernel::ShutdownExec();
+        running = false;
+        return FALSE;
+    }
     if (!kernel::AdoptThread(config.taskName, true)) {
+        dos::ShutdownDos();
         kernel::ShutdownExec();
         running = false;
         return FALSE;
@@ -31,6 +38,7 @@ BOOL BootPlatform(const PlatformConfig& config) {
 
 BOOL ShutdownPlatform() {
     if (!running) return FALSE;
+    dos::ShutdownDos();
     kernel::ReleaseThread();
     if (!kernel::ShutdownExec()) return FALSE;
     running = false;

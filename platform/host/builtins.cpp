@@ -1,12 +1,14 @@
 // The libraries and devices this machine has "on disk": each is made when it
 // is first opened and freed at shutdown.
 #include "devices/timer/timer_device.h"
+#include "dos/dos_library.h"
 #include "exec/kernel.h"
 #include "utility/utility_library.h"
 
 namespace kernel {
 
 const BuiltinLibrary builtinLibraries[] = {
+    {"dos.library", false, dos::CreateDosLibrary, dos::DestroyDosLibrary},
     {"utility.library", false, utility::CreateUtilityLibrary, utility::DestroyUtilityLibrary},
     {nullptr, false, nullptr, nullptr},
 };
