@@ -1,6 +1,8 @@
 // Message records, waiting for a reply without taking it, and DeletePort.
 #include "core/messages.h"
 
+#include <atomic>
+
 #include "core/memory_pool.h"
 #include "support/booted_platform.h"
 
@@ -39,24 +41,25 @@ TEST_F(Messages, CreateMessageFillsReplyPortAndLength) {
 }
 
 TEST_F(Messages, WaitForReplyLeavesTheReplyQueuedAndThePortSignalled) {
-    MsgPort* serverPort = nullptr;
+    std::atomic<MsgPort*> serverPort{nullptr};
     Task* self = IExec->FindTask(nullptr);
     Task* server = Start("server", [&serverPort, self] {
-        serverPort = IExec->CreateMsgPort();
+        MsgPort* port = IExec->CreateMsgPort();
+        serverPort = port;
         IExec->Signal(self, SIGBREAKF_CTRL_D);
         // An unrelated message comes back first, so the waiter has to look
         // for its own one.
         for (int replied = 0; replied < 2;) {
-            IExec->WaitPort(serverPort);
-            while (Message* message = IExec->GetMsg(serverPort)) {
+            IExec->WaitPort(port);
+            while (Message* message = IExec->GetMsg(port)) {
                 IExec->ReplyMsg(message);
                 ++replied;
             }
         }
-        IExec->DeleteMsgPort(serverPort);
+        IExec->DeleteMsgPort(port);
     });
     ASSERT_NE(server, nullptr);
-    IExec->Wait(SIGBREAKF_CTRL_D);
+    while (!serverPort) IExec->Wait(SIGBREAKF_CTRL_D);
 
     Message* first = CreateMessage(port_, sizeof(Message));
     Message* second = CreateMessage(port_, sizeof(Message));
