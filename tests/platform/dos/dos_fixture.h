@@ -17,8 +17,8 @@
 
 class DosTest : public ::testing::Test {
 protected:
-    // 2026-12-20 12:00:00 UTC, a Sunday: day 17702 since 1978-01-01.
-    static constexpr ULONG kStartSeconds = 17702UL * 86400 + 12 * 3600;
+    // 2026-12-20 12:00:00 UTC, a Sunday: day 17885 since 1978-01-01.
+    static constexpr ULONG kStartSeconds = 17885UL * 86400 + 12 * 3600;
 
     void SetUp() override {
         setenv("TZ", "UTC", 1);
