@@ -30,19 +30,29 @@ constexpr LONG kMinPriority = -10;
 constexpr LONG kMaxPriority = 10;
 constexpr LONG kMaxPrintCount = 999;
 
-intptr_t Text(CONST_STRPTR text) { return reinterpret_cast<intptr_t>(text); }
+intptr_t Text(CONST_STRPTR text) {
+    return reinterpret_cast<intptr_t>(text);
+}
 
 // The variable behind a number slot, or NULL for number slots without one.
 LONG* VariableOf(LONG slot) {
     switch (slot) {
-    case OPT_BUFFERSIZE: return &bufferSize;
-    case OPT_SPOOLPRI: return &spoolPriority;
-    case OPT_WINDOWX: return &windowLeft;
-    case OPT_WINDOWY: return &windowTop;
-    case OPT_WINHEIGHT: return &windowHeight;
-    case OPT_ICONX: return &iconLeft;
-    case OPT_ICONY: return &iconTop;
-    default: return nullptr;
+        case OPT_BUFFERSIZE:
+            return &bufferSize;
+        case OPT_SPOOLPRI:
+            return &spoolPriority;
+        case OPT_WINDOWX:
+            return &windowLeft;
+        case OPT_WINDOWY:
+            return &windowTop;
+        case OPT_WINHEIGHT:
+            return &windowHeight;
+        case OPT_ICONX:
+            return &iconLeft;
+        case OPT_ICONY:
+            return &iconTop;
+        default:
+            return nullptr;
     }
 }
 
@@ -114,17 +124,27 @@ void ApplyPositionSettings() {
     printDelay = NumberOr(OPT_PRINTDELAY, 0);
 }
 
-CONST_STRPTR SettingText(LONG slot) { return reinterpret_cast<CONST_STRPTR>(settings[slot]); }
+CONST_STRPTR SettingText(LONG slot) {
+    return reinterpret_cast<CONST_STRPTR>(settings[slot]);
+}
 
-const LONG* SettingNumber(LONG slot) { return reinterpret_cast<const LONG*>(settings[slot]); }
+const LONG* SettingNumber(LONG slot) {
+    return reinterpret_cast<const LONG*>(settings[slot]);
+}
 
-BOOL SettingOn(LONG slot) { return settings[slot] != 0; }
+BOOL SettingOn(LONG slot) {
+    return settings[slot] != 0;
+}
 
-void ToggleSetting(LONG slot) { settings[slot] = settings[slot] ? 0 : 1; }
+void ToggleSetting(LONG slot) {
+    settings[slot] = settings[slot] ? 0 : 1;
+}
 
 LONG DefaultPrintCount() {
     LONG count = NumberOr(OPT_PRINTCOUNT, 1);
     return count >= 1 && count <= kMaxPrintCount ? count : 1;
 }
 
-BOOL NewJobsActive() { return !SettingOn(OPT_PAUSED); }
+BOOL NewJobsActive() {
+    return !SettingOn(OPT_PAUSED);
+}

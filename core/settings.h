@@ -68,9 +68,9 @@ extern intptr_t settings[OPT_COUNT];
 extern LONG bufferSize;     // spool.device's buffer, at least MIN_BUFFER_SIZE
 extern LONG spoolPriority;  // the spool server's priority, -10..10
 extern LONG windowLeft;
-extern LONG windowTop;      // -1: below the screen's title bar
-extern LONG windowHeight;   // 0: chosen from the screen
-extern LONG iconLeft;       // NO_ICON_POSITION: Workbench places the icon
+extern LONG windowTop;     // -1: below the screen's title bar
+extern LONG windowHeight;  // 0: chosen from the screen
+extern LONG iconLeft;      // NO_ICON_POSITION: Workbench places the icon
 extern LONG iconTop;
 
 // Derived values.

@@ -31,8 +31,7 @@ BOOL OpenTimer() {
     timerPort = IExec->CreateMsgPort();
     if (!timerPort) return FALSE;
     timerSignal = 1UL << timerPort->mp_SigBit;
-    timerRequests[0] =
-        reinterpret_cast<TimeRequest*>(IExec->CreateIORequest(timerPort, sizeof(TimeRequest)));
+    timerRequests[0] = reinterpret_cast<TimeRequest*>(IExec->CreateIORequest(timerPort, sizeof(TimeRequest)));
     if (!timerRequests[0]) return FALSE;
     if (IExec->OpenDevice(TIMERNAME, UNIT_VBLANK, &timerRequests[0]->tr_node, 0) != 0) return FALSE;
     deviceOpen = true;

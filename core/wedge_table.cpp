@@ -34,8 +34,7 @@ void SetPreferencesEntry(WedgeEntry* entry) {
         std::memcpy(entry->deviceName, preferences.PrtDevName, stem);
         std::strcpy(entry->deviceName + stem, kDeviceSuffix);
     } else {
-        std::strcpy(entry->deviceName,
-                    preferences.PrinterPort == SERIAL_PRINTER ? "serial.device" : "parallel.device");
+        std::strcpy(entry->deviceName, preferences.PrinterPort == SERIAL_PRINTER ? "serial.device" : "parallel.device");
     }
     entry->deviceUnit = preferences.DefaultPrtUnit;
 }

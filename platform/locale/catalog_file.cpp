@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <sstream>
 
-
 namespace locale {
 
 namespace {
@@ -49,20 +48,31 @@ bool ParseQuoted(const std::string& line, size_t i, std::string& text) {
         if (++i >= line.size()) return false;
         char escape = line[i++];
         switch (escape) {
-        case 'n': text += '\n'; break;
-        case 't': text += '\t'; break;
-        case '0': text += '\0'; break;
-        case '\\': text += '\\'; break;
-        case '"': text += '"'; break;
-        case 'x': {
-            int high = i < line.size() ? HexValue(line[i]) : -1;
-            int low = i + 1 < line.size() ? HexValue(line[i + 1]) : -1;
-            if (high < 0 || low < 0) return false;
-            text += static_cast<char>(high * 16 + low);
-            i += 2;
-            break;
-        }
-        default: return false;
+            case 'n':
+                text += '\n';
+                break;
+            case 't':
+                text += '\t';
+                break;
+            case '0':
+                text += '\0';
+                break;
+            case '\\':
+                text += '\\';
+                break;
+            case '"':
+                text += '"';
+                break;
+            case 'x': {
+                int high = i < line.size() ? HexValue(line[i]) : -1;
+                int low = i + 1 < line.size() ? HexValue(line[i + 1]) : -1;
+                if (high < 0 || low < 0) return false;
+                text += static_cast<char>(high * 16 + low);
+                i += 2;
+                break;
+            }
+            default:
+                return false;
         }
     }
     if (i >= line.size()) return false;

@@ -18,18 +18,10 @@ struct KnownLanguage {
 };
 
 const KnownLanguage kLanguages[] = {
-    {"en", "english", "Yes", "No"},
-    {"de", "deutsch", "Ja", "Nein"},
-    {"fr", "francais", "Oui", "Non"},
-    {"it", "italiano", "S\xEC", "No"},
-    {"es", "espanol", "S\xED", "No"},
-    {"nl", "nederlands", "Ja", "Nee"},
-    {"sv", "svenska", "Ja", "Nej"},
-    {"da", "dansk", "Ja", "Nej"},
-    {"nb", "norsk", "Ja", "Nei"},
-    {"no", "norsk", "Ja", "Nei"},
-    {"fi", "suomi", "Kyll\xE4", "Ei"},
-    {"pt", "portugues", "Sim", "N\xE3o"},
+    {"en", "english", "Yes", "No"},    {"de", "deutsch", "Ja", "Nein"},   {"fr", "francais", "Oui", "Non"},
+    {"it", "italiano", "S\xEC", "No"}, {"es", "espanol", "S\xED", "No"},  {"nl", "nederlands", "Ja", "Nee"},
+    {"sv", "svenska", "Ja", "Nej"},    {"da", "dansk", "Ja", "Nej"},      {"nb", "norsk", "Ja", "Nei"},
+    {"no", "norsk", "Ja", "Nei"},      {"fi", "suomi", "Kyll\xE4", "Ei"}, {"pt", "portugues", "Sim", "N\xE3o"},
     {"pl", "polski", "Tak", "Nie"},
 };
 

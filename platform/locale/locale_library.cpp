@@ -64,7 +64,9 @@ CONST_STRPTR GetCatalogStr(LocaleIFace*, const Catalog* catalog, LONG id, CONST_
     return found == texts.end() ? defaultString : found->second.c_str();
 }
 
-void CloseCatalog(LocaleIFace*, Catalog* catalog) { delete reinterpret_cast<CatalogObject*>(catalog); }
+void CloseCatalog(LocaleIFace*, Catalog* catalog) {
+    delete reinterpret_cast<CatalogObject*>(catalog);
+}
 
 Locale* OpenLocale(LocaleIFace*, CONST_STRPTR name) {
     if (name || !kernel::AllocationAllowed()) return nullptr;
@@ -80,13 +82,18 @@ CONST_STRPTR GetLocaleStr(LocaleIFace*, Locale* locale, ULONG id) {
     if (!locale) return nullptr;
     const Language& language = reinterpret_cast<LocaleObject*>(locale)->language;
     switch (id) {
-    case YESSTR: return language.yes;
-    case NOSTR: return language.no;
-    default: return nullptr;
+        case YESSTR:
+            return language.yes;
+        case NOSTR:
+            return language.no;
+        default:
+            return nullptr;
     }
 }
 
-void CloseLocale(LocaleIFace*, Locale* locale) { delete reinterpret_cast<LocaleObject*>(locale); }
+void CloseLocale(LocaleIFace*, Locale* locale) {
+    delete reinterpret_cast<LocaleObject*>(locale);
+}
 
 template <typename Function>
 APTR Vector(Function* function) {
@@ -131,6 +138,8 @@ Library* CreateLocaleLibrary() {
     return library;
 }
 
-void DestroyLocaleLibrary(Library* library) { IExec->DeleteLibrary(library); }
+void DestroyLocaleLibrary(Library* library) {
+    IExec->DeleteLibrary(library);
+}
 
 }  // namespace locale

@@ -41,7 +41,9 @@ protected:
 };
 
 // The label of a menu entry: what follows its key and the NUL.
-std::string Label(CONST_STRPTR entry) { return entry + 2; }
+std::string Label(CONST_STRPTR entry) {
+    return entry + 2;
+}
 
 TEST_F(MessageCatalog, BuiltInTextsServeWithoutACatalog) {
     language_.Set("de_DE.UTF-8");  // no catalog installed
@@ -80,11 +82,14 @@ TEST_F(MessageCatalog, ACatalogEntryOverridesItsBuiltInText) {
                  "# German\n"
                  "version 4\n"
                  "47 \"Kein Speicher mehr\"\n"
-                 "21 \"?\\0\xC3\x9C" "ber ...\"\n"   // UTF-8 in the file, ISO-8859-1 in the text
+                 "21 \"?\\0\xC3\x9C"
+                 "ber ...\"\n"  // UTF-8 in the file, ISO-8859-1 in the text
                  "44 \"filled in\"\n");
     OpenMessages();
     EXPECT_STREQ(GetString(MSG_OUT_OF_MEMORY), "Kein Speicher mehr");
-    EXPECT_EQ(Label(GetString(MSG_ITEM_ABOUT)), "\xDC" "ber ...");
+    EXPECT_EQ(Label(GetString(MSG_ITEM_ABOUT)),
+              "\xDC"
+              "ber ...");
     EXPECT_STREQ(GetString(44), "filled in");
     EXPECT_STREQ(GetString(MSG_NO_SPOOLDRAWER), "Cannot access SPOOLDRAWER");  // not in the catalog
     EXPECT_STREQ(yesNoText, "Ja|Nein");

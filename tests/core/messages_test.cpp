@@ -83,8 +83,8 @@ TEST_F(Messages, DeletePortRepliesRequestsAndDropsReplies) {
     reply->mn_ReplyPort = doomed;
     IExec->PutMsg(port_, reply);
     ASSERT_EQ(IExec->GetMsg(port_), reply);
-    IExec->ReplyMsg(reply);           // a reply that came back to `doomed`
-    IExec->PutMsg(doomed, request);   // a request nobody answered
+    IExec->ReplyMsg(reply);          // a reply that came back to `doomed`
+    IExec->PutMsg(doomed, request);  // a request nobody answered
     DeletePort(doomed);
     EXPECT_EQ(IExec->GetMsg(port_), request);  // its sender got it back
     EXPECT_EQ(request->mn_Node.ln_Type, NT_REPLYMSG);

@@ -17,7 +17,7 @@ TEST_F(Settings, TemplateHasOneItemPerSlot) {
         const char* keyword;
         LONG slot;
     } samples[] = {{"CX_POPUP", OPT_CX_POPUP}, {"PP", OPT_PRINTERPREFS}, {"CHECKPRINTERSTATE", OPT_CHKSTATE},
-                   {"AIN", OPT_APPICONNAME}, {"WH", OPT_WINHEIGHT}, {"DEVICE", OPT_DEVICE}};
+                   {"AIN", OPT_APPICONNAME},   {"WH", OPT_WINHEIGHT},    {"DEVICE", OPT_DEVICE}};
     for (const auto& sample : samples) EXPECT_EQ(IDOS->FindArg(settingsTemplate, sample.keyword), sample.slot);
 }
 
@@ -60,15 +60,9 @@ TEST_F(Settings, NumbersAreClampedOrReplaced) {
         LONG spoolPriority;
         LONG printCount;
     } cases[] = {
-        {"SPOOLPRI=50", 4096, 10, 1},
-        {"SPOOLPRI=-20", 4096, -10, 1},
-        {"SPOOLPRI=-7", 4096, -7, 1},
-        {"PRINTCOUNT=0", 4096, 0, 1},
-        {"PRINTCOUNT=1000", 4096, 0, 1},
-        {"PRINTCOUNT=999", 4096, 0, 999},
-        {"PRINTCOUNT=-5", 4096, 0, 1},
-        {"BUFFERSIZE=100", 4096, 0, 1},
-        {"BUFFERSIZE=-1", 4096, 0, 1},
+        {"SPOOLPRI=50", 4096, 10, 1},        {"SPOOLPRI=-20", 4096, -10, 1},  {"SPOOLPRI=-7", 4096, -7, 1},
+        {"PRINTCOUNT=0", 4096, 0, 1},        {"PRINTCOUNT=1000", 4096, 0, 1}, {"PRINTCOUNT=999", 4096, 0, 999},
+        {"PRINTCOUNT=-5", 4096, 0, 1},       {"BUFFERSIZE=100", 4096, 0, 1},  {"BUFFERSIZE=-1", 4096, 0, 1},
         {"BUFFERSIZE=100000", 100000, 0, 1},
     };
     for (const auto& c : cases) {
@@ -86,8 +80,8 @@ TEST_F(Settings, DateFormatIsChosenIgnoringCase) {
         const char* options;
         LONG format;
     } cases[] = {
-        {"DATEFMT=usa", FORMAT_USA}, {"DATEFMT=ISO", FORMAT_DOS}, {"DATEFMT=Int", FORMAT_INT},
-        {"DATEFMT=CDN", FORMAT_CDN}, {"DATEFMT=def", FORMAT_DEF}, {"DATEFMT=dos", FORMAT_DOS},
+        {"DATEFMT=usa", FORMAT_USA},  {"DATEFMT=ISO", FORMAT_DOS}, {"DATEFMT=Int", FORMAT_INT},
+        {"DATEFMT=CDN", FORMAT_CDN},  {"DATEFMT=def", FORMAT_DEF}, {"DATEFMT=dos", FORMAT_DOS},
         {"DATEFMT=\"\"", FORMAT_DOS},
     };
     for (const auto& c : cases) {

@@ -1,11 +1,10 @@
 // locale.library: the language from the host's settings, the yes/no
 // words, and catalogs in their text format.
-#include "platform/locale.h"
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/locale.h"
 #include "support/booted_platform.h"
 #include "support/host_language.h"
 
@@ -36,8 +35,8 @@ protected:
     std::string Describe() {
         Locale* locale = locale_->OpenLocale(nullptr);
         if (!locale) return "no locale";
-        std::string text = std::string(locale->loc_LanguageName) + " " + locale_->GetLocaleStr(locale, YESSTR) +
-                           "/" + locale_->GetLocaleStr(locale, NOSTR);
+        std::string text = std::string(locale->loc_LanguageName) + " " + locale_->GetLocaleStr(locale, YESSTR) + "/" +
+                           locale_->GetLocaleStr(locale, NOSTR);
         EXPECT_EQ(locale_->GetLocaleStr(locale, 41), nullptr);
         locale_->CloseLocale(locale);
         return text;
@@ -61,12 +60,12 @@ TEST_F(LocaleLibrary, LanguageFollowsTheHostSettings) {
         {nullptr, nullptr, "POSIX", "english Yes/No"},
         {nullptr, nullptr, "de_DE.UTF-8", "deutsch Ja/Nein"},
         {nullptr, nullptr, "de", "deutsch Ja/Nein"},
-        {nullptr, "de_AT", "en_US", "deutsch Ja/Nein"},        // LC_MESSAGES before LANG
-        {"en_US.UTF-8", "de_DE", "de_DE", "english Yes/No"},   // LC_ALL before both
-        {"", "fr_FR", "de_DE", "francais Oui/Non"},            // an empty setting counts as none
+        {nullptr, "de_AT", "en_US", "deutsch Ja/Nein"},       // LC_MESSAGES before LANG
+        {"en_US.UTF-8", "de_DE", "de_DE", "english Yes/No"},  // LC_ALL before both
+        {"", "fr_FR", "de_DE", "francais Oui/Non"},           // an empty setting counts as none
         {nullptr, nullptr, "pt_BR", "portugues Sim/N\xE3o"},
-        {nullptr, nullptr, "ja_JP.UTF-8", "ja Yes/No"},         // unknown: its code, English words
-        {nullptr, nullptr, "../../x", "english Yes/No"},       // never more than one path component
+        {nullptr, nullptr, "ja_JP.UTF-8", "ja Yes/No"},   // unknown: its code, English words
+        {nullptr, nullptr, "../../x", "english Yes/No"},  // never more than one path component
     };
     for (const Case& c : cases) {
         language_.Set(c.lcAll, c.lcMessages, c.lang);

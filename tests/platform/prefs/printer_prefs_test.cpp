@@ -44,7 +44,7 @@ TEST_F(PrinterPrefs, SettingsAndWhatIsNotTaken) {
         {"port usb\nunit 256\nunit -1\nunit x\n", "0 0 "},
         {"unit 255\n", "0 255 "},
         {"device 123456789012345\n", "0 0 123456789012345"},  // 15 characters fit
-        {"device 1234567890123456\n", "0 0 "},               // 16 do not
+        {"device 1234567890123456\n", "0 0 "},                // 16 do not
         {"device two words\nunit 1 2\n", "0 0 "},
         {"colour red\n\n   \nport serial\n", "1 0 "},
     };
