@@ -1,13 +1,15 @@
 // The message catalog and the yes/no button text.
 #include "core/catalog.h"
 
+#include <cstring>
+
 #include "core/builtin_texts.h"
 #include "core/format_text.h"
 #include "core/libraries.h"
 
-char yesNoText[32] = "Yes|No";
-
 namespace {
+
+CONST_STRPTR const kBuiltInYesNo = "Yes|No";
 
 constexpr ULONG kCatalogVersion = 4;
 
@@ -15,7 +17,10 @@ Catalog* catalog = nullptr;
 
 }  // namespace
 
+char yesNoText[32] = "Yes|No";
+
 void OpenMessages() {
+    std::strcpy(yesNoText, kBuiltInYesNo);
     if (!ILocale) return;
     const TagItem tags[] = {{OC_Version, kCatalogVersion}, {TAG_DONE, 0}};
     catalog = ILocale->OpenCatalogA(nullptr, "spoolsteward.catalog", tags);

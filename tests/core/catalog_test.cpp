@@ -95,6 +95,18 @@ TEST_F(MessageCatalog, ACatalogEntryOverridesItsBuiltInText) {
     EXPECT_STREQ(yesNoText, "Ja|Nein");
 }
 
+TEST_F(MessageCatalog, WithoutLocaleLibraryTheBuiltInsServe) {
+    language_.Set("de_DE.UTF-8");
+    WriteCatalog("deutsch", "version 4\n47 \"Kein Speicher mehr\"\n");
+    LocaleIFace* locale = ILocale;
+    ILocale = nullptr;
+    OpenMessages();
+    EXPECT_STREQ(GetString(MSG_OUT_OF_MEMORY), "Out of memory");
+    EXPECT_STREQ(yesNoText, "Yes|No");
+    CloseMessages();
+    ILocale = locale;
+}
+
 TEST_F(MessageCatalog, ACatalogOfAnotherVersionIsNotUsed) {
     language_.Set("de_DE.UTF-8");
     WriteCatalog("deutsch", "version 3\n47 \"Kein Speicher mehr\"\n");

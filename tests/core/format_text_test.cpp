@@ -5,9 +5,9 @@
 
 namespace {
 
-using FormatText_ = BootedPlatform;
+using TextFormatting = BootedPlatform;
 
-TEST_F(FormatText_, PacksIntegersAndStringsInOrder) {
+TEST_F(TextFormatting, PacksIntegersAndStringsInOrder) {
     char buffer[128];
     FormatText(buffer, "sw%03ld%s", LONG(7), "Letter");
     EXPECT_STREQ(buffer, "sw007Letter");
