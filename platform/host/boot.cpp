@@ -36,8 +36,8 @@ BOOL BootPlatform(const PlatformConfig& config) {
     }
     if (!host::BootDisplay()) {
         host::ShutdownDisplay();
-        kernel::ReleaseThread();
         dos::ShutdownDos();
+        kernel::ReleaseThread();
         kernel::ShutdownExec();
         running = false;
         return FALSE;
