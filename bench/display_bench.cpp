@@ -25,7 +25,9 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-double MillisPer(Clock::duration d, long n) { return std::chrono::duration<double, std::milli>(d).count() / n; }
+double MillisPer(Clock::duration d, long n) {
+    return std::chrono::duration<double, std::milli>(d).count() / n;
+}
 
 double Baseline(long frames) {
     std::vector<unsigned char> pens(1024 * 768), rgb(1024 * 768 * 3), shown(rgb.size());
@@ -41,9 +43,8 @@ double Baseline(long frames) {
 }
 
 double Display(long frames, IntuitionIFace* I, GraphicsIFace* G) {
-    Window* w = I->OpenWindowTags(WA_Left, 40, WA_Top, 30, WA_Width, 900, WA_Height, 700, WA_Title, "Bench",
-                                  WA_Flags, WFLG_SIZEGADGET | WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET,
-                                  TAG_DONE);
+    Window* w = I->OpenWindowTags(WA_Left, 40, WA_Top, 30, WA_Width, 900, WA_Height, 700, WA_Title, "Bench", WA_Flags,
+                                  WFLG_SIZEGADGET | WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET, TAG_DONE);
     if (w == nullptr) return -1;
     const char* line = "sw007Report            2    1.5M   20-Dec-26 01:02:03";
     auto start = Clock::now();

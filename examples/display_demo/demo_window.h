@@ -19,7 +19,7 @@ struct DemoWindow {
     Gadget* button = nullptr;
     Gadget gauge{};
     Hook gaugeHook{};
-    ULONG level = 30;   // percent
+    ULONG level = 30;  // percent
     LONG lastAnswer = -1;
     int refreshes = 0;
     char status[64] = "Press Ask or the cursor keys";
@@ -78,14 +78,13 @@ struct DemoWindow {
         gauge.NextGadget = button;
         static WORD zoom[4] = {-1, -1, 420, 160};
         window = I->OpenWindowTags(
-            WA_Left, 40, WA_Top, screen->BarHeight + 20, WA_Width, 420, WA_Height, 260, WA_MinWidth, 420,
-            WA_MaxWidth, 420, WA_MinHeight, 160, WA_MaxHeight, -1, WA_Zoom, zoom, WA_Title, "Display demo",
-            WA_ScreenTitle, "Spoolsteward display demo", WA_PubScreen, screen, WA_Gadgets, &gauge, WA_Flags,
+            WA_Left, 40, WA_Top, screen->BarHeight + 20, WA_Width, 420, WA_Height, 260, WA_MinWidth, 420, WA_MaxWidth,
+            420, WA_MinHeight, 160, WA_MaxHeight, -1, WA_Zoom, zoom, WA_Title, "Display demo", WA_ScreenTitle,
+            "Spoolsteward display demo", WA_PubScreen, screen, WA_Gadgets, &gauge, WA_Flags,
             WFLG_SIZEGADGET | WFLG_SIZEBBOTTOM | WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET |
                 WFLG_SIMPLE_REFRESH | WFLG_ACTIVATE,
             WA_IDCMP,
-            IDCMP_CLOSEWINDOW | IDCMP_GADGETUP | IDCMP_NEWSIZE | IDCMP_REFRESHWINDOW | IDCMP_RAWKEY |
-                IDCMP_SIZEVERIFY,
+            IDCMP_CLOSEWINDOW | IDCMP_GADGETUP | IDCMP_NEWSIZE | IDCMP_REFRESHWINDOW | IDCMP_RAWKEY | IDCMP_SIZEVERIFY,
             TAG_DONE);
         if (window == nullptr) {
             Close();
@@ -133,8 +132,8 @@ struct DemoWindow {
     }
 
     void Ask() {
-        EasyStruct es{sizeof(EasyStruct), 0, "Display demo", "Print the test page\nof %s?", "Yes|Later|No",
-                      nullptr, nullptr};
+        EasyStruct es{sizeof(EasyStruct), 0,       "Display demo", "Print the test page\nof %s?",
+                      "Yes|Later|No",     nullptr, nullptr};
         RawDoFmtArg args[] = {reinterpret_cast<RawDoFmtArg>("Report")};
         lastAnswer = I->EasyRequestArgs(window, &es, nullptr, args);
         char text[64];
@@ -151,30 +150,33 @@ struct DemoWindow {
             APTR address = msg->IAddress;
             IExec->ReplyMsg(&msg->ExecMessage);
             switch (cls) {
-            case IDCMP_CLOSEWINDOW: open = false; break;
-            case IDCMP_GADGETUP:
-                if (address == button) Ask();
-                break;
-            case IDCMP_NEWSIZE:
-                gauge.TopEdge = static_cast<WORD>(window->Height - window->BorderBottom - gauge.Height - 8);
-                G->EraseRect(window->RPort, window->BorderLeft, window->BorderTop,
-                             window->Width - window->BorderRight - 1, window->Height - window->BorderBottom - 1);
-                I->RefreshGList(button, window, nullptr, 1);
-                DrawContents();
-                break;
-            case IDCMP_REFRESHWINDOW:
-                ++refreshes;
-                I->BeginRefresh(window);
-                DrawContents();
-                I->EndRefresh(window, TRUE);
-                break;
-            case IDCMP_RAWKEY:
-                if (code == 0x4C && level < 100) level += 10;
-                if (code == 0x4D && level > 0) level -= 10;
-                if (code == 0x45) open = false;
-                if (code == 0x4C || code == 0x4D) I->RefreshGList(&gauge, window, nullptr, 1);
-                break;
-            default: break;
+                case IDCMP_CLOSEWINDOW:
+                    open = false;
+                    break;
+                case IDCMP_GADGETUP:
+                    if (address == button) Ask();
+                    break;
+                case IDCMP_NEWSIZE:
+                    gauge.TopEdge = static_cast<WORD>(window->Height - window->BorderBottom - gauge.Height - 8);
+                    G->EraseRect(window->RPort, window->BorderLeft, window->BorderTop,
+                                 window->Width - window->BorderRight - 1, window->Height - window->BorderBottom - 1);
+                    I->RefreshGList(button, window, nullptr, 1);
+                    DrawContents();
+                    break;
+                case IDCMP_REFRESHWINDOW:
+                    ++refreshes;
+                    I->BeginRefresh(window);
+                    DrawContents();
+                    I->EndRefresh(window, TRUE);
+                    break;
+                case IDCMP_RAWKEY:
+                    if (code == 0x4C && level < 100) level += 10;
+                    if (code == 0x4D && level > 0) level -= 10;
+                    if (code == 0x45) open = false;
+                    if (code == 0x4C || code == 0x4D) I->RefreshGList(&gauge, window, nullptr, 1);
+                    break;
+                default:
+                    break;
             }
         }
         return open;

@@ -33,4 +33,6 @@ LONG DemoMain() {
 
 }  // namespace
 
-int main(int argc, char** argv) { return HostMain(argc, argv, "DisplayDemo", DemoMain); }
+int main(int argc, char** argv) {
+    return HostMain(argc, argv, "DisplayDemo", DemoMain);
+}

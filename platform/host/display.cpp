@@ -75,7 +75,9 @@ void ReadEnvironment(DisplayConfig& c) {
     }
 }
 
-void Deliver(InputEvent* event) { intui::HandleEvent(event); }
+void Deliver(InputEvent* event) {
+    intui::HandleEvent(event);
+}
 
 void InputTaskBody() {
     MsgPort* port = IExec->CreateMsgPort();
@@ -129,9 +131,15 @@ bool DisplayThere() {
 
 }  // namespace
 
-void SetDisplayConfig(const DisplayConfig& c) { nextConfig = c; }
-const DisplayConfig& CurrentDisplayConfig() { return config; }
-const char* DisplayBackendName() { return backend ? backend->Name() : "headless"; }
+void SetDisplayConfig(const DisplayConfig& c) {
+    nextConfig = c;
+}
+const DisplayConfig& CurrentDisplayConfig() {
+    return config;
+}
+const char* DisplayBackendName() {
+    return backend ? backend->Name() : "headless";
+}
 
 bool BootDisplay() {
     config = nextConfig;

@@ -44,23 +44,23 @@ uintptr_t Dispatch(IClass* cl, APTR object, Msg msg) {
 uintptr_t RootDispatcher(Hook*, APTR object, APTR message) {
     auto msg = static_cast<Msg>(message);
     switch (msg->MethodID) {
-    case OM_NEW: {
-        auto* trueClass = static_cast<IClass*>(object);
-        size_t size = sizeof(_Object) + trueClass->cl_InstOffset + trueClass->cl_InstSize;
-        auto* header = static_cast<_Object*>(std::calloc(1, size));
-        if (header == nullptr) return 0;
-        header->o_Class = trueClass;
-        ++trueClass->cl_ObjectCount;
-        return reinterpret_cast<uintptr_t>(header + 1);
-    }
-    case OM_DISPOSE: {
-        _Object* header = _OBJECT(object);
-        --header->o_Class->cl_ObjectCount;
-        std::free(header);
-        return 0;
-    }
-    default:
-        return 0;
+        case OM_NEW: {
+            auto* trueClass = static_cast<IClass*>(object);
+            size_t size = sizeof(_Object) + trueClass->cl_InstOffset + trueClass->cl_InstSize;
+            auto* header = static_cast<_Object*>(std::calloc(1, size));
+            if (header == nullptr) return 0;
+            header->o_Class = trueClass;
+            ++trueClass->cl_ObjectCount;
+            return reinterpret_cast<uintptr_t>(header + 1);
+        }
+        case OM_DISPOSE: {
+            _Object* header = _OBJECT(object);
+            --header->o_Class->cl_ObjectCount;
+            std::free(header);
+            return 0;
+        }
+        default:
+            return 0;
     }
 }
 

@@ -53,13 +53,20 @@ ULONG FlagsFromTags(const TagItem* tags) {
     const struct {
         Tag tag;
         ULONG flag;
-    } booleans[] = {{WA_SizeGadget, WFLG_SIZEGADGET}, {WA_DragBar, WFLG_DRAGBAR},
-                    {WA_DepthGadget, WFLG_DEPTHGADGET}, {WA_CloseGadget, WFLG_CLOSEGADGET},
-                    {WA_Backdrop, WFLG_BACKDROP}, {WA_ReportMouse, WFLG_REPORTMOUSE},
-                    {WA_NoCareRefresh, WFLG_NOCAREREFRESH}, {WA_Borderless, WFLG_BORDERLESS},
-                    {WA_Activate, WFLG_ACTIVATE}, {WA_RMBTrap, WFLG_RMBTRAP},
-                    {WA_SimpleRefresh, WFLG_SIMPLE_REFRESH}, {WA_SizeBRight, WFLG_SIZEBRIGHT},
-                    {WA_SizeBBottom, WFLG_SIZEBBOTTOM}, {WA_NewLookMenus, WFLG_NEWLOOKMENUS},
+    } booleans[] = {{WA_SizeGadget, WFLG_SIZEGADGET},
+                    {WA_DragBar, WFLG_DRAGBAR},
+                    {WA_DepthGadget, WFLG_DEPTHGADGET},
+                    {WA_CloseGadget, WFLG_CLOSEGADGET},
+                    {WA_Backdrop, WFLG_BACKDROP},
+                    {WA_ReportMouse, WFLG_REPORTMOUSE},
+                    {WA_NoCareRefresh, WFLG_NOCAREREFRESH},
+                    {WA_Borderless, WFLG_BORDERLESS},
+                    {WA_Activate, WFLG_ACTIVATE},
+                    {WA_RMBTrap, WFLG_RMBTRAP},
+                    {WA_SimpleRefresh, WFLG_SIMPLE_REFRESH},
+                    {WA_SizeBRight, WFLG_SIZEBRIGHT},
+                    {WA_SizeBBottom, WFLG_SIZEBBOTTOM},
+                    {WA_NewLookMenus, WFLG_NEWLOOKMENUS},
                     {WA_WBenchWindow, WFLG_WBENCHWINDOW}};
     for (const auto& b : booleans) {
         if (const TagItem* t = utility::FindTagItem(b.tag, tags)) flags = t->ti_Data ? flags | b.flag : flags & ~b.flag;
@@ -127,7 +134,7 @@ void SetActiveWindow(Window* w) {
         Screen* s = x->WScreen;
         Window* active = M().activeWindow;
         s->Title = (active != nullptr && active->WScreen == s && active->ScreenTitle != nullptr) ? active->ScreenTitle
-                                                                                                : s->DefaultTitle;
+                                                                                                 : s->DefaultTitle;
         DrawScreenTitle(s);
     }
 }
@@ -189,8 +196,8 @@ Window* OpenWindowTagList(const TagItem* tags) {
     Hook* backFill = reinterpret_cast<Hook*>(utility::GetTagData(WA_BackFill, 0, tags));
     LONG layerFlags = (w->Flags & WFLG_SIMPLE_REFRESH) ? LAYERSIMPLE : LAYERSMART;
     if (w->Flags & WFLG_BACKDROP) layerFlags |= LAYERBACKDROP;
-    Layer* layer = layers::CreateLayer(&screen->LayerInfo, left, top, left + width - 1, top + height - 1, layerFlags,
-                                       backFill);
+    Layer* layer =
+        layers::CreateLayer(&screen->LayerInfo, left, top, left + width - 1, top + height - 1, layerFlags, backFill);
     if (layer == nullptr) {
         delete state;
         delete w;
@@ -272,8 +279,9 @@ void ChangeBox(Window* w, LONG left, LONG top, LONG width, LONG height) {
                                        static_cast<WORD>(std::min<LONG>(oldH, height) - 1)});
         }
         if (dh > 0) {
-            layers::Damage(w->WLayer, {0, static_cast<WORD>(oldH - oldBottom),
-                                       static_cast<WORD>(std::min<LONG>(oldW, width) - 1), static_cast<WORD>(oldH - 1)});
+            layers::Damage(w->WLayer,
+                           {0, static_cast<WORD>(oldH - oldBottom), static_cast<WORD>(std::min<LONG>(oldW, width) - 1),
+                            static_cast<WORD>(oldH - 1)});
         }
         DrawWindowFrame(w);
         for (Gadget* g = w->FirstGadget; g != nullptr; g = g->NextGadget) RenderGadget(w, g, GREDRAW_REDRAW);

@@ -20,7 +20,9 @@
 
 namespace {
 
-bool Executable(const char* path) { return access(path, X_OK) == 0; }
+bool Executable(const char* path) {
+    return access(path, X_OK) == 0;
+}
 
 class SdlOnXvfb : public BootedPlatform {
 protected:
@@ -90,8 +92,8 @@ protected:
 };
 
 TEST_F(SdlOnXvfb, RealKeysAndClicksBecomeIdcmpMessages) {
-    Window* w = intuition_->OpenWindowTags(WA_Left, 50, WA_Top, 50, WA_Width, 300, WA_Height, 200, WA_Title,
-                                           "Input", WA_Flags, WFLG_DRAGBAR | WFLG_ACTIVATE | WFLG_RMBTRAP, WA_IDCMP,
+    Window* w = intuition_->OpenWindowTags(WA_Left, 50, WA_Top, 50, WA_Width, 300, WA_Height, 200, WA_Title, "Input",
+                                           WA_Flags, WFLG_DRAGBAR | WFLG_ACTIVATE | WFLG_RMBTRAP, WA_IDCMP,
                                            IDCMP_RAWKEY | IDCMP_MOUSEBUTTONS, TAG_DONE);
     ASSERT_NE(w, nullptr);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the host window maps
@@ -115,7 +117,7 @@ TEST_F(SdlOnXvfb, RealKeysAndClicksBecomeIdcmpMessages) {
     }
     // The host may release Shift before or after R; R's press is shifted.
     std::sort(seen.begin(), seen.end());
-    std::vector<std::pair<UWORD, bool>> want = {{0x13, true}, {0x44, false}, {0x5F, false}, {0x60, true},
+    std::vector<std::pair<UWORD, bool>> want = {{0x13, true},  {0x44, false}, {0x5F, false}, {0x60, true},
                                                 {0x93, false}, {0xC4, false}, {0xDF, false}, {0xE0, false}};
     ASSERT_EQ(seen.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {

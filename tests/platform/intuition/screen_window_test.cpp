@@ -42,8 +42,8 @@ TEST_F(NamedScreens, NamedPublicScreensOpenBesideWorkbench) {
     EXPECT_EQ(named->FirstWindow, w);
     EXPECT_EQ(screen->FirstWindow, nullptr);
     IIntuition->CloseWindow(w);
-    Window* fallback = IIntuition->OpenWindowTags(WA_PubScreenName, "Gone", WA_PubScreenFallBack, TRUE, WA_Width,
-                                                  100, WA_Height, 50, TAG_DONE);
+    Window* fallback = IIntuition->OpenWindowTags(WA_PubScreenName, "Gone", WA_PubScreenFallBack, TRUE, WA_Width, 100,
+                                                  WA_Height, 50, TAG_DONE);
     ASSERT_NE(fallback, nullptr);
     EXPECT_EQ(fallback->WScreen, screen);
     IIntuition->CloseWindow(fallback);
@@ -72,8 +72,8 @@ class Windows : public DisplayTest {};
 
 TEST_F(Windows, BordersComeFromTheScreenAndFlags) {
     Window* w = OpenTestWindow(10, 20, 300, 200,
-                               WFLG_SIZEGADGET | WFLG_SIZEBBOTTOM | WFLG_DRAGBAR | WFLG_DEPTHGADGET |
-                                   WFLG_CLOSEGADGET | WFLG_SIMPLE_REFRESH | WFLG_ACTIVATE,
+                               WFLG_SIZEGADGET | WFLG_SIZEBBOTTOM | WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET |
+                                   WFLG_SIMPLE_REFRESH | WFLG_ACTIVATE,
                                IDCMP_ACTIVEWINDOW | IDCMP_CLOSEWINDOW);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->LeftEdge, 10);
@@ -204,9 +204,9 @@ TEST_F(Windows, ResizingAsksFirstThenReportsTheNewSize) {
 
 TEST_F(Windows, ZoomSwitchesBetweenTwoSizes) {
     WORD zoom[4] = {-1, -1, 300, 80};
-    Window* w = IIntuition->OpenWindowTags(WA_Left, 5, WA_Top, 30, WA_Width, 300, WA_Height, 200, WA_Zoom, zoom,
-                                           WA_Flags, WFLG_DEPTHGADGET | WFLG_DRAGBAR, WA_IDCMP, IDCMP_NEWSIZE,
-                                           TAG_DONE);
+    Window* w =
+        IIntuition->OpenWindowTags(WA_Left, 5, WA_Top, 30, WA_Width, 300, WA_Height, 200, WA_Zoom, zoom, WA_Flags,
+                                   WFLG_DEPTHGADGET | WFLG_DRAGBAR, WA_IDCMP, IDCMP_NEWSIZE, TAG_DONE);
     ASSERT_NE(w, nullptr);
     IIntuition->ZipWindow(w);
     EXPECT_EQ(w->Height, 80);
@@ -218,7 +218,8 @@ TEST_F(Windows, ZoomSwitchesBetweenTwoSizes) {
 }
 
 TEST_F(Windows, TitlesAndActivationChangeTheFrame) {
-    Window* a = OpenTestWindow(0, 20, 200, 100, WFLG_DRAGBAR | WFLG_ACTIVATE, IDCMP_ACTIVEWINDOW | IDCMP_INACTIVEWINDOW);
+    Window* a =
+        OpenTestWindow(0, 20, 200, 100, WFLG_DRAGBAR | WFLG_ACTIVATE, IDCMP_ACTIVEWINDOW | IDCMP_INACTIVEWINDOW);
     Window* b = OpenTestWindow(250, 20, 200, 100, WFLG_DRAGBAR, IDCMP_ACTIVEWINDOW);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);

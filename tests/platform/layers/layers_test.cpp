@@ -1,10 +1,11 @@
 // The layers library through its interface: the stack, damage left by
 // uncovering, backfilling, refresh clipping between BeginUpdate and
 // EndUpdate, and failing bitmaps.
+#include "platform/layers.h"
+
 #include "graphics/gfx.h"
 #include "layers/layer_state.h"
 #include "platform/graphics.h"
-#include "platform/layers.h"
 #include "support/booted_platform.h"
 
 namespace {
