@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "exec/kernel.h"
 #include "graphics/gfx.h"
 
 namespace gfx {
@@ -15,9 +16,11 @@ std::recursive_mutex& DisplayMutex() {
 std::atomic<ULONG> displayGeneration{0};
 
 // The stand-in keeps one byte per pixel whatever the depth, so a friend
-// bitmap only lends its depth when none is asked for.
+// bitmap only lends its depth when none is asked for. Bitmaps count as
+// exec memory for the fault hooks, so that tests can make them fail.
 BitMap* AllocBitMap(ULONG width, ULONG height, ULONG depth, ULONG flags, const BitMap* friendBitmap) {
     if (width == 0 || height == 0 || width > 0x7FFF || height > 0x7FFF) return nullptr;
+    if (!kernel::AllocationAllowed()) return nullptr;
     if (depth == 0 && friendBitmap != nullptr) depth = friendBitmap->Depth;
     if (depth == 0 || depth > 8) depth = 8;
     auto* bm = static_cast<BitMap*>(std::calloc(1, sizeof(BitMap)));

@@ -23,8 +23,16 @@ inline UBYTE Combine(UBYTE b, UBYTE c, ULONG minterm) {
 // Clips the blit to both bitmaps; false when nothing remains.
 bool ClipBlit(const BitMap* src, LONG& xs, LONG& ys, const Rectangle& dstArea, LONG& xd, LONG& yd, LONG& w, LONG& h) {
     auto cut = [&](LONG& s, LONG& d, LONG& size, LONG srcLimit, LONG dMin, LONG dMax) {
-        if (s < 0) { d -= s; size += s; s = 0; }
-        if (d < dMin) { s += dMin - d; size -= dMin - d; d = dMin; }
+        if (s < 0) {
+            d -= s;
+            size += s;
+            s = 0;
+        }
+        if (d < dMin) {
+            s += dMin - d;
+            size -= dMin - d;
+            d = dMin;
+        }
         size = std::min(size, srcLimit - s);
         size = std::min(size, dMax - d + 1);
     };
@@ -53,8 +61,8 @@ void BlitRows(const BitMap* src, LONG xs, LONG ys, BitMap* dst, LONG xd, LONG yd
 
 }  // namespace
 
-LONG BltBitMap(const BitMap* src, LONG xSrc, LONG ySrc, BitMap* dst, LONG xDest, LONG yDest, LONG xSize,
-               LONG ySize, ULONG minterm, ULONG mask) {
+LONG BltBitMap(const BitMap* src, LONG xSrc, LONG ySrc, BitMap* dst, LONG xDest, LONG yDest, LONG xSize, LONG ySize,
+               ULONG minterm, ULONG mask) {
     if (src == nullptr || dst == nullptr) return 0;
     DisplayLock lock(DisplayMutex());
     Rectangle area{0, 0, static_cast<WORD>(dst->BytesPerRow - 1), static_cast<WORD>(dst->Rows - 1)};
@@ -72,7 +80,8 @@ void BltBitMapRastPort(const BitMap* src, LONG xSrc, LONG ySrc, RastPort* rp, LO
     int n = ClipRects(rp, clips, 64);
     for (int i = 0; i < n; ++i) {
         LONG xs = xSrc, ys = ySrc, xd = xDest, yd = yDest, w = xSize, h = ySize;
-        if (ClipBlit(src, xs, ys, clips[i], xd, yd, w, h)) BlitRows(src, xs, ys, rp->BitMap, xd, yd, w, h, minterm, rp->Mask);
+        if (ClipBlit(src, xs, ys, clips[i], xd, yd, w, h))
+            BlitRows(src, xs, ys, rp->BitMap, xd, yd, w, h, minterm, rp->Mask);
     }
     Touch(rp);
 }

@@ -8,8 +8,7 @@
 namespace gfx {
 
 bool Intersect(const Rectangle& a, const Rectangle& b, Rectangle* out) {
-    Rectangle r{std::max(a.MinX, b.MinX), std::max(a.MinY, b.MinY), std::min(a.MaxX, b.MaxX),
-                std::min(a.MaxY, b.MaxY)};
+    Rectangle r{std::max(a.MinX, b.MinX), std::max(a.MinY, b.MinY), std::min(a.MaxX, b.MaxX), std::min(a.MaxY, b.MaxY)};
     if (r.MinX > r.MaxX || r.MinY > r.MaxY) return false;
     *out = r;
     return true;
@@ -45,19 +44,19 @@ void Touch(const RastPort* rp) {
 void PlotPixel(RastPort* rp, UBYTE* pixel, bool on) {
     UBYTE value;
     switch (rp->DrawMode & ~INVERSVID) {
-    case COMPLEMENT:
-        if (on == ((rp->DrawMode & INVERSVID) != 0)) return;
-        value = static_cast<UBYTE>(~*pixel);
-        break;
-    case JAM2:
-        if (rp->DrawMode & INVERSVID) on = !on;
-        value = on ? rp->FgPen : rp->BgPen;
-        break;
-    default:  // JAM1
-        if (rp->DrawMode & INVERSVID) on = !on;
-        if (!on) return;
-        value = rp->FgPen;
-        break;
+        case COMPLEMENT:
+            if (on == ((rp->DrawMode & INVERSVID) != 0)) return;
+            value = static_cast<UBYTE>(~*pixel);
+            break;
+        case JAM2:
+            if (rp->DrawMode & INVERSVID) on = !on;
+            value = on ? rp->FgPen : rp->BgPen;
+            break;
+        default:  // JAM1
+            if (rp->DrawMode & INVERSVID) on = !on;
+            if (!on) return;
+            value = rp->FgPen;
+            break;
     }
     *pixel = static_cast<UBYTE>((*pixel & ~rp->Mask) | (value & rp->Mask));
 }

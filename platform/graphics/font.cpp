@@ -1,6 +1,7 @@
 // Fonts: names resolved to font files of the host's font packages, loaded
 // with FreeType (bitmap strikes directly, .pcf.gz included; scalable fonts
 // rendered monochrome at the asked height), shared while open.
+#include <ft2build.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -8,8 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include "graphics/font_face.h"
@@ -49,8 +48,8 @@ std::string ResolvePath(const std::string& name, UWORD size, bool bold, bool* bo
     if (family.size() > 5 && family.compare(family.size() - 5, 5, ".font") == 0) family.resize(family.size() - 5);
     if (family == "terminus" || family == "topaz") {
         for (bool b : {bold, false}) {
-            std::string p = "/usr/share/fonts/X11/misc/ter-u" + std::to_string(size) + (b ? "b" : "n") +
-                            "_unicode.pcf.gz";
+            std::string p =
+                "/usr/share/fonts/X11/misc/ter-u" + std::to_string(size) + (b ? "b" : "n") + "_unicode.pcf.gz";
             if (Exists(p)) {
                 *boldFile = b;
                 return p;
@@ -129,8 +128,10 @@ FontFace* LoadFace(const std::string& name, const std::string& path, UWORD size,
                 g.ink[static_cast<size_t>(y) * g.width + x] = on ? 1 : 0;
             }
         }
-        if (firstAdvance < 0) firstAdvance = g.advance;
-        else if (g.advance != firstAdvance) proportional = true;
+        if (firstAdvance < 0)
+            firstAdvance = g.advance;
+        else if (g.advance != firstAdvance)
+            proportional = true;
     }
     FT_Done_Face(face);
     f->name = name;

@@ -29,7 +29,9 @@ struct FontFace {
     int refs = 0;
 };
 
-inline FontFace* FaceOf(const TextFont* font) { return static_cast<FontFace*>(font->tf_CharData); }
+inline FontFace* FaceOf(const TextFont* font) {
+    return static_cast<FontFace*>(font->tf_CharData);
+}
 
 // The glyph of a character, with a fallback to '?' for missing ones.
 const Glyph& GlyphOf(const FontFace* face, UBYTE c);

@@ -24,8 +24,12 @@ extern std::atomic<ULONG> displayGeneration;
 
 BitMap* AllocBitMap(ULONG width, ULONG height, ULONG depth, ULONG flags, const BitMap* friendBitmap);
 void FreeBitMap(BitMap* bitMap);
-inline ULONG BitMapWidth(const BitMap* bm) { return bm->BytesPerRow; }
-inline UBYTE* PixelRow(const BitMap* bm, LONG y) { return bm->Planes[0] + static_cast<size_t>(y) * bm->BytesPerRow; }
+inline ULONG BitMapWidth(const BitMap* bm) {
+    return bm->BytesPerRow;
+}
+inline UBYTE* PixelRow(const BitMap* bm, LONG y) {
+    return bm->Planes[0] + static_cast<size_t>(y) * bm->BytesPerRow;
+}
 
 // The rectangles (in the coordinates of the rastport, which are also those
 // of its bitmap) that drawing on `rp` may touch; at most `max` of them.
@@ -47,8 +51,8 @@ void Move(RastPort* rp, LONG x, LONG y);
 void Draw(RastPort* rp, LONG x, LONG y);
 LONG WritePixel(RastPort* rp, LONG x, LONG y);
 LONG ReadPixel(RastPort* rp, LONG x, LONG y);
-LONG BltBitMap(const BitMap* src, LONG xSrc, LONG ySrc, BitMap* dst, LONG xDest, LONG yDest, LONG xSize,
-               LONG ySize, ULONG minterm, ULONG mask);
+LONG BltBitMap(const BitMap* src, LONG xSrc, LONG ySrc, BitMap* dst, LONG xDest, LONG yDest, LONG xSize, LONG ySize,
+               ULONG minterm, ULONG mask);
 void BltBitMapRastPort(const BitMap* src, LONG xSrc, LONG ySrc, RastPort* rp, LONG xDest, LONG yDest, LONG xSize,
                        LONG ySize, ULONG minterm);
 
@@ -60,9 +64,9 @@ struct FontSpec {
 void SetSystemFonts(const FontSpec& screenFont, const FontSpec& defaultFont);
 TextFont* OpenFont(const TextAttr* attr);
 void CloseFont(TextFont* font);
-TextFont* DefaultFont();      // the system default font; opened on first use
-TextAttr* ScreenFontAttr();   // the screen font's attributes
-void ShutdownFonts();         // frees every font; at platform shutdown
+TextFont* DefaultFont();     // the system default font; opened on first use
+TextAttr* ScreenFontAttr();  // the screen font's attributes
+void ShutdownFonts();        // frees every font; at platform shutdown
 
 // Text (text.cpp).
 void SetFont(RastPort* rp, TextFont* font);

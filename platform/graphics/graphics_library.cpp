@@ -11,38 +11,72 @@ namespace {
 
 using G = GraphicsIFace;
 
-BitMap* MAllocBitMap(G*, ULONG w, ULONG h, ULONG d, ULONG f, BitMap* fr) { return AllocBitMap(w, h, d, f, fr); }
-void MFreeBitMap(G*, BitMap* bm) { FreeBitMap(bm); }
+BitMap* MAllocBitMap(G*, ULONG w, ULONG h, ULONG d, ULONG f, BitMap* fr) {
+    return AllocBitMap(w, h, d, f, fr);
+}
+void MFreeBitMap(G*, BitMap* bm) {
+    FreeBitMap(bm);
+}
 ULONG MGetBitMapAttr(G*, const BitMap* bm, ULONG attr) {
     if (bm == nullptr) return 0;
     switch (attr) {
-    case BMA_HEIGHT: return bm->Rows;
-    case BMA_DEPTH: return bm->Depth;
-    case BMA_WIDTH: return bm->BytesPerRow;
-    default: return 0;
+        case BMA_HEIGHT:
+            return bm->Rows;
+        case BMA_DEPTH:
+            return bm->Depth;
+        case BMA_WIDTH:
+            return bm->BytesPerRow;
+        default:
+            return 0;
     }
 }
-LONG MBltBitMap(G*, const BitMap* s, LONG xs, LONG ys, BitMap* d, LONG xd, LONG yd, LONG w, LONG h, ULONG m,
-                ULONG mask, PLANEPTR) {
+LONG MBltBitMap(G*, const BitMap* s, LONG xs, LONG ys, BitMap* d, LONG xd, LONG yd, LONG w, LONG h, ULONG m, ULONG mask,
+                PLANEPTR) {
     return BltBitMap(s, xs, ys, d, xd, yd, w, h, m, mask);
 }
 void MBltBitMapRastPort(G*, const BitMap* s, LONG xs, LONG ys, RastPort* rp, LONG xd, LONG yd, LONG w, LONG h,
                         ULONG m) {
     BltBitMapRastPort(s, xs, ys, rp, xd, yd, w, h, m);
 }
-void MInitRastPort(G*, RastPort* rp) { InitRastPort(rp); }
-void MSetAPen(G*, RastPort* rp, ULONG pen) { rp->FgPen = static_cast<UBYTE>(pen); }
-void MSetBPen(G*, RastPort* rp, ULONG pen) { rp->BgPen = static_cast<UBYTE>(pen); }
-void MSetDrMd(G*, RastPort* rp, ULONG mode) { rp->DrawMode = static_cast<UBYTE>(mode); }
-ULONG MGetAPen(G*, RastPort* rp) { return rp->FgPen; }
-ULONG MGetBPen(G*, RastPort* rp) { return rp->BgPen; }
-ULONG MGetDrMd(G*, RastPort* rp) { return rp->DrawMode; }
-void MMove(G*, RastPort* rp, LONG x, LONG y) { Move(rp, x, y); }
-void MDraw(G*, RastPort* rp, LONG x, LONG y) { Draw(rp, x, y); }
-void MRectFill(G*, RastPort* rp, LONG a, LONG b, LONG c, LONG d) { RectFill(rp, a, b, c, d); }
-void MEraseRect(G*, RastPort* rp, LONG a, LONG b, LONG c, LONG d) { EraseRect(rp, a, b, c, d); }
-LONG MWritePixel(G*, RastPort* rp, LONG x, LONG y) { return WritePixel(rp, x, y); }
-LONG MReadPixel(G*, RastPort* rp, LONG x, LONG y) { return ReadPixel(rp, x, y); }
+void MInitRastPort(G*, RastPort* rp) {
+    InitRastPort(rp);
+}
+void MSetAPen(G*, RastPort* rp, ULONG pen) {
+    rp->FgPen = static_cast<UBYTE>(pen);
+}
+void MSetBPen(G*, RastPort* rp, ULONG pen) {
+    rp->BgPen = static_cast<UBYTE>(pen);
+}
+void MSetDrMd(G*, RastPort* rp, ULONG mode) {
+    rp->DrawMode = static_cast<UBYTE>(mode);
+}
+ULONG MGetAPen(G*, RastPort* rp) {
+    return rp->FgPen;
+}
+ULONG MGetBPen(G*, RastPort* rp) {
+    return rp->BgPen;
+}
+ULONG MGetDrMd(G*, RastPort* rp) {
+    return rp->DrawMode;
+}
+void MMove(G*, RastPort* rp, LONG x, LONG y) {
+    Move(rp, x, y);
+}
+void MDraw(G*, RastPort* rp, LONG x, LONG y) {
+    Draw(rp, x, y);
+}
+void MRectFill(G*, RastPort* rp, LONG a, LONG b, LONG c, LONG d) {
+    RectFill(rp, a, b, c, d);
+}
+void MEraseRect(G*, RastPort* rp, LONG a, LONG b, LONG c, LONG d) {
+    EraseRect(rp, a, b, c, d);
+}
+LONG MWritePixel(G*, RastPort* rp, LONG x, LONG y) {
+    return WritePixel(rp, x, y);
+}
+LONG MReadPixel(G*, RastPort* rp, LONG x, LONG y) {
+    return ReadPixel(rp, x, y);
+}
 void MSetRast(G*, RastPort* rp, ULONG pen) {
     if (rp->BitMap == nullptr) return;
     RastPort fill = *rp;
@@ -52,8 +86,12 @@ void MSetRast(G*, RastPort* rp, ULONG pen) {
     fill.Mask = 0xFF;
     RectFill(&fill, 0, 0, 0x7FFF, 0x7FFF);
 }
-TextFont* MOpenFont(G*, const TextAttr* a) { return OpenFont(a); }
-void MCloseFont(G*, TextFont* f) { CloseFont(f); }
+TextFont* MOpenFont(G*, const TextAttr* a) {
+    return OpenFont(a);
+}
+void MCloseFont(G*, TextFont* f) {
+    CloseFont(f);
+}
 LONG MSetFont(G*, RastPort* rp, TextFont* f) {
     if (f == nullptr) return 0;
     SetFont(rp, f);
@@ -62,15 +100,25 @@ LONG MSetFont(G*, RastPort* rp, TextFont* f) {
 ULONG MAskSoftStyle(G*, RastPort* rp) {
     return (FSF_BOLD | FSF_UNDERLINED | FSF_ITALIC) & ~(rp->Font != nullptr ? rp->Font->tf_Style : 0);
 }
-ULONG MSetSoftStyle(G*, RastPort* rp, ULONG style, ULONG enable) { return SetSoftStyle(rp, style, enable); }
-LONG MText(G*, RastPort* rp, CONST_STRPTR s, ULONG n) { return Text(rp, s, n); }
-WORD MTextLength(G*, RastPort* rp, CONST_STRPTR s, ULONG n) { return TextLength(rp, s, n); }
-void MTextExtent(G*, RastPort* rp, CONST_STRPTR s, LONG n, struct TextExtent* te) { TextExtentOf(rp, s, n, te); }
-ULONG MTextFit(G*, RastPort* rp, CONST_STRPTR s, ULONG len, const struct TextExtent* te,
-               const struct TextExtent* ce, LONG dir, ULONG w, ULONG h) {
+ULONG MSetSoftStyle(G*, RastPort* rp, ULONG style, ULONG enable) {
+    return SetSoftStyle(rp, style, enable);
+}
+LONG MText(G*, RastPort* rp, CONST_STRPTR s, ULONG n) {
+    return Text(rp, s, n);
+}
+WORD MTextLength(G*, RastPort* rp, CONST_STRPTR s, ULONG n) {
+    return TextLength(rp, s, n);
+}
+void MTextExtent(G*, RastPort* rp, CONST_STRPTR s, LONG n, struct TextExtent* te) {
+    TextExtentOf(rp, s, n, te);
+}
+ULONG MTextFit(G*, RastPort* rp, CONST_STRPTR s, ULONG len, const struct TextExtent* te, const struct TextExtent* ce,
+               LONG dir, ULONG w, ULONG h) {
     return TextFit(rp, s, len, const_cast<struct TextExtent*>(te), ce, dir, w, h);
 }
-TextFont* MDefaultFont(G*) { return DefaultFont(); }
+TextFont* MDefaultFont(G*) {
+    return DefaultFont();
+}
 
 const APTR vectors[] = {
     reinterpret_cast<APTR>(kernel::InterfaceObtain),
@@ -112,29 +160,13 @@ const APTR vectors[] = {
 }  // namespace
 
 Library* CreateGraphicsLibrary() {
-    const TagItem mainTags[] = {
-        {MIT_Name, reinterpret_cast<uintptr_t>("main")},
-        {MIT_VectorTable, reinterpret_cast<uintptr_t>(vectors)},
-        {MIT_Version, 1},
-        {TAG_DONE, 0},
-    };
-    const TagItem* interfaces[] = {mainTags, nullptr};
-    const TagItem tags[] = {
-        {CLT_DataSize, sizeof(GfxBase)},
-        {CLT_Interfaces, reinterpret_cast<uintptr_t>(interfaces)},
-        {TAG_DONE, 0},
-    };
-    Library* lib = IExec->CreateLibrary(tags);
-    if (lib == nullptr) return nullptr;
-    lib->lib_Node.ln_Name = const_cast<char*>("graphics.library");
-    lib->lib_Node.ln_Type = NT_LIBRARY;
-    lib->lib_Version = 54;
-    lib->lib_Revision = 1;
-    lib->lib_IdString = const_cast<char*>("graphics 54.1");
-    reinterpret_cast<GfxBase*>(lib)->DefaultFont = DefaultFont();
+    Library* lib = kernel::MakeLibrary("graphics.library", 54, 1, sizeof(GfxBase), {{"main", vectors}});
+    if (lib != nullptr) reinterpret_cast<GfxBase*>(lib)->DefaultFont = DefaultFont();
     return lib;
 }
 
-void DestroyGraphicsLibrary(Library* lib) { IExec->DeleteLibrary(lib); }
+void DestroyGraphicsLibrary(Library* lib) {
+    IExec->DeleteLibrary(lib);
+}
 
 }  // namespace gfx

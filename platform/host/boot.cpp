@@ -3,6 +3,7 @@
 // a test process can do this again and again.
 #include <atomic>
 
+#include "dos/dos_boot.h"
 #include "exec/kernel.h"
 #include "host/clock.h"
 #include "host/display.h"
@@ -22,13 +23,20 @@ BOOL BootPlatform(const PlatformConfig& config) {
         running = false;
         return FALSE;
     }
+    if (!dos::BootDos(config)) {
+        kernel::ShutdownExec();
+        running = false;
+        return FALSE;
+    }
     if (!kernel::AdoptThread(config.taskName, true)) {
+        dos::ShutdownDos();
         kernel::ShutdownExec();
         running = false;
         return FALSE;
     }
     if (!host::BootDisplay()) {
         host::ShutdownDisplay();
+        dos::ShutdownDos();
         kernel::ReleaseThread();
         kernel::ShutdownExec();
         running = false;
@@ -40,6 +48,7 @@ BOOL BootPlatform(const PlatformConfig& config) {
 BOOL ShutdownPlatform() {
     if (!running) return FALSE;
     host::ShutdownDisplay();
+    dos::ShutdownDos();
     kernel::ReleaseThread();
     if (!kernel::ShutdownExec()) return FALSE;
     running = false;

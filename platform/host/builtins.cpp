@@ -1,7 +1,9 @@
 // The libraries and devices this machine has "on disk": each is made when it
 // is first opened and freed at shutdown.
 #include "devices/timer/timer_device.h"
+#include "dos/dos_library.h"
 #include "exec/kernel.h"
+#include "locale/locale_library.h"
 #include "graphics/graphics_library.h"
 #include "intuition/intuition_library.h"
 #include "gadtools/gadtools_library.h"
@@ -12,6 +14,8 @@
 namespace kernel {
 
 const BuiltinLibrary builtinLibraries[] = {
+    {"dos.library", false, dos::CreateDosLibrary, dos::DestroyDosLibrary},
+    {"locale.library", false, locale::CreateLocaleLibrary, locale::DestroyLocaleLibrary},
     {"utility.library", false, utility::CreateUtilityLibrary, utility::DestroyUtilityLibrary},
     {"graphics.library", false, gfx::CreateGraphicsLibrary, gfx::DestroyGraphicsLibrary},
     {"layers.library", false, layers::CreateLayersLibrary, layers::DestroyLayersLibrary},

@@ -60,13 +60,24 @@ void ReadEnvironment(DisplayConfig& c) {
     }
     ReadFontSpec("SPOOLSTEWARD_SCREEN_FONT", c.screenFont, c.screenFontSize);
     ReadFontSpec("SPOOLSTEWARD_DEFAULT_FONT", c.defaultFont, c.defaultFontSize);
+    if (const char* s = std::getenv("SPOOLSTEWARD_PUBSCREENS")) {
+        std::string names = s;
+        for (size_t start = 0; start <= names.size();) {
+            size_t comma = names.find(',', start);
+            if (comma == std::string::npos) comma = names.size();
+            if (comma > start) c.publicScreens.push_back(names.substr(start, comma - start));
+            start = comma + 1;
+        }
+    }
     if (const char* s = std::getenv("SPOOLSTEWARD_SCALE")) {
         int n = std::atoi(s);
         if (n >= 1 && n <= 8) c.scale = static_cast<UWORD>(n);
     }
 }
 
-void Deliver(InputEvent* event) { intui::HandleEvent(event); }
+void Deliver(InputEvent* event) {
+    intui::HandleEvent(event);
+}
 
 void InputTaskBody() {
     MsgPort* port = IExec->CreateMsgPort();
@@ -120,9 +131,15 @@ bool DisplayThere() {
 
 }  // namespace
 
-void SetDisplayConfig(const DisplayConfig& c) { nextConfig = c; }
-const DisplayConfig& CurrentDisplayConfig() { return config; }
-const char* DisplayBackendName() { return backend ? backend->Name() : "headless"; }
+void SetDisplayConfig(const DisplayConfig& c) {
+    nextConfig = c;
+}
+const DisplayConfig& CurrentDisplayConfig() {
+    return config;
+}
+const char* DisplayBackendName() {
+    return backend ? backend->Name() : "headless";
+}
 
 bool BootDisplay() {
     config = nextConfig;
@@ -131,8 +148,12 @@ bool BootDisplay() {
                         {config.defaultFont.c_str(), config.defaultFontSize});
     if (gfx::DefaultFont() == nullptr) return false;
     intui::BootClasses();
+    for (const std::string& name : config.publicScreens) {
+        if (name != "Workbench") intui::OpenPublicScreen(name.c_str(), config.screenWidth, config.screenHeight, 0);
+    }
+    // The default public screen opens last, so that it is in front.
     if (intui::OpenPublicScreen("Workbench", config.screenWidth, config.screenHeight, WBENCHSCREEN) == nullptr) {
-        intui::ShutdownClasses();
+        ShutdownDisplay();
         return false;
     }
     kernel::TaskStart start;

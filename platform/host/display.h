@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -12,24 +13,25 @@ namespace host {
 // Read once at boot. The environment overrides the defaults:
 // SPOOLSTEWARD_DISPLAY (headless or sdl), SPOOLSTEWARD_SCREEN (WIDTHxHEIGHT),
 // SPOOLSTEWARD_SCREEN_FONT and SPOOLSTEWARD_DEFAULT_FONT (NAME/SIZE),
-// SPOOLSTEWARD_SCALE.
+// SPOOLSTEWARD_SCALE, SPOOLSTEWARD_PUBSCREENS (names, separated by commas).
 struct DisplayConfig {
-    std::string backend;  // "headless", "sdl", or empty: sdl when a display is there
+    std::string backend;                     // "headless", "sdl", or empty: sdl when a display is there
+    std::vector<std::string> publicScreens;  // named public screens beside "Workbench"
     UWORD screenWidth = 800;
     UWORD screenHeight = 600;
-    bool hires = true;                 // SCREENHIRES
-    UWORD resolutionX = 44;            // dri_Resolution: the pixel aspect
+    bool hires = true;       // SCREENHIRES
+    UWORD resolutionX = 44;  // dri_Resolution: the pixel aspect
     UWORD resolutionY = 44;
     std::string screenFont = "terminus.font";
     UWORD screenFontSize = 14;
     std::string defaultFont = "terminus.font";
     UWORD defaultFontSize = 12;
     BYTE wBorLeft = 4, wBorTop = 2, wBorRight = 4, wBorBottom = 2;
-    UWORD scale = 1;                    // sdl: every screen pixel becomes scale × scale
-    ULONG doubleClickMicros = 500000;   // DoubleClick's limit
-    ULONG pointerDelayMicros = 500000;  // the wait before a delayed busy pointer shows
-    ULONG requesterTimeoutSeconds = 30; // headless: unanswered requesters take their default then
-    LONG requesterDefaultAnswer = 0;    // the answer they take (0 = the rightmost button)
+    UWORD scale = 1;                     // sdl: every screen pixel becomes scale × scale
+    ULONG doubleClickMicros = 500000;    // DoubleClick's limit
+    ULONG pointerDelayMicros = 500000;   // the wait before a delayed busy pointer shows
+    ULONG requesterTimeoutSeconds = 30;  // headless: unanswered requesters take their default then
+    LONG requesterDefaultAnswer = 0;     // the answer they take (0 = the rightmost button)
 };
 
 // The configuration for the next boot; tests set it before BootPlatform.

@@ -13,6 +13,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<DisplayBackend> MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+std::unique_ptr<DisplayBackend> MakeHeadlessBackend() {
+    return std::make_unique<HeadlessBackend>();
+}
 
 }  // namespace host

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "dos/dos_boot.h"
 #include "exec/exec_calls.h"
 #include "exec/kernel.h"
 #include "platform/host.h"
@@ -77,9 +78,11 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)()) {
     start.isProcess = true;
     start.prepare = [&](Task* task) {
         reinterpret_cast<Process*>(task)->pr_Arguments = arguments.data();
+        dos::PrepareShellProcess(reinterpret_cast<Process*>(task), programName);
     };
     start.body = [&] { result = entry(); };
-    start.finish = [&](Task*) {
+    start.finish = [&](Task* task) {
+        dos::ReleaseProcessResources(reinterpret_cast<Process*>(task));
         kernel::KernelLock lock;
         ended = true;
         exec::Signal(host, SIGF_CHILD);

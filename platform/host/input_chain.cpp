@@ -16,7 +16,8 @@ std::vector<InputHandler*> chain;
 
 void AddInputHandler(InputHandler* handler) {
     std::lock_guard<std::mutex> lock(chainMutex);
-    auto at = std::find_if(chain.begin(), chain.end(), [&](InputHandler* h) { return h->priority < handler->priority; });
+    auto at =
+        std::find_if(chain.begin(), chain.end(), [&](InputHandler* h) { return h->priority < handler->priority; });
     chain.insert(at, handler);
 }
 

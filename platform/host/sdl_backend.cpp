@@ -7,6 +7,9 @@
 // Everything SDL runs on the backend's own thread, which also sends a
 // timer event ten times a second (Intuition's ticks).
 #include <SDL2/SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -25,8 +28,7 @@ namespace host {
 
 namespace {
 
-UWORD Qualifiers(bool repeat) {
-    SDL_Keymod mod = SDL_GetModState();
+UWORD Qualifiers(bool repeat, SDL_Keymod mod = SDL_GetModState()) {
     UWORD q = 0;
     if (mod & KMOD_LSHIFT) q |= IEQUALIFIER_LSHIFT;
     if (mod & KMOD_RSHIFT) q |= IEQUALIFIER_RSHIFT;
@@ -78,7 +80,8 @@ private:
         screen_ = s;
         width_ = s->Width;
         height_ = s->Height;
-        window_ = SDL_CreateWindow(s->Title != nullptr ? s->Title : "Workbench", 0, 0, width_ * scale, height_ * scale, 0);
+        window_ =
+            SDL_CreateWindow(s->Title != nullptr ? s->Title : "Workbench", 0, 0, width_ * scale, height_ * scale, 0);
         if (window_ == nullptr) return false;
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (renderer_ == nullptr) return false;
@@ -146,42 +149,51 @@ private:
 
     void Handle(const SDL_Event& ev) {
         switch (ev.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            LONG raw = RawKeyFromScancode(ev.key.keysym.scancode);
-            if (raw < 0) break;
-            Key(static_cast<UWORD>(raw | (ev.type == SDL_KEYUP ? IECODE_UP_PREFIX : 0)), Qualifiers(ev.key.repeat != 0));
-            break;
-        }
-        case SDL_MOUSEMOTION: Mouse(ev.motion.x, ev.motion.y, IECODE_NOBUTTON); break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            UWORD code = ev.button.button == SDL_BUTTON_LEFT    ? IECODE_LBUTTON
-                         : ev.button.button == SDL_BUTTON_RIGHT ? IECODE_RBUTTON
-                                                                 : IECODE_MBUTTON;
-            if (ev.type == SDL_MOUSEBUTTONUP) code |= IECODE_UP_PREFIX;
-            Mouse(ev.button.x, ev.button.y, code);
-            break;
-        }
-        case SDL_MOUSEWHEEL: {
-            if (ev.wheel.y == 0) break;
-            UWORD code = ev.wheel.y > 0 ? NM_WHEEL_UP : NM_WHEEL_DOWN;
-            Key(code, Qualifiers(false));
-            Key(static_cast<UWORD>(code | IECODE_UP_PREFIX), Qualifiers(false));
-            break;
-        }
-        case SDL_DROPFILE: {
-            int x = 0, y = 0;
-            SDL_GetMouseState(&x, &y);
-            DeliverHostDrop(ev.drop.file, x / scale_, y / scale_);
-            SDL_free(ev.drop.file);
-            break;
-        }
-        default: break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                LONG raw = RawKeyFromScancode(ev.key.keysym.scancode);
+                if (raw < 0) break;
+                Key(static_cast<UWORD>(raw | (ev.type == SDL_KEYUP ? IECODE_UP_PREFIX : 0)),
+                    Qualifiers(ev.key.repeat != 0, static_cast<SDL_Keymod>(ev.key.keysym.mod)));
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                Mouse(ev.motion.x, ev.motion.y, IECODE_NOBUTTON);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                UWORD code = ev.button.button == SDL_BUTTON_LEFT    ? IECODE_LBUTTON
+                             : ev.button.button == SDL_BUTTON_RIGHT ? IECODE_RBUTTON
+                                                                    : IECODE_MBUTTON;
+                if (ev.type == SDL_MOUSEBUTTONUP) code |= IECODE_UP_PREFIX;
+                Mouse(ev.button.x, ev.button.y, code);
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                if (ev.wheel.y == 0) break;
+                UWORD code = ev.wheel.y > 0 ? NM_WHEEL_UP : NM_WHEEL_DOWN;
+                Key(code, Qualifiers(false));
+                Key(static_cast<UWORD>(code | IECODE_UP_PREFIX), Qualifiers(false));
+                break;
+            }
+            case SDL_DROPFILE: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                DeliverHostDrop(ev.drop.file, x / scale_, y / scale_);
+                SDL_free(ev.drop.file);
+                break;
+            }
+            default:
+                break;
         }
     }
 
     void Run() {
+#if defined(__SANITIZE_ADDRESS__)
+        // SDL and the X and D-Bus libraries keep allocations for the
+        // process's life; they are not ours to free.
+        __lsan_disable();
+#endif
         if (!Open()) {
             Close();
             Report(-1);

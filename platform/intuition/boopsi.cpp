@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,16 @@ namespace intui {
 
 namespace {
 
+// The class lists have a lock of their own that nothing else is taken
+// under: libraries that add classes are made under the kernel lock.
+std::mutex classMutex;
 std::vector<IClass*> publicClasses;
 std::vector<IClass*> allClasses;
 std::map<IClass*, std::string> classNames;
 
 IClass* FindPublic(ClassID id) {
     if (id == nullptr) return nullptr;
+    std::lock_guard<std::mutex> lock(classMutex);
     for (IClass* cl : publicClasses) {
         if (cl->cl_ID != nullptr && std::strcmp(cl->cl_ID, id) == 0) return cl;
     }
@@ -39,23 +44,23 @@ uintptr_t Dispatch(IClass* cl, APTR object, Msg msg) {
 uintptr_t RootDispatcher(Hook*, APTR object, APTR message) {
     auto msg = static_cast<Msg>(message);
     switch (msg->MethodID) {
-    case OM_NEW: {
-        auto* trueClass = static_cast<IClass*>(object);
-        size_t size = sizeof(_Object) + trueClass->cl_InstOffset + trueClass->cl_InstSize;
-        auto* header = static_cast<_Object*>(std::calloc(1, size));
-        if (header == nullptr) return 0;
-        header->o_Class = trueClass;
-        ++trueClass->cl_ObjectCount;
-        return reinterpret_cast<uintptr_t>(header + 1);
-    }
-    case OM_DISPOSE: {
-        _Object* header = _OBJECT(object);
-        --header->o_Class->cl_ObjectCount;
-        std::free(header);
-        return 0;
-    }
-    default:
-        return 0;
+        case OM_NEW: {
+            auto* trueClass = static_cast<IClass*>(object);
+            size_t size = sizeof(_Object) + trueClass->cl_InstOffset + trueClass->cl_InstSize;
+            auto* header = static_cast<_Object*>(std::calloc(1, size));
+            if (header == nullptr) return 0;
+            header->o_Class = trueClass;
+            ++trueClass->cl_ObjectCount;
+            return reinterpret_cast<uintptr_t>(header + 1);
+        }
+        case OM_DISPOSE: {
+            _Object* header = _OBJECT(object);
+            --header->o_Class->cl_ObjectCount;
+            std::free(header);
+            return 0;
+        }
+        default:
+            return 0;
     }
 }
 
@@ -72,11 +77,11 @@ uintptr_t DoSuperMethodA(IClass* cl, APTR object, Msg msg) {
 }
 
 IClass* MakeClass(ClassID id, ClassID superId, const IClass* superPtr, ULONG instSize, ULONG flags) {
-    gfx::DisplayLock lock(gfx::DisplayMutex());
     auto* super = const_cast<IClass*>(superPtr != nullptr ? superPtr : FindPublic(superId));
     bool isRoot = superPtr == nullptr && superId == nullptr;
     if (super == nullptr && !isRoot) return nullptr;
     if (instSize > 0xFFFF) return nullptr;
+    std::lock_guard<std::mutex> lock(classMutex);
     auto* cl = new IClass{};
     if (id != nullptr) {
         classNames[cl] = id;
@@ -92,17 +97,18 @@ IClass* MakeClass(ClassID id, ClassID superId, const IClass* superPtr, ULONG ins
 }
 
 void AddClass(IClass* cl) {
-    gfx::DisplayLock lock(gfx::DisplayMutex());
-    if (cl != nullptr && FindPublic(cl->cl_ID) == nullptr) publicClasses.push_back(cl);
+    if (cl == nullptr || FindPublic(cl->cl_ID) != nullptr) return;
+    std::lock_guard<std::mutex> lock(classMutex);
+    publicClasses.push_back(cl);
 }
 
 void RemoveClass(IClass* cl) {
-    gfx::DisplayLock lock(gfx::DisplayMutex());
+    std::lock_guard<std::mutex> lock(classMutex);
     std::erase(publicClasses, cl);
 }
 
 bool FreeClass(IClass* cl) {
-    gfx::DisplayLock lock(gfx::DisplayMutex());
+    std::lock_guard<std::mutex> lock(classMutex);
     if (cl == nullptr || cl->cl_ObjectCount != 0 || cl->cl_SubclassCount != 0) return false;
     std::erase(publicClasses, cl);
     std::erase(allClasses, cl);
@@ -142,7 +148,7 @@ ULONG GetAttr(ULONG attr, APTR object, ULONG* storage) {
 }
 
 bool ClassExists(IClass* cl) {
-    gfx::DisplayLock lock(gfx::DisplayMutex());
+    std::lock_guard<std::mutex> lock(classMutex);
     return std::find(allClasses.begin(), allClasses.end(), cl) != allClasses.end();
 }
 
@@ -157,7 +163,7 @@ void BootClasses() {
 
 // Frees classes from the youngest on, so that subclasses go first.
 void ShutdownClasses() {
-    gfx::DisplayLock lock(gfx::DisplayMutex());
+    std::lock_guard<std::mutex> lock(classMutex);
     publicClasses.clear();
     while (!allClasses.empty()) {
         IClass* cl = allClasses.back();

@@ -5,6 +5,8 @@
 // Every open requester is listed, so that the host side can show and
 // answer it (display_control.h); on the headless display one that nobody
 // answers within the configured time takes its default answer.
+#include "intuition/easy_request.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +16,6 @@
 
 #include "exec/kernel.h"
 #include "host/display.h"
-#include "intuition/easy_request.h"
 #include "intuition/intuition_state.h"
 #include "platform/timer.h"
 
@@ -42,13 +43,17 @@ void PutChar(UBYTE c, APTR data) {
 std::vector<std::string> Split(const std::string& s, char sep) {
     std::vector<std::string> out(1);
     for (char c : s) {
-        if (c == sep) out.emplace_back();
-        else out.back().push_back(c);
+        if (c == sep)
+            out.emplace_back();
+        else
+            out.back().push_back(c);
     }
     return out;
 }
 
-LONG ResultOf(size_t index, size_t count) { return index + 1 == count ? 0 : static_cast<LONG>(index + 1); }
+LONG ResultOf(size_t index, size_t count) {
+    return index + 1 == count ? 0 : static_cast<LONG>(index + 1);
+}
 
 struct Layout {
     std::vector<std::string> lines;
@@ -92,7 +97,7 @@ LONG EasyRequestArgs(Window* ref, const EasyStruct* es, ULONG* idcmp, APTR args)
     Layout l;
     l.lines = Split(text, '\n');
     l.labels = Split(buttons, '|');
-    std::string title = es->es_Title != nullptr ? es->es_Title
+    std::string title = es->es_Title != nullptr                     ? es->es_Title
                         : (ref != nullptr && ref->Title != nullptr) ? ref->Title
                                                                     : "System Request";
     Screen* screen;
@@ -127,11 +132,11 @@ LONG EasyRequestArgs(Window* ref, const EasyStruct* es, ULONG* idcmp, APTR args)
         height = std::min<LONG>(buttonTop + buttonHeight + 6 + probe.BorderBottom, screen->Height);
         // Buttons spread over the row: the first at the left, the last at the right.
         l.gadgets.resize(l.labels.size());
-        LONG gap = l.labels.size() > 1 ? (width - probe.BorderLeft - probe.BorderRight - 24 - (rowWidth - 12 * static_cast<LONG>(widths.size() - 1))) /
+        LONG gap = l.labels.size() > 1 ? (width - probe.BorderLeft - probe.BorderRight - 24 -
+                                          (rowWidth - 12 * static_cast<LONG>(widths.size() - 1))) /
                                              static_cast<LONG>(l.labels.size() - 1)
                                        : 0;
-        LONG x = l.labels.size() > 1 ? probe.BorderLeft + 12
-                                     : (width - widths[0]) / 2;
+        LONG x = l.labels.size() > 1 ? probe.BorderLeft + 12 : (width - widths[0]) / 2;
         for (size_t i = 0; i < l.gadgets.size(); ++i) {
             Gadget& g = l.gadgets[i];
             g = Gadget{};
@@ -166,8 +171,8 @@ LONG EasyRequestArgs(Window* ref, const EasyStruct* es, ULONG* idcmp, APTR args)
         gfx::DisplayLock lock(gfx::DisplayMutex());
         DrawContents(w, l);
     }
-    Pending entry{0, title, text, l.labels, kernel::CurrentTask(),
-                  static_cast<ULONG>(1UL << w->UserPort->mp_SigBit), -1};
+    Pending entry{0, title, text, l.labels, kernel::CurrentTask(), static_cast<ULONG>(1UL << w->UserPort->mp_SigBit),
+                  -1};
     {
         std::lock_guard<std::mutex> lock(pendingMutex);
         entry.id = nextId++;

@@ -21,7 +21,9 @@ void Ghost(RastPort* rp, const DrawInfo* dri, const IBox& box) {
 
 }  // namespace
 
-bool IsCustom(const Gadget* g) { return (g->GadgetType & GTYP_GTYPEMASK) == GTYP_CUSTOMGADGET; }
+bool IsCustom(const Gadget* g) {
+    return (g->GadgetType & GTYP_GTYPEMASK) == GTYP_CUSTOMGADGET;
+}
 
 IBox GadgetBox(const Window* w, const Gadget* g) {
     IBox b{g->LeftEdge, g->TopEdge, g->Width, g->Height};
@@ -69,8 +71,8 @@ void RenderGadget(Window* w, Gadget* g, LONG redraw) {
     if (selected && (g->Flags & GFLG_GADGHIGHBITS) == GFLG_GADGHIMAGE && g->SelectRender != nullptr)
         render = g->SelectRender;
     if ((g->Flags & GFLG_GADGIMAGE) && render != nullptr) {
-        DrawImageState(w->RPort, static_cast<Image*>(render), box.Left, box.Top,
-                       selected ? IDS_SELECTED : IDS_NORMAL, dri);
+        DrawImageState(w->RPort, static_cast<Image*>(render), box.Left, box.Top, selected ? IDS_SELECTED : IDS_NORMAL,
+                       dri);
     }
     if (selected && (g->Flags & GFLG_GADGHIGHBITS) == GFLG_GADGHCOMP) {
         RastPort rp = *w->RPort;
@@ -122,8 +124,10 @@ void RefreshGList(Gadget* gadgets, Window* w, Requester*, LONG count) {
 
 void SetGadgetDisabled(Gadget* g, Window* w, bool disabled) {
     gfx::DisplayLock lock(gfx::DisplayMutex());
-    if (disabled) g->Flags |= GFLG_DISABLED;
-    else g->Flags &= ~GFLG_DISABLED;
+    if (disabled)
+        g->Flags |= GFLG_DISABLED;
+    else
+        g->Flags &= ~GFLG_DISABLED;
     if (w == nullptr) return;
     if (!disabled) {
         // Clear the ghost pattern first: the gadget's imagery need not cover its box.

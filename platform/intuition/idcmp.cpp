@@ -20,8 +20,12 @@ MsgPort* replyPort = nullptr;
 extern bool eventTimeValid;
 extern PlatformTime eventTime;
 
-MsgPort* ReplyPort() { return replyPort; }
-void SetReplyPort(MsgPort* port) { replyPort = port; }
+MsgPort* ReplyPort() {
+    return replyPort;
+}
+void SetReplyPort(MsgPort* port) {
+    replyPort = port;
+}
 
 IntuiMessage* SendIDCMP(Window* window, ULONG cls, UWORD code, UWORD qualifier, APTR address) {
     if (window == nullptr || window->UserPort == nullptr || !(window->IDCMPFlags & cls) || replyPort == nullptr)

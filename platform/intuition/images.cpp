@@ -40,8 +40,9 @@ void DrawPlanarImage(RastPort* rp, const Image* im, LONG left, LONG top) {
 void DrawImageState(RastPort* rp, Image* image, LONG left, LONG top, ULONG state, const DrawInfo* dri) {
     for (Image* im = image; im != nullptr;) {
         if (im->Depth == CUSTOMIMAGEDEPTH) {
-            impDraw msg{IM_DRAW, rp, {static_cast<WORD>(left), static_cast<WORD>(top)}, state,
-                        const_cast<DrawInfo*>(dri), {0, 0}};
+            impDraw msg{
+                IM_DRAW, rp, {static_cast<WORD>(left), static_cast<WORD>(top)}, state, const_cast<DrawInfo*>(dri),
+                {0, 0}};
             DoMethodA(im, reinterpret_cast<Msg>(&msg));
             return;  // BOOPSI images do not chain
         }

@@ -9,17 +9,31 @@
 // SELECTUP (or a gadget's own result) ends it; ForgetWindow ends one whose
 // window closes or whose gadget left the window.
 #include <algorithm>
+#include <mutex>
 
 #include "intuition/intuition_state.h"
 #include "intuition/menu_strip.h"
 
 namespace intui {
 
-std::atomic<IntuiMessage*> pendingVerify{nullptr};
+namespace {
+
+std::mutex verifyMutex;
+IntuiMessage* pendingVerify = nullptr;  // guarded by verifyMutex
+
+// A message's type changes in ReplyMsg, under the kernel lock.
+bool CameBack(IntuiMessage* msg) {
+    IExec->Forbid();
+    bool back = msg->ExecMessage.mn_Node.ln_Type == NT_REPLYMSG;
+    IExec->Permit();
+    return back;
+}
+
+}  // namespace
 
 bool WaitingForVerify() {
-    IntuiMessage* msg = pendingVerify.load();
-    return msg != nullptr && msg->ExecMessage.mn_Node.ln_Type != NT_REPLYMSG;
+    std::lock_guard<std::mutex> lock(verifyMutex);
+    return pendingVerify != nullptr && !CameBack(pendingVerify);
 }
 bool eventTimeValid = false;
 PlatformTime eventTime{0, 0};
@@ -45,7 +59,9 @@ bool Inside(const IBox& b, LONG x, LONG y) {
     return x >= b.Left && x < b.Left + b.Width && y >= b.Top && y < b.Top + b.Height;
 }
 
-Screen* FrontScreen() { return M().screens.empty() ? nullptr : M().screens.front(); }
+Screen* FrontScreen() {
+    return M().screens.empty() ? nullptr : M().screens.front();
+}
 
 bool WindowExists(Window* w) {
     for (Screen* s : M().screens) {
@@ -75,8 +91,9 @@ void EndCapture() {
 
 gpInput InputMessage(ULONG method, GadgetInfo* gi, InputEvent* ie, LONG* term, Window* w, Gadget* g) {
     IBox box = GadgetBox(w, g);
-    return gpInput{method, gi, ie, term, {static_cast<WORD>(w->MouseX - box.Left), static_cast<WORD>(w->MouseY - box.Top)},
-                   nullptr};
+    return gpInput{
+        method, gi, ie, term, {static_cast<WORD>(w->MouseX - box.Left), static_cast<WORD>(w->MouseY - box.Top)},
+        nullptr};
 }
 
 // What a custom gadget answered to GM_GOACTIVE or GM_HANDLEINPUT.
@@ -108,7 +125,8 @@ bool StartGadget(Window* w, InputEvent* ie) {
         if (IsCustom(g)) {
             GadgetInfo gi;
             FillGadgetInfo(&gi, w, nullptr);
-            gpHitTest hit{GM_HITTEST, &gi, {static_cast<WORD>(w->MouseX - box.Left), static_cast<WORD>(w->MouseY - box.Top)}};
+            gpHitTest hit{
+                GM_HITTEST, &gi, {static_cast<WORD>(w->MouseX - box.Left), static_cast<WORD>(w->MouseY - box.Top)}};
             if (CallGadget(g, reinterpret_cast<Msg>(&hit)) != GMR_GADGETHIT) continue;
             LONG term = 0;
             gpInput in = InputMessage(GM_GOACTIVE, &gi, ie, &term, w, g);
@@ -122,8 +140,10 @@ bool StartGadget(Window* w, InputEvent* ie) {
             return true;
         }
         // A boolean gadget.
-        if (g->Activation & GACT_TOGGLESELECT) g->Flags ^= GFLG_SELECTED;
-        else g->Flags |= GFLG_SELECTED;
+        if (g->Activation & GACT_TOGGLESELECT)
+            g->Flags ^= GFLG_SELECTED;
+        else
+            g->Flags |= GFLG_SELECTED;
         RenderGadget(w, g, GREDRAW_REDRAW);
         if (g->Activation & GACT_IMMEDIATE) SendIDCMP(w, IDCMP_GADGETDOWN, 0, 0, g);
         t.capture = Capture::Gadget;
@@ -166,10 +186,16 @@ void VerifySize(Window* w, std::unique_lock<std::recursive_mutex>& lock) {
     if (msg == nullptr) return;
     StateOf(w)->verifyPending = true;
     lock.unlock();
-    pendingVerify = msg;
+    {
+        std::lock_guard<std::mutex> guard(verifyMutex);
+        pendingVerify = msg;
+    }
     // The message is freed when collected, so the wait ends on its type.
-    while (msg->ExecMessage.mn_Node.ln_Type != NT_REPLYMSG) IExec->Wait(1UL << ReplyPort()->mp_SigBit);
-    pendingVerify = nullptr;
+    while (!CameBack(msg)) IExec->Wait(1UL << ReplyPort()->mp_SigBit);
+    {
+        std::lock_guard<std::mutex> guard(verifyMutex);
+        pendingVerify = nullptr;
+    }
     CollectReplies();
     lock.lock();
     if (WindowExists(w)) StateOf(w)->verifyPending = false;
@@ -189,9 +215,18 @@ void SelectDown(InputEvent* ie, std::unique_lock<std::recursive_mutex>& lock) {
     t.box[1] = w->TopEdge;
     t.box[2] = w->Width;
     t.box[3] = w->Height;
-    if (b.hasClose && Inside(b.close, x, y)) { t.capture = Capture::Close; return; }
-    if (b.hasDepth && Inside(b.depth, x, y)) { t.capture = Capture::Depth; return; }
-    if (b.hasZoom && Inside(b.zoom, x, y)) { t.capture = Capture::Zoom; return; }
+    if (b.hasClose && Inside(b.close, x, y)) {
+        t.capture = Capture::Close;
+        return;
+    }
+    if (b.hasDepth && Inside(b.depth, x, y)) {
+        t.capture = Capture::Depth;
+        return;
+    }
+    if (b.hasZoom && Inside(b.zoom, x, y)) {
+        t.capture = Capture::Zoom;
+        return;
+    }
     if (!BlockedByRequester(w) && StartGadget(w, ie)) return;
     if (b.hasSize && Inside(b.size, x, y)) {
         t.capture = Capture::Size;
@@ -199,7 +234,10 @@ void SelectDown(InputEvent* ie, std::unique_lock<std::recursive_mutex>& lock) {
         if (!WindowExists(w)) EndCapture();
         return;
     }
-    if (b.hasDrag && Inside(b.drag, x, y)) { t.capture = Capture::Drag; return; }
+    if (b.hasDrag && Inside(b.drag, x, y)) {
+        t.capture = Capture::Drag;
+        return;
+    }
     t.window = nullptr;
     if (!BlockedByRequester(w)) SendIDCMP(w, IDCMP_MOUSEBUTTONS, ie->ie_Code, ie->ie_Qualifier, nullptr);
 }
@@ -217,32 +255,34 @@ void SelectUp(InputEvent* ie) {
     Capture c = t.capture;
     EndCapture();
     switch (c) {
-    case Capture::Close:
-        if (Inside(b.close, w->MouseX, w->MouseY)) SendIDCMP(w, IDCMP_CLOSEWINDOW, 0, ie->ie_Qualifier, nullptr);
-        break;
-    case Capture::Depth:
-        if (Inside(b.depth, w->MouseX, w->MouseY)) {
-            std::vector<Window*> order = WindowsFrontToBack(w->WScreen);
-            if (!order.empty() && order.front() == w) WindowToBack(w);
-            else WindowToFront(w);
+        case Capture::Close:
+            if (Inside(b.close, w->MouseX, w->MouseY)) SendIDCMP(w, IDCMP_CLOSEWINDOW, 0, ie->ie_Qualifier, nullptr);
+            break;
+        case Capture::Depth:
+            if (Inside(b.depth, w->MouseX, w->MouseY)) {
+                std::vector<Window*> order = WindowsFrontToBack(w->WScreen);
+                if (!order.empty() && order.front() == w)
+                    WindowToBack(w);
+                else
+                    WindowToFront(w);
+            }
+            break;
+        case Capture::Zoom:
+            if (Inside(b.zoom, w->MouseX, w->MouseY)) ZipWindow(w);
+            break;
+        case Capture::Size: {
+            WORD oldW = w->Width, oldH = w->Height;
+            ChangeBox(w, w->LeftEdge, w->TopEdge, t.box[2] + dx, t.box[3] + dy);
+            // After a verify the program waits for NEWSIZE even without a change.
+            if (t.verified && oldW == w->Width && oldH == w->Height) SendIDCMP(w, IDCMP_NEWSIZE, 0, 0, w);
+            t.verified = false;
+            break;
         }
-        break;
-    case Capture::Zoom:
-        if (Inside(b.zoom, w->MouseX, w->MouseY)) ZipWindow(w);
-        break;
-    case Capture::Size: {
-        WORD oldW = w->Width, oldH = w->Height;
-        ChangeBox(w, w->LeftEdge, w->TopEdge, t.box[2] + dx, t.box[3] + dy);
-        // After a verify the program waits for NEWSIZE even without a change.
-        if (t.verified && oldW == w->Width && oldH == w->Height) SendIDCMP(w, IDCMP_NEWSIZE, 0, 0, w);
-        t.verified = false;
-        break;
-    }
-    case Capture::Drag:
-        ChangeBox(w, t.box[0] + dx, t.box[1] + dy, w->Width, w->Height);
-        break;
-    default:
-        break;
+        case Capture::Drag:
+            ChangeBox(w, t.box[0] + dx, t.box[1] + dy, w->Width, w->Height);
+            break;
+        default:
+            break;
     }
 }
 
@@ -278,26 +318,26 @@ void MouseEvent(InputEvent* ie, std::unique_lock<std::recursive_mutex>& lock) {
         return;
     }
     switch (ie->ie_Code) {
-    case SELECTDOWN:
-        if (t.capture == Capture::None) SelectDown(ie, lock);
-        break;
-    case SELECTUP:
-        SelectUp(ie);
-        break;
-    case IECODE_NOBUTTON: {
-        Window* active = M().activeWindow;
-        if (t.capture == Capture::None && active != nullptr && (active->Flags & WFLG_REPORTMOUSE) &&
-            !BlockedByRequester(active))
-            SendIDCMP(active, IDCMP_MOUSEMOVE, ie->ie_Code, ie->ie_Qualifier, nullptr);
-        break;
-    }
-    default: {
-        // Other buttons go to the active window (menus come with GadTools).
-        Window* active = M().activeWindow;
-        if (active != nullptr && !BlockedByRequester(active))
-            SendIDCMP(active, IDCMP_MOUSEBUTTONS, ie->ie_Code, ie->ie_Qualifier, nullptr);
-        break;
-    }
+        case SELECTDOWN:
+            if (t.capture == Capture::None) SelectDown(ie, lock);
+            break;
+        case SELECTUP:
+            SelectUp(ie);
+            break;
+        case IECODE_NOBUTTON: {
+            Window* active = M().activeWindow;
+            if (t.capture == Capture::None && active != nullptr && (active->Flags & WFLG_REPORTMOUSE) &&
+                !BlockedByRequester(active))
+                SendIDCMP(active, IDCMP_MOUSEMOVE, ie->ie_Code, ie->ie_Qualifier, nullptr);
+            break;
+        }
+        default: {
+            // Other buttons go to the active window (menus come with GadTools).
+            Window* active = M().activeWindow;
+            if (active != nullptr && !BlockedByRequester(active))
+                SendIDCMP(active, IDCMP_MOUSEBUTTONS, ie->ie_Code, ie->ie_Qualifier, nullptr);
+            break;
+        }
     }
 }
 
@@ -331,10 +371,17 @@ void HandleEvent(InputEvent* ie) {
     eventTimeValid = true;
     eventTime = {ie->ie_TimeStamp.Seconds, ie->ie_TimeStamp.Microseconds};
     switch (ie->ie_Class) {
-    case IECLASS_RAWMOUSE: MouseEvent(ie, lock); break;
-    case IECLASS_RAWKEY: KeyEvent(ie); break;
-    case IECLASS_TIMER: TimerEvent(); break;
-    default: break;
+        case IECLASS_RAWMOUSE:
+            MouseEvent(ie, lock);
+            break;
+        case IECLASS_RAWKEY:
+            KeyEvent(ie);
+            break;
+        case IECLASS_TIMER:
+            TimerEvent();
+            break;
+        default:
+            break;
     }
     eventTimeValid = false;
 }
@@ -349,7 +396,9 @@ void ForgetWindow(Window* w) {
     if (w != nullptr && t.tick != nullptr && t.tick->IDCMPWindow == w) t.tick = nullptr;
 }
 
-bool BlockedByRequester(const Window* w) { return w->ReqCount > 0; }
+bool BlockedByRequester(const Window* w) {
+    return w->ReqCount > 0;
+}
 
 BOOL ActivateGadget(Gadget* g, Window* w, Requester* r) {
     if (g == nullptr || w == nullptr || !IsCustom(g) || (g->Flags & GFLG_DISABLED)) return FALSE;

@@ -34,8 +34,12 @@ struct WindowState {
     bool verifyPending = false;  // an IDCMP_SIZEVERIFY is out
 };
 
-inline ScreenState* StateOf(const Screen* s) { return static_cast<ScreenState*>(s->priv); }
-inline WindowState* StateOf(const Window* w) { return static_cast<WindowState*>(w->priv); }
+inline ScreenState* StateOf(const Screen* s) {
+    return static_cast<ScreenState*>(s->priv);
+}
+inline WindowState* StateOf(const Window* w) {
+    return static_cast<WindowState*>(w->priv);
+}
 
 // The machine-wide state (screens front to back, the active window).
 struct Machine {
@@ -110,7 +114,7 @@ APTR NewObjectA(IClass* cl, ClassID id, const TagItem* tags);
 void DisposeObject(APTR object);
 ULONG GetAttr(ULONG attr, APTR object, ULONG* storage);
 ULONG SetAttrsA(APTR object, const TagItem* tags);
-void BootClasses();     // the system's classes
+void BootClasses();      // the system's classes
 void ShutdownClasses();  // frees them (and every class left)
 
 // input (input_handler.cpp)

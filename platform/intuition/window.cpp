@@ -54,13 +54,20 @@ ULONG FlagsFromTags(const TagItem* tags) {
     const struct {
         Tag tag;
         ULONG flag;
-    } booleans[] = {{WA_SizeGadget, WFLG_SIZEGADGET}, {WA_DragBar, WFLG_DRAGBAR},
-                    {WA_DepthGadget, WFLG_DEPTHGADGET}, {WA_CloseGadget, WFLG_CLOSEGADGET},
-                    {WA_Backdrop, WFLG_BACKDROP}, {WA_ReportMouse, WFLG_REPORTMOUSE},
-                    {WA_NoCareRefresh, WFLG_NOCAREREFRESH}, {WA_Borderless, WFLG_BORDERLESS},
-                    {WA_Activate, WFLG_ACTIVATE}, {WA_RMBTrap, WFLG_RMBTRAP},
-                    {WA_SimpleRefresh, WFLG_SIMPLE_REFRESH}, {WA_SizeBRight, WFLG_SIZEBRIGHT},
-                    {WA_SizeBBottom, WFLG_SIZEBBOTTOM}, {WA_NewLookMenus, WFLG_NEWLOOKMENUS},
+    } booleans[] = {{WA_SizeGadget, WFLG_SIZEGADGET},
+                    {WA_DragBar, WFLG_DRAGBAR},
+                    {WA_DepthGadget, WFLG_DEPTHGADGET},
+                    {WA_CloseGadget, WFLG_CLOSEGADGET},
+                    {WA_Backdrop, WFLG_BACKDROP},
+                    {WA_ReportMouse, WFLG_REPORTMOUSE},
+                    {WA_NoCareRefresh, WFLG_NOCAREREFRESH},
+                    {WA_Borderless, WFLG_BORDERLESS},
+                    {WA_Activate, WFLG_ACTIVATE},
+                    {WA_RMBTrap, WFLG_RMBTRAP},
+                    {WA_SimpleRefresh, WFLG_SIMPLE_REFRESH},
+                    {WA_SizeBRight, WFLG_SIZEBRIGHT},
+                    {WA_SizeBBottom, WFLG_SIZEBBOTTOM},
+                    {WA_NewLookMenus, WFLG_NEWLOOKMENUS},
                     {WA_WBenchWindow, WFLG_WBENCHWINDOW}};
     for (const auto& b : booleans) {
         if (const TagItem* t = utility::FindTagItem(b.tag, tags)) flags = t->ti_Data ? flags | b.flag : flags & ~b.flag;
@@ -122,6 +129,15 @@ void SetActiveWindow(Window* w) {
         }
         SendIDCMP(w, IDCMP_ACTIVEWINDOW, 0, 0, w);
     }
+    // The screen's title bar shows the active window's screen title.
+    for (Window* x : {old, w}) {
+        if (x == nullptr) continue;
+        Screen* s = x->WScreen;
+        Window* active = M().activeWindow;
+        s->Title = (active != nullptr && active->WScreen == s && active->ScreenTitle != nullptr) ? active->ScreenTitle
+                                                                                                 : s->DefaultTitle;
+        DrawScreenTitle(s);
+    }
 }
 
 Window* OpenWindowTagList(const TagItem* tags) {
@@ -181,8 +197,8 @@ Window* OpenWindowTagList(const TagItem* tags) {
     Hook* backFill = reinterpret_cast<Hook*>(utility::GetTagData(WA_BackFill, 0, tags));
     LONG layerFlags = (w->Flags & WFLG_SIMPLE_REFRESH) ? LAYERSIMPLE : LAYERSMART;
     if (w->Flags & WFLG_BACKDROP) layerFlags |= LAYERBACKDROP;
-    Layer* layer = layers::CreateLayer(&screen->LayerInfo, left, top, left + width - 1, top + height - 1, layerFlags,
-                                       backFill);
+    Layer* layer =
+        layers::CreateLayer(&screen->LayerInfo, left, top, left + width - 1, top + height - 1, layerFlags, backFill);
     if (layer == nullptr) {
         delete state;
         delete w;
@@ -228,8 +244,12 @@ void CloseWindow(Window* w) {
     gfx::DisplayLock lock(gfx::DisplayMutex());
     ForgetWindow(w);
     EndMenusOf(w);
-    if (M().activeWindow == w) M().activeWindow = nullptr;
     Screen* screen = w->WScreen;
+    if (M().activeWindow == w) {
+        M().activeWindow = nullptr;
+        screen->Title = screen->DefaultTitle;
+        DrawScreenTitle(screen);
+    }
     UnlinkWindow(w);
     PurgeMessages(w);
     if (w->UserPort != nullptr) IExec->DeleteMsgPort(w->UserPort);
@@ -261,8 +281,9 @@ void ChangeBox(Window* w, LONG left, LONG top, LONG width, LONG height) {
                                        static_cast<WORD>(std::min<LONG>(oldH, height) - 1)});
         }
         if (dh > 0) {
-            layers::Damage(w->WLayer, {0, static_cast<WORD>(oldH - oldBottom),
-                                       static_cast<WORD>(std::min<LONG>(oldW, width) - 1), static_cast<WORD>(oldH - 1)});
+            layers::Damage(w->WLayer,
+                           {0, static_cast<WORD>(oldH - oldBottom), static_cast<WORD>(std::min<LONG>(oldW, width) - 1),
+                            static_cast<WORD>(oldH - 1)});
         }
         DrawWindowFrame(w);
         for (Gadget* g = w->FirstGadget; g != nullptr; g = g->NextGadget) RenderGadget(w, g, GREDRAW_REDRAW);
@@ -317,6 +338,10 @@ void SetWindowTitles(Window* w, CONST_STRPTR title, CONST_STRPTR screenTitle) {
     if (screenTitle != reinterpret_cast<CONST_STRPTR>(-1)) {
         st->screenTitle = screenTitle != nullptr ? screenTitle : "";
         w->ScreenTitle = screenTitle != nullptr ? const_cast<char*>(st->screenTitle.c_str()) : nullptr;
+        if (M().activeWindow == w) {
+            w->WScreen->Title = w->ScreenTitle != nullptr ? w->ScreenTitle : w->WScreen->DefaultTitle;
+            DrawScreenTitle(w->WScreen);
+        }
     }
 }
 

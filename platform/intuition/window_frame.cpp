@@ -10,7 +10,9 @@ namespace intui {
 
 namespace {
 
-UWORD Pen(const DrawInfo* dri, int pen) { return dri->dri_Pens[pen]; }
+UWORD Pen(const DrawInfo* dri, int pen) {
+    return dri->dri_Pens[pen];
+}
 
 void Line(RastPort* rp, LONG x0, LONG y0, LONG x1, LONG y1) {
     gfx::Move(rp, x0, y0);
@@ -22,16 +24,21 @@ void Box(RastPort* rp, LONG x, LONG y, LONG w, LONG h) {
     gfx::RectFill(rp, x, y, x + w - 1, y + h - 1);
 }
 
-bool HiresImages(const Screen* screen) { return (screen->Flags & SCREENHIRES) != 0; }
+bool HiresImages(const Screen* screen) {
+    return (screen->Flags & SCREENHIRES) != 0;
+}
 
 }  // namespace
 
 UWORD SysImageWidth(const Screen* screen, ULONG which) {
     bool hires = HiresImages(screen);
     switch (which) {
-    case CLOSEIMAGE: return hires ? 20 : 15;
-    case SIZEIMAGE: return hires ? 18 : 13;
-    default: return hires ? 23 : 17;  // depth, zoom, iconify
+        case CLOSEIMAGE:
+            return hires ? 20 : 15;
+        case SIZEIMAGE:
+            return hires ? 18 : 13;
+        default:
+            return hires ? 23 : 17;  // depth, zoom, iconify
     }
 }
 
@@ -48,8 +55,7 @@ void ComputeBorders(Window* w) {
         w->BorderLeft = s->WBorLeft;
         w->BorderRight = s->WBorRight;
         w->BorderBottom = s->WBorBottom;
-        bool titleBar = w->Title != nullptr ||
-                        (w->Flags & (WFLG_DRAGBAR | WFLG_CLOSEGADGET | WFLG_DEPTHGADGET)) != 0;
+        bool titleBar = w->Title != nullptr || (w->Flags & (WFLG_DRAGBAR | WFLG_CLOSEGADGET | WFLG_DEPTHGADGET)) != 0;
         w->BorderTop = static_cast<BYTE>(titleBar ? s->BarHeight + 1 : s->WBorTop);
         if (w->Flags & WFLG_SIZEGADGET) {
             if (w->Flags & WFLG_SIZEBBOTTOM) w->BorderBottom = static_cast<BYTE>(SysImageHeight(s, SIZEIMAGE));
@@ -119,44 +125,44 @@ void DrawSysImage(RastPort* rp, const DrawInfo* dri, ULONG which, LONG x, LONG y
     LONG cx = x + w / 2, cy = y + h / 2;
     UBYTE shadow = static_cast<UBYTE>(Pen(dri, SHADOWPEN)), shine = static_cast<UBYTE>(Pen(dri, SHINEPEN));
     switch (which) {
-    case CLOSEIMAGE:
-        r.FgPen = shadow;
-        Box(&r, cx - w / 6, cy - h / 6, w / 3 + 1, h / 3 + 1);
-        r.FgPen = shine;
-        Box(&r, cx - w / 6 + 1, cy - h / 6 + 1, w / 3 - 1, h / 3 - 1);
-        break;
-    case DEPTHIMAGE: {
-        LONG bw = w / 2, bh = h / 2;
-        r.FgPen = shadow;
-        Box(&r, x + w / 5, y + h / 5, bw, 1);
-        Box(&r, x + w / 5, y + h / 5, 1, bh);
-        Box(&r, x + w / 5 + bw - 1, y + h / 5, 1, bh);
-        Box(&r, x + w / 5, y + h / 5 + bh - 1, bw, 1);
-        Box(&r, x + w - w / 5 - bw, y + h - h / 5 - bh, bw, bh);
-        r.FgPen = shine;
-        Box(&r, x + w - w / 5 - bw + 1, y + h - h / 5 - bh + 1, bw - 2, bh - 2);
-        break;
-    }
-    case ZOOMIMAGE:
-        r.FgPen = shadow;
-        Box(&r, x + w / 5, y + h / 5, w - 2 * (w / 5), h - 2 * (h / 5));
-        r.FgPen = shine;
-        Box(&r, x + w / 5 + 1, y + h / 5 + 1, w / 3, h / 3);
-        break;
-    case SIZEIMAGE:
-        r.FgPen = shadow;
-        for (LONG i = 0; i < h - 3; ++i) Box(&r, x + w - 3 - (i * (w - 6)) / (h - 3), y + 2 + i, 1, 1);
-        Box(&r, x + 3, y + h - 3, w - 6, 1);
-        Box(&r, x + w - 3, y + 2, 1, h - 4);
-        break;
-    case ICONIFYIMAGE:
-        r.FgPen = shadow;
-        Box(&r, x + w / 5, y + h / 5, w - 2 * (w / 5), h - 2 * (h / 5));
-        r.FgPen = shine;
-        Box(&r, x + w / 5 + 1, y + h - h / 5 - h / 4, w / 4, h / 4 - 1);
-        break;
-    default:
-        break;
+        case CLOSEIMAGE:
+            r.FgPen = shadow;
+            Box(&r, cx - w / 6, cy - h / 6, w / 3 + 1, h / 3 + 1);
+            r.FgPen = shine;
+            Box(&r, cx - w / 6 + 1, cy - h / 6 + 1, w / 3 - 1, h / 3 - 1);
+            break;
+        case DEPTHIMAGE: {
+            LONG bw = w / 2, bh = h / 2;
+            r.FgPen = shadow;
+            Box(&r, x + w / 5, y + h / 5, bw, 1);
+            Box(&r, x + w / 5, y + h / 5, 1, bh);
+            Box(&r, x + w / 5 + bw - 1, y + h / 5, 1, bh);
+            Box(&r, x + w / 5, y + h / 5 + bh - 1, bw, 1);
+            Box(&r, x + w - w / 5 - bw, y + h - h / 5 - bh, bw, bh);
+            r.FgPen = shine;
+            Box(&r, x + w - w / 5 - bw + 1, y + h - h / 5 - bh + 1, bw - 2, bh - 2);
+            break;
+        }
+        case ZOOMIMAGE:
+            r.FgPen = shadow;
+            Box(&r, x + w / 5, y + h / 5, w - 2 * (w / 5), h - 2 * (h / 5));
+            r.FgPen = shine;
+            Box(&r, x + w / 5 + 1, y + h / 5 + 1, w / 3, h / 3);
+            break;
+        case SIZEIMAGE:
+            r.FgPen = shadow;
+            for (LONG i = 0; i < h - 3; ++i) Box(&r, x + w - 3 - (i * (w - 6)) / (h - 3), y + 2 + i, 1, 1);
+            Box(&r, x + 3, y + h - 3, w - 6, 1);
+            Box(&r, x + w - 3, y + 2, 1, h - 4);
+            break;
+        case ICONIFYIMAGE:
+            r.FgPen = shadow;
+            Box(&r, x + w / 5, y + h / 5, w - 2 * (w / 5), h - 2 * (h / 5));
+            r.FgPen = shine;
+            Box(&r, x + w / 5 + 1, y + h - h / 5 - h / 4, w / 4, h / 4 - 1);
+            break;
+        default:
+            break;
     }
 }
 

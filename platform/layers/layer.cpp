@@ -41,8 +41,10 @@ Layer* Bottom(Layer_Info* li) {
 
 void Unlink(Layer* layer) {
     Layer_Info* li = layer->LayerInfo;
-    if (layer->front != nullptr) layer->front->back = layer->back;
-    else li->top_layer = layer->back;
+    if (layer->front != nullptr)
+        layer->front->back = layer->back;
+    else
+        li->top_layer = layer->back;
     if (layer->back != nullptr) layer->back->front = layer->front;
     layer->front = layer->back = nullptr;
 }
@@ -86,15 +88,19 @@ void Restack(Layer_Info* li, const std::function<void()>& change) {
 
 }  // namespace
 
-Layer_Info* NewLayerInfo() { return new Layer_Info{}; }
+Layer_Info* NewLayerInfo() {
+    return new Layer_Info{};
+}
 
-void DisposeLayerInfo(Layer_Info* li) { delete li; }
+void DisposeLayerInfo(Layer_Info* li) {
+    delete li;
+}
 
 Layer* CreateLayer(Layer_Info* li, LONG x0, LONG y0, LONG x1, LONG y1, LONG flags, Hook* backFill) {
     if (li == nullptr || x1 < x0 || y1 < y0) return nullptr;
     gfx::DisplayLock lock(gfx::DisplayMutex());
-    BitMap* bm = gfx::AllocBitMap(static_cast<ULONG>(x1 - x0 + 1), static_cast<ULONG>(y1 - y0 + 1), 8, BMF_CLEAR,
-                                  nullptr);
+    BitMap* bm =
+        gfx::AllocBitMap(static_cast<ULONG>(x1 - x0 + 1), static_cast<ULONG>(y1 - y0 + 1), 8, BMF_CLEAR, nullptr);
     if (bm == nullptr) return nullptr;
     auto* layer = new Layer{};
     layer->priv = new LayerState;
@@ -108,8 +114,10 @@ Layer* CreateLayer(Layer_Info* li, LONG x0, LONG y0, LONG x1, LONG y1, LONG flag
     layer->BackFill = backFill;
     layer->LayerInfo = li;
     Restack(li, [&] {
-        if (flags & LAYERBACKDROP) LinkAtBottom(layer);
-        else LinkOnTop(layer);
+        if (flags & LAYERBACKDROP)
+            LinkAtBottom(layer);
+        else
+            LinkOnTop(layer);
     });
     BackFill(layer, {0, 0, static_cast<WORD>(x1 - x0), static_cast<WORD>(y1 - y0)});
     StateOf(layer)->damage.clear();

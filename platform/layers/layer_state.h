@@ -14,10 +14,16 @@ struct LayerState {
     int locks = 0;
 };
 
-inline LayerState* StateOf(const Layer* layer) { return static_cast<LayerState*>(layer->priv); }
+inline LayerState* StateOf(const Layer* layer) {
+    return static_cast<LayerState*>(layer->priv);
+}
 
-inline LONG LayerWidth(const Layer* l) { return l->bounds.MaxX - l->bounds.MinX + 1; }
-inline LONG LayerHeight(const Layer* l) { return l->bounds.MaxY - l->bounds.MinY + 1; }
+inline LONG LayerWidth(const Layer* l) {
+    return l->bounds.MaxX - l->bounds.MinX + 1;
+}
+inline LONG LayerHeight(const Layer* l) {
+    return l->bounds.MaxY - l->bounds.MinY + 1;
+}
 
 Layer_Info* NewLayerInfo();
 void DisposeLayerInfo(Layer_Info* li);

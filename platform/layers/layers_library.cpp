@@ -12,10 +12,14 @@ namespace {
 
 using L = LayersIFace;
 
-Layer_Info* MNewLayerInfo(L*) { return NewLayerInfo(); }
-void MDisposeLayerInfo(L*, Layer_Info* li) { DisposeLayerInfo(li); }
-Layer* MCreateUpfrontHookLayer(L*, Layer_Info* li, BitMap*, LONG x0, LONG y0, LONG x1, LONG y1, LONG flags,
-                               Hook* hook, BitMap*) {
+Layer_Info* MNewLayerInfo(L*) {
+    return NewLayerInfo();
+}
+void MDisposeLayerInfo(L*, Layer_Info* li) {
+    DisposeLayerInfo(li);
+}
+Layer* MCreateUpfrontHookLayer(L*, Layer_Info* li, BitMap*, LONG x0, LONG y0, LONG x1, LONG y1, LONG flags, Hook* hook,
+                               BitMap*) {
     return CreateLayer(li, x0, y0, x1, y1, flags & ~LAYERBACKDROP, hook);
 }
 LONG MDeleteLayer(L*, LONG, Layer* layer) {
@@ -33,11 +37,21 @@ LONG MBehindLayer(L*, LONG, Layer* layer) {
     BehindLayer(layer);
     return TRUE;
 }
-LONG MBeginUpdate(L*, Layer* layer) { return BeginUpdate(layer) ? TRUE : FALSE; }
-void MEndUpdate(L*, Layer* layer, UWORD flag) { EndUpdate(layer, flag != 0); }
-Hook* MInstallLayerHook(L*, Layer* layer, Hook* hook) { return InstallLayerHook(layer, hook); }
-void MLockLayer(L*, LONG, Layer*) { gfx::DisplayMutex().lock(); }
-void MUnlockLayer(L*, Layer*) { gfx::DisplayMutex().unlock(); }
+LONG MBeginUpdate(L*, Layer* layer) {
+    return BeginUpdate(layer) ? TRUE : FALSE;
+}
+void MEndUpdate(L*, Layer* layer, UWORD flag) {
+    EndUpdate(layer, flag != 0);
+}
+Hook* MInstallLayerHook(L*, Layer* layer, Hook* hook) {
+    return InstallLayerHook(layer, hook);
+}
+void MLockLayer(L*, LONG, Layer*) {
+    gfx::DisplayMutex().lock();
+}
+void MUnlockLayer(L*, Layer*) {
+    gfx::DisplayMutex().unlock();
+}
 
 const APTR vectors[] = {
     reinterpret_cast<APTR>(kernel::InterfaceObtain),
@@ -62,27 +76,11 @@ const APTR vectors[] = {
 }  // namespace
 
 Library* CreateLayersLibrary() {
-    const TagItem mainTags[] = {
-        {MIT_Name, reinterpret_cast<uintptr_t>("main")},
-        {MIT_VectorTable, reinterpret_cast<uintptr_t>(vectors)},
-        {MIT_Version, 1},
-        {TAG_DONE, 0},
-    };
-    const TagItem* interfaces[] = {mainTags, nullptr};
-    const TagItem tags[] = {
-        {CLT_DataSize, sizeof(Library)},
-        {CLT_Interfaces, reinterpret_cast<uintptr_t>(interfaces)},
-        {TAG_DONE, 0},
-    };
-    Library* lib = IExec->CreateLibrary(tags);
-    if (lib == nullptr) return nullptr;
-    lib->lib_Node.ln_Name = const_cast<char*>("layers.library");
-    lib->lib_Node.ln_Type = NT_LIBRARY;
-    lib->lib_Version = 54;
-    lib->lib_Revision = 1;
-    return lib;
+    return kernel::MakeLibrary("layers.library", 54, 1, sizeof(Library), {{"main", vectors}});
 }
 
-void DestroyLayersLibrary(Library* lib) { IExec->DeleteLibrary(lib); }
+void DestroyLayersLibrary(Library* lib) {
+    IExec->DeleteLibrary(lib);
+}
 
 }  // namespace layers

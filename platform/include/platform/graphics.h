@@ -160,8 +160,8 @@ struct GraphicsIFace {
     PLATFORM_INTERFACE_HEADER(GraphicsIFace)
 
     // bitmaps
-    PLATFORM_METHOD(GraphicsIFace, struct BitMap*, AllocBitMap, ULONG sizeX, ULONG sizeY, ULONG depth,
-                    ULONG flags, struct BitMap* friendBitmap)
+    PLATFORM_METHOD(GraphicsIFace, struct BitMap*, AllocBitMap, ULONG sizeX, ULONG sizeY, ULONG depth, ULONG flags,
+                    struct BitMap* friendBitmap)
     PLATFORM_METHOD(GraphicsIFace, void, FreeBitMap, struct BitMap* bitMap)
     PLATFORM_METHOD(GraphicsIFace, ULONG, GetBitMapAttr, const struct BitMap* bitMap, ULONG attribute)
     PLATFORM_METHOD(GraphicsIFace, LONG, BltBitMap, const struct BitMap* srcBitMap, LONG xSrc, LONG ySrc,
@@ -181,8 +181,7 @@ struct GraphicsIFace {
     PLATFORM_METHOD(GraphicsIFace, void, Move, struct RastPort* rp, LONG x, LONG y)
     PLATFORM_METHOD(GraphicsIFace, void, Draw, struct RastPort* rp, LONG x, LONG y)
     PLATFORM_METHOD(GraphicsIFace, void, RectFill, struct RastPort* rp, LONG xMin, LONG yMin, LONG xMax, LONG yMax)
-    PLATFORM_METHOD(GraphicsIFace, void, EraseRect, struct RastPort* rp, LONG xMin, LONG yMin, LONG xMax,
-                    LONG yMax)
+    PLATFORM_METHOD(GraphicsIFace, void, EraseRect, struct RastPort* rp, LONG xMin, LONG yMin, LONG xMax, LONG yMax)
     PLATFORM_METHOD(GraphicsIFace, LONG, WritePixel, struct RastPort* rp, LONG x, LONG y)
     PLATFORM_METHOD(GraphicsIFace, LONG, ReadPixel, struct RastPort* rp, LONG x, LONG y)
     PLATFORM_METHOD(GraphicsIFace, void, SetRast, struct RastPort* rp, ULONG pen)
@@ -198,7 +197,7 @@ struct GraphicsIFace {
     PLATFORM_METHOD(GraphicsIFace, void, TextExtent, struct RastPort* rp, CONST_STRPTR string, LONG count,
                     struct TextExtent* textExtent)
     PLATFORM_METHOD(GraphicsIFace, ULONG, TextFit, struct RastPort* rp, CONST_STRPTR string, ULONG strLen,
-                    const struct TextExtent* textExtent, const struct TextExtent* constrainingExtent,
-                    LONG strDirection, ULONG constrainingBitWidth, ULONG constrainingBitHeight)
+                    const struct TextExtent* textExtent, const struct TextExtent* constrainingExtent, LONG strDirection,
+                    ULONG constrainingBitWidth, ULONG constrainingBitHeight)
     PLATFORM_METHOD(GraphicsIFace, struct TextFont*, DefaultFont)
 };

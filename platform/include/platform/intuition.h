@@ -87,7 +87,7 @@ struct Screen {
 struct Image {
     WORD LeftEdge, TopEdge;
     WORD Width, Height;
-    WORD Depth;  // CUSTOMIMAGEDEPTH for a BOOPSI image
+    WORD Depth;        // CUSTOMIMAGEDEPTH for a BOOPSI image
     UWORD* ImageData;  // Depth planes of Height rows of (Width+15)/16 words
     UBYTE PlanePick, PlaneOnOff;
     struct Image* NextImage;
@@ -391,7 +391,7 @@ struct _Object {
     struct MinNode o_Node;
     struct IClass* o_Class;
 };
-#define _OBJECT(o) ((struct _Object*)(o) - 1)
+#define _OBJECT(o) ((struct _Object*)(o)-1)
 #define OCLASS(o) (_OBJECT(o)->o_Class)
 
 struct _Msg {
@@ -681,8 +681,8 @@ struct IntuitionIFace {
     PLATFORM_METHOD(IntuitionIFace, BOOL, ModifyIDCMP, struct Window* window, ULONG flags)
     PLATFORM_METHOD(IntuitionIFace, void, MoveWindow, struct Window* window, LONG dx, LONG dy)
     PLATFORM_METHOD(IntuitionIFace, void, SizeWindow, struct Window* window, LONG dx, LONG dy)
-    PLATFORM_METHOD(IntuitionIFace, void, ChangeWindowBox, struct Window* window, LONG left, LONG top,
-                    LONG width, LONG height)
+    PLATFORM_METHOD(IntuitionIFace, void, ChangeWindowBox, struct Window* window, LONG left, LONG top, LONG width,
+                    LONG height)
     PLATFORM_METHOD(IntuitionIFace, void, ZipWindow, struct Window* window)
     PLATFORM_METHOD(IntuitionIFace, void, BeginRefresh, struct Window* window)
     PLATFORM_METHOD(IntuitionIFace, void, EndRefresh, struct Window* window, BOOL complete)
@@ -710,10 +710,10 @@ struct IntuitionIFace {
 
     // images
     PLATFORM_METHOD(IntuitionIFace, void, DrawImage, struct RastPort* rp, struct Image* image, LONG left, LONG top)
-    PLATFORM_METHOD(IntuitionIFace, void, DrawImageState, struct RastPort* rp, struct Image* image, LONG left,
-                    LONG top, ULONG state, const struct DrawInfo* drawInfo)
-    PLATFORM_METHOD(IntuitionIFace, void, PrintIText, struct RastPort* rp, const struct IntuiText* iText,
-                    LONG left, LONG top)
+    PLATFORM_METHOD(IntuitionIFace, void, DrawImageState, struct RastPort* rp, struct Image* image, LONG left, LONG top,
+                    ULONG state, const struct DrawInfo* drawInfo)
+    PLATFORM_METHOD(IntuitionIFace, void, PrintIText, struct RastPort* rp, const struct IntuiText* iText, LONG left,
+                    LONG top)
 
     // BOOPSI
     PLATFORM_METHOD(IntuitionIFace, struct IClass*, MakeClass, ClassID classID, ClassID superClassID,
@@ -739,8 +739,7 @@ struct IntuitionIFace {
 
     // time
     PLATFORM_METHOD(IntuitionIFace, void, CurrentTime, ULONG* seconds, ULONG* micros)
-    PLATFORM_METHOD(IntuitionIFace, BOOL, DoubleClick, ULONG sSeconds, ULONG sMicros, ULONG cSeconds,
-                    ULONG cMicros)
+    PLATFORM_METHOD(IntuitionIFace, BOOL, DoubleClick, ULONG sSeconds, ULONG sMicros, ULONG cSeconds, ULONG cMicros)
 
     // menus
     PLATFORM_METHOD(IntuitionIFace, BOOL, SetMenuStrip, struct Window* window, struct Menu* menu)

@@ -60,9 +60,8 @@ struct LayersIFace {
 
     PLATFORM_METHOD(LayersIFace, struct Layer_Info*, NewLayerInfo)
     PLATFORM_METHOD(LayersIFace, void, DisposeLayerInfo, struct Layer_Info* li)
-    PLATFORM_METHOD(LayersIFace, struct Layer*, CreateUpfrontHookLayer, struct Layer_Info* li,
-                    struct BitMap* bm, LONG x0, LONG y0, LONG x1, LONG y1, LONG flags, struct Hook* hook,
-                    struct BitMap* superBitMap)
+    PLATFORM_METHOD(LayersIFace, struct Layer*, CreateUpfrontHookLayer, struct Layer_Info* li, struct BitMap* bm,
+                    LONG x0, LONG y0, LONG x1, LONG y1, LONG flags, struct Hook* hook, struct BitMap* superBitMap)
     PLATFORM_METHOD(LayersIFace, LONG, DeleteLayer, LONG dummy, struct Layer* layer)
     PLATFORM_METHOD(LayersIFace, LONG, MoveSizeLayer, struct Layer* layer, LONG dx, LONG dy, LONG dw, LONG dh)
     PLATFORM_METHOD(LayersIFace, LONG, UpfrontLayer, LONG dummy, struct Layer* layer)

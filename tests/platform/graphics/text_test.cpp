@@ -90,7 +90,7 @@ TEST_F(TextTest, TextFitCutsAtTheWidthAndRefusesShortHeights) {
         const char* text;
         ULONG width, height, want;
     } cases[] = {
-        {"Report", 48, 14, 6}, {"Report", 47, 14, 5}, {"Report", 8, 14, 1},
+        {"Report", 48, 14, 6}, {"Report", 47, 14, 5},  {"Report", 8, 14, 1},
         {"Report", 7, 14, 0},  {"Report", 100, 13, 0}, {"", 100, 14, 0},
     };
     for (const Case& c : cases) {

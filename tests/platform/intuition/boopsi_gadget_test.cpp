@@ -39,9 +39,9 @@ TEST_F(Boopsi, PrivateButtonClassFiresOnlyWhenReleasedOverIt) {
     IClass* cl = IIntuition->MakeClass(nullptr, "buttongclass", nullptr, 0, 0);
     ASSERT_NE(cl, nullptr);
     cl->cl_Dispatcher.h_Entry = CountingDispatcher;
-    auto* g = static_cast<Gadget*>(IIntuition->NewObject(cl, nullptr, GA_Left, 20, GA_Top, 40, GA_Width, 60,
-                                                         GA_Height, 20, GA_RelVerify, TRUE, GA_UserData, 77,
-                                                         GA_Text, "Go", TAG_DONE));
+    auto* g =
+        static_cast<Gadget*>(IIntuition->NewObject(cl, nullptr, GA_Left, 20, GA_Top, 40, GA_Width, 60, GA_Height, 20,
+                                                   GA_RelVerify, TRUE, GA_UserData, 77, GA_Text, "Go", TAG_DONE));
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->GadgetType & GTYP_GTYPEMASK, GTYP_CUSTOMGADGET);
     EXPECT_EQ(reinterpret_cast<IClass*>(g->MutualExclude), cl);
@@ -99,14 +99,14 @@ TEST_F(Boopsi, SystemImagesFollowTheirSize) {
 
 TEST_F(Boopsi, RecessedFramesSwapTheirEdges) {
     Window* w = OpenTestWindow(0, 20, 200, 100, WFLG_BORDERLESS, 0);
-    auto* frame = static_cast<Image*>(IIntuition->NewObject(nullptr, "frameiclass", IA_Width, 40, IA_Height, 20,
-                                                            IA_EdgesOnly, TRUE, TAG_DONE));
+    auto* frame = static_cast<Image*>(
+        IIntuition->NewObject(nullptr, "frameiclass", IA_Width, 40, IA_Height, 20, IA_EdgesOnly, TRUE, TAG_DONE));
     ASSERT_NE(frame, nullptr);
     IIntuition->DrawImageState(w->RPort, frame, 10, 10, IDS_NORMAL, dri);
-    EXPECT_EQ(ScreenPen(10, 30), dri->dri_Pens[SHINEPEN]);     // top left, raised
-    EXPECT_EQ(ScreenPen(49, 49), dri->dri_Pens[SHADOWPEN]);    // bottom right
+    EXPECT_EQ(ScreenPen(10, 30), dri->dri_Pens[SHINEPEN]);   // top left, raised
+    EXPECT_EQ(ScreenPen(49, 49), dri->dri_Pens[SHADOWPEN]);  // bottom right
     IIntuition->DrawImageState(w->RPort, frame, 10, 10, IDS_SELECTED, dri);
-    EXPECT_EQ(ScreenPen(10, 30), dri->dri_Pens[SHADOWPEN]);    // selected: recessed
+    EXPECT_EQ(ScreenPen(10, 30), dri->dri_Pens[SHADOWPEN]);  // selected: recessed
     IIntuition->SetAttrs(frame, IA_Recessed, TRUE, TAG_DONE);
     IIntuition->DrawImageState(w->RPort, frame, 10, 10, IDS_NORMAL, dri);
     EXPECT_EQ(ScreenPen(10, 30), dri->dri_Pens[SHADOWPEN]);
@@ -142,28 +142,28 @@ uintptr_t GaugeHook(Hook* hook, APTR object, APTR message) {
     auto* g = static_cast<Gadget*>(object);
     auto msg = static_cast<Msg>(message);
     switch (msg->MethodID) {
-    case GM_RENDER: {
-        auto* r = reinterpret_cast<gpRender*>(msg);
-        ++gauge->renders;
-        RastPort* rp = r->gpr_RPort;
-        rp->FgPen = static_cast<UBYTE>(r->gpr_GInfo->gi_DrInfo->dri_Pens[FILLPEN]);
-        graphics->RectFill(rp, g->LeftEdge, g->TopEdge, g->LeftEdge + static_cast<LONG>(gauge->level) - 1,
-                      g->TopEdge + g->Height - 1);
-        return 0;
-    }
-    case OM_SET: {
-        auto* set = reinterpret_cast<opSet*>(msg);
-        gauge->level = static_cast<ULONG>(set->ops_AttrList[0].ti_Data);
-        if (RastPort* rp = intuition->ObtainGIRPort(set->ops_GInfo)) {
-            ++gauge->updates;
-            gpRender r{GM_RENDER, set->ops_GInfo, rp, GREDRAW_UPDATE};
-            GaugeHook(hook, object, &r);
-            intuition->ReleaseGIRPort(rp);
+        case GM_RENDER: {
+            auto* r = reinterpret_cast<gpRender*>(msg);
+            ++gauge->renders;
+            RastPort* rp = r->gpr_RPort;
+            rp->FgPen = static_cast<UBYTE>(r->gpr_GInfo->gi_DrInfo->dri_Pens[FILLPEN]);
+            graphics->RectFill(rp, g->LeftEdge, g->TopEdge, g->LeftEdge + static_cast<LONG>(gauge->level) - 1,
+                               g->TopEdge + g->Height - 1);
+            return 0;
         }
-        return 1;
-    }
-    default:
-        return 0;  // no hit: clicks do nothing
+        case OM_SET: {
+            auto* set = reinterpret_cast<opSet*>(msg);
+            gauge->level = static_cast<ULONG>(set->ops_AttrList[0].ti_Data);
+            if (RastPort* rp = intuition->ObtainGIRPort(set->ops_GInfo)) {
+                ++gauge->updates;
+                gpRender r{GM_RENDER, set->ops_GInfo, rp, GREDRAW_UPDATE};
+                GaugeHook(hook, object, &r);
+                intuition->ReleaseGIRPort(rp);
+            }
+            return 1;
+        }
+        default:
+            return 0;  // no hit: clicks do nothing
     }
 }
 
@@ -180,9 +180,9 @@ TEST_F(Boopsi, HookGadgetRendersAndTakesAttributes) {
     g.Flags = GFLG_GADGHNONE;
     g.GadgetType = GTYP_CUSTOMGADGET;
     g.MutualExclude = reinterpret_cast<uintptr_t>(&hook);
-    Window* w = IIntuition->OpenWindowTags(WA_Left, 0, WA_Top, 20, WA_Width, 200, WA_Height, 100, WA_Gadgets, &g,
-                                           WA_IDCMP, IDCMP_GADGETUP | IDCMP_MOUSEBUTTONS, WA_Flags, WFLG_ACTIVATE,
-                                           TAG_DONE);
+    Window* w =
+        IIntuition->OpenWindowTags(WA_Left, 0, WA_Top, 20, WA_Width, 200, WA_Height, 100, WA_Gadgets, &g, WA_IDCMP,
+                                   IDCMP_GADGETUP | IDCMP_MOUSEBUTTONS, WA_Flags, WFLG_ACTIVATE, TAG_DONE);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(gauge.renders, 1);
     EXPECT_EQ(IIntuition->SetGadgetAttrs(&g, w, nullptr, TAG_USER + 2, 40, TAG_DONE), 1u);

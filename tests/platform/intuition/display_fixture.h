@@ -79,10 +79,9 @@ protected:
     }
     Window* OpenTestWindow(LONG left, LONG top, LONG width, LONG height, ULONG flags, ULONG idcmp,
                            Hook* backFill = nullptr) {
-        return IIntuition->OpenWindowTags(WA_Left, left, WA_Top, top, WA_Width, width, WA_Height, height,
-                                          WA_Flags, flags, WA_IDCMP, idcmp, WA_Title, "Test",
-                                          WA_BackFill, backFill, WA_MinWidth, 60, WA_MinHeight, 40,
-                                          WA_MaxWidth, -1, WA_MaxHeight, -1, TAG_DONE);
+        return IIntuition->OpenWindowTags(WA_Left, left, WA_Top, top, WA_Width, width, WA_Height, height, WA_Flags,
+                                          flags, WA_IDCMP, idcmp, WA_Title, "Test", WA_BackFill, backFill, WA_MinWidth,
+                                          60, WA_MinHeight, 40, WA_MaxWidth, -1, WA_MaxHeight, -1, TAG_DONE);
     }
 
     Library* gfxBase = nullptr;

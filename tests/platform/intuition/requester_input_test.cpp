@@ -31,8 +31,8 @@ TEST_F(Requesters, ButtonsCountFromTheLeftAndTheRightmostIsZero) {
     for (LONG answer : {1, 2, 0}) {
         std::vector<intui::RequesterInfo> seen;
         std::thread answerer = AnswerSoon(answer, &seen);
-        EasyStruct es{sizeof(EasyStruct), 0, "Spoolsteward", "Remove '%s'?\nReally %ld?", "Yes|Maybe|No", nullptr,
-                      nullptr};
+        EasyStruct es{sizeof(EasyStruct), 0,       "Spoolsteward", "Remove '%s'?\nReally %ld?",
+                      "Yes|Maybe|No",     nullptr, nullptr};
         RawDoFmtArg args[] = {reinterpret_cast<RawDoFmtArg>("job"), 7};
         LONG result = IIntuition->EasyRequestArgs(nullptr, &es, nullptr, args);
         answerer.join();
@@ -81,8 +81,7 @@ protected:
     void SetUp() override {
         DisplayTest::SetUp();
         window = OpenTestWindow(20, 30, 300, 200, WFLG_DRAGBAR | WFLG_ACTIVATE | WFLG_RMBTRAP,
-                                IDCMP_RAWKEY | IDCMP_MOUSEBUTTONS | IDCMP_ACTIVEWINDOW | IDCMP_REQSET |
-                                    IDCMP_REQCLEAR);
+                                IDCMP_RAWKEY | IDCMP_MOUSEBUTTONS | IDCMP_ACTIVEWINDOW | IDCMP_REQSET | IDCMP_REQCLEAR);
         ASSERT_NE(window, nullptr);
         Drain(window);
     }
@@ -97,9 +96,9 @@ TEST_F(Input, RawKeysKeepTheirCodesAndQualifiers) {
     struct Case {
         const char* name;
         UWORD code;
-    } keys[] = {{"Up", 0x4C}, {"Down", 0x4D}, {"Del", 0x46}, {"Help", 0x5F}, {"Tab", 0x42},
-                {"Esc", 0x45}, {"Return", 0x44}, {"r", 0x13}, {"s", 0x21}, {"d", 0x22},
-                {"u", 0x16}, {"c", 0x33}, {"WheelUp", 0x7A}, {"WheelDown", 0x7B}, {"0x5f", 0x5F}};
+    } keys[] = {{"Up", 0x4C},  {"Down", 0x4D},   {"Del", 0x46},     {"Help", 0x5F},      {"Tab", 0x42},
+                {"Esc", 0x45}, {"Return", 0x44}, {"r", 0x13},       {"s", 0x21},         {"d", 0x22},
+                {"u", 0x16},   {"c", 0x33},      {"WheelUp", 0x7A}, {"WheelDown", 0x7B}, {"0x5f", 0x5F}};
     for (const Case& k : keys) EXPECT_EQ(host::RawKeyByName(k.name), k.code) << k.name;
     EXPECT_EQ(host::RawKeyByName("nokey"), -1);
     host::InjectKey(0x13, IEQUALIFIER_LSHIFT, false);

@@ -26,6 +26,30 @@ TEST_F(Screens, WorkbenchIsTheDefaultPublicScreen) {
     EXPECT_NE(dri->dri_Pens[FILLPEN], dri->dri_Pens[BACKGROUNDPEN]);
 }
 
+class NamedScreens : public DisplayTest {
+    void Configure(host::DisplayConfig& c) override { c.publicScreens = {"SPOOL"}; }
+};
+
+TEST_F(NamedScreens, NamedPublicScreensOpenBesideWorkbench) {
+    Screen* named = IIntuition->LockPubScreen("SPOOL");
+    ASSERT_NE(named, nullptr);
+    EXPECT_NE(named, screen);
+    EXPECT_FALSE(named->Flags & WBENCHSCREEN);
+    EXPECT_TRUE(named->Flags & PUBLICSCREEN);
+    Window* w = IIntuition->OpenWindowTags(WA_PubScreen, named, WA_Width, 100, WA_Height, 50, TAG_DONE);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->WScreen, named);
+    EXPECT_EQ(named->FirstWindow, w);
+    EXPECT_EQ(screen->FirstWindow, nullptr);
+    IIntuition->CloseWindow(w);
+    Window* fallback = IIntuition->OpenWindowTags(WA_PubScreenName, "Gone", WA_PubScreenFallBack, TRUE, WA_Width, 100,
+                                                  WA_Height, 50, TAG_DONE);
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->WScreen, screen);
+    IIntuition->CloseWindow(fallback);
+    IIntuition->UnlockPubScreen(nullptr, named);
+}
+
 class HugeFontScreen : public DisplayTest {
     void Configure(host::DisplayConfig& c) override {
         c.screenWidth = 320;
@@ -48,8 +72,8 @@ class Windows : public DisplayTest {};
 
 TEST_F(Windows, BordersComeFromTheScreenAndFlags) {
     Window* w = OpenTestWindow(10, 20, 300, 200,
-                               WFLG_SIZEGADGET | WFLG_SIZEBBOTTOM | WFLG_DRAGBAR | WFLG_DEPTHGADGET |
-                                   WFLG_CLOSEGADGET | WFLG_SIMPLE_REFRESH | WFLG_ACTIVATE,
+                               WFLG_SIZEGADGET | WFLG_SIZEBBOTTOM | WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET |
+                                   WFLG_SIMPLE_REFRESH | WFLG_ACTIVATE,
                                IDCMP_ACTIVEWINDOW | IDCMP_CLOSEWINDOW);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->LeftEdge, 10);
@@ -180,9 +204,9 @@ TEST_F(Windows, ResizingAsksFirstThenReportsTheNewSize) {
 
 TEST_F(Windows, ZoomSwitchesBetweenTwoSizes) {
     WORD zoom[4] = {-1, -1, 300, 80};
-    Window* w = IIntuition->OpenWindowTags(WA_Left, 5, WA_Top, 30, WA_Width, 300, WA_Height, 200, WA_Zoom, zoom,
-                                           WA_Flags, WFLG_DEPTHGADGET | WFLG_DRAGBAR, WA_IDCMP, IDCMP_NEWSIZE,
-                                           TAG_DONE);
+    Window* w =
+        IIntuition->OpenWindowTags(WA_Left, 5, WA_Top, 30, WA_Width, 300, WA_Height, 200, WA_Zoom, zoom, WA_Flags,
+                                   WFLG_DEPTHGADGET | WFLG_DRAGBAR, WA_IDCMP, IDCMP_NEWSIZE, TAG_DONE);
     ASSERT_NE(w, nullptr);
     IIntuition->ZipWindow(w);
     EXPECT_EQ(w->Height, 80);
@@ -194,7 +218,8 @@ TEST_F(Windows, ZoomSwitchesBetweenTwoSizes) {
 }
 
 TEST_F(Windows, TitlesAndActivationChangeTheFrame) {
-    Window* a = OpenTestWindow(0, 20, 200, 100, WFLG_DRAGBAR | WFLG_ACTIVATE, IDCMP_ACTIVEWINDOW | IDCMP_INACTIVEWINDOW);
+    Window* a =
+        OpenTestWindow(0, 20, 200, 100, WFLG_DRAGBAR | WFLG_ACTIVATE, IDCMP_ACTIVEWINDOW | IDCMP_INACTIVEWINDOW);
     Window* b = OpenTestWindow(250, 20, 200, 100, WFLG_DRAGBAR, IDCMP_ACTIVEWINDOW);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
@@ -205,6 +230,10 @@ TEST_F(Windows, TitlesAndActivationChangeTheFrame) {
     EXPECT_EQ(Classes(Drain(b)), (std::vector<ULONG>{IDCMP_ACTIVEWINDOW}));
     IIntuition->SetWindowTitles(a, "Renamed", reinterpret_cast<CONST_STRPTR>(-1));
     EXPECT_STREQ(a->Title, "Renamed");
+    IIntuition->SetWindowTitles(b, reinterpret_cast<CONST_STRPTR>(-1), " Demo 1.0");
+    EXPECT_STREQ(screen->Title, " Demo 1.0");  // b is active
+    IIntuition->ActivateWindow(a);
+    EXPECT_STREQ(screen->Title, "Workbench");
     IIntuition->CloseWindow(b);
     IIntuition->CloseWindow(a);
 }

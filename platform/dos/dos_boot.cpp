@@ -1,0 +1,25 @@
+// The DOS layer's part of booting and shutting down the machine.
+#include "dos/dos_boot.h"
+
+#include "dos/dos_internal.h"
+#include "host/assigns.h"
+#include "host/host_conf.h"
+#include "host/root.h"
+
+namespace dos {
+
+bool BootDos(const PlatformConfig& config) {
+    if (!host::PrepareRoot(config.root)) return false;
+    if (!host::LoadHostConf(host::RootPath())) return false;
+    host::SetupAssigns();
+    return true;
+}
+
+void ShutdownDos() {
+    StopCommands();
+    StopHandlers();
+    host::ClearAssigns();
+    host::ClearHostConf();
+}
+
+}  // namespace dos

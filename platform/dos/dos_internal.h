@@ -1,0 +1,174 @@
+// The inside of the DOS layer, shared by its files: the lock and file
+// objects behind BPTRs, the host side of paths, error mapping, and the
+// helpers that several calls use. Program code never sees it.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdarg>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+
+namespace dos {
+
+// ---------------------------------------------------------------- errors
+
+// The calling process's secondary result (a thread of its own for callers
+// that are no process).
+LONG GetIoErr();
+void SetIoErrCode(LONG code);
+// A host errno as a DOS error code.
+LONG ErrnoToDos(int error);
+// Sets IoErr from errno and returns the DOS code.
+LONG FailFromErrno();
+
+// ---------------------------------------------------------------- memory
+
+// Allocations of the DOS layer go through the kernel's fault hook, so that
+// tests can make them fail like exec memory.
+bool AllocationAllowed();
+
+// ---------------------------------------------------------------- paths
+
+// A DOS name turned into a host path, with the case of existing components
+// taken from the disk. `exists` tells whether the whole path was found;
+// when only the last component is missing, `parentExists` is set and the
+// path ends in the name as given. Fails (FALSE, IoErr set) for an unknown
+// assign or a missing drawer on the way.
+struct HostPath {
+    std::string path;
+    bool exists = false;
+    bool parentExists = false;
+};
+bool ResolvePath(CONST_STRPTR name, HostPath& out);
+// The host drawer that relative names start from for the calling task.
+std::string CurrentDirPath();
+// The directory part and last component of a host path.
+std::string HostParent(const std::string& path);
+std::string HostBaseName(const std::string& path);
+
+// ---------------------------------------------------------------- locks and files
+
+// The registry's notion of who holds an object: shared (shared locks,
+// MODE_OLDFILE and MODE_READWRITE handles), the writer of a MODE_NEWFILE
+// handle, or an exclusive lock.
+enum class Hold { shared, writer, exclusive };
+
+// One entry per host object (device and inode) that is held.
+struct ObjectKey {
+    dev_t dev;
+    ino_t ino;
+    bool operator==(const ObjectKey& other) const { return dev == other.dev && ino == other.ino; }
+};
+
+// Claims `hold` on the object; FALSE (ERROR_OBJECT_IN_USE) when held against it.
+bool RegistryAcquire(const ObjectKey& key, Hold hold);
+void RegistryRelease(const ObjectKey& key, Hold hold);
+// Changes one hold of the caller into another; FALSE when others are in the way.
+bool RegistryChange(const ObjectKey& key, Hold from, Hold to);
+// Whether anybody holds the object (DeleteFile refuses then).
+bool RegistryHeld(const ObjectKey& key);
+
+// What a lock BPTR points to. The public part comes first.
+struct LockObject {
+    FileLock pub;
+    int fd = -1;        // O_PATH descriptor: follows the object through renames
+    ObjectKey key{};
+    Hold hold = Hold::shared;
+    bool isDir = false;
+    // ExNext's view of the drawer, taken at Examine.
+    std::vector<std::string> entries;
+};
+LockObject* ToLock(BPTR lock);
+// A lock on the host object, registered with `hold`; NULL with IoErr set.
+LockObject* NewLock(const std::string& hostPath, Hold hold);
+std::string LockPath(const LockObject* lock);
+void FreeLock(LockObject* lock);
+
+// The kinds of stream behind a file handle.
+enum class StreamKind { file, nil, console };
+
+struct HandlerPort;
+
+// What a file handle BPTR points to. The public part comes first.
+struct FileObject {
+    FileHandle pub;
+    StreamKind kind = StreamKind::file;
+    int fd = -1;
+    ObjectKey key{};
+    Hold hold = Hold::shared;
+    bool registered = false;
+    bool dirty = false;  // written since the last date stamp
+    std::mutex ioMutex;  // the owner and its handler task may both do I/O
+    // Buffered I/O (FGetC, FPuts, ...): one buffer that holds either read
+    // ahead data or data waiting to be written.
+    std::vector<char> buffer;
+    size_t bufferPos = 0;
+    size_t bufferEnd = 0;
+    bool bufferWriting = false;
+    LONG ungot = -1;    // the character UnGetC gave back, or -1
+    LONG lastChar = -1; // the last character FGetC returned, for UnGetC(-1)
+};
+FileObject* ToFile(BPTR file);
+// Unbuffered transfer on the host descriptor; -1 with IoErr set on failure.
+LONG RawRead(FileObject* file, APTR buffer, LONG length);
+LONG RawWrite(FileObject* file, CONST_APTR buffer, LONG length);
+// Hands buffered output to the host and drops read-ahead (moving the host
+// position back to what the reader has consumed).
+bool SyncBuffer(FileObject* file);
+// Opens a stream without going through a name (NIL: and the console).
+FileObject* NewStream(StreamKind kind, LONG mode);
+// The host descriptor a child process may use for this handle, or -1.
+int HostDescriptor(FileObject* file);
+
+// The file system handler port that serves the object's device.
+struct MsgPort* HandlerFor(dev_t device, StreamKind kind);
+void StopHandlers();
+
+// ---------------------------------------------------------------- dates
+
+// Platform time (seconds since 1978 in UTC) as a local DateStamp and back.
+void PlatformSecondsToStamp(QUAD seconds, ULONG micros, struct DateStamp* stamp);
+QUAD StampToPlatformSeconds(const struct DateStamp* stamp);
+// Host time of a file (struct timespec) as a DateStamp.
+void HostTimeToStamp(const struct timespec& time, struct DateStamp* stamp);
+// Dates the object (and, for entry changes, its drawer) with the platform clock.
+void StampPath(const std::string& hostPath);
+void StampDescriptor(int fd);
+
+// ---------------------------------------------------------------- comments
+
+// The comment of a host object ("" when none); removal when it is deleted.
+std::string ReadComment(const std::string& hostPath, const struct stat& info);
+bool WriteComment(const std::string& hostPath, const struct stat& info, const std::string& comment);
+void DropComment(const struct stat& info);
+
+// ---------------------------------------------------------------- examine
+
+// Fills a FileInfoBlock for a host object; `name` is the name to report.
+bool FillInfoBlock(const std::string& hostPath, const std::string& name, struct FileInfoBlock* fib);
+
+// ---------------------------------------------------------------- formatting
+
+// RawDoFmt slots for C variadic arguments, read along the format.
+std::vector<RawDoFmtArg> CollectFormatArgs(CONST_STRPTR format, va_list args);
+
+// ---------------------------------------------------------------- processes
+
+struct Process* CurrentProcess();
+// Frees what a process owns when it ends (current directory, handles, CLI).
+void ReleaseProcessResources(struct Process* process);
+
+}  // namespace dos
+
+namespace dos {
+
+// Fault texts: the words for a code (NULL when unknown) and "header: text".
+const char* FaultTextOf(LONG code);
+LONG FormatFault(LONG code, CONST_STRPTR header, STRPTR buffer, LONG length);
+
+}  // namespace dos

@@ -1,0 +1,156 @@
+// SystemTagList: host commands run through /bin/sh, with DOS handles as
+// their standard input and output.
+//
+// A command runs in the caller's current directory. Synchronously the call
+// waits and returns the exit code (128 + the signal for a command killed by
+// one); with SYS_Asynch it returns 0 at once and a watcher thread closes the
+// given handles when the command has ended, as the started program owns
+// them. -1 means the command could not be started.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "dos/dos_boot.h"
+#include "dos/dos_calls.h"
+#include "dos/dos_internal.h"
+#include "utility/tag_lists.h"
+
+extern char** environ;
+
+namespace dos {
+
+namespace {
+
+struct Watcher {
+    pid_t pid;
+    std::thread thread;
+};
+std::mutex watcherMutex;
+std::vector<Watcher*> watchers;
+
+// The host descriptor for a handle: a file's own, the terminal for the
+// console, and /dev/null for NIL: and for none. `opened` collects what
+// must be closed again after the start.
+int DescriptorFor(BPTR handle, int terminal, std::vector<int>& opened) {
+    FileObject* file = ToFile(handle);
+    if (file && file->kind == StreamKind::file) {
+        std::lock_guard<std::mutex> guard(file->ioMutex);
+        SyncBuffer(file);
+        return file->fd;
+    }
+    if (file && file->kind == StreamKind::console) {
+        std::lock_guard<std::mutex> guard(file->ioMutex);
+        SyncBuffer(file);
+        return terminal;
+    }
+    int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null >= 0) opened.push_back(null);
+    return null;
+}
+
+int ExitCode(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+int WaitFor(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return ExitCode(status);
+}
+
+}  // namespace
+
+void StopCommands() {
+    std::vector<Watcher*> ending;
+    {
+        std::lock_guard<std::mutex> guard(watcherMutex);
+        ending.swap(watchers);
+    }
+    // Commands still running when the machine goes down are ended.
+    for (Watcher* watcher : ending) kill(watcher->pid, SIGTERM);
+    for (Watcher* watcher : ending) {
+        watcher->thread.join();
+        delete watcher;
+    }
+}
+
+}  // namespace dos
+
+namespace dos::calls {
+
+LONG SystemTagList(DOSIFace* self, CONST_STRPTR command, const TagItem* tags) {
+    if (!command) {
+        SetIoErrCode(ERROR_REQUIRED_ARG_MISSING);
+        return -1;
+    }
+    using utility::FindTagItem;
+    using utility::GetTagData;
+    BPTR input = FindTagItem(SYS_Input, tags) ? static_cast<BPTR>(GetTagData(SYS_Input, 0, tags)) : Input(self);
+    BPTR output;
+    if (const TagItem* item = FindTagItem(SYS_Output, tags)) {
+        // No output given: the input's console when it is one, else nothing.
+        output = item->ti_Data ? static_cast<BPTR>(item->ti_Data) : (IsInteractive(self, input) ? input : ZERO);
+    } else {
+        output = Output(self);
+    }
+    bool asynch = GetTagData(SYS_Asynch, FALSE, tags) != 0;
+
+    std::vector<int> opened;
+    int in = DescriptorFor(input, STDIN_FILENO, opened);
+    int out = DescriptorFor(output, STDOUT_FILENO, opened);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    std::string directory = CurrentDirPath();
+    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    // The host entry blocks break signals in every thread; a command starts
+    // with none blocked and default handling.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t pid = 0;
+    char shell[] = "/bin/sh";
+    char option[] = "-c";
+    std::string text = command;
+    char* argv[] = {shell, option, text.data(), nullptr};
+    int error = posix_spawn(&pid, shell, &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    for (int fd : opened) close(fd);
+    if (error != 0) {
+        SetIoErrCode(ErrnoToDos(error));
+        return -1;
+    }
+    if (!asynch) return WaitFor(pid);
+
+    auto* watcher = new Watcher{pid, {}};
+    BPTR closeInput = input;
+    BPTR closeOutput = output != input ? output : ZERO;
+    watcher->thread = std::thread([pid, closeInput, closeOutput] {
+        WaitFor(pid);
+        Close(nullptr, closeInput);
+        Close(nullptr, closeOutput);
+    });
+    std::lock_guard<std::mutex> guard(watcherMutex);
+    watchers.push_back(watcher);
+    return 0;
+}
+
+}  // namespace dos::calls

@@ -1,0 +1,18 @@
+// Assigns: the table that gives a leading "NAME:" of a DOS path its host
+// drawer. The standard ones point into the root; host.conf's [assigns]
+// section adds to them or overrides them.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// Fills the table for the prepared root and the loaded host.conf.
+void SetupAssigns();
+void ClearAssigns();
+// The host drawer of an assign (name without the colon, any case); FALSE
+// when there is no such assign.
+bool FindAssign(const std::string& name, std::string& hostDrawer);
+void SetAssign(const std::string& name, const std::string& hostDrawer);
+
+}  // namespace host

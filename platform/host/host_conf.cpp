@@ -1,0 +1,120 @@
+// Reading host.conf, and its defaults for a first start.
+#include "host/host_conf.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace host {
+
+namespace {
+
+struct Setting {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+std::vector<Setting> settings;
+
+std::string Trim(const std::string& text) {
+    size_t begin = text.find_first_not_of(" \t\r");
+    if (begin == std::string::npos) return "";
+    size_t end = text.find_last_not_of(" \t\r");
+    return text.substr(begin, end - begin + 1);
+}
+
+const char defaultText[] =
+    "# host.conf: how this machine meets its host. Lines are \"key = value\"\n"
+    "# inside [sections]; '#' starts a comment. Relative host paths are taken\n"
+    "# from the root (the drawer that holds this file). Remove the '#' in\n"
+    "# front of a setting to use it; the values shown are the defaults.\n"
+    "\n"
+    "[assigns]\n"
+    "# NAME = host drawer: NAME: in a DOS path then means that drawer.\n"
+    "# The standard assigns: T = T, SYS = Sys, ENV = Env, DEVS = Devs,\n"
+    "# LOCALE = Locale, and PROGDIR = the drawer of the program file.\n"
+    "# PROGDIR = /usr/local/share/spoolsteward\n"
+    "# WORK = /home/me/Documents\n"
+    "\n"
+    "[display]\n"
+    "# backend = sdl or headless; by default sdl when a display is there.\n"
+    "# backend = sdl\n"
+    "\n"
+    "[parallel.device]\n"
+    "# unit0 = where unit 0's data goes: file:PATH, device:PATH (for example\n"
+    "# device:/dev/usb/lp0), tcp:HOST:PORT, or simulated.\n"
+    "# unit0 = file:Output/parallel0\n"
+    "\n"
+    "[serial.device]\n"
+    "# unit0 = file:Output/serial0\n";
+
+}  // namespace
+
+const char* DefaultHostConf() { return defaultText; }
+
+void ClearHostConf() { settings.clear(); }
+
+void ParseHostConf(const std::string& text) {
+    settings.clear();
+    std::istringstream lines(text);
+    std::string line;
+    std::string section;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == '#') continue;
+        if (trimmed.front() == '[' && trimmed.back() == ']') {
+            section = Trim(trimmed.substr(1, trimmed.size() - 2));
+            continue;
+        }
+        size_t equals = trimmed.find('=');
+        if (equals == std::string::npos || equals == 0) {
+            fprintf(stderr, "host.conf:%d: ignored, not \"key = value\": %s\n", number, trimmed.c_str());
+            continue;
+        }
+        settings.push_back({section, Trim(trimmed.substr(0, equals)), Trim(trimmed.substr(equals + 1))});
+    }
+}
+
+bool LoadHostConf(const std::string& root) {
+    std::string path = root + "/host.conf";
+    std::ifstream in(path);
+    if (!in) {
+        std::ofstream out(path);
+        if (!out) {
+            fprintf(stderr, "spoolsteward: cannot write %s\n", path.c_str());
+            return false;
+        }
+        out << defaultText;
+        ParseHostConf(defaultText);
+        return static_cast<bool>(out);
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    ParseHostConf(text.str());
+    return true;
+}
+
+const char* HostConfValue(const char* section, const char* key) {
+    // The last of several settings of one key wins.
+    const char* found = nullptr;
+    for (const Setting& setting : settings) {
+        if (strcasecmp(setting.section.c_str(), section) == 0 && strcasecmp(setting.key.c_str(), key) == 0) {
+            found = setting.value.c_str();
+        }
+    }
+    return found;
+}
+
+std::vector<std::pair<std::string, std::string>> HostConfSection(const char* section) {
+    std::vector<std::pair<std::string, std::string>> result;
+    for (const Setting& setting : settings) {
+        if (strcasecmp(setting.section.c_str(), section) == 0) result.emplace_back(setting.key, setting.value);
+    }
+    return result;
+}
+
+}  // namespace host

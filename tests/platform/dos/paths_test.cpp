@@ -1,0 +1,131 @@
+#include <cstring>
+
+#include "dos_fixture.h"
+#include "host/host_conf.h"
+
+namespace {
+
+class Paths : public DosTest {};
+
+TEST_F(Paths, AddPartJoinsAndReplaces) {
+    struct Case {
+        const char* dir;
+        const char* file;
+        const char* expected;
+    } cases[] = {
+        {"T:spool", "sw000Letter", "T:spool/sw000Letter"},
+        {"T:", "x", "T:x"},
+        {"", "x", "x"},
+        {"a/", "b", "a/b"},
+        {"a", "SYS:abs", "SYS:abs"},
+        {"a", "/host/path", "/host/path"},
+    };
+    for (const Case& c : cases) {
+        char buffer[64];
+        strcpy(buffer, c.dir);
+        EXPECT_TRUE(dos_->AddPart(buffer, c.file, sizeof buffer)) << c.dir << " + " << c.file;
+        EXPECT_STREQ(buffer, c.expected);
+    }
+    char small[8] = "T:spool";
+    EXPECT_FALSE(dos_->AddPart(small, "x", sizeof small));
+    EXPECT_STREQ(small, "T:spool");
+}
+
+TEST_F(Paths, FilePartAndPathPart) {
+    struct Case {
+        const char* path;
+        const char* file;
+        size_t pathLength;
+    } cases[] = {
+        {"T:spool/sw000a", "sw000a", 7},
+        {"T:x", "x", 2},
+        {"x", "x", 0},
+        {"/x", "x", 1},
+        {"a/b/", "", 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(dos_->FilePart(c.path), c.file) << c.path;
+        EXPECT_EQ(static_cast<size_t>(dos_->PathPart(c.path) - c.path), c.pathLength) << c.path;
+    }
+}
+
+TEST_F(Paths, StandardAssignsPointIntoTheRoot) {
+    struct Case {
+        const char* assign;
+        const char* drawer;
+    } cases[] = {{"T:", "T"}, {"sys:", "Sys"}, {"ENV:", "Env"}, {"Devs:", "Devs"}, {"LOCALE:", "Locale"}};
+    for (const Case& c : cases) {
+        BPTR lock = dos_->Lock(c.assign, SHARED_LOCK);
+        ASSERT_NE(lock, ZERO) << c.assign;
+        char name[512];
+        ASSERT_TRUE(dos_->NameFromLock(lock, name, sizeof name));
+        EXPECT_EQ(std::string(name), root_ + "/" + c.drawer);
+        dos_->UnLock(lock);
+    }
+    BPTR progdir = dos_->Lock("PROGDIR:", SHARED_LOCK);
+    EXPECT_NE(progdir, ZERO);
+    dos_->UnLock(progdir);
+}
+
+TEST_F(Paths, UnknownAssignIsNotMounted) {
+    EXPECT_EQ(dos_->Lock("NOSUCH:x", SHARED_LOCK), ZERO);
+    EXPECT_EQ(dos_->IoErr(), ERROR_DEVICE_NOT_MOUNTED);
+}
+
+TEST_F(Paths, NilDiscardsAndReadsNothing) {
+    BPTR nil = dos_->Open("nil:", MODE_NEWFILE);
+    ASSERT_NE(nil, ZERO);
+    EXPECT_EQ(dos_->Write(nil, "abc", 3), 3);
+    char buffer[4];
+    EXPECT_EQ(dos_->Read(nil, buffer, sizeof buffer), 0);
+    EXPECT_TRUE(dos_->Close(nil));
+}
+
+TEST_F(Paths, HostConfIsWrittenWithCommentedDefaults) {
+    std::ifstream in(root_ + "/host.conf");
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("[assigns]"), std::string::npos);
+    EXPECT_NE(text.str().find("# PROGDIR"), std::string::npos);
+    for (const char* drawer : {"T", "Sys", "Env", "Devs", "Locale", "Output"}) {
+        EXPECT_TRUE(std::filesystem::is_directory(root_ + "/" + drawer)) << drawer;
+    }
+    EXPECT_EQ(std::filesystem::status(root_).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+}
+
+TEST(HostConf, SectionsKeysAndLastValueWins) {
+    host::ParseHostConf(
+        "# comment\n[Assigns]\nWORK = /tmp/w\n work=/tmp/v \n[display]\nbackend = headless\nnot a setting\n");
+    EXPECT_STREQ(host::HostConfValue("assigns", "work"), "/tmp/v");
+    EXPECT_STREQ(host::HostConfValue("DISPLAY", "Backend"), "headless");
+    EXPECT_EQ(host::HostConfValue("display", "missing"), nullptr);
+    EXPECT_EQ(host::HostConfSection("assigns").size(), 2u);
+    host::ClearHostConf();
+}
+
+// An assign from host.conf, relative to the root.
+TEST(HostConfAssigns, AddedAtBoot) {
+    char pattern[] = "/tmp/dos-conf-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string root = pattern;
+    std::filesystem::create_directory(root + "/Work");
+    std::ofstream(root + "/host.conf") << "[assigns]\nWORK = Work\n";
+    PlatformConfig config;
+    config.root = root.c_str();
+    config.manualClock = true;
+    ASSERT_TRUE(BootPlatform(config));
+    Library* library = IExec->OpenLibrary("dos.library", 0);
+    auto* dos = reinterpret_cast<DOSIFace*>(IExec->GetInterface(library, "main", 1, nullptr));
+    BPTR file = dos->Open("work:new", MODE_NEWFILE);
+    EXPECT_NE(file, ZERO);
+    dos->Close(file);
+    EXPECT_TRUE(std::filesystem::exists(root + "/Work/new"));
+    IExec->DropInterface(reinterpret_cast<Interface*>(dos));
+    IExec->CloseLibrary(library);
+    EXPECT_TRUE(ShutdownPlatform());
+    std::filesystem::remove_all(root);
+}
+
+}  // namespace
