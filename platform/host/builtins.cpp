@@ -1,5 +1,6 @@
 // The libraries and devices this machine has "on disk": each is made when it
 // is first opened and freed at shutdown.
+#include "asl/asl_library.h"
 #include "devices/timer/timer_device.h"
 #include "dos/dos_library.h"
 #include "exec/kernel.h"
@@ -23,6 +24,7 @@ const BuiltinLibrary builtinLibraries[] = {
     {"images/titlebar.image", true, intui::CreateTitleBarImageLibrary, intui::DestroyTitleBarImageLibrary},
     {"gadtools.library", false, gadtools::CreateGadToolsLibrary, gadtools::DestroyGadToolsLibrary},
     {"keymap.library", false, keymap::CreateKeymapLibrary, keymap::DestroyKeymapLibrary},
+    {"asl.library", false, asl::CreateAslLibrary, asl::DestroyAslLibrary},
     {nullptr, false, nullptr, nullptr},
 };
 

@@ -134,7 +134,8 @@ bool StartGadget(Window* w, InputEvent* ie) {
             if (r == GMR_MEACTIVE) {
                 GadgetResult(w, g, r, term, true);
             } else {
-                if (r & GMR_VERIFY) SendIDCMP(w, IDCMP_GADGETUP, static_cast<UWORD>(term), 0, g);
+                if (r & GMR_VERIFY)
+                    SendIDCMP(w, IDCMP_GADGETUP, static_cast<UWORD>(term), ie != nullptr ? ie->ie_Qualifier : 0, g);
                 if (r & GMR_REUSE) continue;
             }
             return true;
