@@ -301,6 +301,17 @@ void Finish(bool report, UWORD qualifier) {
     if (report) SendIDCMP(w, IDCMP_MENUPICK, first, qualifier, nullptr);
 }
 
+// One item picked outside a menu action: a command key or the host side.
+void PickAlone(Window* w, MenuItem* item, UWORD number, UWORD qualifier) {
+    ms.window = w;
+    ms.first = MENUNULL;
+    ms.last = nullptr;
+    Pick(item, number);
+    UWORD first = ms.first;
+    ms = MenuState{};
+    SendIDCMP(w, IDCMP_MENUPICK, first, qualifier, nullptr);
+}
+
 }  // namespace
 
 MenuItem* ItemAddress(const Menu* strip, ULONG number) {
@@ -366,15 +377,28 @@ bool MenuKeyEvent(InputEvent* ie) {
                 if (utility::ToUpper(static_cast<UBYTE>(it->Command)) != utility::ToUpper(static_cast<UBYTE>(c)))
                     continue;
                 if (sn >= 0 && !(item->Flags & ITEMENABLED)) continue;
-                ms.window = w;
-                ms.first = MENUNULL;
-                ms.last = nullptr;
-                Pick(it, static_cast<UWORD>(FULLMENUNUM(mn, in, sn < 0 ? NOSUB : sn)));
-                UWORD first = ms.first;
-                ms = MenuState{};
-                SendIDCMP(w, IDCMP_MENUPICK, first, ie->ie_Qualifier, nullptr);
+                PickAlone(w, it, static_cast<UWORD>(FULLMENUNUM(mn, in, sn < 0 ? NOSUB : sn)), ie->ie_Qualifier);
                 return true;
             }
+        }
+    }
+    return false;
+}
+
+bool ChooseMenuItem(Window* w, const char* menuTitle, const char* itemLabel) {
+    if (w == nullptr || menuTitle == nullptr || itemLabel == nullptr) return false;
+    gfx::DisplayLock lock(gfx::DisplayMutex());
+    if (ms.shown) return false;
+    LONG mn = 0;
+    for (Menu* m = w->MenuStrip; m != nullptr; m = m->NextMenu, ++mn) {
+        if (std::strcmp(m->MenuName, menuTitle) != 0 || !(m->Flags & MENUENABLED)) continue;
+        LONG in = 0;
+        for (MenuItem* it = m->FirstItem; it != nullptr; it = it->NextItem, ++in) {
+            auto* text = (it->Flags & ITEMTEXT) ? static_cast<IntuiText*>(it->ItemFill) : nullptr;
+            if (text == nullptr || text->IText == nullptr || std::strcmp(text->IText, itemLabel) != 0) continue;
+            if (!(it->Flags & ITEMENABLED)) return false;
+            PickAlone(w, it, static_cast<UWORD>(FULLMENUNUM(mn, in, NOSUB)), 0);
+            return true;
         }
     }
     return false;

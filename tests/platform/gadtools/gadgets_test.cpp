@@ -2,6 +2,7 @@
 // events: the list view and its render hook, the cycle gadget, buttons,
 // text and number fields, disabled gadgets, attributes without a window.
 #include "demo_window.h"
+#include "keymap/type_text.h"
 
 namespace {
 
@@ -218,6 +219,16 @@ TEST_F(Gadgets, CreationFailsDownTheChain) {
     // The generic gadget is a plain one for the program to shape.
     EXPECT_EQ(gadgets[GENERIC]->GadgetType & GTYP_GTYPEMASK, GTYP_BOOLGADGET);
     EXPECT_EQ(gadgets[GENERIC]->MutualExclude, 0u);
+}
+
+TEST_F(Gadgets, HostSideTypesIntoTheActiveField) {
+    IGadTools->GT_SetGadgetAttrs(gadgets[STRING], window, nullptr, GTST_String, "", TAG_DONE);
+    ASSERT_TRUE(IIntuition->ActivateGadget(gadgets[STRING], window, nullptr));
+    EXPECT_FALSE(keymap::TypeText("\x01"));  // no key gives it: nothing is typed
+    ASSERT_TRUE(keymap::TypeText("Mo 7!\r"));
+    auto ups = Only(GtDrain(), IDCMP_GADGETUP);
+    EXPECT_EQ(Text(STRING), "Mo 7!");
+    EXPECT_EQ(ups.size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // button is held, picks and their numbers, check marks, several picks in
 // one action through NextSelect, disabled items, command keys.
 #include "demo_window.h"
+#include "intuition/menu_strip.h"
 
 namespace {
 
@@ -150,6 +151,16 @@ TEST_F(Menus, ClearedStripsAndRmbTrapShowNothing) {
     auto picks = Only(GtDrain(), IDCMP_MENUPICK);
     ASSERT_EQ(picks.size(), 1u);  // Quit, before its menu went off
     EXPECT_EQ(picks[0].code, FULLMENUNUM(0, 2, NOSUB));
+}
+
+TEST_F(Menus, HostSideChoosesItemsByName) {
+    EXPECT_TRUE(intui::ChooseMenuItem(window, "Settings", "Auto Form Feed?"));
+    EXPECT_FALSE(intui::ChooseMenuItem(window, "Jobs", "Rename ..."));  // disabled
+    EXPECT_FALSE(intui::ChooseMenuItem(window, "Jobs", "Nothing"));
+    auto picks = Only(GtDrain(), IDCMP_MENUPICK);
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(picks[0].code, FULLMENUNUM(2, 1, NOSUB));
+    EXPECT_TRUE(Item(2, 1)->Flags & CHECKED);
 }
 
 }  // namespace
