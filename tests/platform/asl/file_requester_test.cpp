@@ -209,4 +209,17 @@ TEST_F(FileRequest, SleepWindowBlocksTheParent) {
     IIntuition->CloseWindow(parent);
 }
 
+TEST_F(FileRequest, PictureOfTheOpenRequester) {
+    auto result = Ask({{ASLFR_DoMultiSelect, TRUE}, {ASLFR_TitleText, reinterpret_cast<uintptr_t>("Print ...")}});
+    Window* w = Open().window;
+    ClickRow(w, 1);
+    ClickRow(w, 3, IEQUALIFIER_LSHIFT);
+    const char* dir = std::getenv("SPOOLSTEWARD_PICTURES");
+    std::string path = std::string(dir != nullptr ? dir : root_.c_str()) + "/toolkit-file-requester.png";
+    EXPECT_TRUE(host::SaveScreenPicture(path.c_str(), screen));
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    ClickPart(w, 5, 5, 5);
+    EXPECT_FALSE(result.get().chosen);
+}
+
 }  // namespace

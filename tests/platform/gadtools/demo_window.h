@@ -3,6 +3,7 @@
 // input as a user would.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,11 @@ protected:
         current->IGraphics->SetAPen(msg->lvdm_RastPort, pens[msg->lvdm_State == LVR_NORMAL ? BACKGROUNDPEN : FILLPEN]);
         current->IGraphics->RectFill(msg->lvdm_RastPort, msg->lvdm_Bounds.MinX, msg->lvdm_Bounds.MinY,
                                      msg->lvdm_Bounds.MaxX, msg->lvdm_Bounds.MaxY);
+        const char* name = static_cast<Node*>(node)->ln_Name;
+        current->IGraphics->SetAPen(msg->lvdm_RastPort, pens[msg->lvdm_State == LVR_NORMAL ? TEXTPEN : FILLTEXTPEN]);
+        current->IGraphics->Move(msg->lvdm_RastPort, msg->lvdm_Bounds.MinX + 2,
+                                 msg->lvdm_Bounds.MinY + msg->lvdm_RastPort->TxBaseline);
+        current->IGraphics->Text(msg->lvdm_RastPort, name, static_cast<ULONG>(std::strlen(name)));
         return LVCB_OK;
     }
 
