@@ -11,6 +11,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -71,34 +72,44 @@ private:
         started_.notify_all();
     }
 
+    // One host window per screen; the default public screen's at the top
+    // left, the others beside it.
     bool Open() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        UWORD scale = CurrentDisplayConfig().scale;
+        scale_ = CurrentDisplayConfig().scale;
         gfx::DisplayLock lock(gfx::DisplayMutex());
-        Screen* s = intui::DefaultScreen();
-        if (s == nullptr) return false;
-        screen_ = s;
-        width_ = s->Width;
-        height_ = s->Height;
-        window_ =
-            SDL_CreateWindow(s->Title != nullptr ? s->Title : "Workbench", 0, 0, width_ * scale, height_ * scale, 0);
-        if (window_ == nullptr) return false;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer_ == nullptr) return false;
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-        if (texture_ == nullptr) return false;
+        std::vector<Screen*> screens = intui::M().screens;
+        std::stable_partition(screens.begin(), screens.end(), [](Screen* s) { return (s->Flags & WBENCHSCREEN) != 0; });
+        int x = 0;
+        for (Screen* s : screens) {
+            Output out;
+            out.screen = s;
+            out.window = SDL_CreateWindow(s->DefaultTitle != nullptr ? s->DefaultTitle : "Screen", x, 0,
+                                          s->Width * scale_, s->Height * scale_, 0);
+            if (out.window == nullptr) return false;
+            outputs_.push_back(out);
+            Output& o = outputs_.back();
+            o.renderer = SDL_CreateRenderer(o.window, -1, SDL_RENDERER_SOFTWARE);
+            if (o.renderer == nullptr) return false;
+            o.texture =
+                SDL_CreateTexture(o.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, s->Width, s->Height);
+            if (o.texture == nullptr) return false;
+            x += s->Width * scale_;
+        }
         arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         wait_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
-        scale_ = scale;
-        return true;
+        return !outputs_.empty();
     }
 
     void Close() {
         if (arrow_) SDL_FreeCursor(arrow_);
         if (wait_) SDL_FreeCursor(wait_);
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
+        for (Output& o : outputs_) {
+            if (o.texture) SDL_DestroyTexture(o.texture);
+            if (o.renderer) SDL_DestroyRenderer(o.renderer);
+            if (o.window) SDL_DestroyWindow(o.window);
+        }
+        outputs_.clear();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -107,13 +118,27 @@ private:
         if (generation == shown_ && presented_) return;
         shown_ = generation;
         presented_ = true;
-        UWORD w = 0, h = 0;
-        std::vector<UBYTE> rgb = ComposeScreenRGB(screen_, &w, &h);
-        if (rgb.empty() || w != width_ || h != height_) return;
-        SDL_UpdateTexture(texture_, nullptr, rgb.data(), w * 3);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        for (Output& o : outputs_) {
+            UWORD w = 0, h = 0;
+            std::vector<UBYTE> rgb = ComposeScreenRGB(o.screen, &w, &h);
+            if (rgb.empty()) continue;
+            SDL_UpdateTexture(o.texture, nullptr, rgb.data(), w * 3);
+            SDL_RenderClear(o.renderer);
+            SDL_RenderCopy(o.renderer, o.texture, nullptr, nullptr);
+            SDL_RenderPresent(o.renderer);
+        }
+    }
+
+    // Input in a screen's host window goes to that screen: it comes to the front.
+    void FrontFor(Uint32 windowId) {
+        for (Output& o : outputs_) {
+            if (SDL_GetWindowID(o.window) != windowId) continue;
+            gfx::DisplayLock lock(gfx::DisplayMutex());
+            auto& list = intui::M().screens;
+            if (!list.empty() && list.front() != o.screen && std::erase(list, o.screen) > 0)
+                list.insert(list.begin(), o.screen);
+            return;
+        }
     }
 
     void UpdateCursor() {
@@ -151,6 +176,7 @@ private:
         switch (ev.type) {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                FrontFor(ev.key.windowID);
                 LONG raw = RawKeyFromScancode(ev.key.keysym.scancode);
                 if (raw < 0) break;
                 Key(static_cast<UWORD>(raw | (ev.type == SDL_KEYUP ? IECODE_UP_PREFIX : 0)),
@@ -158,10 +184,12 @@ private:
                 break;
             }
             case SDL_MOUSEMOTION:
+                FrontFor(ev.motion.windowID);
                 Mouse(ev.motion.x, ev.motion.y, IECODE_NOBUTTON);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
+                FrontFor(ev.button.windowID);
                 UWORD code = ev.button.button == SDL_BUTTON_LEFT    ? IECODE_LBUTTON
                              : ev.button.button == SDL_BUTTON_RIGHT ? IECODE_RBUTTON
                                                                     : IECODE_MBUTTON;
@@ -225,11 +253,14 @@ private:
     std::condition_variable started_;
     int state_ = 0;
     std::atomic<bool> stop_{false};
-    Screen* screen_ = nullptr;
-    int width_ = 0, height_ = 0, scale_ = 1;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    struct Output {
+        Screen* screen = nullptr;
+        SDL_Window* window = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        SDL_Texture* texture = nullptr;
+    };
+    std::vector<Output> outputs_;
+    int scale_ = 1;
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* wait_ = nullptr;
     bool busyShown_ = false;
