@@ -3,6 +3,7 @@
 #include "devices/timer/timer_device.h"
 #include "dos/dos_library.h"
 #include "exec/kernel.h"
+#include "host/empty_libraries.h"
 #include "locale/locale_library.h"
 #include "graphics/graphics_library.h"
 #include "intuition/intuition_library.h"
@@ -13,6 +14,10 @@ namespace kernel {
 
 const BuiltinLibrary builtinLibraries[] = {
     {"dos.library", false, dos::CreateDosLibrary, dos::DestroyDosLibrary},
+    {"workbench.library", false, host::CreateWorkbenchLibrary, host::DestroyEmptyLibrary},
+    {"commodities.library", false, host::CreateCommoditiesLibrary, host::DestroyEmptyLibrary},
+    {"icon.library", false, host::CreateIconLibrary, host::DestroyEmptyLibrary},
+    {"datatypes.library", false, host::CreateDataTypesLibrary, host::DestroyEmptyLibrary},
     {"locale.library", false, locale::CreateLocaleLibrary, locale::DestroyLocaleLibrary},
     {"utility.library", false, utility::CreateUtilityLibrary, utility::DestroyUtilityLibrary},
     {"graphics.library", false, gfx::CreateGraphicsLibrary, gfx::DestroyGraphicsLibrary},

@@ -73,6 +73,10 @@ void ReadEnvironment(DisplayConfig& c) {
         int n = std::atoi(s);
         if (n >= 1 && n <= 8) c.scale = static_cast<UWORD>(n);
     }
+    if (const char* s = std::getenv("SPOOLSTEWARD_REQUESTER_TIMEOUT")) {
+        int n = std::atoi(s);
+        if (n >= 0 && n <= 86400) c.requesterTimeoutSeconds = static_cast<ULONG>(n);
+    }
 }
 
 void Deliver(InputEvent* event) {

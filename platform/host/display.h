@@ -13,7 +13,8 @@ namespace host {
 // Read once at boot. The environment overrides the defaults:
 // SPOOLSTEWARD_DISPLAY (headless or sdl), SPOOLSTEWARD_SCREEN (WIDTHxHEIGHT),
 // SPOOLSTEWARD_SCREEN_FONT and SPOOLSTEWARD_DEFAULT_FONT (NAME/SIZE),
-// SPOOLSTEWARD_SCALE, SPOOLSTEWARD_PUBSCREENS (names, separated by commas).
+// SPOOLSTEWARD_SCALE, SPOOLSTEWARD_PUBSCREENS (names, separated by commas),
+// SPOOLSTEWARD_REQUESTER_TIMEOUT (seconds).
 struct DisplayConfig {
     std::string backend;                     // "headless", "sdl", or empty: sdl when a display is there
     std::vector<std::string> publicScreens;  // named public screens beside "Workbench"
