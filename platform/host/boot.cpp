@@ -3,6 +3,7 @@
 // a test process can do this again and again.
 #include <atomic>
 
+#include "devices/port/port_device.h"
 #include "dos/dos_boot.h"
 #include "exec/kernel.h"
 #include "host/clock.h"
@@ -33,11 +34,13 @@ BOOL BootPlatform(const PlatformConfig& config) {
         running = false;
         return FALSE;
     }
+    port::BootPortDevices();
     return TRUE;
 }
 
 BOOL ShutdownPlatform() {
     if (!running) return FALSE;
+    port::ShutdownPortDevices();
     dos::ShutdownDos();
     kernel::ReleaseThread();
     if (!kernel::ShutdownExec()) return FALSE;

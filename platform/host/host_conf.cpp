@@ -117,4 +117,16 @@ std::vector<std::pair<std::string, std::string>> HostConfSection(const char* sec
     return result;
 }
 
+std::vector<std::string> HostConfSectionNames() {
+    std::vector<std::string> names;
+    for (const Setting& setting : settings) {
+        if (names.empty() || names.back() != setting.section) {
+            bool known = false;
+            for (const std::string& name : names) known = known || name == setting.section;
+            if (!known) names.push_back(setting.section);
+        }
+    }
+    return names;
+}
+
 }  // namespace host
