@@ -6,12 +6,14 @@
 #include "devices/timer/timer_device.h"
 #include "dos/dos_library.h"
 #include "exec/kernel.h"
+#include "locale/locale_library.h"
 #include "utility/utility_library.h"
 
 namespace kernel {
 
 const BuiltinLibrary builtinLibraries[] = {
     {"dos.library", false, dos::CreateDosLibrary, dos::DestroyDosLibrary},
+    {"locale.library", false, locale::CreateLocaleLibrary, locale::DestroyLocaleLibrary},
     {"utility.library", false, utility::CreateUtilityLibrary, utility::DestroyUtilityLibrary},
     {nullptr, false, nullptr, nullptr},
 };

@@ -1,0 +1,70 @@
+// Settings read the way the program reads them: dos.library's ReadArgs
+// with the option template on a command line, and printer preferences
+// written into the machine's ENV: drawer.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/libraries.h"
+#include "core/settings.h"
+#include "support/booted_platform.h"
+
+class SettingsTest : public BootedPlatform {
+protected:
+    void SetUp() override {
+        BootedPlatform::SetUp();
+        dosBase_ = IExec->OpenLibrary("dos.library", 0);
+        utilityBase_ = IExec->OpenLibrary("utility.library", 0);
+        ASSERT_TRUE(dosBase_ && utilityBase_);
+        IDOS = reinterpret_cast<DOSIFace*>(IExec->GetInterface(dosBase_, "main", 1, nullptr));
+        IUtility = reinterpret_cast<UtilityIFace*>(IExec->GetInterface(utilityBase_, "main", 1, nullptr));
+        ASSERT_TRUE(IDOS && IUtility);
+        PresetSettings();
+    }
+
+    void TearDown() override {
+        if (args_) {
+            IDOS->FreeArgs(args_);
+            IDOS->FreeDosObject(DOS_RDARGS, args_);
+        }
+        if (IDOS) IExec->DropInterface(reinterpret_cast<Interface*>(IDOS));
+        if (IUtility) IExec->DropInterface(reinterpret_cast<Interface*>(IUtility));
+        IDOS = nullptr;
+        IUtility = nullptr;
+        if (dosBase_) IExec->CloseLibrary(dosBase_);
+        if (utilityBase_) IExec->CloseLibrary(utilityBase_);
+        BootedPlatform::TearDown();
+    }
+
+    // Reads `options` as the command line into the settings; FALSE when
+    // ReadArgs refuses it.
+    bool Read(const std::string& options) {
+        line_ = options + "\n";
+        args_ = static_cast<RDArgs*>(IDOS->AllocDosObject(DOS_RDARGS, nullptr));
+        if (!args_) return false;
+        args_->RDA_Source.CS_Buffer = line_.data();
+        args_->RDA_Source.CS_Length = static_cast<LONG>(line_.size());
+        args_->RDA_Source.CS_CurChr = 0;
+        return IDOS->ReadArgs(settingsTemplate, settings, args_) != nullptr;
+    }
+
+    // Read, then the derivations of start-up.
+    void ReadAndApply(const std::string& options) {
+        ASSERT_TRUE(Read(options)) << options;
+        ApplyNumberSettings();
+        ApplyPositionSettings();
+    }
+
+    void WritePrinterPrefs(const std::string& text) {
+        std::filesystem::path drawer = std::filesystem::path(root_) / "Env" / "Sys";
+        std::filesystem::create_directories(drawer);
+        std::ofstream(drawer / "printer.prefs", std::ios::binary) << text;
+    }
+
+    Library* dosBase_ = nullptr;
+    Library* utilityBase_ = nullptr;
+    std::string line_;
+    RDArgs* args_ = nullptr;
+};
