@@ -329,7 +329,7 @@ bool PromptForLine(DOSIFace* self, CONST_STRPTR argTemplate, RDArgs* args, std::
         calls::Flush(self, out);
         char buffer[promptLineLength + 1];
         if (!calls::FGets(self, in, buffer, sizeof buffer)) {
-            line = "\n";
+            line.assign(1, '\n');
             return true;
         }
         size_t length = strlen(buffer);

@@ -1,0 +1,32 @@
+// Replays the inputs the fuzzers found (and their seeds) in the normal
+// suite, so that a fixed crash stays fixed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dos_fuzz.h"
+
+namespace {
+
+int Replay(const char* corpus, int (*target)(const uint8_t*, size_t)) {
+    const char* source = std::getenv("SPOOLSTEWARD_SOURCE");
+    std::filesystem::path dir = std::filesystem::path(source ? source : ".") / "tests/fuzz/corpus" / corpus;
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        std::string data = bytes.str();
+        EXPECT_EQ(target(reinterpret_cast<const uint8_t*>(data.data()), data.size()), 0) << entry.path();
+        ++count;
+    }
+    return count;
+}
+
+TEST(FuzzCorpus, ReadArgs) { EXPECT_GT(Replay("read_args", FuzzReadArgs), 0); }
+TEST(FuzzCorpus, Pattern) { EXPECT_GT(Replay("pattern", FuzzPattern), 0); }
+
+}  // namespace
