@@ -67,7 +67,7 @@ struct PortDeviceBase {
 PortDevice* StateOf(Device* device) { return reinterpret_cast<PortDeviceBase*>(device)->port; }
 PortUnit* UnitOf(IORequest* request) { return reinterpret_cast<PortUnit*>(request->io_Unit); }
 
-const ULONG nulTerminated = ~0UL;
+const ULONG nulTerminated = 0xFFFFFFFF;  // io_Length -1
 
 void Reply(IORequest* request) { exec::ReplyMsg(&request->io_Message); }
 

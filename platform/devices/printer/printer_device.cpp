@@ -62,7 +62,7 @@ struct PrinterDeviceBase {
 
 PrinterState* StateOf(Device* device) { return reinterpret_cast<PrinterDeviceBase*>(device)->state; }
 
-const ULONG nulTerminated = ~0UL;
+const ULONG nulTerminated = 0xFFFFFFFF;  // io_Length -1
 
 // The port device the printer preferences name: a device name of their
 // own gets ".device" in place of whatever follows its first '.'; without
