@@ -3,10 +3,9 @@
 // at the file system while the other buffer is filled or consumed), beside
 // a write()/read() loop with the same buffer size doing the same work.
 //
-//   bench_dos_packets [MiB per run, default 1024] [runs, default 3] [drawer, default /tmp] [poll]
+//   bench_dos_packets [MiB per run, default 1024] [runs, default 3] [drawer, default /tmp]
 //
-// With "poll" the sender looks for each reply a moment before it sleeps in
-// WaitPort; without, it always sleeps, as a program using WaitPort does.
+// The sender waits for replies with WaitPort, as a program does.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/dos.h"
@@ -78,7 +76,6 @@ struct PacketFile {
     StandardPacket* packets[2] = {};
     bool out[2] = {};
     MsgPort* reply = nullptr;
-    bool polling = false;
 
     void Send(int which, LONG action, char* buffer, LONG length) {
         DosPacket& packet = packets[which]->sp_Pkt;
@@ -91,15 +88,6 @@ struct PacketFile {
     }
 
     Message* NextReply() {
-        if (polling) {
-            // Looking for the reply a moment before sleeping spares the
-            // host's costly wake-up when the reply is close.
-            auto until = Clock::now() + std::chrono::microseconds(200);
-            do {
-                if (Message* message = IExec->GetMsg(reply)) return message;
-                std::this_thread::yield();
-            } while (Clock::now() < until);
-        }
         IExec->WaitPort(reply);
         return IExec->GetMsg(reply);
     }
@@ -112,11 +100,8 @@ struct PacketFile {
     }
 };
 
-bool pollReplies = false;
-
 PacketFile OpenPacketFile(const std::string& path, LONG mode) {
     PacketFile file;
-    file.polling = pollReplies;
     file.file = IDOS->Open(path.c_str(), mode);
     if (!file.file) std::abort();
     auto* handle = static_cast<FileHandle*>(BADDR(file.file));
@@ -174,7 +159,6 @@ int main(int argc, char** argv) {
     long mib = argc > 1 ? std::atol(argv[1]) : 1024;
     int runs = argc > 2 ? std::atoi(argv[2]) : 3;
     std::string drawer = argc > 3 ? argv[3] : "/tmp";
-    pollReplies = argc > 4 && std::strcmp(argv[4], "poll") == 0;
     long rounds = mib * 16;
 
     std::string root = drawer + "/dos-bench-XXXXXX";

@@ -104,25 +104,7 @@ Library* CreateDosLibrary() {
         Vector(calls::Cli),
         reinterpret_cast<APTR>(-1),
     };
-    const TagItem mainInterface[] = {
-        {MIT_Name, reinterpret_cast<uintptr_t>("main")},
-        {MIT_VectorTable, reinterpret_cast<uintptr_t>(vectors)},
-        {MIT_Version, 1},
-        {TAG_DONE, 0},
-    };
-    const TagItem* interfaces[] = {mainInterface, nullptr};
-    const TagItem tags[] = {
-        {CLT_DataSize, sizeof(DosLibrary)},
-        {CLT_Interfaces, reinterpret_cast<uintptr_t>(interfaces)},
-        {TAG_DONE, 0},
-    };
-    Library* library = IExec->CreateLibrary(tags);
-    if (!library) return nullptr;
-    library->lib_Node.ln_Type = NT_LIBRARY;
-    library->lib_Node.ln_Name = const_cast<char*>("dos.library");
-    library->lib_Version = kVersion;
-    library->lib_Revision = kRevision;
-    return library;
+    return kernel::MakeLibrary("dos.library", kVersion, kRevision, sizeof(DosLibrary), {{"main", vectors}});
 }
 
 void DestroyDosLibrary(Library* library) { IExec->DeleteLibrary(library); }

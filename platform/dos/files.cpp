@@ -32,7 +32,7 @@ FileObject* NewFileObject(StreamKind kind, LONG mode) {
     return file;
 }
 
-BPTR OpenHostFile(const HostPath& resolved, LONG mode) {
+BPTR OpenHostObject(const HostPath& resolved, LONG mode, FileObject* file) {
     Hold hold = mode == MODE_NEWFILE ? Hold::writer : Hold::shared;
     int fd = -1;
     ObjectKey key{};
@@ -55,7 +55,12 @@ BPTR OpenHostFile(const HostPath& resolved, LONG mode) {
             fd = open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
         }
         if (fd < 0) {
-            FailFromErrno();
+            // A file that cannot even be read is read protected.
+            if (errno == EACCES && mode == MODE_OLDFILE) {
+                SetIoErrCode(ERROR_READ_PROTECTED);
+            } else {
+                FailFromErrno();
+            }
             RegistryRelease(key, hold);
             return ZERO;
         }
@@ -79,12 +84,6 @@ BPTR OpenHostFile(const HostPath& resolved, LONG mode) {
         StampDescriptor(fd);
         StampPath(HostParent(resolved.path));
     }
-    FileObject* file = NewFileObject(StreamKind::file, mode);
-    if (!file) {
-        close(fd);
-        RegistryRelease(key, hold);
-        return ZERO;
-    }
     file->fd = fd;
     file->key = key;
     file->hold = hold;
@@ -92,6 +91,15 @@ BPTR OpenHostFile(const HostPath& resolved, LONG mode) {
     file->dirty = mode == MODE_NEWFILE;
     file->pub.fh_Type = HandlerFor(key.dev, StreamKind::file);
     return MKBADDR(file);
+}
+
+BPTR OpenHostFile(const HostPath& resolved, LONG mode) {
+    // The handle first, so that a failure leaves the disk as it was.
+    FileObject* file = NewFileObject(StreamKind::file, mode);
+    if (!file) return ZERO;
+    BPTR handle = OpenHostObject(resolved, mode, file);
+    if (!handle) delete file;
+    return handle;
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ struct HandlerKey {
 std::mutex handlerMutex;
 std::condition_variable handlerEnded;
 std::map<HandlerKey, Handler*> handlers;
+std::vector<Handler*> everyHandler;  // what StopHandlers ends
 
 // Tests may hold packets back to see their senders work meanwhile.
 std::mutex gateMutex;
@@ -145,11 +146,15 @@ void RunHandler(MsgPort* port) {
 }  // namespace
 
 MsgPort* HandlerFor(dev_t device, StreamKind kind) {
-    std::lock_guard<std::mutex> guard(handlerMutex);
     HandlerKey key{device, kind};
-    auto found = handlers.find(key);
-    if (found != handlers.end()) return found->second->port;
+    {
+        std::lock_guard<std::mutex> guard(handlerMutex);
+        auto found = handlers.find(key);
+        if (found != handlers.end()) return found->second->port;
+    }
     if (!SysBase) return nullptr;
+    // Started without holding handlerMutex: starting a task takes the kernel
+    // lock, which a caller inside Forbid already holds.
     auto* handler = new Handler;
     kernel::TaskStart start;
     start.name = kind == StreamKind::file ? "file system" : kind == StreamKind::nil ? "NIL" : "CON";
@@ -166,15 +171,18 @@ MsgPort* HandlerFor(dev_t device, StreamKind kind) {
         delete handler;
         return nullptr;
     }
-    handlers[key] = handler;
-    return handler->port;
+    std::lock_guard<std::mutex> guard(handlerMutex);
+    everyHandler.push_back(handler);
+    // Two first users may have started one each; the first one serves.
+    auto entry = handlers.emplace(key, handler).first;
+    return entry->second->port;
 }
 
 void StopHandlers() {
     std::vector<Handler*> stopping;
     {
         std::lock_guard<std::mutex> guard(handlerMutex);
-        for (auto& [key, handler] : handlers) stopping.push_back(handler);
+        stopping.swap(everyHandler);
         handlers.clear();
     }
     HoldPackets(false);

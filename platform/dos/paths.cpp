@@ -25,20 +25,20 @@ std::string Join(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-// The name of an entry of `dir` equal to `name` ignoring case; the exact
-// spelling wins when several differ only in case.
-bool FindEntryNoCase(const std::string& dir, const std::string& name, std::string& found) {
+// The name of an entry of `dir` equal to `name` ignoring case ("" when
+// there is none); the first in sort order wins when several differ only in
+// case.
+std::string FindEntryNoCase(const std::string& dir, const std::string& name) {
     DIR* stream = opendir(dir.c_str());
-    if (!stream) return false;
+    if (!stream) return std::string();
     std::vector<std::string> matches;
     while (dirent* entry = readdir(stream)) {
         if (utility::Stricmp(entry->d_name, name.c_str()) == 0) matches.emplace_back(entry->d_name);
     }
     closedir(stream);
-    if (matches.empty()) return false;
+    if (matches.empty()) return std::string();
     std::sort(matches.begin(), matches.end());
-    found = matches.front();
-    return true;
+    return matches.front();
 }
 
 }  // namespace
@@ -114,8 +114,10 @@ bool ResolvePath(CONST_STRPTR name, HostPath& out) {
         std::string candidate = Join(path, part);
         struct stat info;
         if (lstat(candidate.c_str(), &info) != 0) {
-            std::string actual;
-            if (errno == ENOENT && FindEntryNoCase(path, part, actual)) {
+            int error = errno;
+            std::string actual = error == ENOENT ? FindEntryNoCase(path, part) : std::string();
+            errno = error;
+            if (!actual.empty()) {
                 candidate = Join(path, actual);
             } else if (errno == ENOENT && last) {
                 out.path = candidate;
@@ -146,6 +148,7 @@ namespace dos::calls {
 
 LONG AddPart(DOSIFace*, STRPTR dirName, CONST_STRPTR fileName, ULONG size) {
     if (!dirName || !fileName) return DOSFALSE;
+    if (!*fileName) return DOSTRUE;
     size_t dirLength = strlen(dirName);
     size_t fileLength = strlen(fileName);
     const char* colon = strchr(fileName, ':');

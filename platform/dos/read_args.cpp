@@ -9,7 +9,7 @@
 
 #include <climits>
 #include <cstring>
-#include <deque>
+#include <memory>
 
 #include "dos/arg_items.h"
 #include "dos/dos_calls.h"
@@ -106,13 +106,39 @@ int ToggleWord(const std::string& word) {
     return -1;
 }
 
-// The values of one call, kept until FreeArgs. Deques keep element
-// addresses stable while they grow.
+// The values of one call, kept until FreeArgs: in blocks of their own, or,
+// with RDAF_NOALLOC, in the caller's RDA_Buffer.
 struct ArgStorage {
     bool ownsArgs = false;
-    std::deque<std::string> strings;
-    std::deque<LONG> numbers;
-    std::deque<std::vector<intptr_t>> lists;
+    char* buffer = nullptr;  // RDAF_NOALLOC: the caller's buffer
+    size_t bufferSize = 0;
+    size_t used = 0;
+    bool overflow = false;
+    std::vector<std::unique_ptr<char[]>> blocks;
+
+    void* Allocate(size_t size, size_t alignment) {
+        if (!buffer) {
+            blocks.push_back(std::make_unique<char[]>(size));
+            return blocks.back().get();
+        }
+        size_t start = (used + alignment - 1) / alignment * alignment;
+        if (start + size > bufferSize) {
+            overflow = true;
+            return nullptr;
+        }
+        used = start + size;
+        return buffer + start;
+    }
+    intptr_t Text(const std::string& text) {
+        auto* copy = static_cast<char*>(Allocate(text.size() + 1, 1));
+        if (copy) memcpy(copy, text.c_str(), text.size() + 1);
+        return reinterpret_cast<intptr_t>(copy);
+    }
+    intptr_t Number(LONG value) {
+        auto* slot = static_cast<LONG*>(Allocate(sizeof(LONG), alignof(LONG)));
+        if (slot) *slot = value;
+        return reinterpret_cast<intptr_t>(slot);
+    }
 };
 
 struct ItemValue {
@@ -157,37 +183,40 @@ public:
         return 0;
     }
 
-    // Writes the values into the caller's array.
-    void Store(intptr_t* array, ArgStorage& storage) {
+    // Writes the values into the caller's array; FALSE when they do not fit
+    // the caller's buffer (the array is left alone then).
+    bool Store(intptr_t* array, ArgStorage& storage) {
+        std::vector<std::pair<size_t, intptr_t>> slots;
         for (size_t i = 0; i < items_.size(); ++i) {
             const TemplateItem& item = items_[i];
             const ItemValue& value = values_[i];
+            LONG number = 0;
             if (item.multiple) {
                 if (value.values.empty()) continue;
-                std::vector<intptr_t>& list = storage.lists.emplace_back();
-                for (const std::string& text : value.values) {
-                    if (item.number) {
-                        LONG number = 0;
-                        WholeNumber(text, number);
-                        list.push_back(reinterpret_cast<intptr_t>(&storage.numbers.emplace_back(number)));
-                    } else {
-                        list.push_back(reinterpret_cast<intptr_t>(storage.strings.emplace_back(text).data()));
-                    }
+                size_t count = value.values.size() + 1;
+                auto* list = static_cast<intptr_t*>(storage.Allocate(count * sizeof(intptr_t), alignof(intptr_t)));
+                if (!list) return false;
+                for (size_t v = 0; v < value.values.size(); ++v) {
+                    const std::string& text = value.values[v];
+                    list[v] = item.number ? (WholeNumber(text, number), storage.Number(number)) : storage.Text(text);
                 }
-                list.push_back(0);
-                array[i] = reinterpret_cast<intptr_t>(list.data());
+                list[count - 1] = 0;
+                slots.emplace_back(i, reinterpret_cast<intptr_t>(list));
             } else if (!value.given) {
                 continue;
             } else if (item.isSwitch || item.toggle) {
-                array[i] = value.flag;
+                slots.emplace_back(i, value.flag);
             } else if (item.number) {
-                LONG number = 0;
                 WholeNumber(value.text, number);
-                array[i] = reinterpret_cast<intptr_t>(&storage.numbers.emplace_back(number));
+                slots.emplace_back(i, storage.Number(number));
             } else {
-                array[i] = reinterpret_cast<intptr_t>(storage.strings.emplace_back(value.text).data());
+                slots.emplace_back(i, storage.Text(value.text));
             }
+            if (storage.overflow) return false;
         }
+        if (storage.overflow) return false;
+        for (const auto& [index, slot] : slots) array[index] = slot;
+        return true;
     }
 
     void PresetToggles(const intptr_t* array) {
@@ -404,13 +433,23 @@ RDArgs* ReadArgs(DOSIFace* self, CONST_STRPTR argTemplate, intptr_t* array, RDAr
         return nullptr;
     }
     auto* storage = new ArgStorage;
+    if (args && (args->RDA_Flags & RDAF_NOALLOC) && args->RDA_Buffer) {
+        storage->buffer = args->RDA_Buffer;
+        storage->bufferSize = static_cast<size_t>(args->RDA_BufSiz > 0 ? args->RDA_BufSiz : 0);
+    }
     if (!args) {
         args = new RDArgs{};
         storage->ownsArgs = true;
     }
     FreeArgStorage(args);
     args->RDA_DAList = reinterpret_cast<intptr_t>(storage);
-    parser.Store(array, *storage);
+    if (!parser.Store(array, *storage)) {
+        bool owns = storage->ownsArgs;
+        FreeArgStorage(args);
+        if (owns) delete args;
+        SetIoErrCode(ERROR_LINE_TOO_LONG);
+        return nullptr;
+    }
     if (fromSource) {
         // Past the line read, so that a caller may read the next one.
         LONG end = source.Position();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 
 #include "platform/dos.h"
@@ -64,6 +65,16 @@ ULONG WaitLocked(KernelLock& lock, ULONG signalSet);
 // Data.RefCount and return its previous value.
 ULONG InterfaceObtain(Interface* self);
 ULONG InterfaceRelease(Interface* self);
+
+// Makes a library or device base the way built-in libraries are made:
+// CreateLibrary with one interface per (name, vector table), then the
+// header's name, version and revision. `dataSize` covers the whole base.
+struct InterfaceSpec {
+    CONST_STRPTR name;
+    const APTR* vectors;  // ended by (APTR)-1
+};
+Library* MakeLibrary(CONST_STRPTR name, UWORD version, UWORD revision, ULONG dataSize,
+                     std::initializer_list<InterfaceSpec> interfaces);
 
 // Built-in libraries and devices, made on first open as if loaded from
 // disk. `create` builds the base with IExec->CreateLibrary (its interfaces

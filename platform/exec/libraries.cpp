@@ -78,6 +78,31 @@ namespace kernel {
 ULONG InterfaceObtain(Interface* self) { return __atomic_fetch_add(&self->Data.RefCount, 1, __ATOMIC_ACQ_REL); }
 ULONG InterfaceRelease(Interface* self) { return __atomic_fetch_sub(&self->Data.RefCount, 1, __ATOMIC_ACQ_REL); }
 
+Library* MakeLibrary(CONST_STRPTR name, UWORD version, UWORD revision, ULONG dataSize,
+                     std::initializer_list<InterfaceSpec> interfaces) {
+    TagItem interfaceTags[4][4];
+    const TagItem* interfaceLists[5] = {};
+    size_t count = 0;
+    for (const InterfaceSpec& spec : interfaces) {
+        if (count == 4) return nullptr;
+        TagItem* tags = interfaceTags[count];
+        tags[0] = {MIT_Name, reinterpret_cast<uintptr_t>(spec.name)};
+        tags[1] = {MIT_VectorTable, reinterpret_cast<uintptr_t>(spec.vectors)};
+        tags[2] = {MIT_Version, 1};
+        tags[3] = {TAG_DONE, 0};
+        interfaceLists[count++] = tags;
+    }
+    const TagItem tags[] = {{CLT_DataSize, dataSize},
+                            {CLT_Interfaces, reinterpret_cast<uintptr_t>(interfaceLists)},
+                            {TAG_DONE, 0}};
+    Library* library = exec::CreateLibrary(tags);
+    if (!library) return nullptr;
+    library->lib_Node.ln_Name = const_cast<char*>(name);
+    library->lib_Version = version;
+    library->lib_Revision = revision;
+    return library;
+}
+
 void ForgetAbsentLibraries() {
     KernelLock lock;
     absentLibraries.clear();

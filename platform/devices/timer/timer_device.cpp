@@ -137,18 +137,9 @@ Device* CreateTimerDevice() {
         kernel::Method<DeviceManagerInterface, BeginIO>(), kernel::Method<DeviceManagerInterface, AbortIO>(),
         reinterpret_cast<APTR>(-1),
     };
-    const TagItem deviceTags[] = {{MIT_Name, reinterpret_cast<uintptr_t>("__device")},
-                                  {MIT_VectorTable, reinterpret_cast<uintptr_t>(vectors)},
-                                  {MIT_Version, 1},
-                                  {TAG_DONE, 0}};
-    const TagItem* interfaces[] = {deviceTags, nullptr};
-    const TagItem tags[] = {{CLT_DataSize, sizeof(Device)},
-                            {CLT_Interfaces, reinterpret_cast<uintptr_t>(interfaces)},
-                            {TAG_DONE, 0}};
-    auto* device = reinterpret_cast<Device*>(exec::CreateLibrary(tags));
+    auto* device = reinterpret_cast<Device*>(
+        kernel::MakeLibrary(TIMERNAME, 53, 1, sizeof(Device), {{"__device", vectors}}));
     if (!device) return nullptr;
-    device->dd_Library.lib_Node.ln_Name = const_cast<char*>(TIMERNAME);
-    device->dd_Library.lib_Version = 53;
     device->dd_Library.lib_IdString = const_cast<char*>("timer 53.1");
     state = new TimerState();
     if (ClockIsManual()) {

@@ -132,3 +132,60 @@ TEST_F(Packets, FaultTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file's own embedded reply port that signals only while its owner waits
+// for it, as a double-buffered file layer keeps one.
+TEST_F(Packets, EmbeddedPortIgnoredUntilWaitedFor) {
+    BPTR file = dos_->Open("async", MODE_NEWFILE);
+    MsgPort port{};
+    port.mp_Node.ln_Type = NT_MSGPORT;
+    port.mp_Flags = PA_IGNORE;
+    port.mp_SigBit = SIGB_SINGLE;
+    port.mp_SigTask = IExec->FindTask(nullptr);
+    IExec->NewList(&port.mp_MsgList);
+    IExec->SetSignal(0, SIGF_SINGLE);
+    StandardPacket* packet = static_cast<StandardPacket*>(dos_->AllocDosObject(DOS_STDPKT, nullptr));
+    auto* handle = static_cast<FileHandle*>(BADDR(file));
+    packet->sp_Pkt.dp_Type = ACTION_WRITE;
+    packet->sp_Pkt.dp_Arg1 = handle->fh_Arg1;
+    packet->sp_Pkt.dp_Arg2 = reinterpret_cast<intptr_t>("chunk");
+    packet->sp_Pkt.dp_Arg3 = 5;
+    dos_->SendPkt(&packet->sp_Pkt, handle->fh_Type, &port);
+    // Wait as the layer does: signal on, WaitPort, take the reply off, ignore again.
+    port.mp_Flags = PA_SIGNAL;
+    IExec->WaitPort(&port);
+    IExec->Forbid();
+    IExec->Remove(&packet->sp_Msg.mn_Node);
+    IExec->Permit();
+    port.mp_Flags = PA_IGNORE;
+    EXPECT_EQ(packet->sp_Pkt.dp_Res1, 5);
+    EXPECT_TRUE(IsListEmpty(&port.mp_MsgList));
+    dos_->FreeDosObject(DOS_STDPKT, packet);
+    dos_->Close(file);
+    EXPECT_EQ(ReadHostFile("async"), "chunk");
+}
+
+TEST_F(Packets, AllocationFailuresAreReported) {
+    FailNextAllocations(1);
+    EXPECT_EQ(dos_->AllocDosObject(DOS_RDARGS, nullptr), nullptr);
+    EXPECT_EQ(dos_->IoErr(), ERROR_NO_FREE_STORE);
+    FailNextAllocations(1);
+    EXPECT_EQ(dos_->Open("x", MODE_NEWFILE), ZERO);
+    EXPECT_EQ(dos_->IoErr(), ERROR_NO_FREE_STORE);
+    EXPECT_FALSE(HostExists("x"));
+    intptr_t array[1] = {};
+    RDArgs* args = static_cast<RDArgs*>(dos_->AllocDosObject(DOS_RDARGS, nullptr));
+    char line[] = "x\n";
+    args->RDA_Source = {line, 2, 0};
+    args->RDA_Flags = RDAF_NOPROMPT;
+    FailNextAllocations(1);
+    EXPECT_EQ(dos_->ReadArgs("A", array, args), nullptr);
+    EXPECT_EQ(dos_->IoErr(), ERROR_NO_FREE_STORE);
+    FailNextAllocations(0);
+    EXPECT_NE(dos_->ReadArgs("A", array, args), nullptr) << dos_->IoErr();
+    dos_->FreeDosObject(DOS_RDARGS, args);
+}
+
+}  // namespace

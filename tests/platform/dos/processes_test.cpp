@@ -3,7 +3,9 @@
 #include <cstring>
 #include <thread>
 
+#include "dos/dos_boot.h"
 #include "dos_fixture.h"
+#include "exec/kernel.h"
 
 namespace {
 
@@ -111,6 +113,34 @@ TEST_F(Processes, EntryIsRequired) {
     const TagItem tags[] = {{NP_Name, reinterpret_cast<uintptr_t>("x")}, {TAG_DONE, 0}};
     EXPECT_EQ(dos_->CreateNewProc(tags), nullptr);
     EXPECT_EQ(dos_->IoErr(), ERROR_REQUIRED_ARG_MISSING);
+}
+
+// The host entry's program process looks started from a shell: a CLI with
+// the program's name and the terminal as input and output.
+TEST_F(Processes, ShellProcessOfTheHostEntry) {
+    std::atomic<bool> ended{false};
+    bool hasCli = false, interactive = false, named = false;
+    char name[32] = "";
+    kernel::TaskStart start;
+    start.name = "Spoolsteward";
+    start.isProcess = true;
+    start.prepare = [](Task* task) { dos::PrepareShellProcess(reinterpret_cast<Process*>(task), "Spoolsteward"); };
+    start.body = [&] {
+        hasCli = dos_->Cli() != nullptr;
+        interactive = dos_->IsInteractive(dos_->Output()) && dos_->Input() == dos_->Output();
+        named = dos_->GetProgramName(name, sizeof name);
+    };
+    start.finish = [&](Task* task) {
+        dos::ReleaseProcessResources(reinterpret_cast<Process*>(task));
+        ended = true;
+    };
+    ASSERT_NE(kernel::StartTask(start), nullptr);
+    for (int i = 0; i < 1000 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(hasCli);
+    EXPECT_TRUE(interactive);
+    EXPECT_TRUE(named);
+    EXPECT_STREQ(name, "Spoolsteward");
 }
 
 class Commands : public DosTest {};

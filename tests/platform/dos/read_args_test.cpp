@@ -145,6 +145,34 @@ TEST_F(ReadArgsTest, CommentAndIndexTemplates) {
     EXPECT_EQ(Parse(index, "\"sw000a\"b\" SIZE 1\n", job), ERROR_TOO_MANY_ARGS);
 }
 
+// With RDAF_NOALLOC the values go into the caller's buffer, which must hold them.
+TEST_F(ReadArgsTest, ValuesInTheCallersBuffer) {
+    char buffer[64];
+    char line[] = "job 12 a b\n";
+    RDArgs args{};
+    args.RDA_Source = {line, static_cast<LONG>(strlen(line)), 0};
+    args.RDA_Buffer = buffer;
+    args.RDA_BufSiz = sizeof buffer;
+    args.RDA_Flags = RDAF_NOALLOC | RDAF_NOPROMPT;
+    intptr_t array[3] = {};
+    ASSERT_NE(dos_->ReadArgs("NAME,N/N,REST/M", array, &args), nullptr);
+    for (intptr_t slot : array) {
+        EXPECT_GE(reinterpret_cast<char*>(slot), buffer);
+        EXPECT_LT(reinterpret_cast<char*>(slot), buffer + sizeof buffer);
+    }
+    EXPECT_STREQ(Str(array[0]), "job");
+    EXPECT_EQ(Num(array[1]), 12);
+    EXPECT_STREQ(reinterpret_cast<char**>(array[2])[1], "b");
+    dos_->FreeArgs(&args);
+
+    args.RDA_Source.CS_CurChr = 0;
+    args.RDA_BufSiz = 8;
+    intptr_t untouched[3] = {1, 2, 3};
+    EXPECT_EQ(dos_->ReadArgs("NAME,N/N,REST/M", untouched, &args), nullptr);
+    EXPECT_EQ(dos_->IoErr(), ERROR_LINE_TOO_LONG);
+    EXPECT_EQ(untouched[0], 1);
+}
+
 TEST_F(ReadArgsTest, SourcePositionMovesPastTheLine) {
     intptr_t array[1] = {};
     ASSERT_EQ(Parse("A", "one\ntwo\n", array), 0);
