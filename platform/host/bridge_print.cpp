@@ -24,7 +24,7 @@ namespace bridge {
 
 namespace {
 
-const ULONG chunkSize = 128 * 1024;
+const ULONG chunkSize = 512 * 1024;
 
 std::mutex jobsMutex;
 std::condition_variable jobsChanged;
