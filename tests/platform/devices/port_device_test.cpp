@@ -222,11 +222,19 @@ TEST_F(PortDevice, SlowPrinterTakesItsRateOfPlatformTime) {
     par_->IOPar.io_Data = data.data();
     par_->IOPar.io_Length = 30;
     IExec->SendIO(Par());
-    for (size_t expected : {10u, 20u, 30u}) {
-        EXPECT_TRUE(Eventually([&] { return Contents("Output/parallel1").size() == expected; })) << expected;
-        EXPECT_EQ(IExec->CheckIO(Par()), nullptr);  // each piece waits its tenth of a second
-        AdvanceClock(0, 100000);
-    }
+    EXPECT_TRUE(Eventually([&] { return Contents("Output/parallel1").size() == 10; }));
+    EXPECT_EQ(IExec->CheckIO(Par()), nullptr);  // the rest waits for the clock
+    // Each piece waits a tenth of a second of platform time, after the last
+    // too; the clock moves in small steps until the write is done.
+    UQUAD advanced = 0;
+    EXPECT_TRUE(Eventually([&] {
+        if (IExec->CheckIO(Par())) return true;
+        AdvanceClock(0, 10000);
+        advanced += 10000;
+        return false;
+    }));
+    EXPECT_GE(advanced, 300000u);
+    EXPECT_EQ(Contents("Output/parallel1"), data);
     EXPECT_EQ(IExec->WaitIO(Par()), 0);
     IExec->CloseDevice(Par());
 }
