@@ -144,6 +144,32 @@ TEST_F(PortDevice, DeviceQueryTellsTheKindUnlessConfiguredNotTo) {
     }
 }
 
+TEST_F(PortDevice, DeviceQueryIntoTheShortRecordLeavesOutTheCommandList) {
+    ASSERT_EQ(IExec->OpenDevice(SERIALNAME, 0, Ser(), 0), 0);
+    const ULONG header = offsetof(NSDeviceQueryResult, SupportedCommands);
+    struct Case {
+        ULONG length;
+        BYTE error;
+        ULONG size;
+    };
+    for (const Case& c : {Case{header, 0, header}, Case{header - 1, IOERR_BADLENGTH, 0},
+                          Case{sizeof(NSDeviceQueryResult), 0, sizeof(NSDeviceQueryResult)}}) {
+        NSDeviceQueryResult result{};
+        ser_->IOSer.io_Command = NSCMD_DEVICEQUERY;
+        ser_->IOSer.io_Data = &result;
+        ser_->IOSer.io_Length = c.length;
+        ser_->IOSer.io_Actual = 0;
+        EXPECT_EQ(IExec->DoIO(Ser()), c.error) << c.length;
+        EXPECT_EQ(ser_->IOSer.io_Actual, c.size) << c.length;
+        EXPECT_EQ(result.SizeAvailable, c.size) << c.length;
+        EXPECT_EQ(result.DeviceType, c.error ? 0 : NSDEVTYPE_SERIAL) << c.length;
+        EXPECT_EQ(result.SupportedCommands != nullptr, c.size == sizeof result) << c.length;
+    }
+    ser_->IOSer.io_Data = nullptr;
+    EXPECT_EQ(IExec->DoIO(Ser()), IOERR_BADLENGTH);
+    IExec->CloseDevice(Ser());
+}
+
 TEST_F(PortDevice, SimulatedPrinterCanStopAnsweringTheDeviceQuery) {
     SimulatedPrinterState state;
     state.answersDeviceQuery = false;
