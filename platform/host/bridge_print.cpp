@@ -25,6 +25,9 @@ namespace bridge {
 namespace {
 
 const ULONG chunkSize = 512 * 1024;
+// Prints beyond this many at once are refused: each holds a process, and
+// printer.device lets them through one at a time anyway.
+const int maxRunning = 64;
 
 std::mutex jobsMutex;
 std::condition_variable jobsChanged;
@@ -102,10 +105,6 @@ LONG PrintProcess() {
     return 0;
 }
 
-void CloseJob(const PrintJob& job) {
-    if (job.dataFd >= 0) close(job.dataFd);
-    if (job.replyFd >= 0 && job.replyFd != job.dataFd) close(job.replyFd);
-}
 
 }  // namespace
 
@@ -113,6 +112,10 @@ bool StartPrintJob(const PrintJob& job) {
     {
         std::lock_guard<std::mutex> guard(jobsMutex);
         if (stopFd < 0) stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (running >= maxRunning) {
+            close(job.dataFd);
+            return false;
+        }
         ++running;
     }
     auto* mine = new PrintJob(job);
@@ -125,7 +128,7 @@ bool StartPrintJob(const PrintJob& job) {
                             {NP_UserData, reinterpret_cast<uintptr_t>(mine)},
                             {TAG_DONE, 0}};
     if (dos::calls::CreateNewProc(nullptr, tags)) return true;
-    CloseJob(job);
+    close(job.dataFd);
     delete mine;
     std::lock_guard<std::mutex> guard(jobsMutex);
     --running;

@@ -20,8 +20,9 @@ struct PrintJob {
 };
 
 // Starts the job's process; it answers "ok" once the device is closed, that
-// is once the data is on disk, or "error" with the reason. On FALSE the
-// descriptors are closed.
+// is once the data is on disk, or "error" with the reason. On FALSE (too
+// many prints at once, or no process) the data's descriptor is closed and
+// the answer is the caller's.
 bool StartPrintJob(const PrintJob& job);
 
 // Makes running jobs stop reading (their devices are closed as usual) and

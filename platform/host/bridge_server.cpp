@@ -108,7 +108,7 @@ bool ServePrint(int fd, const std::vector<std::string>& fields, int passed) {
         job.dataFd = passed;
         job.replyFd = fd;
         if (StartPrintJob(job)) return true;
-        Answer(fd, false, "cannot start the printing process");
+        Answer(fd, false, "cannot start a printing process now");
         return false;
     }
     if (passed >= 0) close(passed);

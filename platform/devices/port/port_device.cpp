@@ -121,6 +121,7 @@ LONG Open(IORequest* request, ULONG unitNumber, ULONG) {
         unit->stopping = false;
         unit->writerRunning = true;
     }
+    unit->sink->Rearm();  // an abort of the last period is over
     bool started = unit->sink->Open();
     if (started) {
         kernel::TaskStart start;

@@ -17,13 +17,14 @@ const int connectTimeoutMs = 5000;
 const int retryMs = 1000;      // a write to a printer that is not there tries again after this
 const int drainTimeoutMs = 10000;  // how long the end of a job waits for the printer to take it
 
-// A non-blocking connection to one of the host's addresses, or -1.
-int ConnectTo(const addrinfo* address, const AbortEvent& abort) {
+// A non-blocking connection to one of the host's addresses, or -1. An
+// abort (when given) ends the wait for it.
+int ConnectTo(const addrinfo* address, const AbortEvent* abort) {
     int fd = socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address->ai_protocol);
     if (fd < 0) return -1;
     if (connect(fd, address->ai_addr, address->ai_addrlen) == 0) return fd;
     if (errno == EINPROGRESS) {
-        pollfd waits[2] = {{fd, POLLOUT, 0}, {abort.Fd(), POLLIN, 0}};
+        pollfd waits[2] = {{fd, POLLOUT, 0}, {abort ? abort->Fd() : -1, POLLIN, 0}};
         if (poll(waits, 2, connectTimeoutMs) > 0 && (waits[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
             int error = 0;
             socklen_t size = sizeof error;
@@ -36,14 +37,14 @@ int ConnectTo(const addrinfo* address, const AbortEvent& abort) {
 
 }  // namespace
 
-bool TcpSink::Connect() {
+bool TcpSink::Connect(bool abortable) {
     if (fd_ >= 0) return true;
     addrinfo hints{};
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* addresses = nullptr;
     if (getaddrinfo(host_.c_str(), port_.c_str(), &hints, &addresses) != 0) return false;
     for (addrinfo* address = addresses; address && fd_ < 0; address = address->ai_next) {
-        fd_ = ConnectTo(address, abort_);
+        fd_ = ConnectTo(address, abortable ? &abort_ : nullptr);
     }
     freeaddrinfo(addresses);
     return fd_ >= 0;
@@ -52,7 +53,7 @@ bool TcpSink::Connect() {
 PrinterLines TcpSink::Query() {
     std::lock_guard<std::mutex> guard(mutex_);
     PrinterLines lines;
-    lines.selected = Connect();
+    lines.selected = Connect(false);  // an abort is for the writes
     return lines;
 }
 
@@ -61,7 +62,7 @@ WriteResult TcpSink::Write(const UBYTE* data, ULONG length) {
     for (;;) {
         {
             std::lock_guard<std::mutex> guard(mutex_);
-            if (Connect()) {
+            if (Connect(true)) {
                 fd = fd_;
                 break;
             }

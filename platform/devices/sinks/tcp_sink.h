@@ -21,7 +21,7 @@ public:
     PrinterLines Query() override;
 
 private:
-    bool Connect();  // mutex_ held
+    bool Connect(bool abortable);  // mutex_ held
 
     std::string host_;
     std::string port_;
