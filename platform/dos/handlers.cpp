@@ -99,31 +99,9 @@ void Serve(DosPacket* packet) {
 }
 
 // The next message at the port. A sender that streams a file sends its next
-// packet right after the reply, so the handler looks for it a short while
-// before it goes to sleep: waking a sleeping thread costs the host far more
-// than the transfer of a buffer. While it looks, it watches a count of
-// packets sent rather than the port, so as not to keep the kernel lock from
-// the sender.
-std::atomic<uint64_t> packetsSent{0};
-
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
+// packet right after the reply; the kernel's Wait watches briefly before it
+// sleeps, so that packet is usually taken without a wake-up.
 Message* NextMessage(MsgPort* port) {
-    using Clock = std::chrono::steady_clock;
-    if (Message* message = IExec->GetMsg(port)) return message;
-    auto until = Clock::now() + std::chrono::microseconds(200);
-    uint64_t seen = packetsSent.load(std::memory_order_acquire);
-    while (Clock::now() < until) {
-        if (packetsSent.load(std::memory_order_acquire) != seen) {
-            if (Message* message = IExec->GetMsg(port)) return message;
-            seen = packetsSent.load(std::memory_order_acquire);
-        }
-        for (int spin = 0; spin < 16; ++spin) CpuRelax();
-    }
     IExec->WaitPort(port);
     return IExec->GetMsg(port);
 }
@@ -213,7 +191,6 @@ void SendPkt(DOSIFace*, DosPacket* packet, MsgPort* port, MsgPort* replyPort) {
     message->mn_ReplyPort = replyPort;
     message->mn_Node.ln_Name = reinterpret_cast<char*>(packet);
     IExec->PutMsg(port, message);
-    packetsSent.fetch_add(1, std::memory_order_release);
 }
 
 DosPacket* WaitPkt(DOSIFace*) {

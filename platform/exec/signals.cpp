@@ -1,13 +1,53 @@
 // Signals: per-task bit masks. A task waits on its own condition variable
 // under the kernel lock; Signal wakes it only when a bit it waits for
 // arrives.
+//
+// Waking a sleeping host thread costs far more than most of what tasks tell
+// each other (a reply, the next packet), so a waiting task first watches
+// its received signals for a short while before it sleeps. During that
+// watch it holds no lock and has not announced a wait, so a Signal then
+// costs the sender no wake-up at all. tc_SigRecvd is therefore read and
+// written atomically, always changed under the kernel lock.
+#include <chrono>
+#include <thread>
+
 #include "exec/exec_calls.h"
 #include "exec/task_host.h"
 
 namespace kernel {
 
+namespace {
+
+constexpr auto spinWindow = std::chrono::microseconds(50);
+
+ULONG Received(const Task* task) { return __atomic_load_n(&task->tc_SigRecvd, __ATOMIC_ACQUIRE); }
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// Watches for any of `signalSet` without the lock; true when one came.
+bool SpinFor(const Task* task, ULONG signalSet) {
+    static const bool worthIt = std::thread::hardware_concurrency() > 1;
+    if (!worthIt) return false;
+    auto until = std::chrono::steady_clock::now() + spinWindow;
+    do {
+        for (int i = 0; i < 32; ++i) {
+            if (Received(task) & signalSet) return true;
+            CpuRelax();
+        }
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
+}  // namespace
+
 void SignalLocked(Task* task, ULONG signals) {
-    task->tc_SigRecvd |= signals;
+    __atomic_fetch_or(&task->tc_SigRecvd, signals, __ATOMIC_RELEASE);
     if (task->tc_SigWait & signals) HostOf(task)->wake.notify_one();
 }
 
@@ -15,15 +55,20 @@ ULONG WaitLocked(KernelLock& lock, ULONG signalSet) {
     Task* task = CurrentTask();
     if (!task || !signalSet) return 0;
     TaskHost* host = HostOf(task);
-    while (!(task->tc_SigRecvd & signalSet)) {
+    if (!(Received(task) & signalSet)) {
+        lock.Held().unlock();
+        SpinFor(task, signalSet);
+        lock.Held().lock();
+    }
+    while (!(Received(task) & signalSet)) {
         task->tc_SigWait = signalSet;
         task->tc_State = TS_WAIT;
         host->wake.wait(lock.Held());
     }
     task->tc_SigWait = 0;
     task->tc_State = TS_RUN;
-    ULONG received = task->tc_SigRecvd & signalSet;
-    task->tc_SigRecvd &= ~received;
+    ULONG received = Received(task) & signalSet;
+    __atomic_fetch_and(&task->tc_SigRecvd, ~received, __ATOMIC_RELAXED);
     return received;
 }
 
@@ -45,7 +90,7 @@ BYTE AllocSignal(LONG signalNum) {
     }
     ULONG bit = 1UL << signalNum;
     task->tc_SigAlloc |= bit;
-    task->tc_SigRecvd &= ~bit;
+    __atomic_fetch_and(&task->tc_SigRecvd, ~bit, __ATOMIC_RELAXED);
     return static_cast<BYTE>(signalNum);
 }
 
@@ -71,8 +116,8 @@ ULONG SetSignal(ULONG newSignals, ULONG signalMask) {
     Task* task = kernel::CurrentTask();
     if (!task) return 0;
     kernel::KernelLock lock;
-    ULONG old = task->tc_SigRecvd;
-    task->tc_SigRecvd = (old & ~signalMask) | (newSignals & signalMask);
+    ULONG old = kernel::Received(task);
+    __atomic_store_n(&task->tc_SigRecvd, (old & ~signalMask) | (newSignals & signalMask), __ATOMIC_RELEASE);
     return old;
 }
 

@@ -12,14 +12,20 @@
 
 namespace {
 
-// True once the process blocks SIGINT, i.e. the machine has taken over its
-// signals.
+// True once the program runs and blocks exactly the four signals the
+// machine takes over (a runtime starting up may block all of them for a
+// moment, which must not count).
 bool SignalsTaken(pid_t pid) {
+    std::error_code error;
+    auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    if (error || exe.filename() != std::filesystem::path(SPOOLSTEWARD_BINARY).filename()) return false;
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("SigBlk:", 0) == 0) {
+            auto bit = [](int s) { return 1ULL << (s - 1); };
             unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
-            return mask & (1ULL << (SIGINT - 1));
+            unsigned long long taken = bit(SIGINT) | bit(SIGTERM) | bit(SIGUSR1) | bit(SIGUSR2);
+            return (mask & taken) == taken && !(mask & bit(SIGHUP));
         }
     }
     return false;

@@ -153,13 +153,16 @@ TEST_F(Packets, EmbeddedPortIgnoredUntilWaitedFor) {
     packet->sp_Pkt.dp_Arg2 = reinterpret_cast<intptr_t>("chunk");
     packet->sp_Pkt.dp_Arg3 = 5;
     dos_->SendPkt(&packet->sp_Pkt, handle->fh_Type, &port);
-    // Wait as the layer does: signal on, WaitPort, take the reply off, ignore again.
+    // Signal on, WaitPort, take the reply off, ignore again. The handler may
+    // reply at any moment, so the port's flags change only under Forbid.
+    IExec->Forbid();
     port.mp_Flags = PA_SIGNAL;
+    IExec->Permit();
     IExec->WaitPort(&port);
     IExec->Forbid();
     IExec->Remove(&packet->sp_Msg.mn_Node);
-    IExec->Permit();
     port.mp_Flags = PA_IGNORE;
+    IExec->Permit();
     EXPECT_EQ(packet->sp_Pkt.dp_Res1, 5);
     EXPECT_TRUE(IsListEmpty(&port.mp_MsgList));
     dos_->FreeDosObject(DOS_STDPKT, packet);
