@@ -77,7 +77,8 @@ protected:
 
     // Starts spoolctl with `args`; its standard input is `input` (a path)
     // or /dev/null.
-    pid_t Spawn(const std::vector<std::string>& args, const std::string& errors, const std::string& input = "/dev/null") {
+    pid_t Spawn(const std::vector<std::string>& args, const std::string& errors,
+                const std::string& input = "/dev/null") {
         pid_t pid = fork();
         if (pid == 0) {
             freopen(input.c_str(), "r", stdin);
@@ -138,7 +139,8 @@ TEST_F(Spoolctl, SeveralProgramsPrintAtOnceWithoutMixing) {
     std::string fileB = File("b", b);
     std::vector<std::pair<pid_t, std::string>> running;
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"print", "--name", "A", fileA}, std::vector<std::string>{"print", "--name", "B", fileB},
+         {std::vector<std::string>{"print", "--name", "A", fileA},
+          std::vector<std::string>{"print", "--name", "B", fileB},
           std::vector<std::string>{"print", "--device", "parallel.device", "--unit", "2", fileA}}) {
         std::string errors = root_ + "/errors" + std::to_string(++runs_);
         running.emplace_back(Spawn(args, errors), errors);

@@ -6,7 +6,11 @@
 
 namespace parallel {
 
-Device* CreateParallelDevice() { return port::CreatePortDevice(PARALLELNAME, port::Kind::Parallel); }
-void DestroyParallelDevice(Device* device) { port::DestroyPortDevice(device); }
+Device* CreateParallelDevice() {
+    return port::CreatePortDevice(PARALLELNAME, port::Kind::Parallel);
+}
+void DestroyParallelDevice(Device* device) {
+    port::DestroyPortDevice(device);
+}
 
 }  // namespace parallel

@@ -65,12 +65,18 @@ struct PortDeviceBase {
     PortDevice* port;
 };
 
-PortDevice* StateOf(Device* device) { return reinterpret_cast<PortDeviceBase*>(device)->port; }
-PortUnit* UnitOf(IORequest* request) { return reinterpret_cast<PortUnit*>(request->io_Unit); }
+PortDevice* StateOf(Device* device) {
+    return reinterpret_cast<PortDeviceBase*>(device)->port;
+}
+PortUnit* UnitOf(IORequest* request) {
+    return reinterpret_cast<PortUnit*>(request->io_Unit);
+}
 
 const ULONG nulTerminated = 0xFFFFFFFF;  // io_Length -1
 
-void Reply(IORequest* request) { exec::ReplyMsg(&request->io_Message); }
+void Reply(IORequest* request) {
+    exec::ReplyMsg(&request->io_Message);
+}
 
 void RunWriter(PortDevice* device, PortUnit* unit) {
     std::unique_lock<std::mutex> lock(unit->mutex);
@@ -84,8 +90,9 @@ void RunWriter(PortDevice* device, PortUnit* unit) {
         unit->sink->Rearm();
         lock.unlock();
         const auto* data = static_cast<const UBYTE*>(request->io_Data);
-        ULONG length = request->io_Length == nulTerminated ? ULONG(strlen(static_cast<const char*>(request->io_Data)) + 1)
-                                                           : request->io_Length;
+        ULONG length = request->io_Length == nulTerminated
+                           ? ULONG(strlen(static_cast<const char*>(request->io_Data)) + 1)
+                           : request->io_Length;
         sinks::WriteResult result = unit->sink->Write(data, length);
         lock.lock();
         request->io_Actual = result.written;
@@ -176,7 +183,9 @@ APTR Close(IORequest* request) {
     return nullptr;
 }
 
-APTR Nothing() { return nullptr; }
+APTR Nothing() {
+    return nullptr;
+}
 
 // A request too short for the record a command fills. Hand-made requests
 // that leave mn_Length 0 are taken at their word.
@@ -240,26 +249,26 @@ void BeginIO(IORequest* ioRequest) {
     ioRequest->io_Error = 0;
     ioRequest->io_Message.mn_Node.ln_Type = NT_MESSAGE;
     switch (ioRequest->io_Command) {
-    case CMD_WRITE:
-        if (!request->io_Data && request->io_Length != 0) {
-            ioRequest->io_Error = IOERR_BADADDRESS;
+        case CMD_WRITE:
+            if (!request->io_Data && request->io_Length != 0) {
+                ioRequest->io_Error = IOERR_BADADDRESS;
+                break;
+            }
+            ioRequest->io_Flags &= ~IOF_QUICK;
+            {
+                std::lock_guard<std::mutex> guard(unit->mutex);
+                unit->queue.push_back(request);
+                unit->wake.notify_all();
+            }
+            return;
+        case PDCMD_QUERY:
+            Query(device, unit, ioRequest);
             break;
-        }
-        ioRequest->io_Flags &= ~IOF_QUICK;
-        {
-            std::lock_guard<std::mutex> guard(unit->mutex);
-            unit->queue.push_back(request);
-            unit->wake.notify_all();
-        }
-        return;
-    case PDCMD_QUERY:
-        Query(device, unit, ioRequest);
-        break;
-    case NSCMD_DEVICEQUERY:
-        DeviceQuery(device, unit, request);
-        break;
-    default:
-        ioRequest->io_Error = IOERR_NOCMD;
+        case NSCMD_DEVICEQUERY:
+            DeviceQuery(device, unit, request);
+            break;
+        default:
+            ioRequest->io_Error = IOERR_NOCMD;
     }
     if (!(ioRequest->io_Flags & IOF_QUICK)) Reply(ioRequest);
 }
@@ -326,11 +335,16 @@ void Configure(PortDevice* device) {
 
 Device* CreatePortDevice(CONST_STRPTR name, Kind kind) {
     static const APTR vectors[] = {
-        reinterpret_cast<APTR>(&kernel::InterfaceObtain), reinterpret_cast<APTR>(&kernel::InterfaceRelease),
-        nullptr, nullptr,
-        kernel::Method<DeviceManagerInterface, Open>(), kernel::Method<DeviceManagerInterface, Close>(),
-        kernel::Method<DeviceManagerInterface, Nothing>(), kernel::Method<DeviceManagerInterface, Nothing>(),
-        kernel::Method<DeviceManagerInterface, BeginIO>(), kernel::Method<DeviceManagerInterface, AbortIO>(),
+        reinterpret_cast<APTR>(&kernel::InterfaceObtain),
+        reinterpret_cast<APTR>(&kernel::InterfaceRelease),
+        nullptr,
+        nullptr,
+        kernel::Method<DeviceManagerInterface, Open>(),
+        kernel::Method<DeviceManagerInterface, Close>(),
+        kernel::Method<DeviceManagerInterface, Nothing>(),
+        kernel::Method<DeviceManagerInterface, Nothing>(),
+        kernel::Method<DeviceManagerInterface, BeginIO>(),
+        kernel::Method<DeviceManagerInterface, AbortIO>(),
         reinterpret_cast<APTR>(-1),
     };
     const TagItem deviceTags[] = {{MIT_Name, reinterpret_cast<uintptr_t>("__device")},
@@ -358,7 +372,8 @@ Device* CreatePortDevice(CONST_STRPTR name, Kind kind) {
     base->port = device;
     base->device.dd_Library.lib_Node.ln_Name = const_cast<char*>(device->name.c_str());
     base->device.dd_Library.lib_Version = 53;
-    base->device.dd_Library.lib_IdString = const_cast<char*>(device->kind == Kind::Parallel ? "parallel 53.1" : "serial 53.1");
+    base->device.dd_Library.lib_IdString =
+        const_cast<char*>(device->kind == Kind::Parallel ? "parallel 53.1" : "serial 53.1");
     return &base->device;
 }
 

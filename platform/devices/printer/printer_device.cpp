@@ -60,7 +60,9 @@ struct PrinterDeviceBase {
     PrinterState* state;
 };
 
-PrinterState* StateOf(Device* device) { return reinterpret_cast<PrinterDeviceBase*>(device)->state; }
+PrinterState* StateOf(Device* device) {
+    return reinterpret_cast<PrinterDeviceBase*>(device)->state;
+}
 
 const ULONG nulTerminated = 0xFFFFFFFF;  // io_Length -1
 
@@ -122,7 +124,8 @@ LONG PrinterTask() {
     auto* state = static_cast<PrinterState*>(exec::FindTask(nullptr)->tc_UserData);
     MsgPort* requests = exec::CreateMsgPort();
     MsgPort* replies = exec::CreateMsgPort();
-    auto* portRequest = replies ? reinterpret_cast<IOExtSer*>(exec::CreateIORequest(replies, sizeof(IOExtSer))) : nullptr;
+    auto* portRequest =
+        replies ? reinterpret_cast<IOExtSer*>(exec::CreateIORequest(replies, sizeof(IOExtSer))) : nullptr;
     if (requests && portRequest) PortFromPreferences(state);
     {
         std::lock_guard<std::mutex> guard(state->mutex);
@@ -221,7 +224,9 @@ APTR Close(IORequest* request) {
     return nullptr;
 }
 
-APTR Nothing() { return nullptr; }
+APTR Nothing() {
+    return nullptr;
+}
 
 void BeginIO(IORequest* ioRequest) {
     auto* request = reinterpret_cast<IOStdReq*>(ioRequest);
@@ -229,19 +234,19 @@ void BeginIO(IORequest* ioRequest) {
     ioRequest->io_Error = 0;
     ioRequest->io_Message.mn_Node.ln_Type = NT_MESSAGE;
     switch (ioRequest->io_Command) {
-    case CMD_WRITE:  // the generic driver translates nothing
-    case PRD_RAWWRITE:
-        if (!request->io_Data && request->io_Length != 0) {
-            ioRequest->io_Error = IOERR_BADADDRESS;
-            break;
-        }
-        ioRequest->io_Flags &= ~IOF_QUICK;
-        exec::PutMsg(state->requests, &ioRequest->io_Message);
-        return;
-    default:
-        // Note: the platform's drivers translate PRD_PRTCOMMAND through their
-        // command tables; the generic driver here has none.
-        ioRequest->io_Error = IOERR_NOCMD;
+        case CMD_WRITE:  // the generic driver translates nothing
+        case PRD_RAWWRITE:
+            if (!request->io_Data && request->io_Length != 0) {
+                ioRequest->io_Error = IOERR_BADADDRESS;
+                break;
+            }
+            ioRequest->io_Flags &= ~IOF_QUICK;
+            exec::PutMsg(state->requests, &ioRequest->io_Message);
+            return;
+        default:
+            // Note: the platform's drivers translate PRD_PRTCOMMAND through their
+            // command tables; the generic driver here has none.
+            ioRequest->io_Error = IOERR_NOCMD;
     }
     if (!(ioRequest->io_Flags & IOF_QUICK)) exec::ReplyMsg(&ioRequest->io_Message);
 }
@@ -276,11 +281,16 @@ void AbortIO(IORequest* ioRequest) {
 
 Device* CreatePrinterDevice() {
     static const APTR vectors[] = {
-        reinterpret_cast<APTR>(&kernel::InterfaceObtain), reinterpret_cast<APTR>(&kernel::InterfaceRelease),
-        nullptr, nullptr,
-        kernel::Method<DeviceManagerInterface, Open>(), kernel::Method<DeviceManagerInterface, Close>(),
-        kernel::Method<DeviceManagerInterface, Nothing>(), kernel::Method<DeviceManagerInterface, Nothing>(),
-        kernel::Method<DeviceManagerInterface, BeginIO>(), kernel::Method<DeviceManagerInterface, AbortIO>(),
+        reinterpret_cast<APTR>(&kernel::InterfaceObtain),
+        reinterpret_cast<APTR>(&kernel::InterfaceRelease),
+        nullptr,
+        nullptr,
+        kernel::Method<DeviceManagerInterface, Open>(),
+        kernel::Method<DeviceManagerInterface, Close>(),
+        kernel::Method<DeviceManagerInterface, Nothing>(),
+        kernel::Method<DeviceManagerInterface, Nothing>(),
+        kernel::Method<DeviceManagerInterface, BeginIO>(),
+        kernel::Method<DeviceManagerInterface, AbortIO>(),
         reinterpret_cast<APTR>(-1),
     };
     const TagItem deviceTags[] = {{MIT_Name, reinterpret_cast<uintptr_t>("__device")},

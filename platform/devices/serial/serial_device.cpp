@@ -6,7 +6,11 @@
 
 namespace serial {
 
-Device* CreateSerialDevice() { return port::CreatePortDevice(SERIALNAME, port::Kind::Serial); }
-void DestroySerialDevice(Device* device) { port::DestroyPortDevice(device); }
+Device* CreateSerialDevice() {
+    return port::CreatePortDevice(SERIALNAME, port::Kind::Serial);
+}
+void DestroySerialDevice(Device* device) {
+    port::DestroyPortDevice(device);
+}
 
 }  // namespace serial

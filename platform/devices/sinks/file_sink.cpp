@@ -17,6 +17,8 @@ void FileSink::Close() {
     fd_ = -1;
 }
 
-WriteResult FileSink::Write(const UBYTE* data, ULONG length) { return WriteAll(fd_, data, length, abort_); }
+WriteResult FileSink::Write(const UBYTE* data, ULONG length) {
+    return WriteAll(fd_, data, length, abort_);
+}
 
 }  // namespace sinks

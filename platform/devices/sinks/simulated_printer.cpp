@@ -107,14 +107,14 @@ void SimulatedPrinter::Close() {
 PrinterLines SimulatedPrinter::Query() {
     std::lock_guard<std::mutex> guard(shared_->mutex);
     switch (shared_->state.line) {
-    case SimulatedPrinterState::OffLine:
-        return {false, false, false};
-    case SimulatedPrinterState::Busy:
-        return {true, true, false};
-    case SimulatedPrinterState::PaperOut:
-        return {true, true, true};  // as a real printer, it is busy without paper
-    default:
-        return {};
+        case SimulatedPrinterState::OffLine:
+            return {false, false, false};
+        case SimulatedPrinterState::Busy:
+            return {true, true, false};
+        case SimulatedPrinterState::PaperOut:
+            return {true, true, true};  // as a real printer, it is busy without paper
+        default:
+            return {};
     }
 }
 
@@ -132,7 +132,8 @@ void SimulatedPrinter::Abort() {
 
 bool SimulatedPrinter::WaitUntilOnLine(ULONG* bytesPerSecond) {
     std::unique_lock<std::mutex> lock(shared_->mutex);
-    shared_->changed.wait(lock, [&] { return abort_.Raised() || shared_->state.line == SimulatedPrinterState::OnLine; });
+    shared_->changed.wait(lock,
+                          [&] { return abort_.Raised() || shared_->state.line == SimulatedPrinterState::OnLine; });
     *bytesPerSecond = shared_->state.bytesPerSecond;
     return !abort_.Raised();
 }

@@ -14,7 +14,7 @@ namespace sinks {
 namespace {
 
 const int connectTimeoutMs = 5000;
-const int retryMs = 1000;      // a write to a printer that is not there tries again after this
+const int retryMs = 1000;          // a write to a printer that is not there tries again after this
 const int drainTimeoutMs = 10000;  // how long the end of a job waits for the printer to take it
 
 // A non-blocking connection to one of the host's addresses, or -1. An

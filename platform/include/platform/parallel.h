@@ -14,7 +14,7 @@ struct IOPArray {
 struct IOExtPar {
     struct IOStdReq IOPar;
     ULONG io_PExtFlags;
-    UBYTE io_Status;   // PDCMD_QUERY's answer, the IOPTF_* bits
+    UBYTE io_Status;  // PDCMD_QUERY's answer, the IOPTF_* bits
     UBYTE io_ParFlags;
     struct IOPArray io_PTermArray;
 };

@@ -1,6 +1,8 @@
 // The bridge inside a booted machine: a print job's process carries the
 // printing program's name to the device it opens, its answer comes after
 // the device is closed, and bad requests are refused.
+#include "host/bridge.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -16,7 +18,6 @@
 #include <vector>
 
 #include "dos/dos_calls.h"
-#include "host/bridge.h"
 #include "host/bridge_protocol.h"
 #include "platform/host.h"
 
@@ -145,7 +146,8 @@ TEST_F(Bridge, BadRequestsAreRefused) {
         {{"print", "a", "0", "serial.device", "7"}, true, "error\tcannot open serial.device unit 7\n"},
         {{"break", "test", "G"}, false, "error\tthe break is C, D, E or F\n"},
         {{"break", "nobody", "C"}, false, "error\tno task named \"nobody\"\n"},
-        {{"printer", "parallel.device", "0"}, false,
+        {{"printer", "parallel.device", "0"},
+         false,
          "error\thost.conf puts no simulated printer at parallel.device unit 0\n"},
         {{"fly"}, false, "error\tunknown request\n"},
     };

@@ -116,8 +116,8 @@ TEST(CharacterDeviceSink, LpStatusByte) {
     const int ready = LP_PSELECD | LP_PERRORP | LP_PBUSY;
     const Case cases[] = {
         {ready, true, true, false, false},
-        {ready & ~LP_PBUSY, true, true, true, false},   // BUSY asserted (read inverted)
-        {ready & ~LP_PBUSY, false, true, false, false}, // a USB printer has no BUSY line
+        {ready & ~LP_PBUSY, true, true, true, false},    // BUSY asserted (read inverted)
+        {ready & ~LP_PBUSY, false, true, false, false},  // a USB printer has no BUSY line
         {ready & ~LP_PSELECD, true, false, false, false},
         {ready | LP_POUTPA, false, true, false, true},
         {ready & ~LP_PERRORP, false, true, true, false},  // in error: takes no data
