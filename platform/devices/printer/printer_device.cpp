@@ -4,7 +4,8 @@
 // Design notes: one client's open period.
 // - free: nobody has the device open. A client's Open takes it; a second
 //   client's Open waits until the first has closed, so two jobs never mix
-//   and neither fails.
+//   and neither fails. A second Open by the client that has the device
+//   fails rather than wait for itself.
 // - starting (in Open, in the client's task): the device's task
 //   "printer.device" is started; it makes its ports and the port request
 //   and reads the printer preferences. Then the client opens the port
@@ -41,7 +42,8 @@ namespace {
 struct PrinterState {
     std::mutex mutex;
     std::condition_variable changed;
-    bool inUse = false;  // a client's open period runs
+    bool inUse = false;      // a client's open period runs
+    Task* client = nullptr;  // whose
     // The open period's task and what it made; set before `ready`.
     Task* task = nullptr;
     MsgPort* requests = nullptr;  // clients' writes
@@ -166,6 +168,7 @@ void EndOpenPeriod(PrinterState* state) {
     exec::Signal(state->task, SIGBREAKF_CTRL_C);
     state->changed.wait(lock, [&] { return state->ended; });
     state->task = nullptr;
+    state->client = nullptr;
     state->inUse = false;
     state->changed.notify_all();
 }
@@ -181,8 +184,11 @@ LONG Open(IORequest* request, ULONG unit, ULONG) {
     PrinterState* state = StateOf(request->io_Device);
     {
         std::unique_lock<std::mutex> lock(state->mutex);
+        // A client that has the device open already would wait for itself.
+        if (state->inUse && state->client == exec::FindTask(nullptr)) return Fail(request);
         state->changed.wait(lock, [&] { return !state->inUse; });
         state->inUse = true;
+        state->client = exec::FindTask(nullptr);
         state->ready = state->portOpen = state->quit = state->ended = false;
         const TagItem tags[] = {{NP_Entry, reinterpret_cast<uintptr_t>(&PrinterTask)},
                                 {NP_Name, reinterpret_cast<uintptr_t>(PRINTERNAME)},

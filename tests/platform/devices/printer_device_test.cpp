@@ -128,6 +128,16 @@ TEST_F(PrinterDevice, ASecondClientWaitsUntilTheFirstHasClosed) {
     EXPECT_EQ(Contents("Output/parallel0"), "first-jobsecond");
 }
 
+TEST_F(PrinterDevice, ASecondOpenByTheSameClientFailsInsteadOfWaitingForItself) {
+    ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
+    IOStdReq* again = NewRequest<IOStdReq>();
+    EXPECT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Io(again), 0), IOERR_OPENFAIL);
+    EXPECT_EQ(Write(Req(), "still mine", 10), 0);
+    IExec->CloseDevice(Req());
+    EXPECT_EQ(Contents("Output/parallel0"), "still mine");
+    IExec->DeleteIORequest(Io(again));
+}
+
 TEST_F(PrinterDevice, AbortStopsAWriteThePrinterDoesNotTake) {
     Preferences("unit 1\n");
     SimulatedPrinterState offline;
