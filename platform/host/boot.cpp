@@ -7,6 +7,7 @@
 #include "dos/dos_boot.h"
 #include "exec/kernel.h"
 #include "host/clock.h"
+#include "host/display.h"
 #include "platform/host.h"
 
 namespace {
@@ -34,6 +35,14 @@ BOOL BootPlatform(const PlatformConfig& config) {
         running = false;
         return FALSE;
     }
+    if (!host::BootDisplay()) {
+        host::ShutdownDisplay();
+        dos::ShutdownDos();
+        kernel::ReleaseThread();
+        kernel::ShutdownExec();
+        running = false;
+        return FALSE;
+    }
     port::BootPortDevices();
     return TRUE;
 }
@@ -41,6 +50,7 @@ BOOL BootPlatform(const PlatformConfig& config) {
 BOOL ShutdownPlatform() {
     if (!running) return FALSE;
     port::ShutdownPortDevices();
+    host::ShutdownDisplay();
     dos::ShutdownDos();
     kernel::ReleaseThread();
     if (!kernel::ShutdownExec()) return FALSE;

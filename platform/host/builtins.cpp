@@ -7,6 +7,9 @@
 #include "dos/dos_library.h"
 #include "exec/kernel.h"
 #include "locale/locale_library.h"
+#include "graphics/graphics_library.h"
+#include "intuition/intuition_library.h"
+#include "layers/layers_library.h"
 #include "utility/utility_library.h"
 
 namespace kernel {
@@ -15,6 +18,10 @@ const BuiltinLibrary builtinLibraries[] = {
     {"dos.library", false, dos::CreateDosLibrary, dos::DestroyDosLibrary},
     {"locale.library", false, locale::CreateLocaleLibrary, locale::DestroyLocaleLibrary},
     {"utility.library", false, utility::CreateUtilityLibrary, utility::DestroyUtilityLibrary},
+    {"graphics.library", false, gfx::CreateGraphicsLibrary, gfx::DestroyGraphicsLibrary},
+    {"layers.library", false, layers::CreateLayersLibrary, layers::DestroyLayersLibrary},
+    {"intuition.library", false, intui::CreateIntuitionLibrary, intui::DestroyIntuitionLibrary},
+    {"images/titlebar.image", true, intui::CreateTitleBarImageLibrary, intui::DestroyTitleBarImageLibrary},
     {nullptr, false, nullptr, nullptr},
 };
 

@@ -1,0 +1,234 @@
+// Booting the display: the configuration, fonts, BOOPSI classes, the
+// default public screen, the input task that serves the input chain and
+// Intuition, and the backend.
+//
+// Design notes. The input task ("input.device") owns Intuition's reply
+// port. It waits for its event signal (events were queued by a backend
+// or a test), for replies, and for CTRL-C, which ends it at shutdown.
+// Each queued event runs the input chain and then Intuition's handler.
+#include "host/display.h"
+
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "exec/kernel.h"
+#include "host/display_backend.h"
+#include "host/display_control.h"
+#include "host/input_chain.h"
+#include "intuition/intuition_state.h"
+
+namespace host {
+
+namespace {
+
+DisplayConfig nextConfig;
+DisplayConfig config;
+std::unique_ptr<DisplayBackend> backend;
+
+std::mutex queueMutex;
+std::condition_variable queueIdle;
+std::deque<InputEvent> queue;
+bool processing = false;
+Task* inputTask = nullptr;
+ULONG eventSignal = 0;
+bool inputReady = false;
+
+void ReadFontSpec(const char* var, std::string& name, UWORD& size) {
+    const char* value = std::getenv(var);
+    if (value == nullptr) return;
+    std::string s = value;
+    size_t slash = s.rfind('/');
+    if (slash == std::string::npos || slash == 0) return;
+    int n = std::atoi(s.c_str() + slash + 1);
+    if (n <= 0 || n > 200) return;
+    name = s.substr(0, slash);
+    size = static_cast<UWORD>(n);
+}
+
+void ReadEnvironment(DisplayConfig& c) {
+    if (const char* b = std::getenv("SPOOLSTEWARD_DISPLAY")) c.backend = b;
+    if (const char* s = std::getenv("SPOOLSTEWARD_SCREEN")) {
+        int w = 0, h = 0;
+        if (std::sscanf(s, "%dx%d", &w, &h) == 2 && w >= 160 && h >= 120 && w <= 8192 && h <= 8192) {
+            c.screenWidth = static_cast<UWORD>(w);
+            c.screenHeight = static_cast<UWORD>(h);
+        }
+    }
+    ReadFontSpec("SPOOLSTEWARD_SCREEN_FONT", c.screenFont, c.screenFontSize);
+    ReadFontSpec("SPOOLSTEWARD_DEFAULT_FONT", c.defaultFont, c.defaultFontSize);
+    if (const char* s = std::getenv("SPOOLSTEWARD_PUBSCREENS")) {
+        std::string names = s;
+        for (size_t start = 0; start <= names.size();) {
+            size_t comma = names.find(',', start);
+            if (comma == std::string::npos) comma = names.size();
+            if (comma > start) c.publicScreens.push_back(names.substr(start, comma - start));
+            start = comma + 1;
+        }
+    }
+    if (const char* s = std::getenv("SPOOLSTEWARD_SCALE")) {
+        int n = std::atoi(s);
+        if (n >= 1 && n <= 8) c.scale = static_cast<UWORD>(n);
+    }
+}
+
+void Deliver(InputEvent* event) {
+    intui::HandleEvent(event);
+}
+
+void InputTaskBody() {
+    MsgPort* port = IExec->CreateMsgPort();
+    BYTE sig = IExec->AllocSignal(-1);
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        intui::SetReplyPort(port);
+        inputTask = kernel::CurrentTask();
+        eventSignal = sig >= 0 ? 1UL << sig : 0;
+        inputReady = true;
+    }
+    queueIdle.notify_all();
+    for (;;) {
+        ULONG got = IExec->Wait(eventSignal | (1UL << port->mp_SigBit) | SIGBREAKF_CTRL_C);
+        intui::CollectReplies();
+        for (;;) {
+            InputEvent event;
+            {
+                std::lock_guard<std::mutex> lock(queueMutex);
+                if (queue.empty()) {
+                    processing = false;
+                    break;
+                }
+                event = queue.front();
+                queue.pop_front();
+                processing = true;
+            }
+            RunInputChain(&event, Deliver);
+            intui::CollectReplies();
+        }
+        queueIdle.notify_all();
+        if (got & SIGBREAKF_CTRL_C) break;
+    }
+    intui::CollectReplies();
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        intui::SetReplyPort(nullptr);
+        inputTask = nullptr;
+        inputReady = false;
+    }
+    queueIdle.notify_all();
+    if (sig >= 0) IExec->FreeSignal(sig);
+    IExec->DeleteMsgPort(port);
+}
+
+bool DisplayThere() {
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (d != nullptr && *d != 0) || (w != nullptr && *w != 0);
+}
+
+}  // namespace
+
+void SetDisplayConfig(const DisplayConfig& c) {
+    nextConfig = c;
+}
+const DisplayConfig& CurrentDisplayConfig() {
+    return config;
+}
+const char* DisplayBackendName() {
+    return backend ? backend->Name() : "headless";
+}
+
+bool BootDisplay() {
+    config = nextConfig;
+    ReadEnvironment(config);
+    gfx::SetSystemFonts({config.screenFont.c_str(), config.screenFontSize},
+                        {config.defaultFont.c_str(), config.defaultFontSize});
+    if (gfx::DefaultFont() == nullptr) return false;
+    intui::BootClasses();
+    for (const std::string& name : config.publicScreens) {
+        if (name != "Workbench") intui::OpenPublicScreen(name.c_str(), config.screenWidth, config.screenHeight, 0);
+    }
+    // The default public screen opens last, so that it is in front.
+    if (intui::OpenPublicScreen("Workbench", config.screenWidth, config.screenHeight, WBENCHSCREEN) == nullptr) {
+        ShutdownDisplay();
+        return false;
+    }
+    kernel::TaskStart start;
+    start.name = "input.device";
+    start.priority = 20;
+    start.body = InputTaskBody;
+    if (kernel::StartTask(start) == nullptr) {
+        ShutdownDisplay();
+        return false;
+    }
+    {
+        std::unique_lock<std::mutex> lock(queueMutex);
+        queueIdle.wait(lock, [] { return inputReady; });
+    }
+    // Tests run on the manual clock and never want a window on the desktop.
+    bool wantSdl = config.backend == "sdl" || (config.backend.empty() && DisplayThere() && !ClockIsManual());
+    if (wantSdl) backend = MakeSdlBackend();
+    if (!backend) backend = MakeHeadlessBackend();
+    return true;
+}
+
+void ShutdownDisplay() {
+    backend.reset();
+    Task* task;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        task = inputTask;
+        queue.clear();
+    }
+    if (task != nullptr) {
+        IExec->Signal(task, SIGBREAKF_CTRL_C);
+        std::unique_lock<std::mutex> lock(queueMutex);
+        queueIdle.wait(lock, [] { return !inputReady; });
+    }
+    {
+        gfx::DisplayLock lock(gfx::DisplayMutex());
+        while (!intui::M().screens.empty()) {
+            Screen* s = intui::M().screens.back();
+            while (s->FirstWindow != nullptr) intui::CloseWindow(s->FirstWindow);
+            intui::CloseScreen(s);
+        }
+        intui::M().activeWindow = nullptr;
+    }
+    intui::ShutdownClasses();
+    gfx::ShutdownFonts();
+}
+
+void QueueInputEvent(const InputEvent& event) {
+    InputEvent e = event;
+    if (e.ie_TimeStamp.Seconds == 0 && e.ie_TimeStamp.Microseconds == 0) {
+        PlatformTime now = ClockNow();
+        e.ie_TimeStamp.Seconds = now.seconds;
+        e.ie_TimeStamp.Microseconds = now.micros;
+    }
+    Task* task;
+    ULONG sig;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        if (!inputReady) return;
+        queue.push_back(e);
+        task = inputTask;
+        sig = eventSignal;
+    }
+    IExec->Signal(task, sig);
+}
+
+void WaitInputIdle() {
+    std::unique_lock<std::mutex> lock(queueMutex);
+    while (inputReady && !((queue.empty() && !processing) || intui::WaitingForVerify())) {
+        queueIdle.wait_for(lock, std::chrono::milliseconds(5));
+    }
+}
+
+void NotifyDisplayChanged() {
+    if (backend) backend->Changed();
+}
+
+}  // namespace host

@@ -1,0 +1,49 @@
+// The display of the machine: its configuration, booting and shutting it
+// down, and the backend that shows the screens. Platform-internal; tests
+// and the host bridge reach the display through display_control.h.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace host {
+
+// Read once at boot. The environment overrides the defaults:
+// SPOOLSTEWARD_DISPLAY (headless or sdl), SPOOLSTEWARD_SCREEN (WIDTHxHEIGHT),
+// SPOOLSTEWARD_SCREEN_FONT and SPOOLSTEWARD_DEFAULT_FONT (NAME/SIZE),
+// SPOOLSTEWARD_SCALE, SPOOLSTEWARD_PUBSCREENS (names, separated by commas).
+struct DisplayConfig {
+    std::string backend;                     // "headless", "sdl", or empty: sdl when a display is there
+    std::vector<std::string> publicScreens;  // named public screens beside "Workbench"
+    UWORD screenWidth = 800;
+    UWORD screenHeight = 600;
+    bool hires = true;       // SCREENHIRES
+    UWORD resolutionX = 44;  // dri_Resolution: the pixel aspect
+    UWORD resolutionY = 44;
+    std::string screenFont = "terminus.font";
+    UWORD screenFontSize = 14;
+    std::string defaultFont = "terminus.font";
+    UWORD defaultFontSize = 12;
+    BYTE wBorLeft = 4, wBorTop = 2, wBorRight = 4, wBorBottom = 2;
+    UWORD scale = 1;                     // sdl: every screen pixel becomes scale × scale
+    ULONG doubleClickMicros = 500000;    // DoubleClick's limit
+    ULONG pointerDelayMicros = 500000;   // the wait before a delayed busy pointer shows
+    ULONG requesterTimeoutSeconds = 30;  // headless: unanswered requesters take their default then
+    LONG requesterDefaultAnswer = 0;     // the answer they take (0 = the rightmost button)
+};
+
+// The configuration for the next boot; tests set it before BootPlatform.
+void SetDisplayConfig(const DisplayConfig& config);
+const DisplayConfig& CurrentDisplayConfig();
+
+// Called by boot after exec and before the program runs; shutdown in the
+// reverse order. BootDisplay starts the input task and the backend.
+bool BootDisplay();
+void ShutdownDisplay();
+
+// Which backend runs now ("headless" or "sdl").
+const char* DisplayBackendName();
+
+}  // namespace host

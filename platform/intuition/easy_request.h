@@ -1,0 +1,26 @@
+// The requesters of EasyRequestArgs that are open now, for the host side:
+// listing them with their texts and buttons, and answering one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/intuition.h"
+
+namespace intui {
+
+LONG EasyRequestArgs(Window* ref, const EasyStruct* es, ULONG* idcmp, APTR args);
+
+struct RequesterInfo {
+    ULONG id;
+    std::string title;
+    std::string text;
+    std::vector<std::string> buttons;  // from the left
+};
+std::vector<RequesterInfo> ListRequesters();
+// `answer` is a result as EasyRequestArgs returns it (1, 2, ... from the
+// left, 0 for the rightmost); false when there is no such requester or
+// button.
+bool AnswerRequester(ULONG id, LONG answer);
+
+}  // namespace intui

@@ -1,0 +1,121 @@
+// Text with FreeType fonts: metrics of the bitmap fonts, placement by
+// baseline, JAM1 against JAM2, algorithmic bold, widths and TextFit cuts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "graphics/gfx.h"
+
+namespace {
+
+class TextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TextAttr attr{"terminus.font", 14, FS_NORMAL, 0};
+        font = gfx::OpenFont(&attr);
+        ASSERT_NE(font, nullptr);
+        bm = gfx::AllocBitMap(200, 40, 8, BMF_CLEAR, nullptr);
+        gfx::InitRastPort(&rp);
+        rp.BitMap = bm;
+        gfx::SetFont(&rp, font);
+    }
+    void TearDown() override {
+        gfx::FreeBitMap(bm);
+        gfx::CloseFont(font);
+        gfx::ShutdownFonts();
+    }
+    int InkInRow(int y, UBYTE pen) const {
+        int n = 0;
+        for (int x = 0; x < bm->BytesPerRow; ++x) n += gfx::PixelRow(bm, y)[x] == pen;
+        return n;
+    }
+
+    TextFont* font = nullptr;
+    BitMap* bm = nullptr;
+    RastPort rp{};
+};
+
+TEST_F(TextTest, BitmapFontMetrics) {
+    EXPECT_EQ(font->tf_YSize, 14);
+    EXPECT_EQ(font->tf_XSize, 8);
+    EXPECT_GT(font->tf_Baseline, 8);
+    EXPECT_LT(font->tf_Baseline, 14);
+    EXPECT_EQ(rp.TxHeight, 14);
+    EXPECT_EQ(rp.TxBaseline, font->tf_Baseline);
+    EXPECT_FALSE(font->tf_Flags & FPF_PROPORTIONAL);
+}
+
+TEST_F(TextTest, TextSitsOnTheBaselineAndMovesThePen) {
+    rp.DrawMode = JAM1;
+    rp.FgPen = 1;
+    gfx::Move(&rp, 10, 20);
+    gfx::Text(&rp, "H", 1);
+    EXPECT_EQ(rp.cp_x, 18);
+    // "H" has ink on the baseline row and none below it or above the cell.
+    EXPECT_GT(InkInRow(20, 1), 0);
+    EXPECT_EQ(InkInRow(21, 1), 0);
+    EXPECT_EQ(InkInRow(20 - rp.TxBaseline - 1, 1), 0);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 10; ++x) EXPECT_EQ(gfx::PixelRow(bm, y)[x], 0);
+}
+
+TEST_F(TextTest, Jam2FillsTheCellWithTheBackgroundPen) {
+    rp.FgPen = 1;
+    rp.BgPen = 3;
+    gfx::Move(&rp, 0, rp.TxBaseline);
+    gfx::Text(&rp, " ", 1);
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(gfx::PixelRow(bm, y)[x], 3);
+    EXPECT_EQ(gfx::PixelRow(bm, 14)[0], 0);
+    EXPECT_EQ(gfx::PixelRow(bm, 0)[8], 0);
+}
+
+TEST_F(TextTest, SoftBoldWidensEveryCharacter) {
+    EXPECT_EQ(gfx::TextLength(&rp, "abc", 3), 24);
+    EXPECT_EQ(gfx::SetSoftStyle(&rp, FSF_BOLD, FSF_BOLD | FSF_ITALIC | FSF_UNDERLINED) & FSF_BOLD, FSF_BOLD);
+    EXPECT_EQ(gfx::TextLength(&rp, "abc", 3), 27);
+    rp.DrawMode = JAM1;
+    rp.FgPen = 1;
+    gfx::Move(&rp, 0, 20);
+    gfx::Text(&rp, "l", 1);
+    int boldInk = InkInRow(15, 1);
+    gfx::SetSoftStyle(&rp, 0, FSF_BOLD);
+    gfx::Move(&rp, 100, 20);
+    gfx::Text(&rp, "l", 1);
+    EXPECT_GT(boldInk, InkInRow(15, 1) - boldInk);
+}
+
+TEST_F(TextTest, TextFitCutsAtTheWidthAndRefusesShortHeights) {
+    struct Case {
+        const char* text;
+        ULONG width, height, want;
+    } cases[] = {
+        {"Report", 48, 14, 6}, {"Report", 47, 14, 5},  {"Report", 8, 14, 1},
+        {"Report", 7, 14, 0},  {"Report", 100, 13, 0}, {"", 100, 14, 0},
+    };
+    for (const Case& c : cases) {
+        TextExtent te;
+        EXPECT_EQ(gfx::TextFit(&rp, c.text, std::strlen(c.text), &te, nullptr, 1, c.width, c.height), c.want)
+            << c.text << " " << c.width;
+        if (c.want > 0) {
+            EXPECT_EQ(te.te_Width, c.want * 8);
+        }
+    }
+}
+
+TEST(FontTest, UnknownFontsFailAndTheDefaultFontIsSmallAndFixed) {
+    TextAttr missing{"nosuchface.font", 12, 0, 0};
+    EXPECT_EQ(gfx::OpenFont(&missing), nullptr);
+    TextFont* def = gfx::DefaultFont();
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->tf_YSize, 12);
+    EXPECT_EQ(def->tf_XSize, 6);
+    TextAttr dejavu{"DejaVuSans.font", 13, 0, 0};
+    TextFont* prop = gfx::OpenFont(&dejavu);
+    ASSERT_NE(prop, nullptr);
+    EXPECT_TRUE(prop->tf_Flags & FPF_PROPORTIONAL);
+    gfx::CloseFont(prop);
+    gfx::ShutdownFonts();
+}
+
+}  // namespace

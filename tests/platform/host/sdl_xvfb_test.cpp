@@ -1,0 +1,132 @@
+// The SDL backend for real: a virtual X server, real X key presses and
+// clicks through xdotool, and the IDCMP messages they become. Skipped,
+// with the reason, where no X server can be started.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/display.h"
+#include "host/display_control.h"
+#include "platform/intuition.h"
+#include "support/booted_platform.h"
+
+namespace {
+
+bool Executable(const char* path) {
+    return access(path, X_OK) == 0;
+}
+
+class SdlOnXvfb : public BootedPlatform {
+protected:
+    void SetUp() override {
+        if (!Executable("/usr/bin/Xvfb") || !Executable("/usr/bin/xdotool"))
+            GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps brings them)";
+        display_ = ":" + std::to_string(90 + getpid() % 100);
+        std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
+        xvfb_ = fork();
+        if (xvfb_ == 0) {
+            execl("/usr/bin/Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        struct stat st;
+        for (int i = 0; i < 100 && stat(socket.c_str(), &st) != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (stat(socket.c_str(), &st) != 0) GTEST_SKIP() << "the virtual X server did not start";
+        setenv("DISPLAY", display_.c_str(), 1);
+        host::DisplayConfig config;
+        config.backend = "sdl";
+        config.screenWidth = 640;
+        config.screenHeight = 480;
+        host::SetDisplayConfig(config);
+        BootedPlatform::SetUp();
+        if (std::string(host::DisplayBackendName()) != "sdl") GTEST_SKIP() << "SDL could not open the X display";
+        base_ = IExec->OpenLibrary("intuition.library", 0);
+        intuition_ = reinterpret_cast<IntuitionIFace*>(IExec->GetInterface(base_, "main", 1, nullptr));
+    }
+
+    void TearDown() override {
+        if (intuition_ != nullptr) IExec->DropInterface(reinterpret_cast<Interface*>(intuition_));
+        if (base_ != nullptr) IExec->CloseLibrary(base_);
+        if (booted_) BootedPlatform::TearDown();
+        host::SetDisplayConfig(host::DisplayConfig{});
+        if (xvfb_ > 0) {
+            kill(xvfb_, SIGTERM);
+            waitpid(xvfb_, nullptr, 0);
+        }
+        unsetenv("DISPLAY");
+    }
+
+    int Xdotool(const std::string& args) {
+        std::string cmd = "DISPLAY=" + display_ + " /usr/bin/xdotool " + args + " >/dev/null 2>&1";
+        return std::system(cmd.c_str());
+    }
+
+    // Messages until `count` arrived or five seconds passed.
+    std::vector<IntuiMessage> Collect(Window* w, size_t count) {
+        std::vector<IntuiMessage> out;
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (out.size() < count && std::chrono::steady_clock::now() < until) {
+            host::WaitInputIdle();
+            while (auto* m = reinterpret_cast<IntuiMessage*>(IExec->GetMsg(w->UserPort))) {
+                out.push_back(*m);
+                IExec->ReplyMsg(&m->ExecMessage);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return out;
+    }
+
+    std::string display_;
+    pid_t xvfb_ = -1;
+    Library* base_ = nullptr;
+    IntuitionIFace* intuition_ = nullptr;
+};
+
+TEST_F(SdlOnXvfb, RealKeysAndClicksBecomeIdcmpMessages) {
+    Window* w = intuition_->OpenWindowTags(WA_Left, 50, WA_Top, 50, WA_Width, 300, WA_Height, 200, WA_Title, "Input",
+                                           WA_Flags, WFLG_DRAGBAR | WFLG_ACTIVATE | WFLG_RMBTRAP, WA_IDCMP,
+                                           IDCMP_RAWKEY | IDCMP_MOUSEBUTTONS, TAG_DONE);
+    ASSERT_NE(w, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the host window maps
+    ASSERT_EQ(Xdotool("mousemove 150 150"), 0);
+    ASSERT_EQ(Xdotool("click 1"), 0);
+    auto clicks = Collect(w, 2);
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0].Class, IDCMP_MOUSEBUTTONS);
+    EXPECT_EQ(clicks[0].Code, SELECTDOWN);
+    EXPECT_EQ(clicks[0].MouseX, 100);
+    EXPECT_EQ(clicks[0].MouseY, 100);
+    EXPECT_EQ(clicks[1].Code, SELECTUP);
+    ASSERT_EQ(Xdotool("key Return"), 0);
+    ASSERT_EQ(Xdotool("key shift+r"), 0);
+    ASSERT_EQ(Xdotool("key F1"), 0);
+    auto keys = Collect(w, 8);
+    std::vector<std::pair<UWORD, bool>> seen;
+    for (const auto& m : keys) {
+        ASSERT_EQ(m.Class, IDCMP_RAWKEY);
+        seen.push_back({m.Code, (m.Qualifier & IEQUALIFIER_LSHIFT) != 0});
+    }
+    // The host may release Shift before or after R; R's press is shifted.
+    std::sort(seen.begin(), seen.end());
+    std::vector<std::pair<UWORD, bool>> want = {{0x13, true},  {0x44, false}, {0x5F, false}, {0x60, true},
+                                                {0x93, false}, {0xC4, false}, {0xDF, false}, {0xE0, false}};
+    ASSERT_EQ(seen.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(seen[i].first, want[i].first);
+        if (want[i].first == 0x13) {
+            EXPECT_TRUE(seen[i].second);
+        }
+    }
+    intuition_->CloseWindow(w);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// A booted machine with a small headless screen and graphics, layers and
+// intuition opened, plus helpers to read IDCMP messages and pixels.
+#pragma once
+
+#include <vector>
+
+#include "host/display.h"
+#include "host/display_control.h"
+#include "platform/graphics.h"
+#include "platform/intuition.h"
+#include "platform/layers.h"
+#include "support/booted_platform.h"
+
+struct ReceivedMessage {
+    ULONG cls;
+    UWORD code;
+    UWORD qualifier;
+    APTR address;
+    WORD mouseX, mouseY;
+    ULONG seconds, micros;
+};
+
+class DisplayTest : public BootedPlatform {
+protected:
+    void SetUp() override {
+        host::DisplayConfig config;
+        config.backend = "headless";
+        config.screenWidth = 640;
+        config.screenHeight = 480;
+        Configure(config);
+        host::SetDisplayConfig(config);
+        BootedPlatform::SetUp();
+        gfxBase = IExec->OpenLibrary("graphics.library", 0);
+        intuitionBase = IExec->OpenLibrary("intuition.library", 0);
+        ASSERT_NE(gfxBase, nullptr);
+        ASSERT_NE(intuitionBase, nullptr);
+        IGraphics = reinterpret_cast<GraphicsIFace*>(IExec->GetInterface(gfxBase, "main", 1, nullptr));
+        IIntuition = reinterpret_cast<IntuitionIFace*>(IExec->GetInterface(intuitionBase, "main", 1, nullptr));
+        ASSERT_NE(IGraphics, nullptr);
+        ASSERT_NE(IIntuition, nullptr);
+        screen = IIntuition->LockPubScreen(nullptr);
+        ASSERT_NE(screen, nullptr);
+        dri = IIntuition->GetScreenDrawInfo(screen);
+    }
+    void TearDown() override {
+        if (IIntuition != nullptr) {
+            IIntuition->FreeScreenDrawInfo(screen, dri);
+            IIntuition->UnlockPubScreen(nullptr, screen);
+            IExec->DropInterface(reinterpret_cast<Interface*>(IIntuition));
+            IExec->DropInterface(reinterpret_cast<Interface*>(IGraphics));
+        }
+        if (intuitionBase) IExec->CloseLibrary(intuitionBase);
+        if (gfxBase) IExec->CloseLibrary(gfxBase);
+        BootedPlatform::TearDown();
+        host::SetDisplayConfig(host::DisplayConfig{});
+    }
+    // Tests change the configuration here.
+    virtual void Configure(host::DisplayConfig&) {}
+
+    // Every message now at the window's port, replied.
+    std::vector<ReceivedMessage> Drain(Window* w) {
+        host::WaitInputIdle();
+        std::vector<ReceivedMessage> out;
+        while (auto* m = reinterpret_cast<IntuiMessage*>(IExec->GetMsg(w->UserPort))) {
+            out.push_back({m->Class, m->Code, m->Qualifier, m->IAddress, m->MouseX, m->MouseY, m->Seconds, m->Micros});
+            IExec->ReplyMsg(&m->ExecMessage);
+        }
+        return out;
+    }
+    static std::vector<ULONG> Classes(const std::vector<ReceivedMessage>& msgs) {
+        std::vector<ULONG> out;
+        for (const auto& m : msgs) out.push_back(m.cls);
+        return out;
+    }
+    UBYTE ScreenPen(LONG x, LONG y) {
+        UWORD w = 0, h = 0;
+        std::vector<UBYTE> pens = host::ComposeScreenPens(screen, &w, &h);
+        return pens.at(static_cast<size_t>(y) * w + x);
+    }
+    Window* OpenTestWindow(LONG left, LONG top, LONG width, LONG height, ULONG flags, ULONG idcmp,
+                           Hook* backFill = nullptr) {
+        return IIntuition->OpenWindowTags(WA_Left, left, WA_Top, top, WA_Width, width, WA_Height, height, WA_Flags,
+                                          flags, WA_IDCMP, idcmp, WA_Title, "Test", WA_BackFill, backFill, WA_MinWidth,
+                                          60, WA_MinHeight, 40, WA_MaxWidth, -1, WA_MaxHeight, -1, TAG_DONE);
+    }
+
+    Library* gfxBase = nullptr;
+    Library* intuitionBase = nullptr;
+    GraphicsIFace* IGraphics = nullptr;
+    IntuitionIFace* IIntuition = nullptr;
+    Screen* screen = nullptr;
+    DrawInfo* dri = nullptr;
+};
