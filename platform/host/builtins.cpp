@@ -1,5 +1,8 @@
 // The libraries and devices this machine has "on disk": each is made when it
 // is first opened and freed at shutdown.
+#include "devices/parallel/parallel_device.h"
+#include "devices/printer/printer_device.h"
+#include "devices/serial/serial_device.h"
 #include "devices/timer/timer_device.h"
 #include "dos/dos_library.h"
 #include "exec/kernel.h"
@@ -29,6 +32,9 @@ const BuiltinLibrary builtinLibraries[] = {
 
 const BuiltinDevice builtinDevices[] = {
     {"timer.device", timer::CreateTimerDevice, timer::DestroyTimerDevice},
+    {"parallel.device", parallel::CreateParallelDevice, parallel::DestroyParallelDevice},
+    {"serial.device", serial::CreateSerialDevice, serial::DestroySerialDevice},
+    {"printer.device", printer::CreatePrinterDevice, printer::DestroyPrinterDevice},
     {nullptr, nullptr, nullptr},
 };
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "dos/dos_boot.h"
+#include "host/bridge.h"
 #include "exec/exec_calls.h"
 #include "exec/kernel.h"
 #include "platform/host.h"
@@ -67,6 +68,7 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)()) {
         std::fprintf(stderr, "%s: cannot start the machine\n", programName);
         return 20;
     }
+    bridge::StartBridge();  // without it the machine still runs; it has said why
     Task* host = exec::FindTask(nullptr);
     std::string arguments = ArgumentLine(argc, argv);
     std::atomic<LONG> result{0};
@@ -93,6 +95,7 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)()) {
     }
     if (!program) {
         std::fprintf(stderr, "%s: cannot start the program\n", programName);
+        bridge::StopBridge();
         ShutdownPlatform();
         return 20;
     }
@@ -115,6 +118,7 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)()) {
     }
     forwarding = false;
     forwarder.join();
+    bridge::StopBridge();
     if (!ShutdownPlatform()) std::fprintf(stderr, "%s: tasks still running at shutdown\n", programName);
     return result;
 }
