@@ -6,6 +6,7 @@
 #include "exec/kernel.h"
 #include "intuition/easy_request.h"
 #include "intuition/intuition_state.h"
+#include "intuition/menu_strip.h"
 #include "layers/layer_state.h"
 
 namespace intui {
@@ -248,6 +249,12 @@ const APTR vectors[] = {
     V(MDisplayBeep),
     V(MCurrentTime),
     V(MDoubleClick),
+    V(SetMenuStripMethod),
+    V(ClearMenuStripMethod),
+    V(ResetMenuStripMethod),
+    V(ItemAddressMethod),
+    V(OnMenuMethod),
+    V(OffMenuMethod),
     reinterpret_cast<APTR>(-1),
 };
 #undef V
