@@ -15,6 +15,7 @@
 struct WedgeEntry wedgeTable[MAX_WEDGE_ENTRIES];
 LONG deviceCount;
 LONG wedgeMode;
+STRPTR ignorePattern = nullptr;
 
 namespace {
 

@@ -24,6 +24,9 @@ enum WedgeMode {
 extern struct WedgeEntry wedgeTable[MAX_WEDGE_ENTRIES];
 extern LONG deviceCount;  // entries in use
 extern LONG wedgeMode;
+// IGNORETASK in the parsed form of ParsePatternNoCase, or NULL; made at
+// start-up from the program's memory pool.
+extern STRPTR ignorePattern;
 
 // Builds the table from the printer preferences and the DEVICE, UNIT,
 // DEVICEWEDGE, UNITWEDGE and PATCH settings. On FALSE nothing may be

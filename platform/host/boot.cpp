@@ -3,6 +3,7 @@
 // a test process can do this again and again.
 #include <atomic>
 
+#include "devices/port/port_device.h"
 #include "dos/dos_boot.h"
 #include "exec/kernel.h"
 #include "host/clock.h"
@@ -42,11 +43,13 @@ BOOL BootPlatform(const PlatformConfig& config) {
         running = false;
         return FALSE;
     }
+    port::BootPortDevices();
     return TRUE;
 }
 
 BOOL ShutdownPlatform() {
     if (!running) return FALSE;
+    port::ShutdownPortDevices();
     host::ShutdownDisplay();
     dos::ShutdownDos();
     kernel::ReleaseThread();

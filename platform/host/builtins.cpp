@@ -1,9 +1,13 @@
 // The libraries and devices this machine has "on disk": each is made when it
 // is first opened and freed at shutdown.
 #include "asl/asl_library.h"
+#include "devices/parallel/parallel_device.h"
+#include "devices/printer/printer_device.h"
+#include "devices/serial/serial_device.h"
 #include "devices/timer/timer_device.h"
 #include "dos/dos_library.h"
 #include "exec/kernel.h"
+#include "host/empty_libraries.h"
 #include "locale/locale_library.h"
 #include "graphics/graphics_library.h"
 #include "intuition/intuition_library.h"
@@ -16,6 +20,10 @@ namespace kernel {
 
 const BuiltinLibrary builtinLibraries[] = {
     {"dos.library", false, dos::CreateDosLibrary, dos::DestroyDosLibrary},
+    {"workbench.library", false, host::CreateWorkbenchLibrary, host::DestroyEmptyLibrary},
+    {"commodities.library", false, host::CreateCommoditiesLibrary, host::DestroyEmptyLibrary},
+    {"icon.library", false, host::CreateIconLibrary, host::DestroyEmptyLibrary},
+    {"datatypes.library", false, host::CreateDataTypesLibrary, host::DestroyEmptyLibrary},
     {"locale.library", false, locale::CreateLocaleLibrary, locale::DestroyLocaleLibrary},
     {"utility.library", false, utility::CreateUtilityLibrary, utility::DestroyUtilityLibrary},
     {"graphics.library", false, gfx::CreateGraphicsLibrary, gfx::DestroyGraphicsLibrary},
@@ -30,6 +38,9 @@ const BuiltinLibrary builtinLibraries[] = {
 
 const BuiltinDevice builtinDevices[] = {
     {"timer.device", timer::CreateTimerDevice, timer::DestroyTimerDevice},
+    {"parallel.device", parallel::CreateParallelDevice, parallel::DestroyParallelDevice},
+    {"serial.device", serial::CreateSerialDevice, serial::DestroySerialDevice},
+    {"printer.device", printer::CreatePrinterDevice, printer::DestroyPrinterDevice},
     {nullptr, nullptr, nullptr},
 };
 

@@ -41,14 +41,40 @@ const char defaultText[] =
     "[display]\n"
     "# backend = sdl or headless; by default sdl when a display is there.\n"
     "# backend = sdl\n"
+    "# The default public screen and its fonts (NAME/SIZE; terminus.font,\n"
+    "# topaz.font and the DejaVu families, or a font file's path):\n"
+    "# screen = 800x600\n"
+    "# screen_font = terminus.font/14\n"
+    "# default_font = terminus.font/12\n"
+    "# Each screen pixel shown as scale x scale host pixels (sdl):\n"
+    "# scale = 1\n"
+    "# More public screens beside Workbench, separated by commas:\n"
+    "# public_screens =\n"
+    "# Seconds until a requester nobody answers takes its default (headless):\n"
+    "# requester_timeout = 30\n"
     "\n"
     "[parallel.device]\n"
     "# unit0 = where unit 0's data goes: file:PATH, device:PATH (for example\n"
     "# device:/dev/usb/lp0), tcp:HOST:PORT, or simulated.\n"
     "# unit0 = file:Output/parallel0\n"
+    "# simulated:PATH prints into PATH (default Output/parallelN) and takes its\n"
+    "# state from \"spoolctl printer\". devicequery = no: the device does not\n"
+    "# answer NSCMD_DEVICEQUERY.\n"
+    "# devicequery = yes\n"
     "\n"
     "[serial.device]\n"
-    "# unit0 = file:Output/serial0\n";
+    "# unit0 = file:Output/serial0\n"
+    "\n"
+    "# Any other [NAME.device] section with unitN lines makes a port device of\n"
+    "# that name; type = parallel or serial (default parallel), for example:\n"
+    "# [usbprinter.device]\n"
+    "# type = parallel\n"
+    "# unit0 = device:/dev/usb/lp0\n"
+    "\n"
+    "[bridge]\n"
+    "# printport = on takes raw print jobs on 127.0.0.1:9100 (or a port number\n"
+    "# given here), one job per connection; every local user can reach it.\n"
+    "# printport = off\n";
 
 }  // namespace
 
@@ -115,6 +141,18 @@ std::vector<std::pair<std::string, std::string>> HostConfSection(const char* sec
         if (strcasecmp(setting.section.c_str(), section) == 0) result.emplace_back(setting.key, setting.value);
     }
     return result;
+}
+
+std::vector<std::string> HostConfSectionNames() {
+    std::vector<std::string> names;
+    for (const Setting& setting : settings) {
+        if (names.empty() || names.back() != setting.section) {
+            bool known = false;
+            for (const std::string& name : names) known = known || name == setting.section;
+            if (!known) names.push_back(setting.section);
+        }
+    }
+    return names;
 }
 
 }  // namespace host

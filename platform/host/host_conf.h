@@ -24,6 +24,9 @@ const char* HostConfValue(const char* section, const char* key);
 // Every setting of a section, in file order.
 std::vector<std::pair<std::string, std::string>> HostConfSection(const char* section);
 
+// The names of the sections, in file order, each once.
+std::vector<std::string> HostConfSectionNames();
+
 // The text written as host.conf when there is none.
 const char* DefaultHostConf();
 

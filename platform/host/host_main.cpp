@@ -11,31 +11,40 @@
 #include <thread>
 
 #include "dos/dos_boot.h"
+#include "host/bridge.h"
 #include "exec/exec_calls.h"
 #include "exec/kernel.h"
 #include "platform/host.h"
 
 namespace {
 
-// The argument line as a shell hands it to a program: arguments separated
-// by blanks, those with blanks or quotes quoted with '*' escapes, and a
-// newline at the end.
+// The text as one item of an argument line: in quotes, with the '*'
+// escapes, when it holds blanks, quotes or line breaks (or nothing).
+std::string Item(const std::string& text) {
+    if (!text.empty() && text.find_first_of(" \t\"\n") == std::string::npos) return text;
+    std::string item = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '*') item += '*';
+        item += c == '\n' ? 'N' : c;
+    }
+    return item + "\"";
+}
+
+// The argument line as a shell hands it to a program: the host arguments
+// separated by blanks and ended by a newline. KEY=VALUE keeps its key
+// outside the quotes, so that ReadArgs still sees the keyword.
 std::string ArgumentLine(int argc, char** argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         if (i > 1) line += ' ';
-        bool quote = argument.empty() || argument.find_first_of(" \t\"*=") != std::string::npos;
-        if (!quote) {
-            line += argument;
-            continue;
+        size_t equals = argument.find('=');
+        std::string key = equals == std::string::npos ? "" : argument.substr(0, equals);
+        if (!key.empty() && Item(key) == key) {
+            line += key + "=" + Item(argument.substr(equals + 1));
+        } else {
+            line += Item(argument);
         }
-        line += '"';
-        for (char c : argument) {
-            if (c == '"' || c == '*') line += '*';
-            line += c == '\n' ? 'N' : c;
-        }
-        line += '"';
     }
     return line + '\n';
 }
@@ -67,6 +76,7 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)()) {
         std::fprintf(stderr, "%s: cannot start the machine\n", programName);
         return 20;
     }
+    bridge::StartBridge();  // without it the machine still runs; it has said why
     Task* host = exec::FindTask(nullptr);
     std::string arguments = ArgumentLine(argc, argv);
     std::atomic<LONG> result{0};
@@ -93,6 +103,7 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)()) {
     }
     if (!program) {
         std::fprintf(stderr, "%s: cannot start the program\n", programName);
+        bridge::StopBridge();
         ShutdownPlatform();
         return 20;
     }
@@ -115,6 +126,7 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)()) {
     }
     forwarding = false;
     forwarder.join();
+    bridge::StopBridge();
     if (!ShutdownPlatform()) std::fprintf(stderr, "%s: tasks still running at shutdown\n", programName);
     return result;
 }

@@ -183,6 +183,10 @@ LONG EasyRequestArgs(Window* ref, const EasyStruct* es, ULONG* idcmp, APTR args)
     MsgPort* timerPort = nullptr;
     TimeRequest* timer = nullptr;
     if (std::strcmp(host::DisplayBackendName(), "headless") == 0) {
+        // Nobody sees the headless display: the host's standard error does.
+        std::string buttons;
+        for (const std::string& label : l.labels) buttons += (buttons.empty() ? "" : "|") + label;
+        std::fprintf(stderr, "display: requester \"%s\": %s [%s]\n", title.c_str(), text.c_str(), buttons.c_str());
         timerPort = IExec->CreateMsgPort();
         timer = timerPort ? reinterpret_cast<TimeRequest*>(IExec->CreateIORequest(timerPort, sizeof(TimeRequest)))
                           : nullptr;

@@ -1,0 +1,18 @@
+// What start-up, the main loop and Terminate share inside the program
+// core: the way back to the entry and the marks of what was set up.
+#pragma once
+
+#include <csetjmp>
+
+#include "core/arg_reader.h"
+
+// Set by SpoolstewardMain; Terminate and LeaveProgram jump back to it.
+extern std::jmp_buf programEnd;
+[[noreturn]] void LeaveProgram();
+
+extern struct ArgReader argReader;
+extern BOOL librariesOpen;
+extern BOOL poolCreated;
+extern BOOL argumentsRead;
+
+void RunMainLoop();

@@ -1,0 +1,139 @@
+// Start-up: the steps from the process's own record to the main loop, in
+// their fixed order. Steps whose parts of the program come later (the
+// commodity, the Workbench machinery, the job list and the index, the
+// configuration file, the capture, the AppIcon and the window) join here
+// as they are built.
+#include <csetjmp>
+#include <cstring>
+
+#include "core/arg_reader.h"
+#include "core/catalog.h"
+#include "core/libraries.h"
+#include "core/memory_pool.h"
+#include "core/program.h"
+#include "core/program_end.h"
+#include "core/settings.h"
+#include "core/timer_service.h"
+#include "core/wedge_table.h"
+#include "ui/requesters.h"
+
+struct Message* startupMessage = nullptr;
+BPTR spoolLock = ZERO;
+BPTR previousDir = -1;
+BOOL fastParAvailable = FALSE;
+
+namespace {
+
+// The native platform: exec 39 or newer, whose Open vector is an emulator
+// trap.
+bool PlatformIsNative() {
+    if (SysBase->LibNode.lib_Version <= 38) return false;
+    const EmuTrap* trap = JumpVectorTarget(&SysBase->LibNode, -6);
+    return trap && trap->Instruction[0] == TRAPINST_HI && trap->Instruction[1] == TRAPINST_LO;
+}
+
+void ReplyStartupMessage() {
+    if (!startupMessage) return;
+    IExec->Forbid();
+    IExec->ReplyMsg(startupMessage);
+}
+
+void ReadSettings() {
+    PresetSettings();
+    argReader.argTemplate = settingsTemplate;
+    argReader.options = settings;
+    LONG code = ReadArguments(startupMessage, &argReader);
+    argumentsRead = TRUE;
+    if (code == 0) return;
+    if (!startupMessage) {
+        IDOS->PrintFault(code, GetString(MSG_ARGS_ERROR));
+    } else {
+        IDOS->SetIoErr(code);
+        ShowError(GetString(MSG_ARGS_ERROR));
+    }
+    Terminate(0);
+}
+
+// The spool drawer, created (one level) when it does not exist, becomes
+// the current directory for the whole run.
+void EnterSpoolDrawer() {
+    CONST_STRPTR drawer = SettingText(OPT_SPOOLDRAWER);
+    spoolLock = IDOS->Lock(drawer, SHARED_LOCK);
+    if (!spoolLock && IDOS->IoErr() == ERROR_OBJECT_NOT_FOUND) {
+        BPTR created = IDOS->CreateDir(drawer);
+        if (created) {
+            IDOS->UnLock(created);
+            spoolLock = IDOS->Lock(drawer, SHARED_LOCK);
+        }
+    }
+    if (!spoolLock) {
+        ShowError(GetString(MSG_NO_SPOOLDRAWER));
+        Terminate(0);
+    }
+    previousDir = IDOS->CurrentDir(spoolLock);
+}
+
+void ParseIgnorePattern() {
+    CONST_STRPTR pattern = SettingText(OPT_IGNORETASK);
+    if (!pattern) return;
+    LONG size = static_cast<LONG>(std::strlen(pattern)) * 2 + 2;
+    ignorePattern = static_cast<STRPTR>(AllocateMemory(size));
+    if (!ignorePattern) Terminate(MSG_OUT_OF_MEMORY);
+    if (IDOS->ParsePatternNoCase(pattern, ignorePattern, size) == -1) {
+        ShowError("IGNORETASK");
+        Terminate(0);
+    }
+}
+
+void BuildDeviceTable() {
+    CONST_STRPTR failedOption = nullptr;
+    if (BuildWedgeTable(&failedOption)) return;
+    ShowError(failedOption);
+    Terminate(0);
+}
+
+void CheckFastPar() {
+    BPTR lock = IDOS->Lock("devs:fastpar.device", SHARED_LOCK);
+    if (!lock) return;
+    fastParAvailable = TRUE;
+    IDOS->UnLock(lock);
+}
+
+void StartUp() {
+    Process* self = reinterpret_cast<Process*>(IExec->FindTask(nullptr));
+    if (!self->pr_CLI) {
+        IExec->WaitPort(&self->pr_MsgPort);
+        startupMessage = IExec->GetMsg(&self->pr_MsgPort);
+    }
+    if (!PlatformIsNative()) {
+        ReplyStartupMessage();
+        LeaveProgram();
+    }
+    if (!OpenLibraries()) {
+        ReplyStartupMessage();
+        CloseLibraries();
+        LeaveProgram();
+    }
+    librariesOpen = TRUE;
+    if (!CreateMemoryPool()) Terminate(MSG_OUT_OF_MEMORY);
+    poolCreated = TRUE;
+    OpenMessages();
+    ReadSettings();
+    ApplyNumberSettings();
+    EnterSpoolDrawer();
+    ParseIgnorePattern();
+    ApplyPositionSettings();
+    BuildDeviceTable();
+    if (!OpenTimer()) Terminate(MSG_OUT_OF_MEMORY);
+    CheckFastPar();
+}
+
+}  // namespace
+
+LONG SpoolstewardMain() {
+    if (setjmp(programEnd) == 0) {
+        StartUp();
+        RunMainLoop();
+    }
+    return 0;
+}

@@ -1,0 +1,50 @@
+// The end of the program: the message, then everything taken down in a
+// fixed order, each part only as far as it was set up. Parts of the
+// program that are not built yet have nothing to take down.
+#include "core/catalog.h"
+#include "core/libraries.h"
+#include "core/memory_pool.h"
+#include "core/program.h"
+#include "core/program_end.h"
+#include "core/timer_service.h"
+#include "ui/requesters.h"
+
+std::jmp_buf programEnd;
+struct ArgReader argReader;
+BOOL librariesOpen = FALSE;
+BOOL poolCreated = FALSE;
+BOOL argumentsRead = FALSE;
+
+// Nothing in the main process's frames between the entry and a Terminate
+// owns anything that must be unwound: the program's records are plain and
+// taken down here.
+void LeaveProgram() { std::longjmp(programEnd, 1); }
+
+void Terminate(LONG messageId) {
+    if (messageId != 0) {
+        if (startupMessage && IIntuition) {
+            ShowMessageId(messageId);
+        } else if (IDOS) {
+            IDOS->Printf("Spoolsteward: %s\n", GetString(messageId));
+        }
+    }
+    CloseTimer();
+    CloseMessages();
+    if (argumentsRead) FreeArguments(&argReader);
+    argumentsRead = FALSE;
+    if (previousDir != -1) {
+        IDOS->CurrentDir(previousDir);
+        IDOS->UnLock(spoolLock);
+        previousDir = -1;
+        spoolLock = ZERO;
+    }
+    if (poolCreated) DeleteMemoryPool();
+    poolCreated = FALSE;
+    if (librariesOpen) CloseLibraries();
+    librariesOpen = FALSE;
+    if (startupMessage) {
+        IExec->Forbid();
+        IExec->ReplyMsg(startupMessage);
+    }
+    LeaveProgram();
+}

@@ -1,0 +1,385 @@
+// The port devices.
+//
+// Design notes: a unit and its open period.
+// - closed: no opener, no writer task. Open makes the sink take data and
+//   starts the unit's writer task; a second opener meanwhile gets DevBusy,
+//   as a port has one user at a time.
+// - open: BeginIO queues each CMD_WRITE (IOF_QUICK cleared) and wakes the
+//   writer task, which writes one request after the other to the sink and
+//   replies it; queries are answered at once in the caller's task.
+//   AbortIO takes a queued request back at once (IOERR_ABORTED) or makes
+//   the sink give up the request it is writing.
+// - closing: Close aborts what is still queued or being written, waits for
+//   the writer task to end and closes the sink; the unit is closed again.
+// Requests are replied with no lock of the unit held, so a client that
+// aborts under Forbid cannot deadlock against the writer.
+#include "devices/port/port_device.h"
+
+#include <strings.h>
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "devices/sinks/sink.h"
+#include "exec/exec_calls.h"
+#include "exec/kernel.h"
+#include "host/host_conf.h"
+#include "platform/parallel.h"
+#include "platform/serial.h"
+
+namespace port {
+
+namespace {
+
+struct PortUnit {
+    ULONG number = 0;
+    std::unique_ptr<sinks::Sink> sink;
+    std::mutex mutex;
+    std::condition_variable wake;  // the writer: work or stop; Close: the writer ended
+    std::deque<IOStdReq*> queue;
+    IOStdReq* current = nullptr;  // being written
+    bool currentAborted = false;
+    bool open = false;
+    bool stopping = false;
+    bool writerRunning = false;
+};
+
+struct PortDevice {
+    std::string name;
+    Kind kind = Kind::Parallel;
+    bool answersDeviceQuery = true;
+    std::map<ULONG, std::unique_ptr<PortUnit>> units;
+};
+
+// The device base: the header, then the device's state.
+struct PortDeviceBase {
+    Device device;
+    PortDevice* port;
+};
+
+PortDevice* StateOf(Device* device) {
+    return reinterpret_cast<PortDeviceBase*>(device)->port;
+}
+PortUnit* UnitOf(IORequest* request) {
+    return reinterpret_cast<PortUnit*>(request->io_Unit);
+}
+
+const ULONG nulTerminated = 0xFFFFFFFF;  // io_Length -1
+
+void Reply(IORequest* request) {
+    exec::ReplyMsg(&request->io_Message);
+}
+
+void RunWriter(PortDevice* device, PortUnit* unit) {
+    std::unique_lock<std::mutex> lock(unit->mutex);
+    for (;;) {
+        unit->wake.wait(lock, [&] { return !unit->queue.empty() || unit->stopping; });
+        if (unit->queue.empty()) break;
+        IOStdReq* request = unit->queue.front();
+        unit->queue.pop_front();
+        unit->current = request;
+        unit->currentAborted = false;
+        unit->sink->Rearm();
+        lock.unlock();
+        const auto* data = static_cast<const UBYTE*>(request->io_Data);
+        ULONG length = request->io_Length == nulTerminated
+                           ? ULONG(strlen(static_cast<const char*>(request->io_Data)) + 1)
+                           : request->io_Length;
+        sinks::WriteResult result = unit->sink->Write(data, length);
+        lock.lock();
+        request->io_Actual = result.written;
+        if (unit->currentAborted || result.how == sinks::WriteResult::Aborted) {
+            request->io_Error = IOERR_ABORTED;
+        } else if (result.how == sinks::WriteResult::Failed) {
+            request->io_Error = device->kind == Kind::Parallel ? ParErr_LineErr : SerErr_LineErr;
+        }
+        unit->current = nullptr;
+        lock.unlock();
+        Reply(reinterpret_cast<IORequest*>(request));
+        lock.lock();
+    }
+    unit->writerRunning = false;
+    unit->wake.notify_all();
+}
+
+LONG Fail(IORequest* request, BYTE error) {
+    request->io_Error = error;
+    request->io_Device = nullptr;
+    return error;
+}
+
+LONG Open(IORequest* request, ULONG unitNumber, ULONG) {
+    PortDevice* device = StateOf(request->io_Device);
+    auto found = device->units.find(unitNumber);
+    if (found == device->units.end()) return Fail(request, IOERR_OPENFAIL);
+    PortUnit* unit = found->second.get();
+    {
+        std::lock_guard<std::mutex> guard(unit->mutex);
+        if (unit->open) return Fail(request, device->kind == Kind::Parallel ? ParErr_DevBusy : SerErr_DevBusy);
+        unit->open = true;  // taken; the rest of the opening runs without the lock
+        unit->stopping = false;
+        unit->writerRunning = true;
+    }
+    unit->sink->Rearm();  // an abort of the last period is over
+    bool started = unit->sink->Open();
+    if (started) {
+        kernel::TaskStart start;
+        start.name = device->name.c_str();
+        start.body = [device, unit] { RunWriter(device, unit); };
+        started = kernel::StartTask(start) != nullptr;
+        if (!started) unit->sink->Close();
+    }
+    if (!started) {
+        std::lock_guard<std::mutex> guard(unit->mutex);
+        unit->open = false;
+        unit->writerRunning = false;
+        return Fail(request, IOERR_OPENFAIL);
+    }
+    request->io_Unit = reinterpret_cast<Unit*>(unit);
+    kernel::KernelLock lock;
+    request->io_Device->dd_Library.lib_OpenCnt++;
+    return 0;
+}
+
+APTR Close(IORequest* request) {
+    PortUnit* unit = UnitOf(request);
+    std::deque<IOStdReq*> dropped;
+    {
+        std::unique_lock<std::mutex> lock(unit->mutex);
+        unit->stopping = true;
+        dropped.swap(unit->queue);
+        if (unit->current) {
+            unit->currentAborted = true;
+            unit->sink->Abort();
+        }
+        unit->wake.notify_all();
+    }
+    for (IOStdReq* left : dropped) {
+        left->io_Error = IOERR_ABORTED;
+        left->io_Actual = 0;
+        Reply(reinterpret_cast<IORequest*>(left));
+    }
+    {
+        std::unique_lock<std::mutex> lock(unit->mutex);
+        unit->wake.wait(lock, [&] { return !unit->writerRunning; });
+    }
+    unit->sink->Close();
+    {
+        std::lock_guard<std::mutex> guard(unit->mutex);
+        unit->open = false;
+    }
+    kernel::KernelLock lock;
+    request->io_Device->dd_Library.lib_OpenCnt--;
+    request->io_Device = reinterpret_cast<Device*>(-1);
+    request->io_Unit = reinterpret_cast<Unit*>(-1);
+    return nullptr;
+}
+
+APTR Nothing() {
+    return nullptr;
+}
+
+// A request too short for the record a command fills. Hand-made requests
+// that leave mn_Length 0 are taken at their word.
+bool TooShort(IORequest* request, size_t size) {
+    return request->io_Message.mn_Length != 0 && request->io_Message.mn_Length < size;
+}
+
+void Query(PortDevice* device, PortUnit* unit, IORequest* request) {
+    sinks::PrinterLines lines = unit->sink->Query();
+    if (device->kind == Kind::Parallel) {
+        if (TooShort(request, sizeof(IOExtPar))) {
+            request->io_Error = IOERR_BADLENGTH;
+            return;
+        }
+        auto* par = reinterpret_cast<IOExtPar*>(request);
+        par->io_Status = static_cast<UBYTE>((lines.selected ? IOPTF_PARSEL : 0) | (lines.busy ? IOPTF_PARBUSY : 0) |
+                                            (lines.paperOut ? IOPTF_PAPEROUT : 0));
+        return;
+    }
+    if (TooShort(request, sizeof(IOExtSer))) {
+        request->io_Error = IOERR_BADLENGTH;
+        return;
+    }
+    auto* ser = reinterpret_cast<IOExtSer*>(request);
+    // The modem lines are active low; nothing is ever received.
+    bool ready = lines.selected && !lines.paperOut;
+    ser->io_Status = static_cast<UWORD>((ready ? 0 : IO_STATF_DSR) | (lines.busy ? IO_STATF_CTS : 0));
+    ser->IOSer.io_Actual = 0;
+}
+
+void DeviceQuery(PortDevice* device, PortUnit* unit, IOStdReq* request) {
+    static UWORD commands[] = {CMD_WRITE, PDCMD_QUERY, NSCMD_DEVICEQUERY, 0};
+    if (!device->answersDeviceQuery || !unit->sink->AnswersDeviceQuery()) {
+        request->io_Error = IOERR_NOCMD;
+        return;
+    }
+    // Note: the platform's result record is 16 bytes. Here the command
+    // list's pointer lies behind byte 16, so a 16-byte buffer gets the
+    // record without it, and SizeAvailable says so; a buffer of
+    // sizeof(NSDeviceQueryResult) gets the whole record.
+    const ULONG header = offsetof(NSDeviceQueryResult, SupportedCommands);
+    if (!request->io_Data || request->io_Length < header) {
+        request->io_Error = IOERR_BADLENGTH;
+        return;
+    }
+    ULONG size = request->io_Length >= sizeof(NSDeviceQueryResult) ? ULONG(sizeof(NSDeviceQueryResult)) : header;
+    auto* result = static_cast<NSDeviceQueryResult*>(request->io_Data);
+    std::memset(result, 0, header);
+    result->DevQueryFormat = 0;
+    result->SizeAvailable = size;
+    result->DeviceType = device->kind == Kind::Parallel ? NSDEVTYPE_PARALLEL : NSDEVTYPE_SERIAL;
+    result->DeviceSubType = 0;
+    if (size == sizeof(NSDeviceQueryResult)) result->SupportedCommands = commands;
+    request->io_Actual = size;
+}
+
+void BeginIO(IORequest* ioRequest) {
+    auto* request = reinterpret_cast<IOStdReq*>(ioRequest);
+    PortDevice* device = StateOf(ioRequest->io_Device);
+    PortUnit* unit = UnitOf(ioRequest);
+    ioRequest->io_Error = 0;
+    ioRequest->io_Message.mn_Node.ln_Type = NT_MESSAGE;
+    switch (ioRequest->io_Command) {
+        case CMD_WRITE:
+            if (!request->io_Data && request->io_Length != 0) {
+                ioRequest->io_Error = IOERR_BADADDRESS;
+                break;
+            }
+            ioRequest->io_Flags &= ~IOF_QUICK;
+            {
+                std::lock_guard<std::mutex> guard(unit->mutex);
+                unit->queue.push_back(request);
+                unit->wake.notify_all();
+            }
+            return;
+        case PDCMD_QUERY:
+            Query(device, unit, ioRequest);
+            break;
+        case NSCMD_DEVICEQUERY:
+            DeviceQuery(device, unit, request);
+            break;
+        default:
+            ioRequest->io_Error = IOERR_NOCMD;
+    }
+    if (!(ioRequest->io_Flags & IOF_QUICK)) Reply(ioRequest);
+}
+
+void AbortIO(IORequest* ioRequest) {
+    PortUnit* unit = UnitOf(ioRequest);
+    bool takenBack = false;
+    {
+        std::lock_guard<std::mutex> guard(unit->mutex);
+        for (auto it = unit->queue.begin(); it != unit->queue.end(); ++it) {
+            if (*it == reinterpret_cast<IOStdReq*>(ioRequest)) {
+                unit->queue.erase(it);
+                takenBack = true;
+                break;
+            }
+        }
+        if (!takenBack && unit->current == reinterpret_cast<IOStdReq*>(ioRequest)) {
+            unit->currentAborted = true;
+            unit->sink->Abort();
+        }
+    }
+    if (takenBack) {
+        ioRequest->io_Error = IOERR_ABORTED;
+        reinterpret_cast<IOStdReq*>(ioRequest)->io_Actual = 0;
+        Reply(ioRequest);
+    }
+}
+
+bool ParseUnitKey(const std::string& key, ULONG* number) {
+    if (key.size() < 5 || key.size() > 7 || strncasecmp(key.c_str(), "unit", 4) != 0) return false;
+    if (key.find_first_not_of("0123456789", 4) != std::string::npos) return false;
+    *number = static_cast<ULONG>(std::stoul(key.substr(4)));
+    return true;
+}
+
+// Reads the device's section of host.conf. Bad lines are reported and
+// left out, so the rest of the machine still comes up.
+void Configure(PortDevice* device) {
+    for (const auto& [key, value] : host::HostConfSection(device->name.c_str())) {
+        ULONG number;
+        if (ParseUnitKey(key, &number)) {
+            std::string error;
+            auto sink = sinks::MakeSink(value, device->name, number, &error);
+            if (!sink) {
+                fprintf(stderr, "host.conf: [%s] %s: %s\n", device->name.c_str(), key.c_str(), error.c_str());
+                continue;
+            }
+            auto unit = std::make_unique<PortUnit>();
+            unit->number = number;
+            unit->sink = std::move(sink);
+            device->units[number] = std::move(unit);
+        } else if (strcasecmp(key.c_str(), "type") == 0 && (value == "parallel" || value == "serial")) {
+            device->kind = value == "parallel" ? Kind::Parallel : Kind::Serial;
+        } else if (strcasecmp(key.c_str(), "devicequery") == 0 && (value == "yes" || value == "no")) {
+            device->answersDeviceQuery = value == "yes";
+        } else {
+            fprintf(stderr, "host.conf: [%s] %s = %s: not understood\n", device->name.c_str(), key.c_str(),
+                    value.c_str());
+        }
+    }
+}
+
+}  // namespace
+
+Device* CreatePortDevice(CONST_STRPTR name, Kind kind) {
+    static const APTR vectors[] = {
+        reinterpret_cast<APTR>(&kernel::InterfaceObtain),
+        reinterpret_cast<APTR>(&kernel::InterfaceRelease),
+        nullptr,
+        nullptr,
+        kernel::Method<DeviceManagerInterface, Open>(),
+        kernel::Method<DeviceManagerInterface, Close>(),
+        kernel::Method<DeviceManagerInterface, Nothing>(),
+        kernel::Method<DeviceManagerInterface, Nothing>(),
+        kernel::Method<DeviceManagerInterface, BeginIO>(),
+        kernel::Method<DeviceManagerInterface, AbortIO>(),
+        reinterpret_cast<APTR>(-1),
+    };
+    const TagItem deviceTags[] = {{MIT_Name, reinterpret_cast<uintptr_t>("__device")},
+                                  {MIT_VectorTable, reinterpret_cast<uintptr_t>(vectors)},
+                                  {MIT_Version, 1},
+                                  {TAG_DONE, 0}};
+    const TagItem* interfaces[] = {deviceTags, nullptr};
+    const TagItem tags[] = {{CLT_DataSize, sizeof(PortDeviceBase)},
+                            {CLT_Interfaces, reinterpret_cast<uintptr_t>(interfaces)},
+                            {TAG_DONE, 0}};
+    auto* base = reinterpret_cast<PortDeviceBase*>(exec::CreateLibrary(tags));
+    if (!base) return nullptr;
+    auto* device = new PortDevice();
+    device->name = name;
+    device->kind = kind;
+    Configure(device);
+    // Unit 0 of the standard ports prints into a file unless told otherwise.
+    if ((device->name == PARALLELNAME || device->name == SERIALNAME) && !device->units.count(0)) {
+        std::string error;
+        auto unit = std::make_unique<PortUnit>();
+        unit->sink = sinks::MakeSink("file:Output/" + device->name.substr(0, device->name.find('.')) + "0",
+                                     device->name, 0, &error);
+        device->units[0] = std::move(unit);
+    }
+    base->port = device;
+    base->device.dd_Library.lib_Node.ln_Name = const_cast<char*>(device->name.c_str());
+    base->device.dd_Library.lib_Version = 53;
+    base->device.dd_Library.lib_IdString =
+        const_cast<char*>(device->kind == Kind::Parallel ? "parallel 53.1" : "serial 53.1");
+    return &base->device;
+}
+
+void DestroyPortDevice(Device* device) {
+    delete StateOf(device);
+    exec::DeleteLibrary(&device->dd_Library);
+}
+
+}  // namespace port

@@ -1,0 +1,51 @@
+// The port devices that only host.conf knows: every section "[NAME.device]"
+// that is not a built-in device becomes a port device at boot.
+#include <string>
+#include <vector>
+
+#include "devices/port/port_device.h"
+#include "devices/sinks/simulated_printer.h"
+#include "exec/exec_calls.h"
+#include "exec/kernel.h"
+#include "host/host_conf.h"
+
+namespace port {
+
+namespace {
+
+std::vector<Device*> added;
+
+bool IsBuiltin(const std::string& name) {
+    for (const kernel::BuiltinDevice* entry = kernel::builtinDevices; entry->name; ++entry) {
+        if (name == entry->name) return true;
+    }
+    return false;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+void BootPortDevices() {
+    for (const std::string& section : host::HostConfSectionNames()) {
+        if (!EndsWith(section, ".device") || IsBuiltin(section)) continue;
+        if (exec::FindName(&SysBase->DeviceList, section.c_str())) continue;  // named twice
+        if (Device* device = CreatePortDevice(section.c_str(), Kind::Parallel)) {
+            exec::AddDevice(device);
+            added.push_back(device);
+        }
+    }
+}
+
+void ShutdownPortDevices() {
+    for (Device* device : added) {
+        exec::RemDevice(device);
+        DestroyPortDevice(device);
+    }
+    added.clear();
+    sinks::ForgetSimulatedPrinters();
+}
+
+}  // namespace port

@@ -1,0 +1,324 @@
+// printer.device, unit 0, with the generic printer driver: text and raw
+// data go to the port device unchanged.
+//
+// Design notes: one client's open period.
+// - free: nobody has the device open. A client's Open takes it; a second
+//   client's Open waits until the first has closed, so two jobs never mix
+//   and neither fails. A second Open by the client that has the device
+//   fails rather than wait for itself.
+// - starting (in Open, in the client's task): the device's task
+//   "printer.device" is started; it makes its ports and the port request
+//   and reads the printer preferences. Then the client opens the port
+//   device those name with that request through IExec->OpenDevice: the
+//   request's reply port belongs to the task "printer.device", and the
+//   opener is the client, so whatever the port device records of its
+//   opener (a job's name) is the client's.
+// - open: BeginIO hands each CMD_WRITE and PRD_RAWWRITE to the task, which
+//   writes it to the port device (DoIO, the client's data as it is) and
+//   replies it with the port's result. AbortIO takes a waiting request back
+//   or aborts the port write under way.
+// - closing (Close): the task is told to stop; it aborts what still waits,
+//   closes the port device and ends. One open period of the client is thus
+//   one open period of the port device: one job.
+#include "devices/printer/printer_device.h"
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "dos/dos_calls.h"
+#include "exec/exec_calls.h"
+#include "exec/kernel.h"
+#include "platform/dos.h"
+#include "platform/printer.h"
+#include "platform/serial.h"
+#include "prefs/printer_prefs.h"
+
+namespace printer {
+
+namespace {
+
+struct PrinterState {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inUse = false;      // a client's open period runs
+    Task* client = nullptr;  // whose
+    // The open period's task and what it made; set before `ready`.
+    Task* task = nullptr;
+    MsgPort* requests = nullptr;  // clients' writes
+    IOExtSer* portRequest = nullptr;
+    std::string portName;
+    ULONG portUnit = 0;
+    bool ready = false;
+    bool portOpen = false;
+    bool quit = false;
+    bool ended = false;
+    IOStdReq* current = nullptr;  // being written to the port
+};
+
+struct PrinterDeviceBase {
+    Device device;
+    PrinterState* state;
+};
+
+PrinterState* StateOf(Device* device) {
+    return reinterpret_cast<PrinterDeviceBase*>(device)->state;
+}
+
+const ULONG nulTerminated = 0xFFFFFFFF;  // io_Length -1
+
+// The port device the printer preferences name: a device name of their
+// own gets ".device" in place of whatever follows its first '.'; without
+// one, the parallel or the serial port.
+void PortFromPreferences(PrinterState* state) {
+    Preferences preferences;
+    prefs::ReadPrinterPrefs(&preferences);
+    std::string name(preferences.PrtDevName, strnlen(preferences.PrtDevName, DEVNAME_SIZE));
+    if (!name.empty()) {
+        state->portName = name.substr(0, name.find('.')) + ".device";
+    } else {
+        state->portName = preferences.PrinterPort == SERIAL_PRINTER ? "serial.device" : "parallel.device";
+    }
+    state->portUnit = preferences.DefaultPrtUnit;
+}
+
+// Takes the next waiting request and sends it to the port; NULL when none
+// waits. Taking and sending happen under the state's lock, so AbortIO
+// always finds a request either waiting or under way.
+IOStdReq* SendNext(PrinterState* state) {
+    std::lock_guard<std::mutex> guard(state->mutex);
+    auto* request = reinterpret_cast<IOStdReq*>(exec::GetMsg(state->requests));
+    if (!request) return nullptr;
+    IOStdReq* port = &state->portRequest->IOSer;
+    state->current = request;
+    port->io_Command = CMD_WRITE;
+    port->io_Data = request->io_Data;
+    port->io_Length = request->io_Length == nulTerminated
+                          ? ULONG(strlen(static_cast<const char*>(request->io_Data)) + 1)
+                          : request->io_Length;
+    exec::SendIO(reinterpret_cast<IORequest*>(port));
+    return request;
+}
+
+void Finish(PrinterState* state, IOStdReq* request) {
+    IOStdReq* port = &state->portRequest->IOSer;
+    exec::WaitIO(reinterpret_cast<IORequest*>(port));
+    {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        request->io_Actual = port->io_Actual;
+        request->io_Error = port->io_Error;
+        state->current = nullptr;
+    }
+    exec::ReplyMsg(&request->io_Message);
+}
+
+void Drop(MsgPort* port) {
+    while (Message* message = exec::GetMsg(port)) {
+        auto* request = reinterpret_cast<IOStdReq*>(message);
+        request->io_Error = IOERR_ABORTED;
+        request->io_Actual = 0;
+        exec::ReplyMsg(message);
+    }
+}
+
+LONG PrinterTask() {
+    auto* state = static_cast<PrinterState*>(exec::FindTask(nullptr)->tc_UserData);
+    MsgPort* requests = exec::CreateMsgPort();
+    MsgPort* replies = exec::CreateMsgPort();
+    auto* portRequest =
+        replies ? reinterpret_cast<IOExtSer*>(exec::CreateIORequest(replies, sizeof(IOExtSer))) : nullptr;
+    if (requests && portRequest) PortFromPreferences(state);
+    {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        state->requests = requests;
+        state->portRequest = portRequest;
+        state->ready = true;
+        state->changed.notify_all();
+    }
+    bool working = requests && portRequest;
+    while (working) {
+        exec::Wait((1UL << requests->mp_SigBit) | SIGBREAKF_CTRL_C);
+        while (IOStdReq* request = SendNext(state)) Finish(state, request);
+        std::lock_guard<std::mutex> guard(state->mutex);
+        working = !state->quit;
+    }
+    bool portOpen;
+    {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        portOpen = state->portOpen;
+        state->requests = nullptr;
+    }
+    if (requests) Drop(requests);
+    if (portOpen) exec::CloseDevice(reinterpret_cast<IORequest*>(portRequest));
+    exec::DeleteIORequest(reinterpret_cast<IORequest*>(portRequest));
+    exec::DeleteMsgPort(replies);
+    exec::DeleteMsgPort(requests);
+    std::lock_guard<std::mutex> guard(state->mutex);
+    state->portRequest = nullptr;
+    state->ended = true;
+    state->changed.notify_all();
+    return 0;
+}
+
+// Tells the task to stop, waits for its end and frees the device.
+void EndOpenPeriod(PrinterState* state) {
+    std::unique_lock<std::mutex> lock(state->mutex);
+    state->quit = true;
+    exec::Signal(state->task, SIGBREAKF_CTRL_C);
+    state->changed.wait(lock, [&] { return state->ended; });
+    state->task = nullptr;
+    state->client = nullptr;
+    state->inUse = false;
+    state->changed.notify_all();
+}
+
+LONG Fail(IORequest* request) {
+    request->io_Error = IOERR_OPENFAIL;
+    request->io_Device = nullptr;
+    return IOERR_OPENFAIL;
+}
+
+LONG Open(IORequest* request, ULONG unit, ULONG) {
+    if (unit != 0) return Fail(request);
+    PrinterState* state = StateOf(request->io_Device);
+    {
+        std::unique_lock<std::mutex> lock(state->mutex);
+        // A client that has the device open already would wait for itself.
+        if (state->inUse && state->client == exec::FindTask(nullptr)) return Fail(request);
+        state->changed.wait(lock, [&] { return !state->inUse; });
+        state->inUse = true;
+        state->client = exec::FindTask(nullptr);
+        state->ready = state->portOpen = state->quit = state->ended = false;
+        const TagItem tags[] = {{NP_Entry, reinterpret_cast<uintptr_t>(&PrinterTask)},
+                                {NP_Name, reinterpret_cast<uintptr_t>(PRINTERNAME)},
+                                {NP_UserData, reinterpret_cast<uintptr_t>(state)},
+                                {TAG_DONE, 0}};
+        state->task = reinterpret_cast<Task*>(dos::calls::CreateNewProc(nullptr, tags));
+        if (!state->task) {
+            state->inUse = false;
+            state->changed.notify_all();
+            return Fail(request);
+        }
+        state->changed.wait(lock, [&] { return state->ready; });
+    }
+    if (!state->portRequest) {
+        EndOpenPeriod(state);
+        return Fail(request);
+    }
+    if (IExec->OpenDevice(state->portName.c_str(), state->portUnit, reinterpret_cast<IORequest*>(state->portRequest),
+                          0) != 0) {
+        EndOpenPeriod(state);
+        return Fail(request);
+    }
+    {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        state->portOpen = true;
+    }
+    request->io_Unit = reinterpret_cast<Unit*>(state);
+    kernel::KernelLock lock;
+    request->io_Device->dd_Library.lib_OpenCnt++;
+    return 0;
+}
+
+APTR Close(IORequest* request) {
+    EndOpenPeriod(StateOf(request->io_Device));
+    kernel::KernelLock lock;
+    request->io_Device->dd_Library.lib_OpenCnt--;
+    request->io_Device = reinterpret_cast<Device*>(-1);
+    request->io_Unit = reinterpret_cast<Unit*>(-1);
+    return nullptr;
+}
+
+APTR Nothing() {
+    return nullptr;
+}
+
+void BeginIO(IORequest* ioRequest) {
+    auto* request = reinterpret_cast<IOStdReq*>(ioRequest);
+    PrinterState* state = StateOf(ioRequest->io_Device);
+    ioRequest->io_Error = 0;
+    ioRequest->io_Message.mn_Node.ln_Type = NT_MESSAGE;
+    switch (ioRequest->io_Command) {
+        case CMD_WRITE:  // the generic driver translates nothing
+        case PRD_RAWWRITE:
+            if (!request->io_Data && request->io_Length != 0) {
+                ioRequest->io_Error = IOERR_BADADDRESS;
+                break;
+            }
+            ioRequest->io_Flags &= ~IOF_QUICK;
+            exec::PutMsg(state->requests, &ioRequest->io_Message);
+            return;
+        default:
+            // Note: the platform's drivers translate PRD_PRTCOMMAND through their
+            // command tables; the generic driver here has none.
+            ioRequest->io_Error = IOERR_NOCMD;
+    }
+    if (!(ioRequest->io_Flags & IOF_QUICK)) exec::ReplyMsg(&ioRequest->io_Message);
+}
+
+void AbortIO(IORequest* ioRequest) {
+    PrinterState* state = StateOf(ioRequest->io_Device);
+    bool takenBack = false;
+    {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        if (state->current == reinterpret_cast<IOStdReq*>(ioRequest)) {
+            exec::AbortIO(reinterpret_cast<IORequest*>(state->portRequest));
+            return;
+        }
+        kernel::KernelLock lock;
+        List* waiting = &state->requests->mp_MsgList;
+        for (Node* node = waiting->lh_Head; node->ln_Succ; node = node->ln_Succ) {
+            if (node == &ioRequest->io_Message.mn_Node) {
+                exec::Remove(node);
+                takenBack = true;
+                break;
+            }
+        }
+    }
+    if (takenBack) {
+        ioRequest->io_Error = IOERR_ABORTED;
+        reinterpret_cast<IOStdReq*>(ioRequest)->io_Actual = 0;
+        exec::ReplyMsg(&ioRequest->io_Message);
+    }
+}
+
+}  // namespace
+
+Device* CreatePrinterDevice() {
+    static const APTR vectors[] = {
+        reinterpret_cast<APTR>(&kernel::InterfaceObtain),
+        reinterpret_cast<APTR>(&kernel::InterfaceRelease),
+        nullptr,
+        nullptr,
+        kernel::Method<DeviceManagerInterface, Open>(),
+        kernel::Method<DeviceManagerInterface, Close>(),
+        kernel::Method<DeviceManagerInterface, Nothing>(),
+        kernel::Method<DeviceManagerInterface, Nothing>(),
+        kernel::Method<DeviceManagerInterface, BeginIO>(),
+        kernel::Method<DeviceManagerInterface, AbortIO>(),
+        reinterpret_cast<APTR>(-1),
+    };
+    const TagItem deviceTags[] = {{MIT_Name, reinterpret_cast<uintptr_t>("__device")},
+                                  {MIT_VectorTable, reinterpret_cast<uintptr_t>(vectors)},
+                                  {MIT_Version, 1},
+                                  {TAG_DONE, 0}};
+    const TagItem* interfaces[] = {deviceTags, nullptr};
+    const TagItem tags[] = {{CLT_DataSize, sizeof(PrinterDeviceBase)},
+                            {CLT_Interfaces, reinterpret_cast<uintptr_t>(interfaces)},
+                            {TAG_DONE, 0}};
+    auto* base = reinterpret_cast<PrinterDeviceBase*>(exec::CreateLibrary(tags));
+    if (!base) return nullptr;
+    base->state = new PrinterState();
+    base->device.dd_Library.lib_Node.ln_Name = const_cast<char*>(PRINTERNAME);
+    base->device.dd_Library.lib_Version = 53;
+    base->device.dd_Library.lib_IdString = const_cast<char*>("printer 53.1");
+    return &base->device;
+}
+
+void DestroyPrinterDevice(Device* device) {
+    delete StateOf(device);
+    exec::DeleteLibrary(&device->dd_Library);
+}
+
+}  // namespace printer

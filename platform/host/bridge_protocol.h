@@ -1,0 +1,53 @@
+// The host bridge's protocol, shared by the machine and spoolctl.
+//
+// A client connects to the Unix socket kBridgeSocket in the root (mode
+// 0600; the machine serves only peers of its own user) and sends one
+// request: a line of fields separated by tabs, ended by a newline, in one
+// message. The machine answers with one line, "ok" or "error", a tab and a
+// text, and closes the connection.
+//
+//   print NAME RAW DEVICE UNIT   with the data's file descriptor attached
+//                                (SCM_RIGHTS). RAW is 0 or 1; DEVICE "-"
+//                                means printer.device unit 0. The answer
+//                                comes once the data is on disk.
+//   break TASK LETTER            CTRL-C, D, E or F to the task TASK.
+//   printer DEVICE UNIT WORD...  sets the simulated printer's state words
+//                                (none: only asks); the answer's text is
+//                                the state.
+//   screenshot, requester, key, click, drag: see bridge_display.h.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bridge {
+
+inline constexpr const char* kBridgeSocket = "spoolsteward.sock";
+inline constexpr size_t kMaxRequest = 4096;
+
+inline std::vector<std::string> SplitFields(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab - start));
+        if (tab == std::string::npos) return fields;
+        start = tab + 1;
+    }
+}
+
+inline std::string JoinFields(const std::vector<std::string>& fields) {
+    std::string line;
+    for (const std::string& field : fields) line += (line.empty() ? "" : "\t") + field;
+    return line + "\n";
+}
+
+// A field may hold neither a tab, a newline nor any other control character.
+inline bool FieldIsClean(const std::string& field) {
+    for (unsigned char c : field) {
+        if (c < 0x20 || c == 0x7F) return false;
+    }
+    return true;
+}
+
+}  // namespace bridge

@@ -1,0 +1,311 @@
+// The bridge's server: a process "bridge" of the machine that accepts on
+// the root's Unix socket (and on the raw print port when host.conf enables
+// it) and answers each request (bridge_protocol.h).
+//
+// Only peers of the machine's own user are served: the socket is mode
+// 0600 in the private root, and each peer's credentials are checked too.
+// The raw print port is reachable by every local user, as a network
+// printer on the loopback would be; it is off unless host.conf enables it.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "devices/sinks/simulated_printer.h"
+#include "host/bridge_display.h"
+#include "dos/dos_calls.h"
+#include "exec/exec_calls.h"
+#include "exec/kernel.h"
+#include "host/bridge.h"
+#include "host/bridge_print.h"
+#include "host/bridge_protocol.h"
+#include "host/host_conf.h"
+#include "host/root.h"
+
+namespace bridge {
+
+namespace {
+
+const int requestTimeoutMs = 5000;
+const int defaultPrintPort = 9100;
+const size_t maxNameLength = 64;
+
+struct Server {
+    int unixFd = -1;
+    int printPortFd = -1;
+    int stopFd = -1;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool ended = false;
+};
+Server* server = nullptr;
+
+void Answer(int fd, bool ok, const std::string& text) {
+    std::string line = JoinFields({ok ? "ok" : "error", text});
+    (void)!send(fd, line.data(), line.size(), MSG_NOSIGNAL);
+}
+
+bool SamePeerUser(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
+}
+
+// Reads the request line and the descriptor sent with it (or -1).
+bool ReadRequest(int fd, std::string* line, int* passed) {
+    *passed = -1;
+    pollfd wait = {fd, POLLIN, 0};
+    if (poll(&wait, 1, requestTimeoutMs) <= 0) return false;
+    char buffer[kMaxRequest];
+    char control[CMSG_SPACE(sizeof(int))];
+    iovec data = {buffer, sizeof buffer};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t n = recvmsg(fd, &message, MSG_CMSG_CLOEXEC);
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); n >= 0 && c; c = CMSG_NXTHDR(&message, c)) {
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS && c->cmsg_len == CMSG_LEN(sizeof(int))) {
+            std::memcpy(passed, CMSG_DATA(c), sizeof(int));
+        }
+    }
+    if (n <= 0 || buffer[n - 1] != '\n' || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC))) return false;
+    line->assign(buffer, static_cast<size_t>(n - 1));
+    return true;
+}
+
+bool ParseUnit(const std::string& text, ULONG* unit) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    *unit = static_cast<ULONG>(std::stoul(text));
+    return true;
+}
+
+bool ValidName(const std::string& name) { return !name.empty() && name.size() <= maxNameLength && FieldIsClean(name); }
+
+// Returns TRUE when the connection went to a print job, which answers it.
+bool ServePrint(int fd, const std::vector<std::string>& fields, int passed) {
+    PrintJob job;
+    job.name = fields[1];
+    job.raw = fields[2] == "1";
+    if (fields[3] != "-") job.device = fields[3];
+    if (passed < 0) {
+        Answer(fd, false, "no data came with the request");
+    } else if (!ValidName(job.name)) {
+        Answer(fd, false, "the name must be 1 to 64 printable characters");
+    } else if (!job.device.empty() && (!ValidName(job.device) || !ParseUnit(fields[4], &job.unit))) {
+        Answer(fd, false, "bad device or unit");
+    } else {
+        job.dataFd = passed;
+        job.replyFd = fd;
+        if (StartPrintJob(job)) return true;
+        Answer(fd, false, "cannot start a printing process now");
+        return false;
+    }
+    if (passed >= 0) close(passed);
+    return false;
+}
+
+void ServeBreak(int fd, const std::vector<std::string>& fields) {
+    static const char letters[] = "CDEF";
+    const std::string& letter = fields[2];
+    const char* at = letter.size() == 1 ? std::strchr(letters, letter[0]) : nullptr;
+    if (!at || !*at) {
+        Answer(fd, false, "the break is C, D, E or F");
+        return;
+    }
+    ULONG signal = SIGBREAKF_CTRL_C << (at - letters);
+    kernel::KernelLock lock;
+    Task* task = exec::FindTask(fields[1].c_str());
+    if (task) exec::Signal(task, signal);
+    Answer(fd, task != nullptr, task ? "sent" : "no task named \"" + fields[1] + "\"");
+}
+
+void ServePrinter(int fd, const std::vector<std::string>& fields) {
+    ULONG unit;
+    sinks::SimulatedPrinterState state;
+    if (!ParseUnit(fields[2], &unit) || !sinks::GetSimulatedPrinterState(fields[1].c_str(), unit, &state)) {
+        Answer(fd, false, "host.conf puts no simulated printer at " + fields[1] + " unit " + fields[2]);
+        return;
+    }
+    for (size_t i = 3; i < fields.size(); ++i) {
+        if (!sinks::ApplyStateWord(fields[i], &state)) {
+            Answer(fd, false, "unknown state \"" + fields[i] + "\"");
+            return;
+        }
+    }
+    sinks::SetSimulatedPrinterState(fields[1].c_str(), unit, state);
+    Answer(fd, true, sinks::DescribeState(state));
+}
+
+void Serve(int fd) {
+    std::string line, text;
+    int passed;
+    bool handedOver = false;
+    if (!SamePeerUser(fd)) {
+        Answer(fd, false, "not your machine");
+    } else if (!ReadRequest(fd, &line, &passed)) {
+        Answer(fd, false, "no request");
+        if (passed >= 0) close(passed);
+    } else {
+        std::vector<std::string> fields = SplitFields(line);
+        if (fields[0] == "print" && fields.size() == 5) {
+            handedOver = ServePrint(fd, fields, passed);
+            passed = -1;
+        } else if (fields[0] == "break" && fields.size() == 3) {
+            ServeBreak(fd, fields);
+        } else if (fields[0] == "printer" && fields.size() >= 3) {
+            ServePrinter(fd, fields);
+        } else if (bool ok; ServeDisplay(fields, &ok, &text)) {
+            Answer(fd, ok, text);
+        } else {
+            Answer(fd, false, "unknown request");
+        }
+        if (passed >= 0) close(passed);
+    }
+    if (!handedOver) close(fd);
+}
+
+void AcceptPrintPortJob(int listener) {
+    int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) return;
+    PrintJob job;
+    job.dataFd = fd;
+    job.name = "printport";
+    job.raw = true;
+    StartPrintJob(job);
+}
+
+LONG BridgeProcess() {
+    for (;;) {
+        pollfd waits[3] = {{server->stopFd, POLLIN, 0}, {server->unixFd, POLLIN, 0}, {server->printPortFd, POLLIN, 0}};
+        if (poll(waits, server->printPortFd >= 0 ? 3 : 2, -1) < 0 && errno != EINTR) break;
+        if (waits[0].revents) break;
+        if (waits[1].revents & POLLIN) {
+            int fd = accept4(server->unixFd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd >= 0) Serve(fd);
+        }
+        if (server->printPortFd >= 0 && (waits[2].revents & POLLIN)) AcceptPrintPortJob(server->printPortFd);
+    }
+    std::lock_guard<std::mutex> guard(server->mutex);
+    server->ended = true;
+    server->changed.notify_all();
+    return 0;
+}
+
+int ListenUnix(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        fprintf(stderr, "spoolsteward: the bridge socket's path is too long: %s\n", path.c_str());
+        return -1;
+    }
+    std::strcpy(address.sun_path, path.c_str());
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    // A socket that answers belongs to another machine on this root; one
+    // that does not is left over from a machine that ended without
+    // removing it.
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        fprintf(stderr, "spoolsteward: another Spoolsteward serves %s already\n", path.c_str());
+        close(fd);
+        return -1;
+    }
+    unlink(path.c_str());
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || chmod(path.c_str(), 0600) != 0 ||
+        listen(fd, 16) != 0) {
+        fprintf(stderr, "spoolsteward: cannot serve %s: %s\n", path.c_str(), strerror(errno));
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The print port host.conf asks for: "printport = on" (port 9100), a port
+// number, or off (the default).
+int PrintPortNumber() {
+    const char* value = host::HostConfValue("bridge", "printport");
+    if (!value || !strcmp(value, "off") || !strcmp(value, "no")) return 0;
+    if (!strcmp(value, "on") || !strcmp(value, "yes")) return defaultPrintPort;
+    char* end;
+    long port = strtol(value, &end, 10);
+    if (*end || port <= 0 || port > 65535) {
+        fprintf(stderr, "host.conf: [bridge] printport = %s: not on, off or a port number\n", value);
+        return 0;
+    }
+    return static_cast<int>(port);
+}
+
+int ListenPrintPort(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 16) != 0) {
+        fprintf(stderr, "spoolsteward: cannot take the print port 127.0.0.1:%d: %s\n", port, strerror(errno));
+        if (fd >= 0) close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void CloseServer() {
+    for (int fd : {server->unixFd, server->printPortFd, server->stopFd}) {
+        if (fd >= 0) close(fd);
+    }
+    delete server;
+    server = nullptr;
+}
+
+}  // namespace
+
+std::string BridgeSocketPath() { return host::RootPath() + "/" + kBridgeSocket; }
+
+bool StartBridge() {
+    if (server) return true;
+    server = new Server();
+    server->unixFd = ListenUnix(BridgeSocketPath());
+    server->stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (server->unixFd < 0 || server->stopFd < 0) {
+        CloseServer();
+        return false;
+    }
+    if (int port = PrintPortNumber()) server->printPortFd = ListenPrintPort(port);
+    const TagItem tags[] = {{NP_Entry, reinterpret_cast<uintptr_t>(&BridgeProcess)},
+                            {NP_Name, reinterpret_cast<uintptr_t>("bridge")},
+                            {TAG_DONE, 0}};
+    if (!dos::calls::CreateNewProc(nullptr, tags)) {
+        unlink(BridgeSocketPath().c_str());
+        CloseServer();
+        return false;
+    }
+    return true;
+}
+
+void StopBridge() {
+    if (!server) return;
+    uint64_t one = 1;
+    (void)!write(server->stopFd, &one, sizeof one);
+    {
+        std::unique_lock<std::mutex> lock(server->mutex);
+        server->changed.wait(lock, [] { return server->ended; });
+    }
+    unlink(BridgeSocketPath().c_str());
+    StopPrintJobs();
+    CloseServer();
+}
+
+}  // namespace bridge

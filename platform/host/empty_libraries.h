@@ -1,0 +1,16 @@
+// Libraries of the machine whose calls come later: they can be opened and
+// give their "main" interface, so a program that opens every library it
+// will use starts, but offer no calls yet.
+#pragma once
+
+#include "platform/exec.h"
+
+namespace host {
+
+Library* CreateWorkbenchLibrary();
+Library* CreateCommoditiesLibrary();
+Library* CreateIconLibrary();
+Library* CreateDataTypesLibrary();
+void DestroyEmptyLibrary(Library* library);
+
+}  // namespace host

@@ -1,0 +1,9 @@
+// workbench.library. Its calls join the interface as the parts of the program
+// that use them are built; until then the library opens with none.
+#pragma once
+
+#include "platform/exec.h"
+
+struct WorkbenchIFace {
+    PLATFORM_INTERFACE_HEADER(WorkbenchIFace)
+};

@@ -1,0 +1,213 @@
+// spoolctl against the real Spoolsteward binary: prints through
+// printer.device and straight to port units, several at once, the
+// simulated printer's state, the raw print port, break signals, and the
+// answers when no machine runs or a device cannot be opened.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string errors;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A loopback port nobody listens on right now.
+int FreePort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+class Spoolctl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/spoolsteward-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        printPort_ = FreePort();
+        std::ofstream(root_ + "/host.conf") << "[parallel.device]\nunit1 = simulated\nunit2 = file:Output/second\n"
+                                            << "[bridge]\nprintport = " << printPort_ << "\n";
+        setenv("SPOOLSTEWARD_ROOT", root_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (machine_ > 0) {
+            kill(machine_, SIGINT);
+            int status;
+            waitpid(machine_, &status, 0);
+        }
+        std::filesystem::remove_all(root_);
+    }
+
+    void StartMachine() {
+        machine_ = fork();
+        ASSERT_GE(machine_, 0);
+        if (machine_ == 0) {
+            execl(SPOOLSTEWARD_BINARY, "spoolsteward", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 5000 && !std::filesystem::exists(root_ + "/spoolsteward.sock"); ++i) usleep(1000);
+        ASSERT_TRUE(std::filesystem::exists(root_ + "/spoolsteward.sock"));
+    }
+
+    // Starts spoolctl with `args`; its standard input is `input` (a path)
+    // or /dev/null.
+    pid_t Spawn(const std::vector<std::string>& args, const std::string& errors,
+                const std::string& input = "/dev/null") {
+        pid_t pid = fork();
+        if (pid == 0) {
+            freopen(input.c_str(), "r", stdin);
+            freopen(errors.c_str(), "w", stderr);
+            std::vector<char*> argv = {const_cast<char*>("spoolctl")};
+            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv(SPOOLCTL_BINARY, argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
+
+    Result Finish(pid_t pid, const std::string& errors) {
+        Result result;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.errors = Slurp(errors);
+        return result;
+    }
+
+    Result Run(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
+        std::string errors = root_ + "/errors" + std::to_string(++runs_);
+        return Finish(Spawn(args, errors, input), errors);
+    }
+
+    std::string File(const std::string& name, const std::string& data) {
+        std::string path = root_ + "/" + name;
+        std::ofstream(path, std::ios::binary) << data;
+        return path;
+    }
+
+    std::string root_;
+    pid_t machine_ = 0;
+    int printPort_ = 0;
+    int runs_ = 0;
+};
+
+TEST_F(Spoolctl, PrintReturnsOnceTheFileIsOnTheDevice) {
+    StartMachine();
+    std::string data;
+    for (int i = 0; i < 20000; ++i) data += "line " + std::to_string(i) + "\n";
+    Result result = Run({"print", "--name", "Letter", File("letter.txt", data)});
+    EXPECT_EQ(result.code, 0) << result.errors;
+    EXPECT_EQ(Slurp(root_ + "/Output/parallel0"), data);
+    // Standard input, and a job written straight to a unit.
+    result = Run({"print", "--device", "parallel.device", "--unit", "2"}, File("memo.txt", "memo"));
+    EXPECT_EQ(result.code, 0) << result.errors;
+    EXPECT_EQ(Slurp(root_ + "/Output/second"), "memo");
+}
+
+TEST_F(Spoolctl, SeveralProgramsPrintAtOnceWithoutMixing) {
+    StartMachine();
+    std::string a(3 << 20, 'a');
+    std::string b(3 << 20, 'b');
+    std::string fileA = File("a", a);
+    std::string fileB = File("b", b);
+    std::vector<std::pair<pid_t, std::string>> running;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"print", "--name", "A", fileA},
+          std::vector<std::string>{"print", "--name", "B", fileB},
+          std::vector<std::string>{"print", "--device", "parallel.device", "--unit", "2", fileA}}) {
+        std::string errors = root_ + "/errors" + std::to_string(++runs_);
+        running.emplace_back(Spawn(args, errors), errors);
+    }
+    for (auto& [pid, errors] : running) {
+        Result result = Finish(pid, errors);
+        EXPECT_EQ(result.code, 0) << result.errors;
+    }
+    std::string printed = Slurp(root_ + "/Output/parallel0");
+    EXPECT_TRUE(printed == a + b || printed == b + a) << "the two jobs were mixed";
+    EXPECT_EQ(Slurp(root_ + "/Output/second"), a);
+}
+
+TEST_F(Spoolctl, SimulatedPrinterStateHoldsAPrintBack) {
+    StartMachine();
+    Result result = Run({"printer", "--unit", "1", "offline"});
+    EXPECT_EQ(result.code, 0) << result.errors;
+    std::string errors = root_ + "/errors-held";
+    pid_t held = Spawn({"print", "--device", "parallel.device", "--unit", "1", File("page", "page")}, errors);
+    usleep(50000);
+    int status;
+    EXPECT_EQ(waitpid(held, &status, WNOHANG), 0) << "printed to an off-line printer";
+    EXPECT_EQ(Run({"printer", "--unit", "1", "online"}).code, 0);
+    EXPECT_EQ(Finish(held, errors).code, 0);
+    EXPECT_EQ(Slurp(root_ + "/Output/parallel1"), "page");
+    result = Run({"printer", "--unit", "1", "sideways"});
+    EXPECT_NE(result.code, 0);
+    EXPECT_NE(result.errors.find("unknown state \"sideways\""), std::string::npos) << result.errors;
+}
+
+TEST_F(Spoolctl, RawPrintPortTakesOneJobPerConnection) {
+    StartMachine();
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(printPort_));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(write(fd, "%!PS raw job", 12), 12);
+    close(fd);
+    for (int i = 0; i < 5000 && Slurp(root_ + "/Output/parallel0").size() < 12; ++i) usleep(1000);
+    EXPECT_EQ(Slurp(root_ + "/Output/parallel0"), "%!PS raw job");
+}
+
+TEST_F(Spoolctl, FailuresAreClearAndNonzero) {
+    Result result = Run({"print", File("x", "x")});
+    EXPECT_NE(result.code, 0);
+    EXPECT_NE(result.errors.find("no Spoolsteward runs for " + root_), std::string::npos) << result.errors;
+    StartMachine();
+    result = Run({"print", "--device", "nosuch.device", "--unit", "0", File("x", "x")});
+    EXPECT_NE(result.code, 0);
+    EXPECT_NE(result.errors.find("cannot open nosuch.device unit 0"), std::string::npos) << result.errors;
+    result = Run({"print", root_ + "/missing"});
+    EXPECT_NE(result.code, 0);
+    EXPECT_NE(result.errors.find("cannot open " + root_ + "/missing"), std::string::npos) << result.errors;
+    EXPECT_EQ(Run({"print", "--frobnicate"}).code, 2);
+}
+
+TEST_F(Spoolctl, BreakCEndsTheProgram) {
+    StartMachine();
+    Result result = Run({"break", "Spoolsteward", "C"});
+    EXPECT_EQ(result.code, 0) << result.errors;
+    int status = 0;
+    ASSERT_EQ(waitpid(machine_, &status, 0), machine_);
+    machine_ = 0;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/spoolsteward.sock"));
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// Start-up and its failures through the real binary: bad options, the
+// spool drawer made when missing, and the requester when it cannot be.
+#include <gtest/gtest.h>
+
+#include "support/program_process.h"
+
+namespace {
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/spoolsteward-startup-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        setenv("SPOOLSTEWARD_REQUESTER_TIMEOUT", "0", 1);  // headless requesters answer at once
+    }
+    void TearDown() override {
+        unsetenv("SPOOLSTEWARD_REQUESTER_TIMEOUT");
+        std::filesystem::remove_all(root_);
+    }
+
+    std::filesystem::path root_;
+};
+
+TEST_F(Startup, UnknownKeywordIsReportedAndNothingIsCreated) {
+    ProgramProcess program(root_ / "machine");
+    ASSERT_TRUE(program.Start({"NOSUCHOPTION=1"}));
+    int status = program.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string output = program.Output();
+    EXPECT_EQ(output.rfind("Error parsing parameters: ", 0), 0u) << output;
+    EXPECT_GT(output.size(), std::string("Error parsing parameters: ").size() + 1);
+    EXPECT_FALSE(std::filesystem::exists(root_ / "machine" / "T" / "spool"));
+}
+
+TEST_F(Startup, MissingSpoolDrawerIsCreatedAndCtrlCEndsTheIdleProgram) {
+    ProgramProcess program(root_ / "machine");
+    std::filesystem::path drawer = root_ / "print queue";  // a blank survives the argument line
+    ASSERT_TRUE(program.Start({"SPOOLDRAWER=" + drawer.string()}));
+    ASSERT_TRUE(program.WaitUntilRunning()) << program.Errors();
+    // The drawer is made before the main loop starts; wait until it is there
+    // (a program that ended early never makes it).
+    ASSERT_TRUE(program.WaitFor([&] { return std::filesystem::is_directory(drawer); })) << program.Errors();
+    program.Signal(SIGINT);
+    int status = program.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(drawer));
+}
+
+TEST_F(Startup, DrawerWithoutParentGivesTheRequesterAndEnds) {
+    ProgramProcess program(root_ / "machine");
+    std::filesystem::path drawer = root_ / "missing" / "queue";
+    ASSERT_TRUE(program.Start({"SPOOLDRAWER=" + drawer.string()}));
+    int status = program.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string errors = program.Errors();
+    EXPECT_NE(errors.find("requester \"Spoolsteward\": Cannot access SPOOLDRAWER: "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("[Continue]"), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists(root_ / "missing"));
+}
+
+}  // namespace

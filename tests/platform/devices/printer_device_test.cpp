@@ -1,0 +1,174 @@
+// printer.device: writes reach the port device of the printer preferences;
+// the port is opened in the client's task for the task "printer.device";
+// one client at a time; abort; refused commands.
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "devices/sinks/simulated_printer.h"
+#include "platform/printer.h"
+#include "port_fixture.h"
+
+namespace {
+
+using sinks::SimulatedPrinterState;
+
+class PrinterDevice : public PortFixture {
+protected:
+    void SetUp() override {
+        Boot("[parallel.device]\nunit1 = simulated\n[serial.device]\nunit2 = file:Output/serial2\n");
+        request_ = NewRequest<IOStdReq>();
+    }
+    void TearDown() override {
+        IExec->DeleteIORequest(Io(request_));
+        PortFixture::TearDown();
+    }
+    void Preferences(const std::string& text) {
+        std::filesystem::create_directories(root_ + "/Env/Sys");
+        std::ofstream(root_ + "/Env/Sys/printer.prefs") << text;
+    }
+    IORequest* Req() { return Io(request_); }
+
+    IOStdReq* request_ = nullptr;
+};
+
+TEST_F(PrinterDevice, TextAndRawDataReachTheDefaultPortUnchanged) {
+    ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
+    EXPECT_EQ(Write(Req(), "text\x1b[0m\n", 9), 0);
+    EXPECT_EQ(request_->io_Actual, 9u);
+    EXPECT_EQ(Write(Req(), "raw", 0xFFFFFFFF, PRD_RAWWRITE), 0);
+    EXPECT_EQ(request_->io_Actual, 4u);  // the text and its NUL
+    IExec->CloseDevice(Req());
+    EXPECT_EQ(Contents("Output/parallel0"), std::string("text\x1b[0m\nraw", 13));
+}
+
+TEST_F(PrinterDevice, PreferencesChooseThePort) {
+    Preferences("port serial\nunit 2\n");
+    ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
+    EXPECT_EQ(Write(Req(), "serial", 6), 0);
+    IExec->CloseDevice(Req());
+    EXPECT_EQ(Contents("Output/serial2"), "serial");
+    Preferences("device nosuch.dev\n");  // no such device: nothing opens
+    EXPECT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), IOERR_OPENFAIL);
+    Preferences("port parallel\nunit 5\n");  // no such unit
+    EXPECT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), IOERR_OPENFAIL);
+    Preferences("");
+    EXPECT_EQ(IExec->OpenDevice(PRINTERNAME, 1, Req(), 0), IOERR_OPENFAIL);
+    ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);  // a failed open left the device free
+    IExec->CloseDevice(Req());
+}
+
+// What an interception of OpenDevice sees of printer.device's opens.
+struct SeenOpen {
+    std::string name;
+    std::string opener;
+    std::string replyTask;
+};
+std::vector<SeenOpen> seen;
+BYTE (*systemOpenDevice)(ExecIFace*, CONST_STRPTR, ULONG, IORequest*, ULONG);
+
+BYTE Watch(ExecIFace* self, CONST_STRPTR name, ULONG unit, IORequest* request, ULONG flags) {
+    auto* replyTask = static_cast<Task*>(request->io_Message.mn_ReplyPort->mp_SigTask);
+    seen.push_back({name, IExec->FindTask(nullptr)->tc_Node.ln_Name, replyTask ? replyTask->tc_Node.ln_Name : ""});
+    return systemOpenDevice(self, name, unit, request, flags);
+}
+
+TEST_F(PrinterDevice, ThePortIsOpenedOncePerPeriodByTheClientForTheTaskPrinterDevice) {
+    seen.clear();
+    auto offset = static_cast<LONG>(offsetof(ExecIFace, OpenDeviceMethod));
+    IExec->Forbid();
+    systemOpenDevice = reinterpret_cast<decltype(systemOpenDevice)>(
+        IExec->SetMethod(reinterpret_cast<Interface*>(IExec), offset, reinterpret_cast<APTR>(&Watch)));
+    IExec->Permit();
+    for (int period = 0; period < 2; ++period) {
+        ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
+        Write(Req(), "a", 1);
+        Write(Req(), "b", 1);
+        IExec->CloseDevice(Req());
+    }
+    IExec->Forbid();
+    IExec->SetMethod(reinterpret_cast<Interface*>(IExec), offset, reinterpret_cast<APTR>(systemOpenDevice));
+    IExec->Permit();
+    // Each period: the client's open of printer.device, then the port's.
+    ASSERT_EQ(seen.size(), 4u);
+    for (int i : {1, 3}) {
+        EXPECT_EQ(seen[i].name, "parallel.device");
+        EXPECT_EQ(seen[i].opener, "test");
+        EXPECT_EQ(seen[i].replyTask, "printer.device");
+    }
+    EXPECT_EQ(Contents("Output/parallel0"), "abab");
+}
+
+TEST_F(PrinterDevice, ASecondClientWaitsUntilTheFirstHasClosed) {
+    ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
+    Write(Req(), "first-", 6);
+    std::atomic<bool> secondOpened{false};
+    std::atomic<bool> secondDone{false};
+    Start("second", [&] {
+        MsgPort* port = IExec->CreateMsgPort();
+        auto* request = IExec->CreateIORequest(port, sizeof(IOStdReq));
+        if (IExec->OpenDevice(PRINTERNAME, 0, request, 0) == 0) {
+            secondOpened = true;
+            Write(request, "second", 6);
+            IExec->CloseDevice(request);
+        }
+        IExec->DeleteIORequest(request);
+        IExec->DeleteMsgPort(port);
+        secondDone = true;
+    });
+    usleep(20000);  // the second client's chance to get in between
+    EXPECT_FALSE(secondOpened);
+    Write(Req(), "job", 3);
+    IExec->CloseDevice(Req());
+    EXPECT_TRUE(Eventually([&] { return secondDone.load(); }));
+    EXPECT_TRUE(secondOpened);
+    EXPECT_EQ(Contents("Output/parallel0"), "first-jobsecond");
+}
+
+TEST_F(PrinterDevice, ASecondOpenByTheSameClientFailsInsteadOfWaitingForItself) {
+    ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
+    IOStdReq* again = NewRequest<IOStdReq>();
+    EXPECT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Io(again), 0), IOERR_OPENFAIL);
+    EXPECT_EQ(Write(Req(), "still mine", 10), 0);
+    IExec->CloseDevice(Req());
+    EXPECT_EQ(Contents("Output/parallel0"), "still mine");
+    IExec->DeleteIORequest(Io(again));
+}
+
+TEST_F(PrinterDevice, AbortStopsAWriteThePrinterDoesNotTake) {
+    Preferences("unit 1\n");
+    SimulatedPrinterState offline;
+    offline.line = SimulatedPrinterState::OffLine;
+    ASSERT_TRUE(sinks::SetSimulatedPrinterState("parallel.device", 1, offline));
+    ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
+    IOStdReq* waiting = NewRequest<IOStdReq>();
+    std::memcpy(waiting, request_, sizeof *waiting);
+    for (IOStdReq* request : {request_, waiting}) {
+        request->io_Command = CMD_WRITE;
+        request->io_Data = const_cast<char*>("stuck");
+        request->io_Length = 5;
+        IExec->SendIO(Io(request));
+    }
+    IExec->AbortIO(Io(waiting));
+    EXPECT_EQ(IExec->WaitIO(Io(waiting)), IOERR_ABORTED);
+    EXPECT_TRUE(Eventually([&] { return IExec->CheckIO(Req()) == nullptr; }));
+    IExec->AbortIO(Req());
+    EXPECT_EQ(IExec->WaitIO(Req()), IOERR_ABORTED);
+    IExec->CloseDevice(Req());
+    IExec->DeleteIORequest(Io(waiting));
+    EXPECT_EQ(Contents("Output/parallel1"), "");
+}
+
+TEST_F(PrinterDevice, CommandsOfOtherDriversAreRefused) {
+    ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
+    for (UWORD command : {PRD_PRTCOMMAND, CMD_RESET, CMD_READ}) {
+        request_->io_Command = command;
+        EXPECT_EQ(IExec->DoIO(Req()), IOERR_NOCMD) << command;
+    }
+    IExec->CloseDevice(Req());
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// Asking the machine through the root's bridge socket.
+#include "bridge_client.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/bridge_protocol.h"
+
+namespace spoolctl {
+
+std::string RootPath() {
+    std::string root;
+    if (const char* env = getenv("SPOOLSTEWARD_ROOT"); env && *env) {
+        root = env;
+    } else if (const char* home = getenv("HOME"); home && *home) {
+        root = std::string(home) + "/.local/share/spoolsteward";
+    } else {
+        return "";
+    }
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    if (root[0] != '/') {
+        char cwd[PATH_MAX];
+        if (!getcwd(cwd, sizeof cwd)) return "";
+        root = std::string(cwd) + "/" + root;
+    }
+    return root;
+}
+
+namespace {
+
+Answer NotReached(const std::string& why) {
+    Answer answer;
+    answer.text = why;
+    return answer;
+}
+
+}  // namespace
+
+Answer Ask(const std::vector<std::string>& fields, int fd) {
+    std::string root = RootPath();
+    if (root.empty()) return NotReached("neither SPOOLSTEWARD_ROOT nor HOME is set");
+    std::string path = root + "/" + bridge::kBridgeSocket;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return NotReached("the root's path is too long: " + root);
+    std::strcpy(address.sun_path, path.c_str());
+    int sock = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (sock < 0 || connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (sock >= 0) close(sock);
+        return NotReached("no Spoolsteward runs for " + root);
+    }
+    std::string line = bridge::JoinFields(fields);
+    iovec data = {line.data(), line.size()};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    char control[CMSG_SPACE(sizeof(int))] = {};
+    if (fd >= 0) {
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr* c = CMSG_FIRSTHDR(&message);
+        c->cmsg_level = SOL_SOCKET;
+        c->cmsg_type = SCM_RIGHTS;
+        c->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
+    }
+    if (sendmsg(sock, &message, MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) {
+        close(sock);
+        return NotReached("cannot talk to the Spoolsteward of " + root + ": " + strerror(errno));
+    }
+    std::string reply;
+    char buffer[512];
+    for (ssize_t n; reply.find('\n') == std::string::npos && (n = read(sock, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        reply.append(buffer, static_cast<size_t>(n));
+    }
+    close(sock);
+    if (reply.find('\n') == std::string::npos) return NotReached("the Spoolsteward of " + root + " ended before answering");
+    std::vector<std::string> answerFields = bridge::SplitFields(reply.substr(0, reply.find('\n')));
+    Answer answer;
+    answer.reached = true;
+    answer.ok = answerFields[0] == "ok";
+    answer.text = answerFields.size() > 1 ? answerFields[1] : "";
+    return answer;
+}
+
+}  // namespace spoolctl

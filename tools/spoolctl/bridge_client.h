@@ -1,0 +1,24 @@
+// spoolctl's side of the bridge: finding the root's socket and asking the
+// machine one request.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace spoolctl {
+
+// The root as the machine chooses it: $SPOOLSTEWARD_ROOT, else
+// ~/.local/share/spoolsteward; empty when neither can be known.
+std::string RootPath();
+
+struct Answer {
+    bool reached = false;  // a machine answered at all
+    bool ok = false;
+    std::string text;      // the machine's text, or why none answered
+};
+
+// Sends one request (its fields, and `fd` unless it is -1) and waits for
+// the answer.
+Answer Ask(const std::vector<std::string>& fields, int fd = -1);
+
+}  // namespace spoolctl

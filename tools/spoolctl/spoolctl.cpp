@@ -1,0 +1,165 @@
+// spoolctl: prints files into the running Spoolsteward, sends break
+// signals to its tasks, and sets the state of its simulated printers.
+//
+//   spoolctl print [--name NAME] [--raw] [--device DEVICE --unit N] [FILE...]
+//   spoolctl break TASK C|D|E|F
+//   spoolctl printer [--device DEVICE] [--unit N] [STATE...]
+//   spoolctl screenshot FILE
+//   spoolctl requester [answer N]
+//   spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1
+//
+// Each FILE (none, or "-": standard input) is one job, printed through
+// printer.device or, with --device, written straight to that device and
+// unit. The job carries NAME, by default the name of the program that runs
+// spoolctl. A print returns once its data is on disk.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bridge_client.h"
+
+namespace {
+
+const int exitFailed = 1;
+const int exitUsage = 2;
+
+int Usage() {
+    fprintf(stderr,
+            "usage: spoolctl print [--name NAME] [--raw] [--device DEVICE --unit N] [FILE...]\n"
+            "       spoolctl break TASK C|D|E|F\n"
+            "       spoolctl printer [--device DEVICE] [--unit N] "
+            "[online|offline|busy|paperout|slow=N|query|noquery...]\n"
+            "       spoolctl screenshot FILE\n"
+            "       spoolctl requester [answer N]\n"
+            "       spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1\n");
+    return exitUsage;
+}
+
+// The printing program: the one that runs spoolctl.
+std::string ParentName() {
+    std::ifstream comm("/proc/" + std::to_string(getppid()) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name.empty() ? "spoolctl" : name;
+}
+
+bool IsUnit(const std::string& text) {
+    return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Reports an answer; TRUE when it was a success.
+bool Report(const spoolctl::Answer& answer, const std::string& what) {
+    if (answer.ok) return true;
+    fprintf(stderr, "spoolctl: %s%s\n", answer.reached ? what.c_str() : "", answer.text.c_str());
+    return false;
+}
+
+int Print(const std::vector<std::string>& args) {
+    std::string name = ParentName();
+    std::string device = "-";
+    std::string unit = "0";
+    bool raw = false;
+    bool unitGiven = false;
+    std::vector<std::string> files;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--name" && i + 1 < args.size()) {
+            name = args[++i];
+        } else if (args[i] == "--raw") {
+            raw = true;
+        } else if (args[i] == "--device" && i + 1 < args.size()) {
+            device = args[++i];
+        } else if (args[i] == "--unit" && i + 1 < args.size() && IsUnit(args[i + 1])) {
+            unit = args[++i];
+            unitGiven = true;
+        } else if (args[i].rfind("--", 0) == 0) {
+            return Usage();
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (unitGiven && device == "-") return Usage();
+    if (files.empty()) files.push_back("-");
+    int result = 0;
+    for (const std::string& file : files) {
+        int fd = file == "-" ? 0 : open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            fprintf(stderr, "spoolctl: cannot open %s: %s\n", file.c_str(), strerror(errno));
+            result = exitFailed;
+            continue;
+        }
+        spoolctl::Answer answer = spoolctl::Ask({"print", name, raw ? "1" : "0", device, unit}, fd);
+        if (fd != 0) close(fd);
+        if (!Report(answer, file == "-" ? "" : file + ": ")) {
+            result = exitFailed;
+            if (!answer.reached) break;  // no machine: the other files would fail alike
+        }
+    }
+    return result;
+}
+
+int Break(const std::vector<std::string>& args) {
+    if (args.size() != 2) return Usage();
+    return Report(spoolctl::Ask({"break", args[0], args[1]}), "") ? 0 : exitFailed;
+}
+
+int Printer(const std::vector<std::string>& args) {
+    std::vector<std::string> fields = {"printer", "parallel.device", "0"};
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--device" && i + 1 < args.size()) {
+            fields[1] = args[++i];
+        } else if (args[i] == "--unit" && i + 1 < args.size() && IsUnit(args[i + 1])) {
+            fields[2] = args[++i];
+        } else if (args[i].rfind("--", 0) == 0) {
+            return Usage();
+        } else {
+            fields.push_back(args[i]);
+        }
+    }
+    spoolctl::Answer answer = spoolctl::Ask(fields);
+    if (!Report(answer, "")) return exitFailed;
+    printf("%s\n", answer.text.c_str());
+    return 0;
+}
+
+// The display requests: the answer's text is printed, the two characters
+// \n in it as line breaks.
+int Display(const std::string& command, const std::vector<std::string>& args) {
+    std::vector<std::string> fields = {command};
+    for (const std::string& arg : args) fields.push_back(arg);
+    if (command == "screenshot" && args.size() == 1) {
+        std::error_code error;
+        std::filesystem::path absolute = std::filesystem::absolute(args[0], error);
+        if (error) return Usage();
+        fields[1] = absolute.string();  // the machine may run in another directory
+    }
+    spoolctl::Answer answer = spoolctl::Ask(fields);
+    if (!Report(answer, "")) return exitFailed;
+    if (command == "requester" && args.empty()) {
+        std::string text = answer.text;
+        for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
+        if (!text.empty()) printf("%s\n", text.c_str());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    std::string command = argv[1];
+    std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "print") return Print(args);
+    if (command == "break") return Break(args);
+    if (command == "printer") return Printer(args);
+    for (const char* display : {"screenshot", "requester", "key", "click", "drag"}) {
+        if (command == display) return Display(command, args);
+    }
+    return Usage();
+}
