@@ -8,6 +8,7 @@
 
 #include "asl/file_requester.h"
 #include "dos/dos_calls.h"
+#include "host/bridge_toolkit.h"
 #include "platform/asl.h"
 #include "platform/dos.h"
 #include "platform/intuition/display_fixture.h"
@@ -220,6 +221,23 @@ TEST_F(FileRequest, PictureOfTheOpenRequester) {
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     ClickPart(w, 5, 5, 5);
     EXPECT_FALSE(result.get().chosen);
+}
+
+TEST_F(FileRequest, BridgeListsAndAnswersTheNewest) {
+    bool ok = false;
+    std::string text;
+    ASSERT_TRUE(bridge::ServeToolkit({"filerequester", "cancel"}, &ok, &text));
+    EXPECT_FALSE(ok);  // none open
+    auto result = Ask({{ASLFR_TitleText, reinterpret_cast<uintptr_t>("Load config ...")}, {ASLFR_RejectIcons, TRUE}});
+    auto info = Open();
+    ASSERT_TRUE(bridge::ServeToolkit({"filerequester"}, &ok, &text));
+    EXPECT_EQ(text, std::to_string(info.id) + " Load config ...: " + drawer + " [Sub|a.txt|b.txt]");
+    ASSERT_TRUE(bridge::ServeToolkit({"filerequester", "answer", drawer + "/Sub", "c.txt"}, &ok, &text));
+    EXPECT_TRUE(ok);
+    Outcome o = result.get();
+    EXPECT_TRUE(o.chosen);
+    EXPECT_EQ(o.drawer, drawer + "/Sub");
+    EXPECT_EQ(o.file, "c.txt");
 }
 
 }  // namespace
