@@ -23,6 +23,8 @@
 #include "dos/dos_calls.h"
 #include "exec/kernel.h"
 #include "gadtools/gt_calls.h"
+#include "host/display.h"
+#include "platform/timer.h"
 #include "intuition/intuition_state.h"
 #include "platform/dos.h"
 #include "utility/latin1_case.h"
@@ -337,6 +339,40 @@ void PickEntry(Dialog& d, LONG index, UWORD qualifier, ULONG seconds, ULONG micr
     }
 }
 
+// On the headless display nobody sees the requester: after the time the
+// display configuration gives, it is cancelled, as unanswered requesters
+// there take their default.
+struct HeadlessTimer {
+    MsgPort* port = nullptr;
+    TimeRequest* request = nullptr;
+    ULONG Signal() const { return request != nullptr ? 1UL << port->mp_SigBit : 0; }
+    bool Start(const std::string& title) {
+        if (std::strcmp(host::DisplayBackendName(), "headless") != 0) return false;
+        std::fprintf(stderr, "display: file requester \"%s\" is open\n", title.c_str());
+        port = IExec->CreateMsgPort();
+        if (port != nullptr) request = reinterpret_cast<TimeRequest*>(IExec->CreateIORequest(port, sizeof(TimeRequest)));
+        if (request == nullptr || IExec->OpenDevice(TIMERNAME, UNIT_VBLANK, &request->tr_node, 0) != 0) {
+            if (request != nullptr) IExec->DeleteIORequest(&request->tr_node);
+            request = nullptr;
+            return false;
+        }
+        request->tr_node.io_Command = TR_ADDREQUEST;
+        request->tr_time = {host::CurrentDisplayConfig().requesterTimeoutSeconds, 0};
+        IExec->SendIO(&request->tr_node);
+        return true;
+    }
+    bool Expired() const { return request != nullptr && IExec->CheckIO(&request->tr_node) != nullptr; }
+    ~HeadlessTimer() {
+        if (request != nullptr) {
+            if (!IExec->CheckIO(&request->tr_node)) IExec->AbortIO(&request->tr_node);
+            IExec->WaitIO(&request->tr_node);
+            IExec->CloseDevice(&request->tr_node);
+            IExec->DeleteIORequest(&request->tr_node);
+        }
+        if (port != nullptr) IExec->DeleteMsgPort(port);
+    }
+};
+
 void CloseDialog(Dialog& d) {
     if (d.window != nullptr) {
         d.r->fr.fr_LeftEdge = d.r->left = d.window->LeftEdge;
@@ -455,8 +491,15 @@ BOOL RunRequest(Request* r, const TagItem* tags) {
         entry.id = nextId++;
         pending.push_back(&entry);
     }
+    HeadlessTimer timer;
+    timer.Start(title);
     bool done = false, cancelled = false;
     while (!done) {
+        if (timer.Expired()) {
+            std::fprintf(stderr, "display: file requester \"%s\" got no answer; cancelled\n", title.c_str());
+            done = cancelled = true;
+            break;
+        }
         {
             std::lock_guard<std::mutex> lock(pendingMutex);
             if (entry.answered) {
@@ -498,7 +541,7 @@ BOOL RunRequest(Request* r, const TagItem* tags) {
             std::lock_guard<std::mutex> lock(pendingMutex);
             entry.waiting = true;
         }
-        IExec->Wait(entry.signal);
+        IExec->Wait(entry.signal | timer.Signal());
         std::lock_guard<std::mutex> lock(pendingMutex);
         entry.waiting = false;
     }

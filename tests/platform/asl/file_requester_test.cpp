@@ -240,4 +240,13 @@ TEST_F(FileRequest, BridgeListsAndAnswersTheNewest) {
     EXPECT_EQ(o.file, "c.txt");
 }
 
+TEST_F(FileRequest, HeadlessRequesterNobodyAnswersIsCancelled) {
+    auto result = Ask({});
+    Open();
+    AdvanceClock(host::CurrentDisplayConfig().requesterTimeoutSeconds, 0);
+    Outcome o = result.get();
+    EXPECT_FALSE(o.chosen);
+    EXPECT_EQ(o.ioErr, ERROR_NO_MORE_ENTRIES);
+}
+
 }  // namespace
