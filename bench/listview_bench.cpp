@@ -28,7 +28,9 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-double MicrosPer(Clock::duration d, long n) { return std::chrono::duration<double, std::micro>(d).count() / n; }
+double MicrosPer(Clock::duration d, long n) {
+    return std::chrono::duration<double, std::micro>(d).count() / n;
+}
 
 void DrawRow(RastPort* rp, const DrawInfo* dri, const Rectangle& b, const char* name, bool selected) {
     G->SetAPen(rp, dri->dri_Pens[selected ? FILLPEN : BACKGROUNDPEN]);
@@ -77,8 +79,8 @@ void Measure(const Setup& s, long entries, long scrolls, double* scroll, double*
     ng.ng_Height = static_cast<WORD>(20 * s.screen->Font->ta_YSize + 4);
     Gadget* lv = s.GT->CreateGadget(LISTVIEW_KIND, g, &ng, GTLV_Labels, &list, GTLV_CallBack, &hook, GTLV_ShowSelected,
                                     nullptr, TAG_DONE);
-    Window* w = s.I->OpenWindowTags(WA_Left, 0, WA_Top, 20, WA_Width, 440, WA_Height, ng.ng_Height + 60,
-                                    WA_Gadgets, glist, WA_Title, "Bench", TAG_DONE);
+    Window* w = s.I->OpenWindowTags(WA_Left, 0, WA_Top, 20, WA_Width, 440, WA_Height, ng.ng_Height + 60, WA_Gadgets,
+                                    glist, WA_Title, "Bench", TAG_DONE);
     LONG top = static_cast<LONG>(entries / 2);
     s.GT->GT_SetGadgetAttrs(lv, w, nullptr, GTLV_Top, top, TAG_DONE);
     auto start = Clock::now();

@@ -24,9 +24,9 @@
 #include "exec/kernel.h"
 #include "gadtools/gt_calls.h"
 #include "host/display.h"
-#include "platform/timer.h"
 #include "intuition/intuition_state.h"
 #include "platform/dos.h"
+#include "platform/timer.h"
 #include "utility/latin1_case.h"
 #include "utility/tag_lists.h"
 
@@ -75,20 +75,47 @@ void ApplyTags(Request* r, const TagItem* tags) {
     while (const TagItem* t = utility::NextTagItem(&state)) {
         auto text = [&] { return t->ti_Data != 0 ? std::string(reinterpret_cast<CONST_STRPTR>(t->ti_Data)) : ""; };
         switch (t->ti_Tag) {
-        case ASLFR_Window: r->parent = reinterpret_cast<Window*>(t->ti_Data); break;
-        case ASLFR_Screen: r->screen = reinterpret_cast<Screen*>(t->ti_Data); break;
-        case ASLFR_TitleText: r->title = text(); break;
-        case ASLFR_InitialLeftEdge: r->left = static_cast<WORD>(t->ti_Data); break;
-        case ASLFR_InitialTopEdge: r->top = static_cast<WORD>(t->ti_Data); break;
-        case ASLFR_InitialWidth: r->width = static_cast<WORD>(t->ti_Data); break;
-        case ASLFR_InitialHeight: r->height = static_cast<WORD>(t->ti_Data); break;
-        case ASLFR_InitialFile: r->file = text(); break;
-        case ASLFR_InitialDrawer: r->shownDrawer = text(); break;
-        case ASLFR_SleepWindow: r->sleep = t->ti_Data != 0; break;
-        case ASLFR_DoSaveMode: r->saveMode = t->ti_Data != 0; break;
-        case ASLFR_DoMultiSelect: r->multiSelect = t->ti_Data != 0; break;
-        case ASLFR_RejectIcons: r->rejectIcons = t->ti_Data != 0; break;
-        default: break;
+            case ASLFR_Window:
+                r->parent = reinterpret_cast<Window*>(t->ti_Data);
+                break;
+            case ASLFR_Screen:
+                r->screen = reinterpret_cast<Screen*>(t->ti_Data);
+                break;
+            case ASLFR_TitleText:
+                r->title = text();
+                break;
+            case ASLFR_InitialLeftEdge:
+                r->left = static_cast<WORD>(t->ti_Data);
+                break;
+            case ASLFR_InitialTopEdge:
+                r->top = static_cast<WORD>(t->ti_Data);
+                break;
+            case ASLFR_InitialWidth:
+                r->width = static_cast<WORD>(t->ti_Data);
+                break;
+            case ASLFR_InitialHeight:
+                r->height = static_cast<WORD>(t->ti_Data);
+                break;
+            case ASLFR_InitialFile:
+                r->file = text();
+                break;
+            case ASLFR_InitialDrawer:
+                r->shownDrawer = text();
+                break;
+            case ASLFR_SleepWindow:
+                r->sleep = t->ti_Data != 0;
+                break;
+            case ASLFR_DoSaveMode:
+                r->saveMode = t->ti_Data != 0;
+                break;
+            case ASLFR_DoMultiSelect:
+                r->multiSelect = t->ti_Data != 0;
+                break;
+            case ASLFR_RejectIcons:
+                r->rejectIcons = t->ti_Data != 0;
+                break;
+            default:
+                break;
         }
     }
 }
@@ -350,7 +377,8 @@ struct HeadlessTimer {
         if (std::strcmp(host::DisplayBackendName(), "headless") != 0) return false;
         std::fprintf(stderr, "display: file requester \"%s\" is open\n", title.c_str());
         port = IExec->CreateMsgPort();
-        if (port != nullptr) request = reinterpret_cast<TimeRequest*>(IExec->CreateIORequest(port, sizeof(TimeRequest)));
+        if (port != nullptr)
+            request = reinterpret_cast<TimeRequest*>(IExec->CreateIORequest(port, sizeof(TimeRequest)));
         if (request == nullptr || IExec->OpenDevice(TIMERNAME, UNIT_VBLANK, &request->tr_node, 0) != 0) {
             if (request != nullptr) IExec->DeleteIORequest(&request->tr_node);
             request = nullptr;
@@ -449,7 +477,6 @@ BOOL RunRequest(Request* r, const TagItem* tags) {
     top = std::clamp<LONG>(top, 0, s->Height - height);
     LONG borderTop = s->WBorTop + intui::StateOf(s)->font->tf_YSize + 1;
     if (d.vi == nullptr || !BuildGadgets(d, s, width, height, borderTop)) {
-
         CloseDialog(d);
         dos::calls::SetIoErr(nullptr, ERROR_NO_FREE_STORE);
         return FALSE;
@@ -481,8 +508,17 @@ BOOL RunRequest(Request* r, const TagItem* tags) {
         const TagItem busy[] = {{WA_BusyPointer, TRUE}, {TAG_DONE, 0}};
         intui::SetWindowPointerA(r->parent, busy);
     }
-    Pending entry{0, r, d.window, &d.entries, kernel::CurrentTask(), static_cast<ULONG>(1UL << d.window->UserPort->mp_SigBit),
-                  false, false, false, {}, {}};
+    Pending entry{0,
+                  r,
+                  d.window,
+                  &d.entries,
+                  kernel::CurrentTask(),
+                  static_cast<ULONG>(1UL << d.window->UserPort->mp_SigBit),
+                  false,
+                  false,
+                  false,
+                  {},
+                  {}};
     ShowDrawer(d, r->shownDrawer);
     SetField(d, FILE_FIELD, r->file);
     gadtools::GT_RefreshWindow(d.window, nullptr);
@@ -564,8 +600,9 @@ std::vector<FileRequestInfo> ListFileRequests() {
     std::lock_guard<std::mutex> lock(pendingMutex);
     std::vector<FileRequestInfo> out;
     for (Pending* p : pending) {
-        FileRequestInfo info{p->id, p->request->title, p->request->shownDrawer, p->request->saveMode,
-                             p->request->multiSelect, {}, p->window};
+        FileRequestInfo info{
+            p->id, p->request->title, p->request->shownDrawer, p->request->saveMode, p->request->multiSelect,
+            {},    p->window};
         for (const Entry& e : *p->entries) info.entries.push_back(e.name);
         out.push_back(info);
     }
@@ -594,7 +631,9 @@ bool AnswerFileRequest(ULONG id, const std::string& drawer, const std::vector<st
     return Answer(id, false, drawer, files);
 }
 
-bool CancelFileRequest(ULONG id) { return Answer(id, true, "", {}); }
+bool CancelFileRequest(ULONG id) {
+    return Answer(id, true, "", {});
+}
 
 bool FileRequestIdle(ULONG id) {
     std::lock_guard<std::mutex> lock(pendingMutex);

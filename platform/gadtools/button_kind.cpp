@@ -68,16 +68,22 @@ uintptr_t Input(GTGadget* g, gpInput* in, bool first) {
     if (ie == nullptr || ie->ie_Class != IECLASS_RAWMOUSE) return GMR_MEACTIVE;
     bool inside = Inside(g, in->gpi_Mouse.X, in->gpi_Mouse.Y);
     switch (ie->ie_Code) {
-    case SELECTUP:
-        *in->gpi_Termination = 0;
-        return inside ? (GMR_NOREUSE | GMR_VERIFY) : GMR_NOREUSE;
-    case IECODE_NOBUTTON: Show(g, inside); return GMR_MEACTIVE;
-    case MENUDOWN: return GMR_NOREUSE;
-    default: return GMR_MEACTIVE;
+        case SELECTUP:
+            *in->gpi_Termination = 0;
+            return inside ? (GMR_NOREUSE | GMR_VERIFY) : GMR_NOREUSE;
+        case IECODE_NOBUTTON:
+            Show(g, inside);
+            return GMR_MEACTIVE;
+        case MENUDOWN:
+            return GMR_NOREUSE;
+        default:
+            return GMR_MEACTIVE;
     }
 }
 
-void GoInactive(GTGadget* g) { Show(g, false); }
+void GoInactive(GTGadget* g) {
+    Show(g, false);
+}
 
 }  // namespace
 

@@ -72,17 +72,21 @@ uintptr_t Input(GTGadget* g, gpInput* in, bool first) {
     if (ie == nullptr || ie->ie_Class != IECLASS_RAWMOUSE) return GMR_MEACTIVE;
     bool inside = Inside(g, in->gpi_Mouse.X, in->gpi_Mouse.Y);
     switch (ie->ie_Code) {
-    case SELECTUP:
-        if (!inside) return GMR_NOREUSE;
-        if (ie->ie_Qualifier & (IEQUALIFIER_LSHIFT | IEQUALIFIER_RSHIFT))
-            g->cycleActive = (g->cycleActive + g->cycleCount - 1) % g->cycleCount;
-        else
-            g->cycleActive = (g->cycleActive + 1) % g->cycleCount;
-        *in->gpi_Termination = g->cycleActive;
-        return GMR_NOREUSE | GMR_VERIFY;
-    case IECODE_NOBUTTON: Show(g, inside); return GMR_MEACTIVE;
-    case MENUDOWN: return GMR_NOREUSE;
-    default: return GMR_MEACTIVE;
+        case SELECTUP:
+            if (!inside) return GMR_NOREUSE;
+            if (ie->ie_Qualifier & (IEQUALIFIER_LSHIFT | IEQUALIFIER_RSHIFT))
+                g->cycleActive = (g->cycleActive + g->cycleCount - 1) % g->cycleCount;
+            else
+                g->cycleActive = (g->cycleActive + 1) % g->cycleCount;
+            *in->gpi_Termination = g->cycleActive;
+            return GMR_NOREUSE | GMR_VERIFY;
+        case IECODE_NOBUTTON:
+            Show(g, inside);
+            return GMR_MEACTIVE;
+        case MENUDOWN:
+            return GMR_NOREUSE;
+        default:
+            return GMR_MEACTIVE;
     }
 }
 
@@ -93,13 +97,16 @@ void GoInactive(GTGadget* g) {
 
 bool Set(GTGadget* g, const TagItem* t) {
     switch (t->ti_Tag) {
-    case GTCY_Labels:
-        g->cycleLabels = reinterpret_cast<CONST_STRPTR*>(t->ti_Data);
-        g->cycleCount = 0;
-        while (g->cycleLabels != nullptr && g->cycleLabels[g->cycleCount] != nullptr) ++g->cycleCount;
-        return true;
-    case GTCY_Active: g->cycleActive = static_cast<LONG>(t->ti_Data); return true;
-    default: return false;
+        case GTCY_Labels:
+            g->cycleLabels = reinterpret_cast<CONST_STRPTR*>(t->ti_Data);
+            g->cycleCount = 0;
+            while (g->cycleLabels != nullptr && g->cycleLabels[g->cycleCount] != nullptr) ++g->cycleCount;
+            return true;
+        case GTCY_Active:
+            g->cycleActive = static_cast<LONG>(t->ti_Data);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -109,9 +116,14 @@ void FinishSet(GTGadget* g) {
 
 bool Get(GTGadget* g, Tag tag, uintptr_t* value) {
     switch (tag) {
-    case GTCY_Active: *value = static_cast<uintptr_t>(g->cycleActive); return true;
-    case GTCY_Labels: *value = reinterpret_cast<uintptr_t>(g->cycleLabels); return true;
-    default: return false;
+        case GTCY_Active:
+            *value = static_cast<uintptr_t>(g->cycleActive);
+            return true;
+        case GTCY_Labels:
+            *value = reinterpret_cast<uintptr_t>(g->cycleLabels);
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -62,10 +62,10 @@ struct GTGadget {
     bool showSelected, readOnly;
     Hook* callBack;
     WORD scrollWidth;
-    LONG dragOffset;  // while the knob is dragged, the pointer's offset into it; -1 otherwise
+    LONG dragOffset;            // while the knob is dragged, the pointer's offset into it; -1 otherwise
     LONG wantTop, wantVisible;  // asked for in the current attribute call, -1 none
     bool relist;                // labels changed in the current attribute call
-    LONG arrowHeld;   // -1 up, 1 down, 0 none
+    LONG arrowHeld;             // -1 up, 1 down, 0 none
     // STRING_KIND and INTEGER_KIND
     std::string text;
     LONG maxChars;
@@ -84,8 +84,12 @@ void Redraw(GTGadget* g, Window* window);
 void DrawOutsideLabel(GTGadget* g, RastPort* rp, const DrawInfo* dri);
 void Ghost(RastPort* rp, const DrawInfo* dri, LONG x, LONG y, LONG w, LONG h);
 void DrawKeyText(RastPort* rp, const std::string& text, LONG keyIndex, LONG x, LONG baseline);
-inline UBYTE Pen(const DrawInfo* dri, ULONG which) { return static_cast<UBYTE>(dri->dri_Pens[which]); }
-inline bool Disabled(const GTGadget* g) { return (g->gadget.Flags & GFLG_DISABLED) != 0; }
+inline UBYTE Pen(const DrawInfo* dri, ULONG which) {
+    return static_cast<UBYTE>(dri->dri_Pens[which]);
+}
+inline bool Disabled(const GTGadget* g) {
+    return (g->gadget.Flags & GFLG_DISABLED) != 0;
+}
 inline bool Inside(const GTGadget* g, WORD x, WORD y) {
     return x >= 0 && x < g->gadget.Width && y >= 0 && y < g->gadget.Height;
 }

@@ -58,8 +58,8 @@ bool ServeToolkit(const std::vector<std::string>& fields, bool* ok, std::string*
     } else if (command == "filerequester" && fields.size() == 1) {
         *ok = true;
         *text = ListFileRequests();
-    } else if (command == "filerequester" && ((fields.size() == 2 && fields[1] == "cancel") ||
-                                              (fields.size() >= 3 && fields[1] == "answer"))) {
+    } else if (command == "filerequester" &&
+               ((fields.size() == 2 && fields[1] == "cancel") || (fields.size() >= 3 && fields[1] == "answer"))) {
         *ok = AnswerNewest(fields, text);
     } else {
         return false;

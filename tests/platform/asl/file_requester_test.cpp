@@ -1,12 +1,13 @@
 // The file requester as a real window on the headless screen: listing a
 // drawer, choosing by clicks and keys, multi-select, save mode, cancel,
 // answers from the host side, and what it remembers between uses.
+#include "asl/file_requester.h"
+
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <thread>
 
-#include "asl/file_requester.h"
 #include "dos/dos_calls.h"
 #include "host/bridge_toolkit.h"
 #include "platform/asl.h"
@@ -32,9 +33,10 @@ protected:
         IAsl = reinterpret_cast<AslIFace*>(IExec->GetInterface(aslBase, "main", 1, nullptr));
         drawer = root_ + "/Docs";
         std::filesystem::create_directories(drawer + "/Sub");
-        for (const char* name : {"b.txt", "a.txt", "a.txt.info", "Sub/c.txt"}) std::ofstream(drawer + "/" + name) << "x";
-        req = static_cast<FileRequester*>(IAsl->AllocAslRequestTags(ASL_FileRequest, ASLFR_InitialDrawer,
-                                                                    drawer.c_str(), TAG_DONE));
+        for (const char* name : {"b.txt", "a.txt", "a.txt.info", "Sub/c.txt"})
+            std::ofstream(drawer + "/" + name) << "x";
+        req = static_cast<FileRequester*>(
+            IAsl->AllocAslRequestTags(ASL_FileRequest, ASLFR_InitialDrawer, drawer.c_str(), TAG_DONE));
         ASSERT_NE(req, nullptr);
     }
     void TearDown() override {

@@ -42,8 +42,8 @@ protected:
         renderHook.h_Entry = RenderRow;
         BuildGadgets();
         BuildMenus();
-        window = IIntuition->OpenWindowTags(WA_Left, kWinLeft, WA_Top, kWinTop, WA_Width, 420, WA_Height, 300,
-                                            WA_Title, "Demo", WA_Flags,
+        window = IIntuition->OpenWindowTags(WA_Left, kWinLeft, WA_Top, kWinTop, WA_Width, 420, WA_Height, 300, WA_Title,
+                                            "Demo", WA_Flags,
                                             WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET | WFLG_ACTIVATE |
                                                 WFLG_SIMPLE_REFRESH | WFLG_NEWLOOKMENUS,
                                             WA_IDCMP,
@@ -80,8 +80,9 @@ protected:
         ng.ng_TopEdge = 30;
         ng.ng_Width = 220;
         ng.ng_Height = static_cast<WORD>(5 * RowHeight() + 4);
-        g = gadgets[LIST] = IGadTools->CreateGadget(LISTVIEW_KIND, g, &ng, GTLV_Labels, &entries, GTLV_ShowSelected,
-                                                    nullptr, GTLV_CallBack, &renderHook, GTLV_ScrollWidth, 18, TAG_DONE);
+        g = gadgets[LIST] =
+            IGadTools->CreateGadget(LISTVIEW_KIND, g, &ng, GTLV_Labels, &entries, GTLV_ShowSelected, nullptr,
+                                    GTLV_CallBack, &renderHook, GTLV_ScrollWidth, 18, TAG_DONE);
         ng.ng_TopEdge = static_cast<WORD>(ng.ng_TopEdge + ng.ng_Height + 6);
         ng.ng_Height = static_cast<WORD>(RowHeight() + 6);
         ng.ng_Width = 110;
@@ -95,8 +96,8 @@ protected:
         ng.ng_Width = 160;
         ng.ng_GadgetText = "Name";
         ng.ng_Flags = PLACETEXT_LEFT;
-        g = gadgets[STRING] = IGadTools->CreateGadget(STRING_KIND, g, &ng, GTST_String, "Letter", GTST_MaxChars, 8,
-                                                      TAG_DONE);
+        g = gadgets[STRING] =
+            IGadTools->CreateGadget(STRING_KIND, g, &ng, GTST_String, "Letter", GTST_MaxChars, 8, TAG_DONE);
         ng.ng_TopEdge = static_cast<WORD>(ng.ng_TopEdge + ng.ng_Height + 6);
         ng.ng_GadgetText = "Count";
         g = gadgets[INTEGER] = IGadTools->CreateGadget(INTEGER_KIND, g, &ng, GTIN_Number, 3, GTIN_MaxChars, 4,

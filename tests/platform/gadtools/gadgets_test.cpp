@@ -123,8 +123,8 @@ TEST_F(Gadgets, ButtonImagesShowPressedAndReleasedLooks) {
                                IDS_SELECTED, dri);
     EXPECT_EQ(ScreenPen(X(BUTTON, 3), Y(BUTTON, 3)), dri->dri_Pens[FILLPEN]);
     EXPECT_EQ(ScreenPen(X(BUTTON, 0), Y(BUTTON, 0)), dri->dri_Pens[SHADOWPEN]);
-    IIntuition->DrawImageState(window->RPort, static_cast<Image*>(b->GadgetRender), b->LeftEdge, b->TopEdge,
-                               IDS_NORMAL, dri);
+    IIntuition->DrawImageState(window->RPort, static_cast<Image*>(b->GadgetRender), b->LeftEdge, b->TopEdge, IDS_NORMAL,
+                               dri);
     EXPECT_EQ(ScreenPen(X(BUTTON, 3), Y(BUTTON, 3)), dri->dri_Pens[BACKGROUNDPEN]);
     EXPECT_EQ(ScreenPen(X(BUTTON, 0), Y(BUTTON, 0)), dri->dri_Pens[SHINEPEN]);
 }
@@ -150,10 +150,10 @@ TEST_F(Gadgets, DisabledGadgetsIgnoreInput) {
 TEST_F(Gadgets, StringFieldEditsWithTheUsualKeys) {
     Click(STRING, 150, 5);  // the cursor goes to the end
     Type("s");
-    host::InjectKeyStroke(0x4F, 0);                 // left
-    host::InjectKeyStroke(0x41, 0);                 // backspace removes the 'r'
+    host::InjectKeyStroke(0x4F, 0);                   // left
+    host::InjectKeyStroke(0x41, 0);                   // backspace removes the 'r'
     host::InjectKeyStroke(0x4F, IEQUALIFIER_LSHIFT);  // to the start
-    host::InjectKeyStroke(0x46, 0);                 // del removes the 'L'
+    host::InjectKeyStroke(0x46, 0);                   // del removes the 'L'
     host::InjectKeyStroke(0x20, IEQUALIFIER_RSHIFT);  // 'A'
     host::WaitInputIdle();
     EXPECT_EQ(Text(STRING), "Aettes");
