@@ -85,7 +85,7 @@ void DeleteRecord(GTGadget* g) {
         std::lock_guard<std::mutex> lock(registryMutex);
         registry.erase(&g->gadget);
     }
-    if (g->kind == BUTTON_KIND) FreeButton(g);
+    FreeFaceImage(g);
     if (g->font != nullptr) gfx::CloseFont(g->font);
     delete g;
 }
@@ -223,10 +223,11 @@ Gadget* CreateGadgetA(ULONG kind, Gadget* previous, const NewGadget* ng, const T
             break;
         case BUTTON_KIND:
             gad.Activation = GACT_RELVERIFY;
-            ok = InitButton(g);
+            ok = InitFaceImage(g);
             break;
         case CYCLE_KIND:
             gad.Activation = GACT_RELVERIFY;
+            ok = InitFaceImage(g);
             break;
         case LISTVIEW_KIND:
             gad.Activation = GACT_RELVERIFY | GACT_IMMEDIATE;

@@ -47,7 +47,7 @@ struct GTGadget {
     ULONG placement;    // PLACETEXT_
     Window* window;     // the window it was last drawn in
 
-    // BUTTON_KIND
+    // BUTTON_KIND and CYCLE_KIND: the image that shows it normal or pressed
     APTR image;  // its look: a private image class, drawn normal or selected
     // CYCLE_KIND
     CONST_STRPTR* cycleLabels;
@@ -97,16 +97,17 @@ inline bool Inside(const GTGadget* g, WORD x, WORD y) {
 // The kinds (button_kind.cpp, cycle_kind.cpp, ...).
 extern const KindOps buttonOps, cycleOps, listViewOps, stringOps, integerOps;
 // Called once the record is filled from the NewGadget; false on failure.
-bool InitButton(GTGadget* g);
-void FreeButton(GTGadget* g);
+bool InitFaceImage(GTGadget* g);
+void FreeFaceImage(GTGadget* g);  // safe for every kind
+void DrawCycleFace(GTGadget* g, RastPort* rp, const DrawInfo* dri, LONG x, LONG y, bool pressed);
 void InitListView(GTGadget* g);
 void InitTextField(GTGadget* g, const TagItem* tags);
 // The list view under the window point (wheel scrolling), and one step.
 GTGadget* ListViewAt(Window* w, LONG x, LONG y);
 void ScrollListView(GTGadget* g, LONG rows, Window* w);
 
-// The private image class of buttons (made with the library).
-bool MakeButtonImageClass();
-void FreeButtonImageClass();
+// The private image class of buttons and cycle gadgets (made with the library).
+bool MakeFaceImageClass();
+void FreeFaceImageClass();
 
 }  // namespace gadtools

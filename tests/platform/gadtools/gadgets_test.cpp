@@ -115,7 +115,7 @@ TEST_F(Gadgets, ButtonFiresOnReleaseInsideOnly) {
     EXPECT_EQ(ups[0].address, gadgets[BUTTON]);
 }
 
-TEST_F(Gadgets, ButtonImagesShowPressedAndReleasedLooks) {
+TEST_F(Gadgets, ButtonAndCycleImagesShowPressedAndReleasedLooks) {
     Gadget* b = gadgets[BUTTON];
     ASSERT_NE(b->GadgetRender, nullptr);
     ASSERT_NE(b->SelectRender, nullptr);
@@ -127,6 +127,14 @@ TEST_F(Gadgets, ButtonImagesShowPressedAndReleasedLooks) {
                                dri);
     EXPECT_EQ(ScreenPen(X(BUTTON, 3), Y(BUTTON, 3)), dri->dri_Pens[BACKGROUNDPEN]);
     EXPECT_EQ(ScreenPen(X(BUTTON, 0), Y(BUTTON, 0)), dri->dri_Pens[SHINEPEN]);
+    // The cycle gadget has them too: a double click may show it pressed for a moment.
+    Gadget* c = gadgets[CYCLE];
+    ASSERT_NE(c->SelectRender, nullptr);
+    IIntuition->DrawImageState(window->RPort, static_cast<Image*>(c->SelectRender), c->LeftEdge, c->TopEdge,
+                               IDS_SELECTED, dri);
+    EXPECT_EQ(ScreenPen(X(CYCLE, c->Width - 3), Y(CYCLE, 2)), dri->dri_Pens[FILLPEN]);
+    IGadTools->GT_RefreshWindow(window, nullptr);
+    EXPECT_EQ(ScreenPen(X(CYCLE, c->Width - 3), Y(CYCLE, 2)), dri->dri_Pens[BACKGROUNDPEN]);
 }
 
 TEST_F(Gadgets, DisabledGadgetsIgnoreInput) {
