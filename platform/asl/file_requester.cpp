@@ -401,6 +401,28 @@ struct HeadlessTimer {
     }
 };
 
+// A new size: the gadgets are made again for it, keeping what they show.
+bool Relayout(Dialog& d, Screen* s, LONG borderTop) {
+    std::string drawerText = FieldText(d.g[DRAWER]), fileText = FieldText(d.g[FILE_FIELD]);
+    intui::RemoveGList(d.window, d.glist, -1);
+    gadtools::FreeGadgets(d.glist);
+    d.glist = nullptr;
+    {
+        gfx::DisplayLock lock(gfx::DisplayMutex());
+        Window* w = d.window;
+        gfx::EraseRect(w->RPort, w->BorderLeft, w->BorderTop, w->Width - w->BorderRight - 1,
+                       w->Height - w->BorderBottom - 1);
+    }
+    if (!BuildGadgets(d, s, d.window->Width, d.window->Height, borderTop)) return false;
+    intui::AddGList(d.window, d.glist, ~0U, -1);
+    const TagItem attach[] = {{GTLV_Labels, reinterpret_cast<uintptr_t>(&d.labels)}, {TAG_DONE, 0}};
+    gadtools::GT_SetGadgetAttrsA(d.g[LIST], d.window, nullptr, attach);
+    SetField(d, DRAWER, drawerText);
+    SetField(d, FILE_FIELD, fileText);
+    intui::RefreshGList(d.glist, d.window, nullptr, -1);
+    return true;
+}
+
 void CloseDialog(Dialog& d) {
     if (d.window != nullptr) {
         d.r->fr.fr_LeftEdge = d.r->left = d.window->LeftEdge;
@@ -489,8 +511,13 @@ BOOL RunRequest(Request* r, const TagItem* tags) {
         {WA_Height, static_cast<uintptr_t>(height)},
         {WA_Title, reinterpret_cast<uintptr_t>(title.c_str())},
         {WA_CustomScreen, reinterpret_cast<uintptr_t>(s)},
-        {WA_Flags, WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_ACTIVATE | WFLG_SIMPLE_REFRESH | WFLG_RMBTRAP},
-        {WA_IDCMP, IDCMP_GADGETUP | IDCMP_RAWKEY | IDCMP_REFRESHWINDOW},
+        {WA_Flags, WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_SIZEGADGET | WFLG_SIZEBBOTTOM | WFLG_ACTIVATE |
+                       WFLG_SIMPLE_REFRESH | WFLG_RMBTRAP},
+        {WA_MinWidth, 260},
+        {WA_MinHeight, 200},
+        {WA_MaxWidth, static_cast<uintptr_t>(-1)},
+        {WA_MaxHeight, static_cast<uintptr_t>(-1)},
+        {WA_IDCMP, IDCMP_GADGETUP | IDCMP_RAWKEY | IDCMP_REFRESHWINDOW | IDCMP_NEWSIZE},
         {WA_Gadgets, reinterpret_cast<uintptr_t>(d.glist)},
         {TAG_DONE, 0},
     };
@@ -553,7 +580,9 @@ BOOL RunRequest(Request* r, const TagItem* tags) {
             ULONG seconds = msg->Seconds, micros = msg->Micros;
             auto* gadget = static_cast<Gadget*>(msg->IAddress);
             gadtools::GT_ReplyIMsg(msg);
-            if (cls == IDCMP_REFRESHWINDOW) {
+            if (cls == IDCMP_NEWSIZE && !Relayout(d, s, borderTop)) {
+                done = cancelled = true;  // no memory for the new gadgets
+            } else if (cls == IDCMP_REFRESHWINDOW) {
                 gadtools::GT_BeginRefresh(d.window);
                 gadtools::GT_EndRefresh(d.window, TRUE);
             } else if (cls == IDCMP_RAWKEY && code == 0x45) {

@@ -251,4 +251,24 @@ TEST_F(FileRequest, HeadlessRequesterNobodyAnswersIsCancelled) {
     EXPECT_EQ(o.ioErr, ERROR_NO_MORE_ENTRIES);
 }
 
+TEST_F(FileRequest, ResizedRequesterKeepsItsContentsAndSize) {
+    auto result = Ask({{ASLFR_RejectIcons, TRUE}});
+    Window* w = Open().window;
+    ClickRow(w, 1);  // a.txt
+    WORD listHeight = Part(w, 0)->Height;
+    IIntuition->SizeWindow(w, 40, 60);
+    Settle();
+    EXPECT_EQ(Part(w, 0)->Height, listHeight + 60);
+    ClickRow(w, 2);  // b.txt, where the new list shows it
+    ClickPart(w, 4, 5, 5);
+    Outcome o = result.get();
+    EXPECT_EQ(o.file, "b.txt");
+    EXPECT_EQ(o.drawer, drawer);
+    auto again = Ask({});
+    auto info = Open();
+    EXPECT_EQ(info.window->Height, 300 + 60);  // the size of last time
+    asl::CancelFileRequest(info.id);
+    again.get();
+}
+
 }  // namespace
