@@ -4,6 +4,7 @@
 // Intuition after the input handler chain.
 #pragma once
 
+#include "platform/preferences.h"
 #include "platform/exec.h"
 #include "platform/graphics.h"
 #include "platform/hooks.h"
@@ -748,6 +749,10 @@ struct IntuitionIFace {
     PLATFORM_METHOD(IntuitionIFace, struct MenuItem*, ItemAddress, const struct Menu* menuStrip, ULONG menuNumber)
     PLATFORM_METHOD(IntuitionIFace, void, OnMenu, struct Window* window, ULONG menuNumber)
     PLATFORM_METHOD(IntuitionIFace, void, OffMenu, struct Window* window, ULONG menuNumber)
+
+    // preferences: the fields of struct Preferences this machine keeps are
+    // the printer's; NULL when the buffer is too small
+    PLATFORM_METHOD(IntuitionIFace, struct Preferences*, GetPrefs, struct Preferences* buffer, WORD size)
 
     // Varargs forms: tags and their values (or a method's words) follow as
     // arguments, as in OpenWindowTags(WA_Width, 200, WA_Title, "x", TAG_DONE).
