@@ -329,7 +329,10 @@ std::vector<std::string> Chosen(Dialog& d) {
 void Accept(Request* r, const std::string& drawer, const std::vector<std::string>& names) {
     ReleaseArgs(r);
     r->drawer = drawer;
-    r->shownDrawer = drawer;
+    {
+        std::lock_guard<std::mutex> lock(pendingMutex);  // the host side may be listing it
+        r->shownDrawer = drawer;
+    }
     r->file = names.empty() ? "" : names.front();
     Publish(r);
     if (r->saveMode) return;
@@ -549,13 +552,15 @@ BOOL RunRequest(Request* r, const TagItem* tags) {
     ShowDrawer(d, r->shownDrawer);
     SetField(d, FILE_FIELD, r->file);
     gadtools::GT_RefreshWindow(d.window, nullptr);
+    // Listed only once its timer runs, so that whoever sees it listed and
+    // moves the clock on reaches the cancel.
+    HeadlessTimer timer;
+    timer.Start(title);
     {
         std::lock_guard<std::mutex> lock(pendingMutex);
         entry.id = nextId++;
         pending.push_back(&entry);
     }
-    HeadlessTimer timer;
-    timer.Start(title);
     bool done = false, cancelled = false;
     while (!done) {
         if (timer.Expired()) {

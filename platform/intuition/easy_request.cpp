@@ -173,11 +173,6 @@ LONG EasyRequestArgs(Window* ref, const EasyStruct* es, ULONG* idcmp, APTR args)
     }
     Pending entry{0, title, text, l.labels, kernel::CurrentTask(), static_cast<ULONG>(1UL << w->UserPort->mp_SigBit),
                   -1};
-    {
-        std::lock_guard<std::mutex> lock(pendingMutex);
-        entry.id = nextId++;
-        pending.push_back(&entry);
-    }
     // The headless display has nobody to answer: a timer gives the default.
     const host::DisplayConfig& config = host::CurrentDisplayConfig();
     MsgPort* timerPort = nullptr;
@@ -198,6 +193,13 @@ LONG EasyRequestArgs(Window* ref, const EasyStruct* es, ULONG* idcmp, APTR args)
             IExec->DeleteIORequest(&timer->tr_node);
             timer = nullptr;
         }
+    }
+    // Listed only once its timer runs, so that whoever sees it listed and
+    // moves the clock on reaches the default.
+    {
+        std::lock_guard<std::mutex> lock(pendingMutex);
+        entry.id = nextId++;
+        pending.push_back(&entry);
     }
     LONG result = -2;
     while (result == -2) {
