@@ -18,11 +18,7 @@
 // Size of a Job's fileName: the prefix, the job name and the NUL.
 #define SPOOL_FILE_NAME_SIZE (SPOOL_NAME_PREFIX_LENGTH + MAX_JOB_NAME_LENGTH + 1)
 
-// The name shown for a spool file name: everything after the prefix. A
-// name shorter than the prefix shows as empty.
-inline CONST_STRPTR ShownJobName(CONST_STRPTR fileName) {
-    for (int i = 0; i < SPOOL_NAME_PREFIX_LENGTH; ++i) {
-        if (fileName[i] == '\0') return fileName + i;
-    }
-    return fileName + SPOOL_NAME_PREFIX_LENGTH;
-}
+// The name shown for a job's fileName: everything after the prefix. The
+// next-job marker keeps its text there too, behind five NULs. fileName is
+// always SPOOL_FILE_NAME_SIZE bytes, so the prefix is always inside it.
+inline CONST_STRPTR ShownJobName(CONST_STRPTR fileName) { return fileName + SPOOL_NAME_PREFIX_LENGTH; }
