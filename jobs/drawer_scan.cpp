@@ -42,8 +42,7 @@ void ScanSpoolDrawer() {
     if (args && anchor) {
         // Directories are not told apart: a matching drawer is taken like a
         // file (its comment alone decides).
-        for (LONG error = IDOS->MatchFirst(SPOOL_NAME_PATTERN, anchor); error == 0;
-             error = IDOS->MatchNext(anchor)) {
+        for (LONG error = IDOS->MatchFirst(SPOOL_NAME_PATTERN, anchor); error == 0; error = IDOS->MatchNext(anchor)) {
             TakeEntry(args, anchor->ap_Info);
         }
         IDOS->MatchEnd(anchor);

@@ -28,7 +28,9 @@ enum IndexArg { ARG_NAME, ARG_SIZE, ARG_PRINTCOUNT, ARG_UNIT, ARG_LOCKED, ARG_DA
 
 constexpr LONG lineBufferSize = 256;
 
-LONG Number(const intptr_t* values, int slot) { return *reinterpret_cast<const LONG*>(values[slot]); }
+LONG Number(const intptr_t* values, int slot) {
+    return *reinterpret_cast<const LONG*>(values[slot]);
+}
 
 // The job of one line, or NULL when the line is skipped.
 Job* JobFromLine(struct RDArgs* args, STRPTR line) {

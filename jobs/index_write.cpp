@@ -109,4 +109,6 @@ void SaveIndex() {
     }
 }
 
-void ScheduleIndexSave() { StartTimer(TIMER_INDEX, INDEX_SAVE_DELAY); }
+void ScheduleIndexSave() {
+    StartTimer(TIMER_INDEX, INDEX_SAVE_DELAY);
+}

@@ -13,7 +13,9 @@ struct Job* nextJobMarker = nullptr;
 
 namespace {
 
-Node* AsNode(Job* job) { return reinterpret_cast<Node*>(&job->node); }
+Node* AsNode(Job* job) {
+    return reinterpret_cast<Node*>(&job->node);
+}
 
 }  // namespace
 
@@ -22,7 +24,9 @@ void InitJobList() {
     nextJobMarker = nullptr;
 }
 
-struct Job* AllocateJob() { return static_cast<Job*>(AllocateMemory(sizeof(Job))); }
+struct Job* AllocateJob() {
+    return static_cast<Job*>(AllocateMemory(sizeof(Job)));
+}
 
 struct Job* CreateMarker() {
     Job* marker = AllocateJob();
@@ -58,4 +62,6 @@ struct Job* FindJob(CONST_STRPTR name) {
     return nullptr;
 }
 
-void AppendJob(struct Job* job) { IExec->AddTail(&JobList, AsNode(job)); }
+void AppendJob(struct Job* job) {
+    IExec->AddTail(&JobList, AsNode(job));
+}

@@ -21,4 +21,6 @@
 // The name shown for a job's fileName: everything after the prefix. The
 // next-job marker keeps its text there too, behind five NULs. fileName is
 // always SPOOL_FILE_NAME_SIZE bytes, so the prefix is always inside it.
-inline CONST_STRPTR ShownJobName(CONST_STRPTR fileName) { return fileName + SPOOL_NAME_PREFIX_LENGTH; }
+inline CONST_STRPTR ShownJobName(CONST_STRPTR fileName) {
+    return fileName + SPOOL_NAME_PREFIX_LENGTH;
+}

@@ -13,8 +13,8 @@
 #include <cstdarg>
 #include <optional>
 
-#include "jobs/index_file.h"
 #include "job_store_fixture.h"
+#include "jobs/index_file.h"
 
 namespace {
 
@@ -25,14 +25,14 @@ struct DiskState {
 };
 
 int step = 0;
-int failAt = -1;                      // the step that fails, -1 for none
+int failAt = -1;                              // the step that fails, -1 for none
 std::vector<DiskState>* snapshots = nullptr;  // the state before each step
 std::filesystem::path* drawer = nullptr;
-DOSIFace saved;  // the calls as they were
+DOSIFace saved;           // the calls as they were
 bool slowRename = false;  // time passes while the file is renamed
 
 timespec ModTime(const std::filesystem::path& path) {
-    struct stat info{};
+    struct stat info {};
     stat(path.c_str(), &info);
     return info.st_mtim;
 }
@@ -109,9 +109,7 @@ protected:
         JobStoreTest::TearDown();
     }
 
-    void Replace(LONG offset, APTR function) {
-        IExec->SetMethod(reinterpret_cast<Interface*>(IDOS), offset, function);
-    }
+    void Replace(LONG offset, APTR function) { IExec->SetMethod(reinterpret_cast<Interface*>(IDOS), offset, function); }
     void Hook() {
         IExec->Forbid();
         Replace(offsetof(DOSIFace, OpenMethod), reinterpret_cast<APTR>(HookOpen));

@@ -123,7 +123,9 @@ TEST_F(IndexFile, LinesLackingANumberKeywordAreSkipped) {
                    "\"sw000nosize\" PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2 TICK 3\n"
                    "\"sw001notick\" SIZE 5 PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2\n"
                    "SIZE 5 PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2 TICK 3\n"
-                   "\"sw002" + std::string(40, 'n') + "\" SIZE 5 PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2 TICK 3\n"
+                   "\"sw002" +
+                   std::string(40, 'n') +
+                   "\" SIZE 5 PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2 TICK 3\n"
                    "\"sw003whole\" SIZE 5 PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2 TICK 3\n"
                    "\"sw004extra\" SIZE 5 PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2 TICK 3 COPIES 4\n");
     Restart();
@@ -135,9 +137,9 @@ TEST_F(IndexFile, LinesLackingANumberKeywordAreSkipped) {
 // that lost jobs.
 TEST_F(IndexFile, AnIndexThatIsNotWholeIsReplacedByAScan) {
     const std::string line = "\"sw000a\" SIZE 10 PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2 TICK 3\n";
-    for (const std::string& text : {std::string(), std::string("SPOOLSTEWARD INDEX FILE\n") + line,
-                                    std::string(INDEX_HEADER) + line.substr(0, line.size() - 1),
-                                    std::string(INDEX_HEADER).substr(0, 20)}) {
+    for (const std::string& text :
+         {std::string(), std::string("SPOOLSTEWARD INDEX FILE\n") + line,
+          std::string(INDEX_HEADER) + line.substr(0, line.size() - 1), std::string(INDEX_HEADER).substr(0, 20)}) {
         MakeSpoolFile("sw000a", 10);
         MakeSpoolFile("sw001b", 10);
         WriteIndexText(text);

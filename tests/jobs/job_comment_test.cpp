@@ -39,7 +39,9 @@ TEST_F(JobComment, WrittenExactlyLockedAndUnlocked) {
     EXPECT_EQ(CommentOf("sw000a"), "RAWPRINTERDATA UNIT 2 PRINTCOUNT 3");
 }
 
-TEST_F(JobComment, NothingForTheMarker) { EXPECT_TRUE(WriteJobComment(nextJobMarker)); }
+TEST_F(JobComment, NothingForTheMarker) {
+    EXPECT_TRUE(WriteJobComment(nextJobMarker));
+}
 
 TEST_F(JobComment, FailureIsShownWithTheDosError) {
     Job* job = AddJob("sw000gone", 3);

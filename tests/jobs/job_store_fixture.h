@@ -90,7 +90,8 @@ protected:
             ASSERT_TRUE(IDOS->SetComment(name.c_str(), comment));
         }
     }
-    void MakeSpoolFile(const std::string& name, size_t size, const char* comment = "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1") {
+    void MakeSpoolFile(const std::string& name, size_t size,
+                       const char* comment = "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1") {
         MakeFile(name, std::string(size, 'x'), comment);
     }
 
