@@ -143,9 +143,13 @@ protected:
         }
 
     private:
+        // A requester stays listed until its task has seen the answer, so
+        // each is taken once, by its id.
         void Run() {
+            std::set<ULONG> answered;
             while (!stop_) {
                 for (const auto& open : intui::ListRequesters()) {
+                    if (!answered.insert(open.id).second) continue;
                     {
                         std::lock_guard<std::mutex> guard(mutex_);
                         texts_.push_back(open.text);
