@@ -17,6 +17,7 @@
 #include "jobs/index_file.h"
 #include "jobs/job.h"
 #include "ui/requesters.h"
+#include "ui/selection.h"
 
 struct Message* startupMessage = nullptr;
 BPTR spoolLock = ZERO;
@@ -86,11 +87,11 @@ void ParseIgnorePattern() {
     }
 }
 
-// The queue: the list with its marker (the selected entry, once the
-// window's selection exists), then the jobs from the index or the drawer.
+// The queue's list with its marker, which is the first selected entry.
 void CreateJobList() {
     InitJobList();
-    if (!CreateMarker()) Terminate(MSG_OUT_OF_MEMORY);
+    selectedJob = CreateMarker();
+    if (!selectedJob) Terminate(MSG_OUT_OF_MEMORY);
 }
 
 void BuildDeviceTable() {
