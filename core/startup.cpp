@@ -1,8 +1,7 @@
 // Start-up: the steps from the process's own record to the main loop, in
 // their fixed order. Steps whose parts of the program come later (the
-// commodity, the Workbench machinery, the job list and the index, the
-// configuration file, the capture, the AppIcon and the window) join here
-// as they are built.
+// commodity, the Workbench machinery, the configuration file, the
+// capture, the AppIcon and the window) join here as they are built.
 #include <csetjmp>
 #include <cstring>
 
@@ -15,7 +14,10 @@
 #include "core/settings.h"
 #include "core/timer_service.h"
 #include "core/wedge_table.h"
+#include "jobs/index_file.h"
+#include "jobs/job.h"
 #include "ui/requesters.h"
+#include "ui/selection.h"
 
 struct Message* startupMessage = nullptr;
 BPTR spoolLock = ZERO;
@@ -85,6 +87,13 @@ void ParseIgnorePattern() {
     }
 }
 
+// The queue's list with its marker, which is the first selected entry.
+void CreateJobList() {
+    InitJobList();
+    selectedJob = CreateMarker();
+    if (!selectedJob) Terminate(MSG_OUT_OF_MEMORY);
+}
+
 void BuildDeviceTable() {
     CONST_STRPTR failedOption = nullptr;
     if (BuildWedgeTable(&failedOption)) return;
@@ -123,6 +132,8 @@ void StartUp() {
     EnterSpoolDrawer();
     ParseIgnorePattern();
     ApplyPositionSettings();
+    CreateJobList();
+    ReadIndex();
     BuildDeviceTable();
     if (!OpenTimer()) Terminate(MSG_OUT_OF_MEMORY);
     CheckFastPar();
