@@ -3,6 +3,8 @@
 // drawer as the current directory, which the spool server inherits.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
