@@ -10,7 +10,7 @@
 #include "core/libraries.h"
 #include "core/settings.h"
 #include "core/split_item.h"
-#include "core/system_prefs.h"
+#include "platform/intuition.h"
 
 struct WedgeEntry wedgeTable[MAX_WEDGE_ENTRIES];
 LONG deviceCount;
@@ -28,7 +28,7 @@ CONST_STRPTR const kDeviceSuffix = ".device";
 // ".device" in place of any extension, else the port's device.
 void SetPreferencesEntry(WedgeEntry* entry) {
     Preferences preferences = {};
-    if (!GetSystemPrefs(&preferences, sizeof(preferences))) preferences.PrinterPort = PARALLEL_PRINTER;
+    if (!IIntuition->GetPrefs(&preferences, sizeof(preferences))) preferences.PrinterPort = PARALLEL_PRINTER;
     if (preferences.PrtDevName[0] != '\0') {
         static_assert(DEVNAME_SIZE - 1 + sizeof(".device") <= WEDGE_NAME_SIZE, "a preferences name always fits");
         size_t stem = strcspn(preferences.PrtDevName, ".");

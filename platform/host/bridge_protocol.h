@@ -14,6 +14,7 @@
 //   printer DEVICE UNIT WORD...  sets the simulated printer's state words
 //                                (none: only asks); the answer's text is
 //                                the state.
+//   screenshot, requester, key, click, drag: see bridge_display.h.
 #pragma once
 
 #include <string>

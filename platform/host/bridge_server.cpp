@@ -22,6 +22,7 @@
 #include <mutex>
 
 #include "devices/sinks/simulated_printer.h"
+#include "host/bridge_display.h"
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
 #include "exec/kernel.h"
@@ -148,7 +149,7 @@ void ServePrinter(int fd, const std::vector<std::string>& fields) {
 }
 
 void Serve(int fd) {
-    std::string line;
+    std::string line, text;
     int passed;
     bool handedOver = false;
     if (!SamePeerUser(fd)) {
@@ -165,6 +166,8 @@ void Serve(int fd) {
             ServeBreak(fd, fields);
         } else if (fields[0] == "printer" && fields.size() >= 3) {
             ServePrinter(fd, fields);
+        } else if (bool ok; ServeDisplay(fields, &ok, &text)) {
+            Answer(fd, ok, text);
         } else {
             Answer(fd, false, "unknown request");
         }

@@ -1,5 +1,6 @@
 // The libraries and devices this machine has "on disk": each is made when it
 // is first opened and freed at shutdown.
+#include "asl/asl_library.h"
 #include "devices/parallel/parallel_device.h"
 #include "devices/printer/printer_device.h"
 #include "devices/serial/serial_device.h"
@@ -10,6 +11,8 @@
 #include "locale/locale_library.h"
 #include "graphics/graphics_library.h"
 #include "intuition/intuition_library.h"
+#include "gadtools/gadtools_library.h"
+#include "keymap/keymap_library.h"
 #include "layers/layers_library.h"
 #include "utility/utility_library.h"
 
@@ -27,6 +30,9 @@ const BuiltinLibrary builtinLibraries[] = {
     {"layers.library", false, layers::CreateLayersLibrary, layers::DestroyLayersLibrary},
     {"intuition.library", false, intui::CreateIntuitionLibrary, intui::DestroyIntuitionLibrary},
     {"images/titlebar.image", true, intui::CreateTitleBarImageLibrary, intui::DestroyTitleBarImageLibrary},
+    {"gadtools.library", false, gadtools::CreateGadToolsLibrary, gadtools::DestroyGadToolsLibrary},
+    {"keymap.library", false, keymap::CreateKeymapLibrary, keymap::DestroyKeymapLibrary},
+    {"asl.library", false, asl::CreateAslLibrary, asl::DestroyAslLibrary},
     {nullptr, false, nullptr, nullptr},
 };
 

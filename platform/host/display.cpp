@@ -18,6 +18,7 @@
 #include "exec/kernel.h"
 #include "host/display_backend.h"
 #include "host/display_control.h"
+#include "host/host_conf.h"
 #include "host/input_chain.h"
 #include "intuition/intuition_state.h"
 
@@ -37,8 +38,7 @@ Task* inputTask = nullptr;
 ULONG eventSignal = 0;
 bool inputReady = false;
 
-void ReadFontSpec(const char* var, std::string& name, UWORD& size) {
-    const char* value = std::getenv(var);
+void ReadFontSpec(const char* value, std::string& name, UWORD& size) {
     if (value == nullptr) return;
     std::string s = value;
     size_t slash = s.rfind('/');
@@ -49,18 +49,25 @@ void ReadFontSpec(const char* var, std::string& name, UWORD& size) {
     size = static_cast<UWORD>(n);
 }
 
-void ReadEnvironment(DisplayConfig& c) {
-    if (const char* b = std::getenv("SPOOLSTEWARD_DISPLAY")) c.backend = b;
-    if (const char* s = std::getenv("SPOOLSTEWARD_SCREEN")) {
+// A display setting: the environment's SPOOLSTEWARD_<NAME> first, then
+// host.conf's [display] entry, else NULL.
+const char* Setting(const char* envName, const char* confKey) {
+    if (const char* value = std::getenv(envName)) return value;
+    return HostConfValue("display", confKey);
+}
+
+void ReadSettings(DisplayConfig& c) {
+    if (const char* b = Setting("SPOOLSTEWARD_DISPLAY", "backend")) c.backend = b;
+    if (const char* s = Setting("SPOOLSTEWARD_SCREEN", "screen")) {
         int w = 0, h = 0;
         if (std::sscanf(s, "%dx%d", &w, &h) == 2 && w >= 160 && h >= 120 && w <= 8192 && h <= 8192) {
             c.screenWidth = static_cast<UWORD>(w);
             c.screenHeight = static_cast<UWORD>(h);
         }
     }
-    ReadFontSpec("SPOOLSTEWARD_SCREEN_FONT", c.screenFont, c.screenFontSize);
-    ReadFontSpec("SPOOLSTEWARD_DEFAULT_FONT", c.defaultFont, c.defaultFontSize);
-    if (const char* s = std::getenv("SPOOLSTEWARD_PUBSCREENS")) {
+    ReadFontSpec(Setting("SPOOLSTEWARD_SCREEN_FONT", "screen_font"), c.screenFont, c.screenFontSize);
+    ReadFontSpec(Setting("SPOOLSTEWARD_DEFAULT_FONT", "default_font"), c.defaultFont, c.defaultFontSize);
+    if (const char* s = Setting("SPOOLSTEWARD_PUBSCREENS", "public_screens")) {
         std::string names = s;
         for (size_t start = 0; start <= names.size();) {
             size_t comma = names.find(',', start);
@@ -69,11 +76,11 @@ void ReadEnvironment(DisplayConfig& c) {
             start = comma + 1;
         }
     }
-    if (const char* s = std::getenv("SPOOLSTEWARD_SCALE")) {
+    if (const char* s = Setting("SPOOLSTEWARD_SCALE", "scale")) {
         int n = std::atoi(s);
         if (n >= 1 && n <= 8) c.scale = static_cast<UWORD>(n);
     }
-    if (const char* s = std::getenv("SPOOLSTEWARD_REQUESTER_TIMEOUT")) {
+    if (const char* s = Setting("SPOOLSTEWARD_REQUESTER_TIMEOUT", "requester_timeout")) {
         int n = std::atoi(s);
         if (n >= 0 && n <= 86400) c.requesterTimeoutSeconds = static_cast<ULONG>(n);
     }
@@ -147,7 +154,7 @@ const char* DisplayBackendName() {
 
 bool BootDisplay() {
     config = nextConfig;
-    ReadEnvironment(config);
+    ReadSettings(config);
     gfx::SetSystemFonts({config.screenFont.c_str(), config.screenFontSize},
                         {config.defaultFont.c_str(), config.defaultFontSize});
     if (gfx::DefaultFont() == nullptr) return false;

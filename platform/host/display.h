@@ -10,11 +10,13 @@
 
 namespace host {
 
-// Read once at boot. The environment overrides the defaults:
-// SPOOLSTEWARD_DISPLAY (headless or sdl), SPOOLSTEWARD_SCREEN (WIDTHxHEIGHT),
-// SPOOLSTEWARD_SCREEN_FONT and SPOOLSTEWARD_DEFAULT_FONT (NAME/SIZE),
-// SPOOLSTEWARD_SCALE, SPOOLSTEWARD_PUBSCREENS (names, separated by commas),
-// SPOOLSTEWARD_REQUESTER_TIMEOUT (seconds).
+// Read once at boot. host.conf's [display] section overrides the defaults
+// (backend, screen = WIDTHxHEIGHT, screen_font and default_font =
+// NAME/SIZE, scale, public_screens = names separated by commas,
+// requester_timeout = seconds), and the environment overrides host.conf:
+// SPOOLSTEWARD_DISPLAY, SPOOLSTEWARD_SCREEN, SPOOLSTEWARD_SCREEN_FONT,
+// SPOOLSTEWARD_DEFAULT_FONT, SPOOLSTEWARD_SCALE, SPOOLSTEWARD_PUBSCREENS,
+// SPOOLSTEWARD_REQUESTER_TIMEOUT.
 struct DisplayConfig {
     std::string backend;                     // "headless", "sdl", or empty: sdl when a display is there
     std::vector<std::string> publicScreens;  // named public screens beside "Workbench"

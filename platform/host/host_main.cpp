@@ -18,25 +18,33 @@
 
 namespace {
 
-// The argument line as a shell hands it to a program: arguments separated
-// by blanks, those with blanks or quotes quoted with '*' escapes, and a
-// newline at the end.
+// The text as one item of an argument line: in quotes, with the '*'
+// escapes, when it holds blanks, quotes or line breaks (or nothing).
+std::string Item(const std::string& text) {
+    if (!text.empty() && text.find_first_of(" \t\"\n") == std::string::npos) return text;
+    std::string item = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '*') item += '*';
+        item += c == '\n' ? 'N' : c;
+    }
+    return item + "\"";
+}
+
+// The argument line as a shell hands it to a program: the host arguments
+// separated by blanks and ended by a newline. KEY=VALUE keeps its key
+// outside the quotes, so that ReadArgs still sees the keyword.
 std::string ArgumentLine(int argc, char** argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         if (i > 1) line += ' ';
-        bool quote = argument.empty() || argument.find_first_of(" \t\"*=") != std::string::npos;
-        if (!quote) {
-            line += argument;
-            continue;
+        size_t equals = argument.find('=');
+        std::string key = equals == std::string::npos ? "" : argument.substr(0, equals);
+        if (!key.empty() && Item(key) == key) {
+            line += key + "=" + Item(argument.substr(equals + 1));
+        } else {
+            line += Item(argument);
         }
-        line += '"';
-        for (char c : argument) {
-            if (c == '"' || c == '*') line += '*';
-            line += c == '\n' ? 'N' : c;
-        }
-        line += '"';
     }
     return line + '\n';
 }

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "intuition/intuition_state.h"
+#include "intuition/menu_strip.h"
 
 namespace intui {
 
@@ -133,7 +134,8 @@ bool StartGadget(Window* w, InputEvent* ie) {
             if (r == GMR_MEACTIVE) {
                 GadgetResult(w, g, r, term, true);
             } else {
-                if (r & GMR_VERIFY) SendIDCMP(w, IDCMP_GADGETUP, static_cast<UWORD>(term), 0, g);
+                if (r & GMR_VERIFY)
+                    SendIDCMP(w, IDCMP_GADGETUP, static_cast<UWORD>(term), ie != nullptr ? ie->ie_Qualifier : 0, g);
                 if (r & GMR_REUSE) continue;
             }
             return true;
@@ -298,6 +300,7 @@ void MouseEvent(InputEvent* ie, std::unique_lock<std::recursive_mutex>& lock) {
     t.mouseX = std::clamp<LONG>(t.mouseX, 0, s->Width - 1);
     t.mouseY = std::clamp<LONG>(t.mouseY, 0, s->Height - 1);
     UpdateMouse(s);
+    if (t.capture == Capture::None && MenuMouseEvent(ie, t.mouseX, t.mouseY)) return;
     if (t.capture == Capture::Gadget) {
         Window* w = t.window;
         Gadget* g = t.gadget;
@@ -308,7 +311,8 @@ void MouseEvent(InputEvent* ie, std::unique_lock<std::recursive_mutex>& lock) {
             FillGadgetInfo(&gi, w, nullptr);
             LONG term = 0;
             gpInput in = InputMessage(GM_HANDLEINPUT, &gi, ie, &term, w, g);
-            GadgetResult(w, g, CallGadget(g, reinterpret_cast<Msg>(&in)), term, false);
+            uintptr_t result = CallGadget(g, reinterpret_cast<Msg>(&in));  // sets term first
+            GadgetResult(w, g, result, term, false);
         }
         if ((g->Activation & GACT_FOLLOWMOUSE) && ie->ie_Code == IECODE_NOBUTTON)
             SendIDCMP(w, IDCMP_MOUSEMOVE, ie->ie_Code, ie->ie_Qualifier, g);
@@ -339,12 +343,14 @@ void MouseEvent(InputEvent* ie, std::unique_lock<std::recursive_mutex>& lock) {
 }
 
 void KeyEvent(InputEvent* ie) {
+    if (MenuKeyEvent(ie)) return;
     if (t.capture == Capture::Gadget && IsCustom(t.gadget)) {
         GadgetInfo gi;
         FillGadgetInfo(&gi, t.window, nullptr);
         LONG term = 0;
         gpInput in = InputMessage(GM_HANDLEINPUT, &gi, ie, &term, t.window, t.gadget);
-        GadgetResult(t.window, t.gadget, CallGadget(t.gadget, reinterpret_cast<Msg>(&in)), term, false);
+        uintptr_t result = CallGadget(t.gadget, reinterpret_cast<Msg>(&in));  // sets term first
+        GadgetResult(t.window, t.gadget, result, term, false);
         return;
     }
     Window* active = M().activeWindow;

@@ -5,7 +5,9 @@
 
 #include "exec/kernel.h"
 #include "intuition/easy_request.h"
+#include "prefs/printer_prefs.h"
 #include "intuition/intuition_state.h"
+#include "intuition/menu_strip.h"
 #include "layers/layer_state.h"
 
 namespace intui {
@@ -183,6 +185,9 @@ LONG MEasyRequestArgs(I*, Window* w, const EasyStruct* es, ULONG* idcmp, APTR ar
     return EasyRequestArgs(w, es, idcmp, args);
 }
 void MDisplayBeep(I*, Screen*) {}
+Preferences* MGetPrefs(I*, Preferences* buffer, WORD size) {
+    return buffer && size >= WORD(sizeof(Preferences)) && prefs::ReadPrinterPrefs(buffer) ? buffer : nullptr;
+}
 void MCurrentTime(I*, ULONG* s, ULONG* m) {
     CurrentTime(s, m);
 }
@@ -248,6 +253,13 @@ const APTR vectors[] = {
     V(MDisplayBeep),
     V(MCurrentTime),
     V(MDoubleClick),
+    V(SetMenuStripMethod),
+    V(ClearMenuStripMethod),
+    V(ResetMenuStripMethod),
+    V(ItemAddressMethod),
+    V(OnMenuMethod),
+    V(OffMenuMethod),
+    V(MGetPrefs),
     reinterpret_cast<APTR>(-1),
 };
 #undef V

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "intuition/intuition_state.h"
+#include "intuition/menu_strip.h"
 #include "layers/layer_state.h"
 #include "utility/tag_lists.h"
 
@@ -242,6 +243,7 @@ void CloseWindow(Window* w) {
     if (w == nullptr) return;
     gfx::DisplayLock lock(gfx::DisplayMutex());
     ForgetWindow(w);
+    EndMenusOf(w);
     Screen* screen = w->WScreen;
     if (M().activeWindow == w) {
         M().activeWindow = nullptr;

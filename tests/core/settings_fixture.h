@@ -15,12 +15,7 @@ class SettingsTest : public BootedPlatform {
 protected:
     void SetUp() override {
         BootedPlatform::SetUp();
-        dosBase_ = IExec->OpenLibrary("dos.library", 0);
-        utilityBase_ = IExec->OpenLibrary("utility.library", 0);
-        ASSERT_TRUE(dosBase_ && utilityBase_);
-        IDOS = reinterpret_cast<DOSIFace*>(IExec->GetInterface(dosBase_, "main", 1, nullptr));
-        IUtility = reinterpret_cast<UtilityIFace*>(IExec->GetInterface(utilityBase_, "main", 1, nullptr));
-        ASSERT_TRUE(IDOS && IUtility);
+        ASSERT_TRUE(OpenLibraries());  // as the program opens them
         PresetSettings();
     }
 
@@ -29,12 +24,7 @@ protected:
             IDOS->FreeArgs(args_);
             IDOS->FreeDosObject(DOS_RDARGS, args_);
         }
-        if (IDOS) IExec->DropInterface(reinterpret_cast<Interface*>(IDOS));
-        if (IUtility) IExec->DropInterface(reinterpret_cast<Interface*>(IUtility));
-        IDOS = nullptr;
-        IUtility = nullptr;
-        if (dosBase_) IExec->CloseLibrary(dosBase_);
-        if (utilityBase_) IExec->CloseLibrary(utilityBase_);
+        CloseLibraries();
         BootedPlatform::TearDown();
     }
 
@@ -63,8 +53,6 @@ protected:
         std::ofstream(drawer / "printer.prefs", std::ios::binary) << text;
     }
 
-    Library* dosBase_ = nullptr;
-    Library* utilityBase_ = nullptr;
     std::string line_;
     RDArgs* args_ = nullptr;
 };

@@ -36,8 +36,8 @@ TEST_F(Startup, UnknownKeywordIsReportedAndNothingIsCreated) {
 
 TEST_F(Startup, MissingSpoolDrawerIsCreatedAndCtrlCEndsTheIdleProgram) {
     ProgramProcess program(root_ / "machine");
-    std::filesystem::path drawer = root_ / "queue";
-    ASSERT_TRUE(program.Start({"SPOOLDRAWER", drawer.string()}));
+    std::filesystem::path drawer = root_ / "print queue";  // a blank survives the argument line
+    ASSERT_TRUE(program.Start({"SPOOLDRAWER=" + drawer.string()}));
     ASSERT_TRUE(program.WaitUntilRunning()) << program.Errors();
     // The drawer is made before the main loop starts; wait until it is there
     // (a program that ended early never makes it).

@@ -4,6 +4,9 @@
 //   spoolctl print [--name NAME] [--raw] [--device DEVICE --unit N] [FILE...]
 //   spoolctl break TASK C|D|E|F
 //   spoolctl printer [--device DEVICE] [--unit N] [STATE...]
+//   spoolctl screenshot FILE
+//   spoolctl requester [answer N]
+//   spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1
 //
 // Each FILE (none, or "-": standard input) is one job, printed through
 // printer.device or, with --device, written straight to that device and
@@ -15,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -31,7 +35,10 @@ int Usage() {
             "usage: spoolctl print [--name NAME] [--raw] [--device DEVICE --unit N] [FILE...]\n"
             "       spoolctl break TASK C|D|E|F\n"
             "       spoolctl printer [--device DEVICE] [--unit N] "
-            "[online|offline|busy|paperout|slow=N|query|noquery...]\n");
+            "[online|offline|busy|paperout|slow=N|query|noquery...]\n"
+            "       spoolctl screenshot FILE\n"
+            "       spoolctl requester [answer N]\n"
+            "       spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1\n");
     return exitUsage;
 }
 
@@ -121,6 +128,27 @@ int Printer(const std::vector<std::string>& args) {
     return 0;
 }
 
+// The display requests: the answer's text is printed, the two characters
+// \n in it as line breaks.
+int Display(const std::string& command, const std::vector<std::string>& args) {
+    std::vector<std::string> fields = {command};
+    for (const std::string& arg : args) fields.push_back(arg);
+    if (command == "screenshot" && args.size() == 1) {
+        std::error_code error;
+        std::filesystem::path absolute = std::filesystem::absolute(args[0], error);
+        if (error) return Usage();
+        fields[1] = absolute.string();  // the machine may run in another directory
+    }
+    spoolctl::Answer answer = spoolctl::Ask(fields);
+    if (!Report(answer, "")) return exitFailed;
+    if (command == "requester" && args.empty()) {
+        std::string text = answer.text;
+        for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
+        if (!text.empty()) printf("%s\n", text.c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,5 +158,8 @@ int main(int argc, char** argv) {
     if (command == "print") return Print(args);
     if (command == "break") return Break(args);
     if (command == "printer") return Printer(args);
+    for (const char* display : {"screenshot", "requester", "key", "click", "drag"}) {
+        if (command == display) return Display(command, args);
+    }
     return Usage();
 }

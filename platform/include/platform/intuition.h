@@ -4,6 +4,7 @@
 // Intuition after the input handler chain.
 #pragma once
 
+#include "platform/preferences.h"
 #include "platform/exec.h"
 #include "platform/graphics.h"
 #include "platform/hooks.h"
@@ -587,6 +588,69 @@ struct impDraw {  // IM_DRAW and IM_DRAWFRAME
 #define ICA_MAP (ICA_Dummy + 2)
 #define ICTARGET_IDCMP (~0UL)
 
+// ---------------------------------------------------------------- menus
+
+struct MenuItem {
+    struct MenuItem* NextItem;
+    WORD LeftEdge, TopEdge;  // relative to the menu's panel
+    WORD Width, Height;
+    UWORD Flags;
+    LONG MutualExclude;
+    APTR ItemFill;    // struct IntuiText* with ITEMTEXT, else struct Image* (NULL: a separator)
+    APTR SelectFill;
+    BYTE Command;     // the command key with COMMSEQ
+    struct MenuItem* SubItem;
+    UWORD NextSelect;  // the next item picked in the same menu action, or MENUNULL
+};
+
+struct Menu {
+    struct Menu* NextMenu;
+    WORD LeftEdge, TopEdge;  // the title's place on the screen's title bar
+    WORD Width, Height;
+    UWORD Flags;
+    CONST_STRPTR MenuName;
+    struct MenuItem* FirstItem;
+    WORD JazzX, JazzY, BeatX, BeatY;
+};
+
+// Menu Flags.
+#define MENUENABLED 0x0001
+#define MIDRAWN 0x0100
+
+// MenuItem Flags.
+#define CHECKIT 0x0001
+#define ITEMTEXT 0x0002
+#define COMMSEQ 0x0004
+#define MENUTOGGLE 0x0008
+#define ITEMENABLED 0x0010
+#define HIGHFLAGS 0x00C0
+#define HIGHIMAGE 0x0000
+#define HIGHCOMP 0x0040
+#define HIGHBOX 0x0080
+#define HIGHNONE 0x00C0
+#define CHECKED 0x0100
+#define ISDRAWN 0x1000
+#define HIGHITEM 0x2000
+#define MENUTOGGLED 0x4000
+
+// Menu numbers: menu, item and sub-item packed into 16 bits.
+#define NOMENU 0x001F
+#define NOITEM 0x003F
+#define NOSUB 0x001F
+#define MENUNULL 0xFFFF
+#define MENUNUM(n) ((n) & 0x1F)
+#define ITEMNUM(n) (((n) >> 5) & 0x003F)
+#define SUBNUM(n) (((n) >> 11) & 0x001F)
+#define SHIFTMENU(n) ((n) & 0x1F)
+#define SHIFTITEM(n) (((n) & 0x3F) << 5)
+#define SHIFTSUB(n) (((n) & 0x1F) << 11)
+#define FULLMENUNUM(menu, item, sub) (SHIFTSUB(sub) | SHIFTITEM(item) | SHIFTMENU(menu))
+
+#define CHECKWIDTH 19
+#define COMMWIDTH 27
+#define LOWCHECKWIDTH 13
+#define LOWCOMMWIDTH 16
+
 // ---------------------------------------------------------------- interface
 
 struct IntuitionBase {
@@ -677,6 +741,18 @@ struct IntuitionIFace {
     // time
     PLATFORM_METHOD(IntuitionIFace, void, CurrentTime, ULONG* seconds, ULONG* micros)
     PLATFORM_METHOD(IntuitionIFace, BOOL, DoubleClick, ULONG sSeconds, ULONG sMicros, ULONG cSeconds, ULONG cMicros)
+
+    // menus
+    PLATFORM_METHOD(IntuitionIFace, BOOL, SetMenuStrip, struct Window* window, struct Menu* menu)
+    PLATFORM_METHOD(IntuitionIFace, void, ClearMenuStrip, struct Window* window)
+    PLATFORM_METHOD(IntuitionIFace, BOOL, ResetMenuStrip, struct Window* window, struct Menu* menu)
+    PLATFORM_METHOD(IntuitionIFace, struct MenuItem*, ItemAddress, const struct Menu* menuStrip, ULONG menuNumber)
+    PLATFORM_METHOD(IntuitionIFace, void, OnMenu, struct Window* window, ULONG menuNumber)
+    PLATFORM_METHOD(IntuitionIFace, void, OffMenu, struct Window* window, ULONG menuNumber)
+
+    // preferences: the fields of struct Preferences this machine keeps are
+    // the printer's; NULL when the buffer is too small
+    PLATFORM_METHOD(IntuitionIFace, struct Preferences*, GetPrefs, struct Preferences* buffer, WORD size)
 
     // Varargs forms: tags and their values (or a method's words) follow as
     // arguments, as in OpenWindowTags(WA_Width, 200, WA_Title, "x", TAG_DONE).
