@@ -2,6 +2,7 @@
 #include "capture/spool_name.h"
 
 #include "core/format_text.h"
+#include "jobs/spool_names.h"
 
 namespace {
 
@@ -20,5 +21,5 @@ void SetJobName(STRPTR jobName, CONST_STRPTR source, ULONG maxChars) {
 }
 
 void FormatSpoolName(STRPTR buffer, LONG number, CONST_STRPTR jobName) {
-    FormatText(buffer, "sw%03ld%s", number, jobName);
+    FormatText(buffer, SPOOL_NAME_FORMAT, number, jobName);
 }

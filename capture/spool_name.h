@@ -11,6 +11,6 @@
 // drawer.
 void SetJobName(STRPTR jobName, CONST_STRPTR source, ULONG maxChars);
 
-// The spool file name "sw%03ld%s" of running number `number` and
-// `jobName`; `buffer` holds SPOOL_NAME_SIZE characters.
+// The spool file name of running number `number` and `jobName`
+// (jobs/spool_names.h); `buffer` holds SPOOL_NAME_SIZE characters.
 void FormatSpoolName(STRPTR buffer, LONG number, CONST_STRPTR jobName);

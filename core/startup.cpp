@@ -1,8 +1,7 @@
 // Start-up: the steps from the process's own record to the main loop, in
 // their fixed order. Steps whose parts of the program come later (the
-// commodity, the Workbench machinery, the job list and the index, the
-// configuration file, the AppIcon and the window) join here
-// as they are built.
+// commodity, the Workbench machinery, the configuration file, the
+// AppIcon and the window) join here as they are built.
 #include <csetjmp>
 #include <cstring>
 
@@ -16,6 +15,8 @@
 #include "core/settings.h"
 #include "core/timer_service.h"
 #include "core/wedge_table.h"
+#include "jobs/index_file.h"
+#include "jobs/job.h"
 #include "ui/requesters.h"
 
 struct Message* startupMessage = nullptr;
@@ -86,6 +87,13 @@ void ParseIgnorePattern() {
     }
 }
 
+// The queue: the list with its marker (the selected entry, once the
+// window's selection exists), then the jobs from the index or the drawer.
+void CreateJobList() {
+    InitJobList();
+    if (!CreateMarker()) Terminate(MSG_OUT_OF_MEMORY);
+}
+
 void BuildDeviceTable() {
     CONST_STRPTR failedOption = nullptr;
     if (BuildWedgeTable(&failedOption)) return;
@@ -124,6 +132,8 @@ void StartUp() {
     EnterSpoolDrawer();
     ParseIgnorePattern();
     ApplyPositionSettings();
+    CreateJobList();
+    ReadIndex();
     BuildDeviceTable();
     if (!StartCapture()) Terminate(MSG_OUT_OF_MEMORY);
     if (!OpenTimer()) Terminate(MSG_OUT_OF_MEMORY);

@@ -1,0 +1,10 @@
+// The scan that rebuilds the queue from the spool files in the spool
+// drawer, when the index cannot be trusted.
+#pragma once
+
+// Appends a Job, active, for every file of the current directory (the
+// spool drawer) whose name matches "sw[0-9]#?" and whose comment marks it
+// as a spool file, in the order the file system delivers them. Empty
+// spool files are deleted; other files are left alone; a file for which
+// memory is short is skipped. Saves nothing itself.
+void ScanSpoolDrawer();

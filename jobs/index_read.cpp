@@ -1,0 +1,121 @@
+// Reading the index at start-up: ReadIndex.
+//
+// The index is used only when it is at least as new as the spool drawer
+// and is whole. Whole means: it starts with the header line and its last
+// line ends with a newline. A file cut short (a lost write after a power
+// failure, a full disk) or emptied would otherwise show a queue without
+// the jobs it lost, and the next save would make that the truth; the scan
+// of the spool files loses nothing instead.
+//
+// A job line that does not fit the template, or lacks one of the number
+// keywords that the writer always writes (SIZE, PRINTCOUNT, UNIT, DAYS,
+// MIN, TICK), is skipped: it was not written by the program, and guessed
+// values (a size of 0 means "still being spooled") would be wrong.
+#include <cstring>
+#include <initializer_list>
+
+#include "core/libraries.h"
+#include "core/memory_pool.h"
+#include "core/program.h"
+#include "jobs/drawer_scan.h"
+#include "jobs/index_file.h"
+#include "jobs/job.h"
+#include "jobs/job_dates.h"
+
+namespace {
+
+enum IndexArg { ARG_NAME, ARG_SIZE, ARG_PRINTCOUNT, ARG_UNIT, ARG_LOCKED, ARG_DAYS, ARG_MIN, ARG_TICK, ARG_COUNT };
+
+constexpr LONG lineBufferSize = 256;
+
+LONG Number(const intptr_t* values, int slot) { return *reinterpret_cast<const LONG*>(values[slot]); }
+
+// The job of one line, or NULL when the line is skipped.
+Job* JobFromLine(struct RDArgs* args, STRPTR line) {
+    args->RDA_Source.CS_Buffer = line;
+    args->RDA_Source.CS_Length = static_cast<LONG>(std::strlen(line));
+    args->RDA_Source.CS_CurChr = 0;
+    args->RDA_Flags |= RDAF_NOPROMPT;
+    intptr_t values[ARG_COUNT] = {};
+    if (!IDOS->ReadArgs(INDEX_LINE_TEMPLATE, values, args)) return nullptr;
+    Job* job = nullptr;
+    auto name = reinterpret_cast<CONST_STRPTR>(values[ARG_NAME]);
+    bool complete = name && name[0] != '\0' && std::strlen(name) < sizeof(Job::fileName);
+    for (int slot : {ARG_SIZE, ARG_PRINTCOUNT, ARG_UNIT, ARG_DAYS, ARG_MIN, ARG_TICK}) {
+        complete = complete && values[slot] != 0;
+    }
+    if (complete) job = AllocateJob();
+    if (job) {
+        std::strcpy(job->fileName, name);
+        job->size = static_cast<ULONG>(Number(values, ARG_SIZE));
+        job->printCount = static_cast<UWORD>(Number(values, ARG_PRINTCOUNT));
+        job->unit = static_cast<UWORD>(Number(values, ARG_UNIT));
+        job->locked = values[ARG_LOCKED] ? 1 : 0;
+        job->copyNumber = 1;
+        job->active = 0;
+        DateStamp created = {Number(values, ARG_DAYS), Number(values, ARG_MIN), Number(values, ARG_TICK)};
+        SetJobDate(job, &created);
+    }
+    IDOS->FreeArgs(args);
+    return job;
+}
+
+void FreeJobs(struct List* jobs) {
+    while (Node* node = IExec->RemHead(jobs)) FreeMemory(node);
+}
+
+// Reads the lines of an open, trusted index into `jobs`; FALSE when the
+// file is not whole.
+bool ReadLines(BPTR file, struct RDArgs* args, struct List* jobs) {
+    char line[lineBufferSize];
+    if (!IDOS->FGets(file, line, sizeof(line)) || std::strcmp(line, INDEX_HEADER) != 0) return false;
+    bool whole = true;
+    while (IDOS->FGets(file, line, sizeof(line))) {
+        size_t length = std::strlen(line);
+        whole = length > 0 && line[length - 1] == '\n';
+        if (Job* job = JobFromLine(args, line)) IExec->AddTail(jobs, reinterpret_cast<Node*>(&job->node));
+    }
+    return whole;
+}
+
+// The index is newer than (or as new as) the spool drawer.
+bool IndexCurrent(BPTR file, struct FileInfoBlock* info) {
+    if (!IDOS->Examine(spoolLock, info)) return false;
+    DateStamp drawerDate = info->fib_Date;
+    if (!IDOS->ExamineFH(file, info)) return false;
+    return IDOS->CompareDates(&drawerDate, &info->fib_Date) >= 0;
+}
+
+// TRUE when the queue came from the index (or must stay empty because
+// memory is short); FALSE when the drawer must be scanned.
+bool RestoreFromIndex() {
+    auto* info = static_cast<FileInfoBlock*>(IDOS->AllocDosObject(DOS_FIB, nullptr));
+    if (!info) return false;
+    bool restored = false;
+    BPTR file = IDOS->Open(INDEX_FILE_NAME, MODE_OLDFILE);
+    if (file && IndexCurrent(file, info)) {
+        auto* args = static_cast<RDArgs*>(IDOS->AllocDosObject(DOS_RDARGS, nullptr));
+        restored = true;
+        if (args) {
+            List jobs;
+            IExec->NewList(&jobs);
+            restored = ReadLines(file, args, &jobs);
+            if (restored) {
+                while (Node* node = IExec->RemHead(&jobs)) AppendJob(reinterpret_cast<Job*>(node));
+            }
+            FreeJobs(&jobs);
+            IDOS->FreeDosObject(DOS_RDARGS, args);
+        }
+    }
+    if (file) IDOS->Close(file);
+    IDOS->FreeDosObject(DOS_FIB, info);
+    return restored;
+}
+
+}  // namespace
+
+void ReadIndex() {
+    if (RestoreFromIndex()) return;
+    ScanSpoolDrawer();
+    SaveIndex();
+}

@@ -1,0 +1,61 @@
+// The job list and its next-job marker; see job.h.
+#include "jobs/job.h"
+
+#include <cstring>
+
+#include "core/catalog.h"
+#include "core/libraries.h"
+#include "core/memory_pool.h"
+#include "core/settings.h"
+
+struct List JobList;
+struct Job* nextJobMarker = nullptr;
+
+namespace {
+
+Node* AsNode(Job* job) { return reinterpret_cast<Node*>(&job->node); }
+
+}  // namespace
+
+void InitJobList() {
+    IExec->NewList(&JobList);
+    nextJobMarker = nullptr;
+}
+
+struct Job* AllocateJob() { return static_cast<Job*>(AllocateMemory(sizeof(Job))); }
+
+struct Job* CreateMarker() {
+    Job* marker = AllocateJob();
+    if (!marker) return nullptr;
+    marker->printCount = static_cast<UWORD>(DefaultPrintCount());
+    marker->active = NewJobsActive() ? 1 : 0;
+    // A translated text longer than the room behind the five NULs is cut:
+    // the record's size is fixed, and the marker's text is only shown.
+    CONST_STRPTR text = GetString(MSG_NEXT_JOB);
+    std::strncpy(marker->fileName + SPOOL_NAME_PREFIX_LENGTH, text ? text : "",
+                 sizeof(marker->fileName) - SPOOL_NAME_PREFIX_LENGTH - 1);
+    IExec->AddHead(&JobList, AsNode(marker));
+    nextJobMarker = marker;
+    return marker;
+}
+
+struct Job* FirstJob() {
+    Node* head = JobList.lh_Head;
+    return head && head->ln_Succ ? reinterpret_cast<Job*>(head) : nullptr;
+}
+
+struct Job* NextJob(struct Job* job) {
+    Node* next = reinterpret_cast<Node*>(job->node.mln_Succ);
+    if (!next || !next->ln_Succ) return nullptr;
+    return reinterpret_cast<Job*>(next);
+}
+
+struct Job* FindJob(CONST_STRPTR name) {
+    if (!name || name[0] == '\0') return nullptr;
+    for (Job* job = FirstJob(); job; job = NextJob(job)) {
+        if (IUtility->Stricmp(job->fileName, name) == 0) return job;
+    }
+    return nullptr;
+}
+
+void AppendJob(struct Job* job) { IExec->AddTail(&JobList, AsNode(job)); }

@@ -1,0 +1,57 @@
+// One queued print job, and the queue: JobList, which always holds the
+// next-job marker.
+//
+// List order is print order. The print engine looks only at the jobs above
+// the marker, from the head down; new jobs are inserted directly above it;
+// jobs restored at start-up are appended at the tail, below it, and wait
+// until the user moves them or the marker. The marker is a Job too, with
+// size 0 and an empty file name, so that no file-name search finds it and
+// no comment or index line is written for it; its print count and active
+// flag are the defaults of every new job.
+#pragma once
+
+#include "jobs/spool_names.h"
+#include "platform/dos.h"
+#include "platform/exec.h"
+
+struct Job {
+    struct MinNode node;        // links in JobList
+    ULONG size;                 // spool file size; 0 for the marker, datatypes jobs, unfinished or empty spool jobs
+    struct DateStamp created;
+    BPTR sourceDir;             // drawer of a file printed through datatypes; 0 for spool jobs
+    WORD active;                // may be printed
+    UWORD copyNumber;           // the copy to print next, from 1
+    UWORD printCount;           // copies to print
+    UWORD unit;                 // spool.device unit that produced the job
+    WORD locked;                // kept, stopped, when all copies are printed
+    char dateText[LEN_DATSTRING];
+    char timeText[LEN_DATSTRING];
+    char fileName[SPOOL_FILE_NAME_SIZE];  // spool file name, no path
+};
+
+extern struct List JobList;
+extern struct Job* nextJobMarker;
+
+// Makes JobList an empty list; nextJobMarker becomes none.
+void InitJobList();
+
+// Allocates the marker (copies from PRINTCOUNT, active unless PAUSED, its
+// text "<< Next Job >>" behind five NULs) and puts it at the head of the
+// empty JobList; NULL when memory is short.
+struct Job* CreateMarker();
+
+// A zero-filled Job from the program's pool, not yet in the list; NULL when
+// memory is short. Freed with FreeMemory.
+struct Job* AllocateJob();
+
+// The first job in list order whose fileName equals `name` ignoring case,
+// or NULL. The marker's empty file name is never matched.
+struct Job* FindJob(CONST_STRPTR name);
+
+// Walking the list: the head job (the marker at least) and the job after
+// `job`, NULL past the tail.
+struct Job* FirstJob();
+struct Job* NextJob(struct Job* job);
+
+// Appends `job` at the tail, below the marker.
+void AppendJob(struct Job* job);

@@ -1,0 +1,61 @@
+// The scan of the spool drawer.
+#include "jobs/drawer_scan.h"
+
+#include "job_store_fixture.h"
+
+namespace {
+
+using DrawerScan = JobStoreTest;
+
+TEST_F(DrawerScan, TakesSpoolFilesOnlyAndDeletesEmptyOnes) {
+    nextJobMarker->printCount = 4;
+    MakeSpoolFile("sw001report", 100, "RAWPRINTERDATA UNIT 1 PRINTCOUNT 2 LOCKED");
+    MakeSpoolFile("sw002x", 50, "RAWPRINTERDATA");
+    MakeSpoolFile("sw003y", 50, "UNIT 1");
+    MakeSpoolFile("swap", 50, "RAWPRINTERDATA");
+    MakeSpoolFile("sw004z", 0, "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1");
+    MakeSpoolFile("sw005nocomment", 10, nullptr);
+    ScanSpoolDrawer();
+
+    std::vector<std::string> names = Names();
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], "<marker>");  // restored jobs go below the marker
+    EXPECT_EQ(std::set<std::string>(names.begin() + 1, names.end()), (std::set<std::string>{"sw001report", "sw002x"}));
+
+    Job* report = FindJob("sw001report");
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->size, 100u);
+    EXPECT_EQ(report->unit, 1);
+    EXPECT_EQ(report->printCount, 2);
+    EXPECT_EQ(report->locked, 1);
+    EXPECT_EQ(report->active, 1);
+    EXPECT_EQ(report->copyNumber, 1);
+    EXPECT_STREQ(report->dateText, "Today");
+    EXPECT_STREQ(ShownJobName(report->fileName), "report");
+
+    Job* x = FindJob("sw002x");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->unit, 0);
+    EXPECT_EQ(x->printCount, 4);
+    EXPECT_EQ(x->locked, 0);
+
+    EXPECT_FALSE(HostExists("sw004z"));
+    for (const char* kept : {"sw003y", "swap", "sw005nocomment"}) EXPECT_TRUE(HostExists(kept)) << kept;
+}
+
+TEST_F(DrawerScan, AnEmptyDrawerGivesNoJobs) {
+    ScanSpoolDrawer();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"<marker>"}));
+}
+
+TEST_F(DrawerScan, ShortMemorySkipsTheFileOnly) {
+    MakeSpoolFile("sw001a", 10);
+    FailAllAllocations(TRUE);
+    ScanSpoolDrawer();  // nothing can be allocated: no jobs, no harm
+    FailAllAllocations(FALSE);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"<marker>"}));
+    ScanSpoolDrawer();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"<marker>", "sw001a"}));
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// The spool file comment: written exactly, read back against its template.
+#include "jobs/job_comment.h"
+
+#include "job_store_fixture.h"
+
+namespace {
+
+class JobComment : public JobStoreTest {
+protected:
+    void SetUp() override {
+        JobStoreTest::SetUp();
+        args_ = static_cast<RDArgs*>(IDOS->AllocDosObject(DOS_RDARGS, nullptr));
+        ASSERT_NE(args_, nullptr);
+    }
+    void TearDown() override {
+        IDOS->FreeDosObject(DOS_RDARGS, args_);
+        JobStoreTest::TearDown();
+    }
+    std::string CommentOf(const char* name) {
+        BPTR lock = IDOS->Lock(name, SHARED_LOCK);
+        EXPECT_NE(lock, ZERO);
+        FileInfoBlock info{};
+        IDOS->Examine(lock, &info);
+        IDOS->UnLock(lock);
+        return info.fib_Comment;
+    }
+    RDArgs* args_ = nullptr;
+};
+
+TEST_F(JobComment, WrittenExactlyLockedAndUnlocked) {
+    MakeSpoolFile("sw000a", 3, nullptr);
+    Job* job = AddJob("sw000a", 3, 1, 0, true);
+    EXPECT_TRUE(WriteJobComment(job));
+    EXPECT_EQ(CommentOf("sw000a"), "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1 LOCKED");
+    job->locked = 0;
+    job->unit = 2;
+    job->printCount = 3;
+    EXPECT_TRUE(WriteJobComment(job));
+    EXPECT_EQ(CommentOf("sw000a"), "RAWPRINTERDATA UNIT 2 PRINTCOUNT 3");
+}
+
+TEST_F(JobComment, NothingForTheMarker) { EXPECT_TRUE(WriteJobComment(nextJobMarker)); }
+
+TEST_F(JobComment, FailureIsShownWithTheDosError) {
+    Job* job = AddJob("sw000gone", 3);
+    RequesterWatch watch;
+    EXPECT_FALSE(WriteJobComment(job));
+    EXPECT_EQ(watch.Texts(), (std::vector<std::string>{"SetComment() failed: object not found"}));
+}
+
+TEST_F(JobComment, ReadAgainstTheTemplate) {
+    nextJobMarker->printCount = 7;
+    struct Case {
+        const char* comment;
+        bool spool;
+        UWORD unit, printCount;
+        bool locked;
+    };
+    const Case cases[] = {
+        {"RAWPRINTERDATA UNIT 1 PRINTCOUNT 2 LOCKED", true, 1, 2, true},
+        {"RAWPRINTERDATA", true, 0, 7, false},
+        {"UNIT 1", false, 0, 0, false},
+        {"", false, 0, 0, false},
+        {"locked printcount=3 rawprinterdata unit=2", true, 2, 3, true},
+        {"RAWPRINTERDATA UNIT 65537 PRINTCOUNT 65538", true, 1, 2, false},
+        {"RAWPRINTERDATA UNIT one", false, 0, 0, false},
+        {"RAWPRINTERDATA COPIES 2", false, 0, 0, false},
+        {"Made by a paint program", false, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SpoolComment read{99, 99, TRUE};
+        ASSERT_EQ(ReadJobComment(args_, c.comment, &read), c.spool) << c.comment;
+        if (!c.spool) continue;
+        EXPECT_EQ(read.unit, c.unit) << c.comment;
+        EXPECT_EQ(read.printCount, c.printCount) << c.comment;
+        EXPECT_EQ(read.locked, c.locked) << c.comment;
+    }
+}
+
+}  // namespace

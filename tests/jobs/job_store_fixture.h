@@ -1,0 +1,184 @@
+// A booted machine with what the job store uses: dos, utility and
+// intuition (for its error requesters), the memory pool, the settings at
+// their defaults, and an empty spool drawer T:spool as the current
+// directory with the job list and its marker. Spool files are made
+// through dos, so that their dates come from the platform's clock.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/libraries.h"
+#include "core/memory_pool.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "host/display.h"
+#include "intuition/easy_request.h"
+#include "jobs/index_file.h"
+#include "jobs/job.h"
+#include "support/booted_platform.h"
+
+class JobStoreTest : public BootedPlatform {
+protected:
+    void SetUp() override {
+        host::DisplayConfig display;
+        display.backend = "headless";
+        host::SetDisplayConfig(display);
+        BootedPlatform::SetUp();
+        ASSERT_TRUE(OpenLibrary("dos.library", dosBase_, IDOS));
+        ASSERT_TRUE(OpenLibrary("utility.library", utilityBase_, IUtility));
+        ASSERT_TRUE(OpenLibrary("intuition.library", intuitionBase_, IIntuition));
+        ASSERT_TRUE(CreateMemoryPool());
+        PresetSettings();
+        ApplyNumberSettings();
+        BPTR made = IDOS->CreateDir("T:spool");
+        ASSERT_NE(made, ZERO);
+        IDOS->UnLock(made);
+        spoolLock = IDOS->Lock("T:spool", SHARED_LOCK);
+        ASSERT_NE(spoolLock, ZERO);
+        previousDir = IDOS->CurrentDir(spoolLock);
+        drawer_ = std::filesystem::path(root_) / "T" / "spool";
+        NewJobList();
+    }
+
+    void TearDown() override {
+        if (spoolLock) {
+            IDOS->CurrentDir(previousDir);
+            IDOS->UnLock(spoolLock);
+        }
+        spoolLock = ZERO;
+        previousDir = -1;
+        InitJobList();  // the jobs go with the pool
+        DeleteMemoryPool();
+        CloseLibrary(intuitionBase_, IIntuition);
+        CloseLibrary(utilityBase_, IUtility);
+        CloseLibrary(dosBase_, IDOS);
+        BootedPlatform::TearDown();
+        host::SetDisplayConfig(host::DisplayConfig{});
+    }
+
+    // An empty job list with a fresh marker, as at start-up.
+    void NewJobList() {
+        if (nextJobMarker) {
+            while (Node* node = IExec->RemHead(&JobList)) FreeMemory(node);
+        }
+        InitJobList();
+        ASSERT_NE(CreateMarker(), nullptr);
+    }
+
+    // The program ends and starts again: a new list, then ReadIndex.
+    void Restart() {
+        NewJobList();
+        ReadIndex();
+    }
+
+    // A file in the spool drawer with `content` and, when given, `comment`.
+    void MakeFile(const std::string& name, const std::string& content, const char* comment) {
+        BPTR file = IDOS->Open(name.c_str(), MODE_NEWFILE);
+        ASSERT_NE(file, ZERO) << name;
+        if (!content.empty()) {
+            ASSERT_EQ(IDOS->Write(file, content.data(), static_cast<LONG>(content.size())),
+                      static_cast<LONG>(content.size()));
+        }
+        IDOS->Close(file);
+        if (comment) {
+            ASSERT_TRUE(IDOS->SetComment(name.c_str(), comment));
+        }
+    }
+    void MakeSpoolFile(const std::string& name, size_t size, const char* comment = "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1") {
+        MakeFile(name, std::string(size, 'x'), comment);
+    }
+
+    // A job put into the list as the spool server's notice would: above
+    // the marker, with a size.
+    Job* AddJob(const char* name, ULONG size, UWORD printCount = 1, UWORD unit = 0, bool locked = false) {
+        Job* job = AllocateJob();
+        EXPECT_NE(job, nullptr);
+        strcpy(job->fileName, name);
+        job->size = size;
+        job->printCount = printCount;
+        job->unit = unit;
+        job->locked = locked;
+        job->active = 1;
+        job->copyNumber = 1;
+        IDOS->DateStamp(&job->created);
+        IExec->Insert(&JobList, reinterpret_cast<Node*>(&job->node),
+                      reinterpret_cast<Node*>(nextJobMarker->node.mln_Pred));
+        return job;
+    }
+
+    // The list as "name" entries, the marker as "<marker>".
+    std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        for (Job* job = FirstJob(); job; job = NextJob(job)) {
+            names.push_back(job == nextJobMarker ? "<marker>" : job->fileName);
+        }
+        return names;
+    }
+
+    std::string ReadHostFile(const std::string& name) {
+        std::ifstream in(drawer_ / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool HostExists(const std::string& name) { return std::filesystem::exists(drawer_ / name); }
+
+    // Answers every requester with its rightmost button from a host thread
+    // while alive, keeping their texts.
+    class RequesterWatch {
+    public:
+        RequesterWatch() : thread_([this] { Run(); }) {}
+        ~RequesterWatch() {
+            stop_ = true;
+            thread_.join();
+        }
+        std::vector<std::string> Texts() {
+            std::lock_guard<std::mutex> guard(mutex_);
+            return texts_;
+        }
+
+    private:
+        void Run() {
+            while (!stop_) {
+                for (const auto& open : intui::ListRequesters()) {
+                    {
+                        std::lock_guard<std::mutex> guard(mutex_);
+                        texts_.push_back(open.text);
+                    }
+                    intui::AnswerRequester(open.id, 0);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        std::atomic<bool> stop_{false};
+        std::mutex mutex_;
+        std::vector<std::string> texts_;
+        std::thread thread_;
+    };
+
+    std::filesystem::path drawer_;
+
+private:
+    template <typename IFace>
+    bool OpenLibrary(const char* name, Library*& base, IFace*& iface) {
+        base = IExec->OpenLibrary(name, 0);
+        if (!base) return false;
+        iface = reinterpret_cast<IFace*>(IExec->GetInterface(base, "main", 1, nullptr));
+        return iface != nullptr;
+    }
+    template <typename IFace>
+    void CloseLibrary(Library*& base, IFace*& iface) {
+        if (iface) IExec->DropInterface(reinterpret_cast<Interface*>(iface));
+        if (base) IExec->CloseLibrary(base);
+        iface = nullptr;
+        base = nullptr;
+    }
+
+    Library* dosBase_ = nullptr;
+    Library* utilityBase_ = nullptr;
+    Library* intuitionBase_ = nullptr;
+};

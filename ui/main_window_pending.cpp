@@ -1,0 +1,8 @@
+// Placeholder until the main window is built: the window never opens, so
+// mainWindow stays NULL and there is no title to restore. The window's own
+// source replaces this file.
+#include "ui/main_window.h"
+
+struct Window* mainWindow = nullptr;
+
+void ShowWindowTitle() {}
