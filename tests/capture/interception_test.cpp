@@ -8,6 +8,7 @@
 #include "capture_fixture.h"
 #include "core/settings.h"
 #include "core/wedge_table.h"
+#include "platform/intuition.h"
 #include "platform/printer.h"
 
 namespace {
@@ -16,6 +17,11 @@ class InterceptionTest : public CaptureTest {
 protected:
     void SetUp() override {
         CaptureTest::SetUp();
+        // The device table reads the printer preferences through GetPrefs.
+        intuitionBase_ = IExec->OpenLibrary("intuition.library", 0);
+        ASSERT_NE(intuitionBase_, nullptr);
+        IIntuition = reinterpret_cast<IntuitionIFace*>(IExec->GetInterface(intuitionBase_, "main", 1, nullptr));
+        ASSERT_NE(IIntuition, nullptr);
         PresetSettings();
         systemOpenDevice_ = IExec->OpenDeviceMethod;
     }
@@ -27,6 +33,9 @@ protected:
         wedgeMode = WEDGE_PRINTER_TASK;
         deviceCount = 0;
         ignorePattern = nullptr;
+        IExec->DropInterface(reinterpret_cast<Interface*>(IIntuition));
+        IIntuition = nullptr;
+        IExec->CloseLibrary(intuitionBase_);
         CaptureTest::TearDown();
     }
 
@@ -91,6 +100,7 @@ protected:
     }
 
     decltype(ExecIFace::OpenDeviceMethod) systemOpenDevice_ = nullptr;
+    Library* intuitionBase_ = nullptr;
 };
 
 TEST_F(InterceptionTest, PrinterDeviceModeCatchesOnlyThePrinterDevicesOpens) {
