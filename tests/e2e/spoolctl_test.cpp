@@ -76,6 +76,14 @@ protected:
         }
         for (int i = 0; i < 5000 && !std::filesystem::exists(root_ + "/spoolsteward.sock"); ++i) usleep(1000);
         ASSERT_TRUE(std::filesystem::exists(root_ + "/spoolsteward.sock"));
+        // The bridge serves before the program has started its capture;
+        // spool.device opens (an empty job makes no file) once it has.
+        bool capturing = false;
+        for (int i = 0; i < 500 && !capturing; ++i) {
+            capturing = Run({"print", "--device", "spool.device", "--unit", "0"}).code == 0;
+            if (!capturing) usleep(10000);
+        }
+        ASSERT_TRUE(capturing);
     }
 
     // Starts spoolctl with `args`; its standard input is `input` (a path)
