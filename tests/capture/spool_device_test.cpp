@@ -243,3 +243,33 @@ TEST_F(SpoolDeviceTest, JumpTableForwardsToTheDeviceInterface) {
 }
 
 }  // namespace
+
+namespace {
+
+// Removal ends the server and takes the device off the system's list; the
+// quit message's reply waits in the notify port.
+TEST_F(SpoolDeviceTest, DeleteEndsTheServerAndRemovesTheDevice) {
+    MakeDevice(1);
+    IOStdReq* request = OpenUnit(0);
+    ASSERT_EQ(Write(request, "job"), 0);
+    Close(request);
+    TakeNotices();
+    DeleteSpoolDevice(device_);
+    device_ = nullptr;
+    EXPECT_EQ(IExec->FindTask("spool.device"), nullptr);
+    IExec->Forbid();
+    EXPECT_EQ(IExec->FindName(&SysBase->DeviceList, "spool.device"), nullptr);
+    IExec->Permit();
+    auto* quit = reinterpret_cast<SpoolMessage*>(IExec->GetMsg(port_));
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->command, SPM_QUIT);
+    EXPECT_EQ(quit->message.mn_Node.ln_Type, NT_REPLYMSG);
+    FreeMemory(quit);
+    MsgPort* replies = IExec->CreateMsgPort();
+    auto* late = reinterpret_cast<IORequest*>(IExec->CreateIORequest(replies, sizeof(IOExtSer)));
+    EXPECT_EQ(IExec->OpenDevice("spool.device", 0, late, 0), IOERR_OPENFAIL);
+    IExec->DeleteIORequest(late);
+    IExec->DeleteMsgPort(replies);
+}
+
+}  // namespace
