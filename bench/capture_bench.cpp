@@ -6,11 +6,14 @@
 // copying the file, and the growth of the resident memory while a large
 // job is spooled.
 //
-//   bench_capture [MiB per job] [MiB for 100-byte writes] [MiB of the large job]
+//   bench_capture [MiB per job] [MiB for 100-byte writes] [MiB of the large job] [runs]
+//
+// Each time is the median of the runs.
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +35,16 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+int runs = 3;
+
+template <typename Measure>
+double Median(Measure measure) {
+    std::vector<double> values;
+    for (int i = 0; i < runs; ++i) values.push_back(measure());
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -145,6 +158,7 @@ int main(int argc, char** argv) {
     long mib = argc > 1 ? std::atol(argv[1]) : 256;
     long smallMib = argc > 2 ? std::atol(argv[2]) : 16;
     long largeMib = argc > 3 ? std::atol(argv[3]) : 1024;
+    if (argc > 4) runs = std::max(1, std::atoi(argv[4]));
     std::string root = std::filesystem::current_path() / "bench-capture-root";
     std::filesystem::create_directories(root);
     PlatformConfig config;
@@ -174,12 +188,15 @@ int main(int argc, char** argv) {
     for (size_t size : {size_t(100), size_t(4096), size_t(65536)}) {
         size_t total = static_cast<size_t>(size == 100 ? smallMib : mib) << 20;
         total -= total % size;
-        double plain = PlainWrite(drawer + "/plain", data, size, total);
-        double viaPrinter = Spool(PRINTERNAME, data, size, total);
-        EmptyDrawer(drawer);
-        double viaSpool = Spool(SPOOL_DEVICE_NAME, data, size, total);
-        EmptyDrawer(drawer);
-        while (Message* notice = IExec->GetMsg(notifyPort)) IExec->ReplyMsg(notice);
+        auto spool = [&](const char* device) {
+            double seconds = Spool(device, data, size, total);
+            EmptyDrawer(drawer);
+            while (Message* notice = IExec->GetMsg(notifyPort)) IExec->ReplyMsg(notice);
+            return seconds;
+        };
+        double plain = Median([&] { return PlainWrite(drawer + "/plain", data, size, total); });
+        double viaPrinter = Median([&] { return spool(PRINTERNAME); });
+        double viaSpool = Median([&] { return spool(SPOOL_DEVICE_NAME); });
         printf("%6zu B writes: write() %7.3f s, printer.device %7.3f s (ratio %.2f), spool.device %7.3f s "
                "(ratio %.2f)\n",
                size, plain, viaPrinter, plain / viaPrinter, viaSpool, plain / viaSpool);
@@ -187,10 +204,13 @@ int main(int argc, char** argv) {
 
     std::string source = root + "/job";
     MakeFile(source, mib);
-    double copy = Copy(source, root + "/copy");
-    double print = BridgePrint(source);
-    EmptyDrawer(drawer);
-    while (Message* notice = IExec->GetMsg(notifyPort)) IExec->ReplyMsg(notice);
+    double copy = Median([&] { return Copy(source, root + "/copy"); });
+    double print = Median([&] {
+        double seconds = BridgePrint(source);
+        EmptyDrawer(drawer);
+        while (Message* notice = IExec->GetMsg(notifyPort)) IExec->ReplyMsg(notice);
+        return seconds;
+    });
     printf("print of %ld MiB through the bridge %.3f s, cp %.3f s: %.2f x\n", mib, print, copy, print / copy);
 
     MakeFile(source, largeMib);
