@@ -46,7 +46,9 @@ double Median(Measure measure) {
     return values[values.size() / 2];
 }
 
-double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 long ResidentKiB() {
     FILE* status = fopen("/proc/self/statm", "r");
@@ -197,9 +199,10 @@ int main(int argc, char** argv) {
         double plain = Median([&] { return PlainWrite(drawer + "/plain", data, size, total); });
         double viaPrinter = Median([&] { return spool(PRINTERNAME); });
         double viaSpool = Median([&] { return spool(SPOOL_DEVICE_NAME); });
-        printf("%6zu B writes: write() %7.3f s, printer.device %7.3f s (ratio %.2f), spool.device %7.3f s "
-               "(ratio %.2f)\n",
-               size, plain, viaPrinter, plain / viaPrinter, viaSpool, plain / viaSpool);
+        printf(
+            "%6zu B writes: write() %7.3f s, printer.device %7.3f s (ratio %.2f), spool.device %7.3f s "
+            "(ratio %.2f)\n",
+            size, plain, viaPrinter, plain / viaPrinter, viaSpool, plain / viaSpool);
     }
 
     std::string source = root + "/job";

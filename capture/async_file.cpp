@@ -12,7 +12,9 @@ namespace {
 constexpr ULONG kDefaultBlockSize = 512;
 constexpr ULONG kBufferAlignment = 16;
 
-FileHandle* HandleOf(const AsyncFile* file) { return static_cast<FileHandle*>(BADDR(file->handle)); }
+FileHandle* HandleOf(const AsyncFile* file) {
+    return static_cast<FileHandle*>(BADDR(file->handle));
+}
 
 ULONG BlockSize(BPTR handle) {
     ULONG blockSize = kDefaultBlockSize;

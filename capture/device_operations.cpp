@@ -14,9 +14,13 @@ namespace {
 constexpr LONG kProgramNameSize = 80;
 constexpr ULONG kRetryTicks = 25;
 
-SpoolDevice* DeviceOf(DeviceManagerInterface* self) { return reinterpret_cast<SpoolDevice*>(self->Data.LibBase); }
+SpoolDevice* DeviceOf(DeviceManagerInterface* self) {
+    return reinterpret_cast<SpoolDevice*>(self->Data.LibBase);
+}
 
-SpoolUnit* UnitOf(IORequest* request) { return reinterpret_cast<SpoolUnit*>(request->io_Unit); }
+SpoolUnit* UnitOf(IORequest* request) {
+    return reinterpret_cast<SpoolUnit*>(request->io_Unit);
+}
 
 // The opener's program name, else its task's name, without a path.
 void TakeOpenerName(SpoolUnit* unit) {
@@ -95,8 +99,12 @@ bool IsQueued(const MsgPort* port, const IORequest* request) {
 
 }  // namespace
 
-ULONG SpoolObtain(struct Interface* self) { return __atomic_fetch_add(&self->Data.RefCount, 1, __ATOMIC_ACQ_REL); }
-ULONG SpoolRelease(struct Interface* self) { return __atomic_fetch_sub(&self->Data.RefCount, 1, __ATOMIC_ACQ_REL); }
+ULONG SpoolObtain(struct Interface* self) {
+    return __atomic_fetch_add(&self->Data.RefCount, 1, __ATOMIC_ACQ_REL);
+}
+ULONG SpoolRelease(struct Interface* self) {
+    return __atomic_fetch_sub(&self->Data.RefCount, 1, __ATOMIC_ACQ_REL);
+}
 
 LONG SpoolOpen(struct DeviceManagerInterface* self, struct IORequest* request, ULONG unitNumber, ULONG) {
     SpoolDevice* device = DeviceOf(self);
@@ -126,7 +134,9 @@ APTR SpoolClose(struct DeviceManagerInterface* self, struct IORequest* request) 
     SpoolDevice* device = DeviceOf(self);
     SpoolUnit* unit = UnitOf(request);
     IExec->ObtainSemaphore(&device->lock);
-    if (unit->spoolFile) FinishJob(device, request);
+    // The server sets spoolFile while the client waits for its first
+    // write, and clears it on SPM_ABORTSPOOL at any time.
+    if (__atomic_load_n(&unit->spoolFile, __ATOMIC_ACQUIRE)) FinishJob(device, request);
     device->device.dd_Library.lib_OpenCnt--;
     request->io_Device = reinterpret_cast<Device*>(-1);
     request->io_Unit = reinterpret_cast<Unit*>(-1);
@@ -135,7 +145,9 @@ APTR SpoolClose(struct DeviceManagerInterface* self, struct IORequest* request) 
     return nullptr;
 }
 
-APTR SpoolExpunge(struct DeviceManagerInterface*) { return nullptr; }
+APTR SpoolExpunge(struct DeviceManagerInterface*) {
+    return nullptr;
+}
 
 void SpoolBeginIO(struct DeviceManagerInterface* self, struct IORequest* request) {
     request->io_Error = 0;

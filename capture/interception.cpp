@@ -27,15 +27,18 @@ BYTE SystemOpenDevice(ExecIFace* self, CONST_STRPTR name, ULONG unit, IORequest*
 OpenDeviceFunction savedOpenDevice = SystemOpenDevice;
 BOOL installed = FALSE;
 
-OpenDeviceFunction Saved() { return __atomic_load_n(&savedOpenDevice, __ATOMIC_ACQUIRE); }
-
-OpenDeviceFunction SwapOpenDevice(OpenDeviceFunction replacement) {
-    return reinterpret_cast<OpenDeviceFunction>(IExec->SetMethod(reinterpret_cast<Interface*>(IExec),
-                                                                 kOpenDeviceSlot,
-                                                                 reinterpret_cast<APTR>(replacement)));
+OpenDeviceFunction Saved() {
+    return __atomic_load_n(&savedOpenDevice, __ATOMIC_ACQUIRE);
 }
 
-CONST_STRPTR NameOf(const Task* task) { return task && task->tc_Node.ln_Name ? task->tc_Node.ln_Name : ""; }
+OpenDeviceFunction SwapOpenDevice(OpenDeviceFunction replacement) {
+    return reinterpret_cast<OpenDeviceFunction>(
+        IExec->SetMethod(reinterpret_cast<Interface*>(IExec), kOpenDeviceSlot, reinterpret_cast<APTR>(replacement)));
+}
+
+CONST_STRPTR NameOf(const Task* task) {
+    return task && task->tc_Node.ln_Name ? task->tc_Node.ln_Name : "";
+}
 
 bool OpenedForPrinterDevice(const IORequest* request) {
     const MsgPort* replyPort = request ? request->io_Message.mn_ReplyPort : nullptr;
@@ -64,8 +67,7 @@ BYTE SavedOpenDevice(CONST_STRPTR name, ULONG unit, struct IORequest* request, U
     return Saved()(IExec, name, unit, request, flags);
 }
 
-BYTE SpoolOpenDevice(struct ExecIFace* self, CONST_STRPTR name, ULONG unit, struct IORequest* request,
-                     ULONG flags) {
+BYTE SpoolOpenDevice(struct ExecIFace* self, CONST_STRPTR name, ULONG unit, struct IORequest* request, ULONG flags) {
     LONG entry = reinterpret_cast<uintptr_t>(name) > kSmallestName ? MatchingEntry(name, unit) : -1;
     if (entry >= 0) {
         bool redirect = wedgeMode == WEDGE_PRINTER_TASK ? OpenedForPrinterDevice(request) : !Ignored();
@@ -77,8 +79,8 @@ BYTE SpoolOpenDevice(struct ExecIFace* self, CONST_STRPTR name, ULONG unit, stru
 BOOL StartCapture() {
     notifyPort = IExec->CreateMsgPort();
     if (!notifyPort) return FALSE;
-    spoolDevice = CreateSpoolDevice(notifyPort, static_cast<ULONG>(bufferSize), spoolPriority,
-                                    static_cast<ULONG>(deviceCount));
+    spoolDevice =
+        CreateSpoolDevice(notifyPort, static_cast<ULONG>(bufferSize), spoolPriority, static_cast<ULONG>(deviceCount));
     if (!spoolDevice) return FALSE;
     spoolSignal = 1UL << notifyPort->mp_SigBit;
     if (SettingOn(OPT_PATCH)) {

@@ -11,8 +11,8 @@
 
 #include "capture/spool_device.h"
 
-typedef BYTE (*OpenDeviceFunction)(struct ExecIFace* self, CONST_STRPTR name, ULONG unit,
-                                   struct IORequest* request, ULONG flags);
+typedef BYTE (*OpenDeviceFunction)(struct ExecIFace* self, CONST_STRPTR name, ULONG unit, struct IORequest* request,
+                                   ULONG flags);
 
 extern struct SpoolDevice* spoolDevice;  // NULL until StartCapture made it
 extern struct MsgPort* notifyPort;       // the server's notices to the main program
@@ -35,5 +35,4 @@ BOOL StartCapture();
 void StopCapture();
 
 // The replacement of IExec's OpenDevice; runs in any task.
-BYTE SpoolOpenDevice(struct ExecIFace* self, CONST_STRPTR name, ULONG unit, struct IORequest* request,
-                     ULONG flags);
+BYTE SpoolOpenDevice(struct ExecIFace* self, CONST_STRPTR name, ULONG unit, struct IORequest* request, ULONG flags);

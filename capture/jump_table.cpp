@@ -10,15 +10,19 @@ DeviceManagerInterface* Manager(uintptr_t* regs) {
     return reinterpret_cast<DeviceManagerInterface*>(IExec->GetInterface(base, "__device", 1, nullptr));
 }
 
-IORequest* RequestIn(uintptr_t* regs) { return reinterpret_cast<IORequest*>(regs[REG68K_A1]); }
+IORequest* RequestIn(uintptr_t* regs) {
+    return reinterpret_cast<IORequest*>(regs[REG68K_A1]);
+}
 
-void Drop(DeviceManagerInterface* manager) { IExec->DropInterface(reinterpret_cast<Interface*>(manager)); }
+void Drop(DeviceManagerInterface* manager) {
+    IExec->DropInterface(reinterpret_cast<Interface*>(manager));
+}
 
 uintptr_t TrapOpen(uintptr_t* regs) {
     DeviceManagerInterface* manager = Manager(regs);
     if (!manager) return static_cast<uintptr_t>(static_cast<intptr_t>(IOERR_OPENFAIL));
-    LONG result = manager->Open(RequestIn(regs), static_cast<ULONG>(regs[REG68K_D0]),
-                                static_cast<ULONG>(regs[REG68K_D1]));
+    LONG result =
+        manager->Open(RequestIn(regs), static_cast<ULONG>(regs[REG68K_D0]), static_cast<ULONG>(regs[REG68K_D1]));
     Drop(manager);
     return static_cast<uintptr_t>(static_cast<intptr_t>(result));
 }
@@ -47,7 +51,9 @@ uintptr_t TrapAbortIO(uintptr_t* regs) {
     return 0;
 }
 
-uintptr_t TrapZero(uintptr_t*) { return 0; }
+uintptr_t TrapZero(uintptr_t*) {
+    return 0;
+}
 
 const EmuTrap openTrap = {{TRAPINST_HI, TRAPINST_LO}, TRAPTYPE, TrapOpen};
 const EmuTrap closeTrap = {{TRAPINST_HI, TRAPINST_LO}, TRAPTYPE, TrapClose};
@@ -57,6 +63,5 @@ const EmuTrap abortIOTrap = {{TRAPINST_HI, TRAPINST_LO}, TRAPTYPENR, TrapAbortIO
 
 }  // namespace
 
-const struct EmuTrap* const spoolJumpTable[] = {&openTrap,    &closeTrap,   &zeroTrap,
-                                                 &zeroTrap,    &beginIOTrap, &abortIOTrap,
-                                                 reinterpret_cast<const EmuTrap*>(-1)};
+const struct EmuTrap* const spoolJumpTable[] = {
+    &openTrap, &closeTrap, &zeroTrap, &zeroTrap, &beginIOTrap, &abortIOTrap, reinterpret_cast<const EmuTrap*>(-1)};

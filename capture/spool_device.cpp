@@ -8,8 +8,8 @@
 #include "capture/jump_table.h"
 #include "capture/spool_server.h"
 #include "core/libraries.h"
-#include "core/messages.h"
 #include "core/memory_pool.h"
+#include "core/messages.h"
 #include "core/version.h"
 
 namespace {
@@ -19,17 +19,27 @@ constexpr UWORD kRevision = 5;
 constexpr ULONG kServerStack = 8192;
 constexpr ULONG kRetryTicks = 25;
 
-APTR Method(auto function) { return reinterpret_cast<APTR>(function); }
+APTR Method(auto function) {
+    return reinterpret_cast<APTR>(function);
+}
 
-const APTR mainVectors[] = {Method(SpoolObtain), Method(SpoolRelease), nullptr, nullptr,
-                            reinterpret_cast<APTR>(-1)};
-const APTR deviceVectors[] = {Method(SpoolObtain),  Method(SpoolRelease),  nullptr, nullptr,
-                              Method(SpoolOpen),    Method(SpoolClose),    Method(SpoolExpunge),
-                              nullptr,              Method(SpoolBeginIO),  Method(SpoolAbortIO),
+const APTR mainVectors[] = {Method(SpoolObtain), Method(SpoolRelease), nullptr, nullptr, reinterpret_cast<APTR>(-1)};
+const APTR deviceVectors[] = {Method(SpoolObtain),
+                              Method(SpoolRelease),
+                              nullptr,
+                              nullptr,
+                              Method(SpoolOpen),
+                              Method(SpoolClose),
+                              Method(SpoolExpunge),
+                              nullptr,
+                              Method(SpoolBeginIO),
+                              Method(SpoolAbortIO),
                               reinterpret_cast<APTR>(-1)};
 
 // From the character after "$VER:", so it begins with a blank.
-CONST_STRPTR IdString() { return versionString + 5; }
+CONST_STRPTR IdString() {
+    return versionString + 5;
+}
 
 void InitPort(MsgPort* port, Process* server, UBYTE sigBit) {
     port->mp_Node.ln_Type = NT_MSGPORT;
@@ -41,8 +51,7 @@ void InitPort(MsgPort* port, Process* server, UBYTE sigBit) {
 
 }  // namespace
 
-struct SpoolDevice* CreateSpoolDevice(struct MsgPort* notifyPort, ULONG bufferSize, LONG priority,
-                                      ULONG unitCount) {
+struct SpoolDevice* CreateSpoolDevice(struct MsgPort* notifyPort, ULONG bufferSize, LONG priority, ULONG unitCount) {
     if (unitCount < 1 || unitCount > MAX_SPOOL_UNITS) return nullptr;
     const TagItem mainTags[] = {{MIT_Name, reinterpret_cast<uintptr_t>("main")},
                                 {MIT_VectorTable, reinterpret_cast<uintptr_t>(mainVectors)},

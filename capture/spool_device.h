@@ -62,8 +62,7 @@ struct SpoolDevice {
 
 // Builds the device with `unitCount` units (1..MAX_SPOOL_UNITS), starts
 // its server at `priority` and adds it to the system; NULL on failure.
-struct SpoolDevice* CreateSpoolDevice(struct MsgPort* notifyPort, ULONG bufferSize, LONG priority,
-                                      ULONG unitCount);
+struct SpoolDevice* CreateSpoolDevice(struct MsgPort* notifyPort, ULONG bufferSize, LONG priority, ULONG unitCount);
 
 // Removes the device, ends its server and frees it. No unit may be open.
 // The quit message's reply stays in notifyPort for its owner to drop.

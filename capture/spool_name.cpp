@@ -7,7 +7,9 @@
 namespace {
 
 // Bytes of 0x80 and above stay: they may be parts of a UTF-8 host name.
-bool Unsafe(UBYTE c) { return c < 0x20 || c == 0x7F || c == '/' || c == ':' || c == '"'; }
+bool Unsafe(UBYTE c) {
+    return c < 0x20 || c == 0x7F || c == '/' || c == ':' || c == '"';
+}
 
 }  // namespace
 

@@ -12,7 +12,9 @@
 
 namespace {
 
-constexpr ULONG Bit(UBYTE sigBit) { return 1UL << sigBit; }
+constexpr ULONG Bit(UBYTE sigBit) {
+    return 1UL << sigBit;
+}
 
 void ServeRequests(SpoolDevice* device) {
     while (auto* request = reinterpret_cast<IOStdReq*>(IExec->GetMsg(&device->requestPort))) {

@@ -17,7 +17,9 @@ constexpr ULONG kNulTerminated = 0xFFFFFFFF;  // io_Length -1
 constexpr LONG kMaxSpoolNumber = 10000;       // names up to 31 characters
 
 // Close reads spoolFile in the client's task.
-void SetSpoolFile(SpoolUnit* unit, AsyncFile* file) { __atomic_store_n(&unit->spoolFile, file, __ATOMIC_RELEASE); }
+void SetSpoolFile(SpoolUnit* unit, AsyncFile* file) {
+    __atomic_store_n(&unit->spoolFile, file, __ATOMIC_RELEASE);
+}
 
 // A job-name command at the start of the first write names the job; it
 // and its NUL count as written, and what follows is print data.

@@ -29,7 +29,9 @@ protected:
 
 const std::string nameJob = "@{SWCMD:NAMEJOB/";
 
-std::string Command(const std::string& name) { return nameJob + name + "}" + std::string(1, '\0'); }
+std::string Command(const std::string& name) {
+    return nameJob + name + "}" + std::string(1, '\0');
+}
 
 TEST_F(SpoolServerTest, OneOpenPeriodIsOneFileAndTwoNotices) {
     Job(1, {"Hello, ", "printer\f"});
@@ -71,19 +73,18 @@ TEST_P(JobNameCases, FirstWrite) {
     EXPECT_EQ(Spooled(GetParam().fileName), GetParam().content);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, JobNameCases,
-    ::testing::Values(
-        // data behind the command's NUL in the same write is kept
-        NameCase{Command("Letter") + "Body", "sw000Letter", "Body"},
-        NameCase{Command("abcdefghijklmnopqrstuvwxyz0123"), "sw000abcdefghijklmnopqrstuvwxy", ""},
-        NameCase{"@{swcmd:namejob/lower}" + std::string(1, '\0') + "x", "sw000lower", "x"},
-        NameCase{nameJob + std::string(1, '\0') + "x", "sw000test", "x"},  // the prefix alone
-        NameCase{nameJob + "}" + std::string(1, '\0') + "x", "sw000", "x"},  // an empty name
-        NameCase{nameJob + "Unended}", "sw000Unended", ""},                   // no NUL in the write
-        NameCase{Command("../../x"), "sw000.._.._x", ""},
-        NameCase{Command("a:b\"c\td"), "sw000a_b_c_d", ""},
-        NameCase{"@{SWCMD:NAMEJOB", "sw000test", "@{SWCMD:NAMEJOB"}));  // too short to be one
+INSTANTIATE_TEST_SUITE_P(Cases, JobNameCases,
+                         ::testing::Values(
+                             // data behind the command's NUL in the same write is kept
+                             NameCase{Command("Letter") + "Body", "sw000Letter", "Body"},
+                             NameCase{Command("abcdefghijklmnopqrstuvwxyz0123"), "sw000abcdefghijklmnopqrstuvwxy", ""},
+                             NameCase{"@{swcmd:namejob/lower}" + std::string(1, '\0') + "x", "sw000lower", "x"},
+                             NameCase{nameJob + std::string(1, '\0') + "x", "sw000test", "x"},    // the prefix alone
+                             NameCase{nameJob + "}" + std::string(1, '\0') + "x", "sw000", "x"},  // an empty name
+                             NameCase{nameJob + "Unended}", "sw000Unended", ""},                  // no NUL in the write
+                             NameCase{Command("../../x"), "sw000.._.._x", ""},
+                             NameCase{Command("a:b\"c\td"), "sw000a_b_c_d", ""},
+                             NameCase{"@{SWCMD:NAMEJOB", "sw000test", "@{SWCMD:NAMEJOB"}));  // too short to be one
 
 TEST_F(SpoolServerTest, CommandInALaterWriteIsData) {
     Job(0, {"a", Command("Late")});
