@@ -122,3 +122,26 @@ TEST_F(AsyncFileTest, ReadsAheadIntoTheOtherBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file system that fails a transfer: the requester is answered with
+// Cancel, the write that waited for the packet returns 0, and the close
+// reports the loss.
+TEST_F(AsyncFileTest, FailedTransferIsReported) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    AsyncFile* file = AsyncOpen("/dev/full", MODE_NEWFILE, 4096);
+    ASSERT_NE(file, nullptr);
+    std::string piece(3000, 'x');
+    EXPECT_EQ(AsyncWrite(file, piece.data(), 3000), 3000);  // buffered
+    EXPECT_EQ(AsyncWrite(file, piece.data(), 3000), 3000);  // the first buffer goes out
+    EXPECT_EQ(AsyncWrite(file, piece.data(), 3000), 0);     // and has failed
+    EXPECT_FALSE(AsyncClose(file));
+
+    file = AsyncOpen("/dev/full", MODE_NEWFILE, 4096);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(AsyncWrite(file, "tail", 4), 4);
+    EXPECT_FALSE(AsyncClose(file));  // the last buffer's Write fails
+}
+
+}  // namespace
