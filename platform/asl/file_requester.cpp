@@ -23,8 +23,10 @@
 #include "dos/dos_calls.h"
 #include "exec/kernel.h"
 #include "gadtools/gt_calls.h"
+#include "host/display.h"
 #include "intuition/intuition_state.h"
 #include "platform/dos.h"
+#include "platform/timer.h"
 #include "utility/latin1_case.h"
 #include "utility/tag_lists.h"
 
@@ -73,20 +75,47 @@ void ApplyTags(Request* r, const TagItem* tags) {
     while (const TagItem* t = utility::NextTagItem(&state)) {
         auto text = [&] { return t->ti_Data != 0 ? std::string(reinterpret_cast<CONST_STRPTR>(t->ti_Data)) : ""; };
         switch (t->ti_Tag) {
-        case ASLFR_Window: r->parent = reinterpret_cast<Window*>(t->ti_Data); break;
-        case ASLFR_Screen: r->screen = reinterpret_cast<Screen*>(t->ti_Data); break;
-        case ASLFR_TitleText: r->title = text(); break;
-        case ASLFR_InitialLeftEdge: r->left = static_cast<WORD>(t->ti_Data); break;
-        case ASLFR_InitialTopEdge: r->top = static_cast<WORD>(t->ti_Data); break;
-        case ASLFR_InitialWidth: r->width = static_cast<WORD>(t->ti_Data); break;
-        case ASLFR_InitialHeight: r->height = static_cast<WORD>(t->ti_Data); break;
-        case ASLFR_InitialFile: r->file = text(); break;
-        case ASLFR_InitialDrawer: r->shownDrawer = text(); break;
-        case ASLFR_SleepWindow: r->sleep = t->ti_Data != 0; break;
-        case ASLFR_DoSaveMode: r->saveMode = t->ti_Data != 0; break;
-        case ASLFR_DoMultiSelect: r->multiSelect = t->ti_Data != 0; break;
-        case ASLFR_RejectIcons: r->rejectIcons = t->ti_Data != 0; break;
-        default: break;
+            case ASLFR_Window:
+                r->parent = reinterpret_cast<Window*>(t->ti_Data);
+                break;
+            case ASLFR_Screen:
+                r->screen = reinterpret_cast<Screen*>(t->ti_Data);
+                break;
+            case ASLFR_TitleText:
+                r->title = text();
+                break;
+            case ASLFR_InitialLeftEdge:
+                r->left = static_cast<WORD>(t->ti_Data);
+                break;
+            case ASLFR_InitialTopEdge:
+                r->top = static_cast<WORD>(t->ti_Data);
+                break;
+            case ASLFR_InitialWidth:
+                r->width = static_cast<WORD>(t->ti_Data);
+                break;
+            case ASLFR_InitialHeight:
+                r->height = static_cast<WORD>(t->ti_Data);
+                break;
+            case ASLFR_InitialFile:
+                r->file = text();
+                break;
+            case ASLFR_InitialDrawer:
+                r->shownDrawer = text();
+                break;
+            case ASLFR_SleepWindow:
+                r->sleep = t->ti_Data != 0;
+                break;
+            case ASLFR_DoSaveMode:
+                r->saveMode = t->ti_Data != 0;
+                break;
+            case ASLFR_DoMultiSelect:
+                r->multiSelect = t->ti_Data != 0;
+                break;
+            case ASLFR_RejectIcons:
+                r->rejectIcons = t->ti_Data != 0;
+                break;
+            default:
+                break;
         }
     }
 }
@@ -337,6 +366,63 @@ void PickEntry(Dialog& d, LONG index, UWORD qualifier, ULONG seconds, ULONG micr
     }
 }
 
+// On the headless display nobody sees the requester: after the time the
+// display configuration gives, it is cancelled, as unanswered requesters
+// there take their default.
+struct HeadlessTimer {
+    MsgPort* port = nullptr;
+    TimeRequest* request = nullptr;
+    ULONG Signal() const { return request != nullptr ? 1UL << port->mp_SigBit : 0; }
+    bool Start(const std::string& title) {
+        if (std::strcmp(host::DisplayBackendName(), "headless") != 0) return false;
+        std::fprintf(stderr, "display: file requester \"%s\" is open\n", title.c_str());
+        port = IExec->CreateMsgPort();
+        if (port != nullptr)
+            request = reinterpret_cast<TimeRequest*>(IExec->CreateIORequest(port, sizeof(TimeRequest)));
+        if (request == nullptr || IExec->OpenDevice(TIMERNAME, UNIT_VBLANK, &request->tr_node, 0) != 0) {
+            if (request != nullptr) IExec->DeleteIORequest(&request->tr_node);
+            request = nullptr;
+            return false;
+        }
+        request->tr_node.io_Command = TR_ADDREQUEST;
+        request->tr_time = {host::CurrentDisplayConfig().requesterTimeoutSeconds, 0};
+        IExec->SendIO(&request->tr_node);
+        return true;
+    }
+    bool Expired() const { return request != nullptr && IExec->CheckIO(&request->tr_node) != nullptr; }
+    ~HeadlessTimer() {
+        if (request != nullptr) {
+            if (!IExec->CheckIO(&request->tr_node)) IExec->AbortIO(&request->tr_node);
+            IExec->WaitIO(&request->tr_node);
+            IExec->CloseDevice(&request->tr_node);
+            IExec->DeleteIORequest(&request->tr_node);
+        }
+        if (port != nullptr) IExec->DeleteMsgPort(port);
+    }
+};
+
+// A new size: the gadgets are made again for it, keeping what they show.
+bool Relayout(Dialog& d, Screen* s, LONG borderTop) {
+    std::string drawerText = FieldText(d.g[DRAWER]), fileText = FieldText(d.g[FILE_FIELD]);
+    intui::RemoveGList(d.window, d.glist, -1);
+    gadtools::FreeGadgets(d.glist);
+    d.glist = nullptr;
+    {
+        gfx::DisplayLock lock(gfx::DisplayMutex());
+        Window* w = d.window;
+        gfx::EraseRect(w->RPort, w->BorderLeft, w->BorderTop, w->Width - w->BorderRight - 1,
+                       w->Height - w->BorderBottom - 1);
+    }
+    if (!BuildGadgets(d, s, d.window->Width, d.window->Height, borderTop)) return false;
+    intui::AddGList(d.window, d.glist, ~0U, -1);
+    const TagItem attach[] = {{GTLV_Labels, reinterpret_cast<uintptr_t>(&d.labels)}, {TAG_DONE, 0}};
+    gadtools::GT_SetGadgetAttrsA(d.g[LIST], d.window, nullptr, attach);
+    SetField(d, DRAWER, drawerText);
+    SetField(d, FILE_FIELD, fileText);
+    intui::RefreshGList(d.glist, d.window, nullptr, -1);
+    return true;
+}
+
 void CloseDialog(Dialog& d) {
     if (d.window != nullptr) {
         d.r->fr.fr_LeftEdge = d.r->left = d.window->LeftEdge;
@@ -413,7 +499,6 @@ BOOL RunRequest(Request* r, const TagItem* tags) {
     top = std::clamp<LONG>(top, 0, s->Height - height);
     LONG borderTop = s->WBorTop + intui::StateOf(s)->font->tf_YSize + 1;
     if (d.vi == nullptr || !BuildGadgets(d, s, width, height, borderTop)) {
-
         CloseDialog(d);
         dos::calls::SetIoErr(nullptr, ERROR_NO_FREE_STORE);
         return FALSE;
@@ -426,8 +511,13 @@ BOOL RunRequest(Request* r, const TagItem* tags) {
         {WA_Height, static_cast<uintptr_t>(height)},
         {WA_Title, reinterpret_cast<uintptr_t>(title.c_str())},
         {WA_CustomScreen, reinterpret_cast<uintptr_t>(s)},
-        {WA_Flags, WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_ACTIVATE | WFLG_SIMPLE_REFRESH | WFLG_RMBTRAP},
-        {WA_IDCMP, IDCMP_GADGETUP | IDCMP_RAWKEY | IDCMP_REFRESHWINDOW},
+        {WA_Flags, WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_SIZEGADGET | WFLG_SIZEBBOTTOM | WFLG_ACTIVATE |
+                       WFLG_SIMPLE_REFRESH | WFLG_RMBTRAP},
+        {WA_MinWidth, 260},
+        {WA_MinHeight, 200},
+        {WA_MaxWidth, static_cast<uintptr_t>(-1)},
+        {WA_MaxHeight, static_cast<uintptr_t>(-1)},
+        {WA_IDCMP, IDCMP_GADGETUP | IDCMP_RAWKEY | IDCMP_REFRESHWINDOW | IDCMP_NEWSIZE},
         {WA_Gadgets, reinterpret_cast<uintptr_t>(d.glist)},
         {TAG_DONE, 0},
     };
@@ -445,8 +535,17 @@ BOOL RunRequest(Request* r, const TagItem* tags) {
         const TagItem busy[] = {{WA_BusyPointer, TRUE}, {TAG_DONE, 0}};
         intui::SetWindowPointerA(r->parent, busy);
     }
-    Pending entry{0, r, d.window, &d.entries, kernel::CurrentTask(), static_cast<ULONG>(1UL << d.window->UserPort->mp_SigBit),
-                  false, false, false, {}, {}};
+    Pending entry{0,
+                  r,
+                  d.window,
+                  &d.entries,
+                  kernel::CurrentTask(),
+                  static_cast<ULONG>(1UL << d.window->UserPort->mp_SigBit),
+                  false,
+                  false,
+                  false,
+                  {},
+                  {}};
     ShowDrawer(d, r->shownDrawer);
     SetField(d, FILE_FIELD, r->file);
     gadtools::GT_RefreshWindow(d.window, nullptr);
@@ -455,8 +554,15 @@ BOOL RunRequest(Request* r, const TagItem* tags) {
         entry.id = nextId++;
         pending.push_back(&entry);
     }
+    HeadlessTimer timer;
+    timer.Start(title);
     bool done = false, cancelled = false;
     while (!done) {
+        if (timer.Expired()) {
+            std::fprintf(stderr, "display: file requester \"%s\" got no answer; cancelled\n", title.c_str());
+            done = cancelled = true;
+            break;
+        }
         {
             std::lock_guard<std::mutex> lock(pendingMutex);
             if (entry.answered) {
@@ -474,7 +580,9 @@ BOOL RunRequest(Request* r, const TagItem* tags) {
             ULONG seconds = msg->Seconds, micros = msg->Micros;
             auto* gadget = static_cast<Gadget*>(msg->IAddress);
             gadtools::GT_ReplyIMsg(msg);
-            if (cls == IDCMP_REFRESHWINDOW) {
+            if (cls == IDCMP_NEWSIZE && !Relayout(d, s, borderTop)) {
+                done = cancelled = true;  // no memory for the new gadgets
+            } else if (cls == IDCMP_REFRESHWINDOW) {
                 gadtools::GT_BeginRefresh(d.window);
                 gadtools::GT_EndRefresh(d.window, TRUE);
             } else if (cls == IDCMP_RAWKEY && code == 0x45) {
@@ -498,7 +606,7 @@ BOOL RunRequest(Request* r, const TagItem* tags) {
             std::lock_guard<std::mutex> lock(pendingMutex);
             entry.waiting = true;
         }
-        IExec->Wait(entry.signal);
+        IExec->Wait(entry.signal | timer.Signal());
         std::lock_guard<std::mutex> lock(pendingMutex);
         entry.waiting = false;
     }
@@ -521,8 +629,9 @@ std::vector<FileRequestInfo> ListFileRequests() {
     std::lock_guard<std::mutex> lock(pendingMutex);
     std::vector<FileRequestInfo> out;
     for (Pending* p : pending) {
-        FileRequestInfo info{p->id, p->request->title, p->request->shownDrawer, p->request->saveMode,
-                             p->request->multiSelect, {}, p->window};
+        FileRequestInfo info{
+            p->id, p->request->title, p->request->shownDrawer, p->request->saveMode, p->request->multiSelect,
+            {},    p->window};
         for (const Entry& e : *p->entries) info.entries.push_back(e.name);
         out.push_back(info);
     }
@@ -551,7 +660,9 @@ bool AnswerFileRequest(ULONG id, const std::string& drawer, const std::vector<st
     return Answer(id, false, drawer, files);
 }
 
-bool CancelFileRequest(ULONG id) { return Answer(id, true, "", {}); }
+bool CancelFileRequest(ULONG id) {
+    return Answer(id, true, "", {});
+}
 
 bool FileRequestIdle(ULONG id) {
     std::lock_guard<std::mutex> lock(pendingMutex);

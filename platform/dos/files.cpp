@@ -69,7 +69,9 @@ BPTR OpenHostObject(const HostPath& resolved, LONG mode, FileObject* file) {
             SetIoErrCode(ERROR_OBJECT_NOT_FOUND);
             return ZERO;
         }
-        fd = open(resolved.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Note: the platform's files carry no owner; on a shared host what
+        // the machine makes (spool files hold printouts) is its user's alone.
+        fd = open(resolved.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             FailFromErrno();
             return ZERO;

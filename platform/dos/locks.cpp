@@ -214,7 +214,7 @@ BPTR CreateDir(DOSIFace*, CONST_STRPTR name) {
         SetIoErrCode(ERROR_OBJECT_EXISTS);
         return ZERO;
     }
-    if (mkdir(resolved.path.c_str(), 0777) != 0) {
+    if (mkdir(resolved.path.c_str(), 0700) != 0) {  // private, as new files are
         FailFromErrno();
         return ZERO;
     }

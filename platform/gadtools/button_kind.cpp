@@ -1,8 +1,8 @@
 // BUTTON_KIND: a push button that reports IDCMP_GADGETUP when the mouse
-// button is released over it. Its look is an image of a private class,
-// hung on GadgetRender and SelectRender, so that a program can draw the
-// button pressed or released itself (keyboard feedback) with
-// DrawImageState in IDS_SELECTED or IDS_NORMAL.
+// button is released over it. Its look, and that of a cycle gadget, is an
+// image of a private class hung on GadgetRender and SelectRender, so that
+// a program can draw the gadget pressed or released itself (keyboard
+// feedback) with DrawImageState in IDS_SELECTED or IDS_NORMAL.
 #include <cstring>
 
 #include "gadtools/gt_gadget.h"
@@ -34,6 +34,10 @@ uintptr_t ImageDispatch(Hook* hook, APTR object, APTR message) {
     rp.DrawMode = JAM1;
     rp.AreaPtrn = nullptr;
     rp.LinePtrn = 0xFFFF;
+    if (g->kind == CYCLE_KIND) {
+        DrawCycleFace(g, &rp, dri, x, y, selected);
+        return 1;
+    }
     rp.FgPen = Pen(dri, selected ? FILLPEN : BACKGROUNDPEN);
     gfx::RectFill(&rp, x + 1, y + 1, x + w - 2, y + h - 2);
     intui::Bevel(&rp, dri, x, y, w, h, selected);
@@ -68,34 +72,40 @@ uintptr_t Input(GTGadget* g, gpInput* in, bool first) {
     if (ie == nullptr || ie->ie_Class != IECLASS_RAWMOUSE) return GMR_MEACTIVE;
     bool inside = Inside(g, in->gpi_Mouse.X, in->gpi_Mouse.Y);
     switch (ie->ie_Code) {
-    case SELECTUP:
-        *in->gpi_Termination = 0;
-        return inside ? (GMR_NOREUSE | GMR_VERIFY) : GMR_NOREUSE;
-    case IECODE_NOBUTTON: Show(g, inside); return GMR_MEACTIVE;
-    case MENUDOWN: return GMR_NOREUSE;
-    default: return GMR_MEACTIVE;
+        case SELECTUP:
+            *in->gpi_Termination = 0;
+            return inside ? (GMR_NOREUSE | GMR_VERIFY) : GMR_NOREUSE;
+        case IECODE_NOBUTTON:
+            Show(g, inside);
+            return GMR_MEACTIVE;
+        case MENUDOWN:
+            return GMR_NOREUSE;
+        default:
+            return GMR_MEACTIVE;
     }
 }
 
-void GoInactive(GTGadget* g) { Show(g, false); }
+void GoInactive(GTGadget* g) {
+    Show(g, false);
+}
 
 }  // namespace
 
 const KindOps buttonOps = {Render, Input, GoInactive, nullptr, nullptr, nullptr};
 
-bool MakeButtonImageClass() {
+bool MakeFaceImageClass() {
     imageClass = intui::MakeClass(nullptr, "imageclass", nullptr, sizeof(ButtonImage), 0);
     if (imageClass == nullptr) return false;
     imageClass->cl_Dispatcher.h_Entry = ImageDispatch;
     return true;
 }
 
-void FreeButtonImageClass() {
+void FreeFaceImageClass() {
     if (imageClass != nullptr && intui::ClassExists(imageClass)) intui::FreeClass(imageClass);
     imageClass = nullptr;
 }
 
-bool InitButton(GTGadget* g) {
+bool InitFaceImage(GTGadget* g) {
     if (imageClass == nullptr) return false;
     const TagItem tags[] = {
         {IA_Width, static_cast<uintptr_t>(g->gadget.Width)},
@@ -111,7 +121,7 @@ bool InitButton(GTGadget* g) {
     return true;
 }
 
-void FreeButton(GTGadget* g) {
+void FreeFaceImage(GTGadget* g) {
     if (g->image != nullptr) intui::DisposeObject(g->image);
     g->image = nullptr;
 }

@@ -33,13 +33,15 @@ void DrawGlyph(RastPort* rp, const DrawInfo* dri, LONG x, LONG y, LONG h, bool s
     gfx::Draw(rp, x + 17, y + h - 3);
 }
 
-void Render(GTGadget* g, RastPort* rp, const DrawInfo* dri) {
-    const Gadget& b = g->gadget;
-    LONG x = b.LeftEdge, y = b.TopEdge, w = b.Width, h = b.Height;
-    rp->FgPen = Pen(dri, g->pressed ? FILLPEN : BACKGROUNDPEN);
+}  // namespace
+
+// The gadget's face at (x, y), also drawn by its images (button_kind.cpp).
+void DrawCycleFace(GTGadget* g, RastPort* rp, const DrawInfo* dri, LONG x, LONG y, bool pressed) {
+    LONG w = g->gadget.Width, h = g->gadget.Height;
+    rp->FgPen = Pen(dri, pressed ? FILLPEN : BACKGROUNDPEN);
     gfx::RectFill(rp, x + 1, y + 1, x + w - 2, y + h - 2);
-    intui::Bevel(rp, dri, x, y, w, h, g->pressed);
-    DrawGlyph(rp, dri, x, y, h, g->pressed);
+    intui::Bevel(rp, dri, x, y, w, h, pressed);
+    DrawGlyph(rp, dri, x, y, h, pressed);
     if (g->cycleActive >= 0 && g->cycleActive < g->cycleCount) {
         CONST_STRPTR text = g->cycleLabels[g->cycleActive];
         ULONG len = static_cast<ULONG>(std::char_traits<char>::length(text));
@@ -48,12 +50,19 @@ void Render(GTGadget* g, RastPort* rp, const DrawInfo* dri) {
         ULONG fit = gfx::TextFit(rp, text, len, &te, nullptr, 1, static_cast<ULONG>(std::max<LONG>(room, 0)),
                                  static_cast<ULONG>(h));
         LONG tw = gfx::TextLength(rp, text, fit);
-        rp->FgPen = Pen(dri, g->pressed ? FILLTEXTPEN : TEXTPEN);
+        rp->FgPen = Pen(dri, pressed ? FILLTEXTPEN : TEXTPEN);
         gfx::Move(rp, x + 20 + (room - tw) / 2, y + (h - rp->TxHeight) / 2 + rp->TxBaseline);
         gfx::Text(rp, text, fit);
     }
+}
+
+namespace {
+
+void Render(GTGadget* g, RastPort* rp, const DrawInfo* dri) {
+    const Gadget& b = g->gadget;
+    DrawCycleFace(g, rp, dri, b.LeftEdge, b.TopEdge, g->pressed);
     DrawOutsideLabel(g, rp, dri);
-    if (Disabled(g)) Ghost(rp, dri, x, y, w, h);
+    if (Disabled(g)) Ghost(rp, dri, b.LeftEdge, b.TopEdge, b.Width, b.Height);
 }
 
 void Show(GTGadget* g, bool pressed) {
@@ -72,17 +81,21 @@ uintptr_t Input(GTGadget* g, gpInput* in, bool first) {
     if (ie == nullptr || ie->ie_Class != IECLASS_RAWMOUSE) return GMR_MEACTIVE;
     bool inside = Inside(g, in->gpi_Mouse.X, in->gpi_Mouse.Y);
     switch (ie->ie_Code) {
-    case SELECTUP:
-        if (!inside) return GMR_NOREUSE;
-        if (ie->ie_Qualifier & (IEQUALIFIER_LSHIFT | IEQUALIFIER_RSHIFT))
-            g->cycleActive = (g->cycleActive + g->cycleCount - 1) % g->cycleCount;
-        else
-            g->cycleActive = (g->cycleActive + 1) % g->cycleCount;
-        *in->gpi_Termination = g->cycleActive;
-        return GMR_NOREUSE | GMR_VERIFY;
-    case IECODE_NOBUTTON: Show(g, inside); return GMR_MEACTIVE;
-    case MENUDOWN: return GMR_NOREUSE;
-    default: return GMR_MEACTIVE;
+        case SELECTUP:
+            if (!inside) return GMR_NOREUSE;
+            if (ie->ie_Qualifier & (IEQUALIFIER_LSHIFT | IEQUALIFIER_RSHIFT))
+                g->cycleActive = (g->cycleActive + g->cycleCount - 1) % g->cycleCount;
+            else
+                g->cycleActive = (g->cycleActive + 1) % g->cycleCount;
+            *in->gpi_Termination = g->cycleActive;
+            return GMR_NOREUSE | GMR_VERIFY;
+        case IECODE_NOBUTTON:
+            Show(g, inside);
+            return GMR_MEACTIVE;
+        case MENUDOWN:
+            return GMR_NOREUSE;
+        default:
+            return GMR_MEACTIVE;
     }
 }
 
@@ -93,13 +106,16 @@ void GoInactive(GTGadget* g) {
 
 bool Set(GTGadget* g, const TagItem* t) {
     switch (t->ti_Tag) {
-    case GTCY_Labels:
-        g->cycleLabels = reinterpret_cast<CONST_STRPTR*>(t->ti_Data);
-        g->cycleCount = 0;
-        while (g->cycleLabels != nullptr && g->cycleLabels[g->cycleCount] != nullptr) ++g->cycleCount;
-        return true;
-    case GTCY_Active: g->cycleActive = static_cast<LONG>(t->ti_Data); return true;
-    default: return false;
+        case GTCY_Labels:
+            g->cycleLabels = reinterpret_cast<CONST_STRPTR*>(t->ti_Data);
+            g->cycleCount = 0;
+            while (g->cycleLabels != nullptr && g->cycleLabels[g->cycleCount] != nullptr) ++g->cycleCount;
+            return true;
+        case GTCY_Active:
+            g->cycleActive = static_cast<LONG>(t->ti_Data);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -109,9 +125,14 @@ void FinishSet(GTGadget* g) {
 
 bool Get(GTGadget* g, Tag tag, uintptr_t* value) {
     switch (tag) {
-    case GTCY_Active: *value = static_cast<uintptr_t>(g->cycleActive); return true;
-    case GTCY_Labels: *value = reinterpret_cast<uintptr_t>(g->cycleLabels); return true;
-    default: return false;
+        case GTCY_Active:
+            *value = static_cast<uintptr_t>(g->cycleActive);
+            return true;
+        case GTCY_Labels:
+            *value = reinterpret_cast<uintptr_t>(g->cycleLabels);
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -32,14 +32,14 @@ Library* CreateGadToolsLibrary() {
         kernel::Method<G, LayoutMenusA>(),
         reinterpret_cast<APTR>(-1),
     };
-    if (!MakeButtonImageClass()) return nullptr;
+    if (!MakeFaceImageClass()) return nullptr;
     Library* lib = kernel::MakeLibrary("gadtools.library", 53, 1, sizeof(Library), {{"main", vectors}});
-    if (lib == nullptr) FreeButtonImageClass();
+    if (lib == nullptr) FreeFaceImageClass();
     return lib;
 }
 
 void DestroyGadToolsLibrary(Library* library) {
-    FreeButtonImageClass();
+    FreeFaceImageClass();
     IExec->DeleteLibrary(library);
 }
 

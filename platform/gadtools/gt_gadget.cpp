@@ -25,38 +25,40 @@ uintptr_t Dispatch(Hook* hook, APTR object, APTR message) {
     (void)object;
     auto msg = static_cast<Msg>(message);
     switch (msg->MethodID) {
-    case GM_HITTEST: return g->kind == kContextKind ? 0 : GMR_GADGETHIT;
-    case GM_RENDER: {
-        auto* r = reinterpret_cast<gpRender*>(msg);
-        if (r->gpr_RPort == nullptr || r->gpr_GInfo == nullptr) return 0;
-        g->window = r->gpr_GInfo->gi_Window;
-        if (g->ops != nullptr && g->ops->render != nullptr) {
-            RastPort rp = *r->gpr_RPort;
-            gfx::SetFont(&rp, g->font);
-            rp.DrawMode = JAM1;
-            rp.AreaPtrn = nullptr;
-            rp.LinePtrn = 0xFFFF;
-            g->ops->render(g, &rp, r->gpr_GInfo->gi_DrInfo);
+        case GM_HITTEST:
+            return g->kind == kContextKind ? 0 : GMR_GADGETHIT;
+        case GM_RENDER: {
+            auto* r = reinterpret_cast<gpRender*>(msg);
+            if (r->gpr_RPort == nullptr || r->gpr_GInfo == nullptr) return 0;
+            g->window = r->gpr_GInfo->gi_Window;
+            if (g->ops != nullptr && g->ops->render != nullptr) {
+                RastPort rp = *r->gpr_RPort;
+                gfx::SetFont(&rp, g->font);
+                rp.DrawMode = JAM1;
+                rp.AreaPtrn = nullptr;
+                rp.LinePtrn = 0xFFFF;
+                g->ops->render(g, &rp, r->gpr_GInfo->gi_DrInfo);
+            }
+            return 0;
         }
-        return 0;
-    }
-    case GM_GOACTIVE:
-    case GM_HANDLEINPUT: {
-        auto* in = reinterpret_cast<gpInput*>(msg);
-        if (in->gpi_GInfo != nullptr) g->window = in->gpi_GInfo->gi_Window;
-        if (g->ops == nullptr || g->ops->input == nullptr || Disabled(g)) return GMR_NOREUSE;
-        return g->ops->input(g, in, msg->MethodID == GM_GOACTIVE);
-    }
-    case GM_GOINACTIVE:
-        if (g->ops != nullptr && g->ops->goInactive != nullptr) g->ops->goInactive(g);
-        return 0;
-    case OM_SET:
-    case OM_UPDATE: {
-        auto* set = reinterpret_cast<opSet*>(msg);
-        SetAttrs(g, set->ops_GInfo != nullptr ? set->ops_GInfo->gi_Window : nullptr, set->ops_AttrList);
-        return 1;
-    }
-    default: return 0;
+        case GM_GOACTIVE:
+        case GM_HANDLEINPUT: {
+            auto* in = reinterpret_cast<gpInput*>(msg);
+            if (in->gpi_GInfo != nullptr) g->window = in->gpi_GInfo->gi_Window;
+            if (g->ops == nullptr || g->ops->input == nullptr || Disabled(g)) return GMR_NOREUSE;
+            return g->ops->input(g, in, msg->MethodID == GM_GOACTIVE);
+        }
+        case GM_GOINACTIVE:
+            if (g->ops != nullptr && g->ops->goInactive != nullptr) g->ops->goInactive(g);
+            return 0;
+        case OM_SET:
+        case OM_UPDATE: {
+            auto* set = reinterpret_cast<opSet*>(msg);
+            SetAttrs(g, set->ops_GInfo != nullptr ? set->ops_GInfo->gi_Window : nullptr, set->ops_AttrList);
+            return 1;
+        }
+        default:
+            return 0;
     }
 }
 
@@ -83,7 +85,7 @@ void DeleteRecord(GTGadget* g) {
         std::lock_guard<std::mutex> lock(registryMutex);
         registry.erase(&g->gadget);
     }
-    if (g->kind == BUTTON_KIND) FreeButton(g);
+    FreeFaceImage(g);
     if (g->font != nullptr) gfx::CloseFont(g->font);
     delete g;
 }
@@ -104,20 +106,29 @@ void SetLabel(GTGadget* g, CONST_STRPTR text, char underscore) {
 
 const KindOps* OpsOf(ULONG kind) {
     switch (kind) {
-    case BUTTON_KIND: return &buttonOps;
-    case CYCLE_KIND: return &cycleOps;
-    case LISTVIEW_KIND: return &listViewOps;
-    case STRING_KIND: return &stringOps;
-    case INTEGER_KIND: return &integerOps;
-    default: return nullptr;
+        case BUTTON_KIND:
+            return &buttonOps;
+        case CYCLE_KIND:
+            return &cycleOps;
+        case LISTVIEW_KIND:
+            return &listViewOps;
+        case STRING_KIND:
+            return &stringOps;
+        case INTEGER_KIND:
+            return &integerOps;
+        default:
+            return nullptr;
     }
 }
 
 ULONG DefaultPlacement(ULONG kind) {
     switch (kind) {
-    case BUTTON_KIND: return PLACETEXT_IN;
-    case LISTVIEW_KIND: return PLACETEXT_ABOVE;
-    default: return PLACETEXT_LEFT;
+        case BUTTON_KIND:
+            return PLACETEXT_IN;
+        case LISTVIEW_KIND:
+            return PLACETEXT_ABOVE;
+        default:
+            return PLACETEXT_LEFT;
     }
 }
 
@@ -199,29 +210,33 @@ Gadget* CreateGadgetA(ULONG kind, Gadget* previous, const NewGadget* ng, const T
         DeleteRecord(g);
         return nullptr;
     }
-    ULONG placement = ng->ng_Flags & (PLACETEXT_LEFT | PLACETEXT_RIGHT | PLACETEXT_ABOVE | PLACETEXT_BELOW | PLACETEXT_IN);
+    ULONG placement =
+        ng->ng_Flags & (PLACETEXT_LEFT | PLACETEXT_RIGHT | PLACETEXT_ABOVE | PLACETEXT_BELOW | PLACETEXT_IN);
     g->placement = placement != 0 ? placement : DefaultPlacement(kind);
     SetLabel(g, ng->ng_GadgetText, static_cast<char>(utility::GetTagData(GT_Underscore, 0, tags)));
     bool ok = true;
     switch (kind) {
-    case GENERIC_KIND:
-        // A plain gadget for the program to make its own.
-        gad.GadgetType = GTYP_BOOLGADGET;
-        gad.MutualExclude = 0;
-        break;
-    case BUTTON_KIND:
-        gad.Activation = GACT_RELVERIFY;
-        ok = InitButton(g);
-        break;
-    case CYCLE_KIND: gad.Activation = GACT_RELVERIFY; break;
-    case LISTVIEW_KIND:
-        gad.Activation = GACT_RELVERIFY | GACT_IMMEDIATE;
-        InitListView(g);
-        break;
-    default:
-        gad.Activation = GACT_RELVERIFY;
-        InitTextField(g, tags);
-        break;
+        case GENERIC_KIND:
+            // A plain gadget for the program to make its own.
+            gad.GadgetType = GTYP_BOOLGADGET;
+            gad.MutualExclude = 0;
+            break;
+        case BUTTON_KIND:
+            gad.Activation = GACT_RELVERIFY;
+            ok = InitFaceImage(g);
+            break;
+        case CYCLE_KIND:
+            gad.Activation = GACT_RELVERIFY;
+            ok = InitFaceImage(g);
+            break;
+        case LISTVIEW_KIND:
+            gad.Activation = GACT_RELVERIFY | GACT_IMMEDIATE;
+            InitListView(g);
+            break;
+        default:
+            gad.Activation = GACT_RELVERIFY;
+            InitTextField(g, tags);
+            break;
     }
     if (!ok) {
         DeleteRecord(g);
@@ -246,8 +261,8 @@ void SetAttrs(GTGadget* g, Window* w, const TagItem* tags) {
     const TagItem* state = tags;
     while (const TagItem* t = utility::NextTagItem(&state)) {
         if (t->ti_Tag == GA_Disabled) {
-            g->gadget.Flags = static_cast<UWORD>(t->ti_Data ? g->gadget.Flags | GFLG_DISABLED
-                                                            : g->gadget.Flags & ~GFLG_DISABLED);
+            g->gadget.Flags =
+                static_cast<UWORD>(t->ti_Data ? g->gadget.Flags | GFLG_DISABLED : g->gadget.Flags & ~GFLG_DISABLED);
             continue;
         }
         if (g->ops != nullptr && g->ops->set != nullptr) g->ops->set(g, t);

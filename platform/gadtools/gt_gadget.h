@@ -47,7 +47,7 @@ struct GTGadget {
     ULONG placement;    // PLACETEXT_
     Window* window;     // the window it was last drawn in
 
-    // BUTTON_KIND
+    // BUTTON_KIND and CYCLE_KIND: the image that shows it normal or pressed
     APTR image;  // its look: a private image class, drawn normal or selected
     // CYCLE_KIND
     CONST_STRPTR* cycleLabels;
@@ -62,10 +62,10 @@ struct GTGadget {
     bool showSelected, readOnly;
     Hook* callBack;
     WORD scrollWidth;
-    LONG dragOffset;  // while the knob is dragged, the pointer's offset into it; -1 otherwise
+    LONG dragOffset;            // while the knob is dragged, the pointer's offset into it; -1 otherwise
     LONG wantTop, wantVisible;  // asked for in the current attribute call, -1 none
     bool relist;                // labels changed in the current attribute call
-    LONG arrowHeld;   // -1 up, 1 down, 0 none
+    LONG arrowHeld;             // -1 up, 1 down, 0 none
     // STRING_KIND and INTEGER_KIND
     std::string text;
     LONG maxChars;
@@ -84,8 +84,12 @@ void Redraw(GTGadget* g, Window* window);
 void DrawOutsideLabel(GTGadget* g, RastPort* rp, const DrawInfo* dri);
 void Ghost(RastPort* rp, const DrawInfo* dri, LONG x, LONG y, LONG w, LONG h);
 void DrawKeyText(RastPort* rp, const std::string& text, LONG keyIndex, LONG x, LONG baseline);
-inline UBYTE Pen(const DrawInfo* dri, ULONG which) { return static_cast<UBYTE>(dri->dri_Pens[which]); }
-inline bool Disabled(const GTGadget* g) { return (g->gadget.Flags & GFLG_DISABLED) != 0; }
+inline UBYTE Pen(const DrawInfo* dri, ULONG which) {
+    return static_cast<UBYTE>(dri->dri_Pens[which]);
+}
+inline bool Disabled(const GTGadget* g) {
+    return (g->gadget.Flags & GFLG_DISABLED) != 0;
+}
 inline bool Inside(const GTGadget* g, WORD x, WORD y) {
     return x >= 0 && x < g->gadget.Width && y >= 0 && y < g->gadget.Height;
 }
@@ -93,16 +97,17 @@ inline bool Inside(const GTGadget* g, WORD x, WORD y) {
 // The kinds (button_kind.cpp, cycle_kind.cpp, ...).
 extern const KindOps buttonOps, cycleOps, listViewOps, stringOps, integerOps;
 // Called once the record is filled from the NewGadget; false on failure.
-bool InitButton(GTGadget* g);
-void FreeButton(GTGadget* g);
+bool InitFaceImage(GTGadget* g);
+void FreeFaceImage(GTGadget* g);  // safe for every kind
+void DrawCycleFace(GTGadget* g, RastPort* rp, const DrawInfo* dri, LONG x, LONG y, bool pressed);
 void InitListView(GTGadget* g);
 void InitTextField(GTGadget* g, const TagItem* tags);
 // The list view under the window point (wheel scrolling), and one step.
 GTGadget* ListViewAt(Window* w, LONG x, LONG y);
 void ScrollListView(GTGadget* g, LONG rows, Window* w);
 
-// The private image class of buttons (made with the library).
-bool MakeButtonImageClass();
-void FreeButtonImageClass();
+// The private image class of buttons and cycle gadgets (made with the library).
+bool MakeFaceImageClass();
+void FreeFaceImageClass();
 
 }  // namespace gadtools

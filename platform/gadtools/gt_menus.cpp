@@ -88,13 +88,17 @@ Menu* CreateMenusA(const NewMenu* nm, const TagItem*) {
             }
         }
         if (nm->nm_Type == NM_ITEM) {
-            if (lastItem != nullptr) lastItem->NextItem = &item;
-            else lastMenu->FirstItem = &item;
+            if (lastItem != nullptr)
+                lastItem->NextItem = &item;
+            else
+                lastMenu->FirstItem = &item;
             lastItem = &item;
             lastSub = nullptr;
         } else {
-            if (lastSub != nullptr) lastSub->NextItem = &item;
-            else lastItem->SubItem = &item;
+            if (lastSub != nullptr)
+                lastSub->NextItem = &item;
+            else
+                lastItem->SubItem = &item;
             lastSub = &item;
         }
         strip->items.push_back(std::move(it));
@@ -128,7 +132,8 @@ void LayoutItems(MenuItem* first, RastPort* rp, LONG minWidth) {
         checks = checks || (it->Flags & CHECKIT);
         if (it->Flags & ITEMTEXT) {
             auto* text = static_cast<IntuiText*>(it->ItemFill);
-            textWidth = std::max<LONG>(textWidth, gfx::TextLength(rp, text->IText, static_cast<ULONG>(std::strlen(text->IText))));
+            textWidth = std::max<LONG>(textWidth,
+                                       gfx::TextLength(rp, text->IText, static_cast<ULONG>(std::strlen(text->IText))));
         }
         if (it->Flags & COMMSEQ) {
             char key[2] = {it->Command, 0};
@@ -141,8 +146,8 @@ void LayoutItems(MenuItem* first, RastPort* rp, LONG minWidth) {
         it->LeftEdge = 0;
         it->TopEdge = static_cast<WORD>(top);
         it->Width = static_cast<WORD>(width);
-        it->Height = static_cast<WORD>((it->Flags & ITEMTEXT) || it->ItemFill != nullptr ? rp->TxHeight + 2
-                                                                                         : kSeparatorHeight);
+        it->Height =
+            static_cast<WORD>((it->Flags & ITEMTEXT) || it->ItemFill != nullptr ? rp->TxHeight + 2 : kSeparatorHeight);
         if (it->Flags & ITEMTEXT) {
             auto* text = static_cast<IntuiText*>(it->ItemFill);
             text->LeftEdge = static_cast<WORD>(indent);

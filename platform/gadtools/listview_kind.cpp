@@ -9,10 +9,10 @@
 // only those rows and not the list from its head: the cost of a scroll
 // does not grow with the list. The program detaches the labels (~0)
 // while it changes the list, as GadTools asks, and attaches them again.
-#include "gadtools/gt_gadget.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "gadtools/gt_gadget.h"
 
 namespace gadtools {
 
@@ -21,10 +21,10 @@ namespace {
 constexpr LONG kInset = 2;
 
 struct Geometry {
-    LONG x, y, w, h;      // the whole gadget
-    LONG listRight;       // last column of the rows' area (inclusive)
+    LONG x, y, w, h;  // the whole gadget
+    LONG listRight;   // last column of the rows' area (inclusive)
     LONG rowHeight, visible;
-    LONG scrollX;         // left edge of the scroller column
+    LONG scrollX;  // left edge of the scroller column
     LONG propTop, propHeight, arrowHeight;
     LONG knobTop, knobHeight;
 };
@@ -56,7 +56,9 @@ Geometry GeometryOf(const GTGadget* g) {
     return m;
 }
 
-LONG MaxTop(const GTGadget* g) { return std::max<LONG>(g->count - GeometryOf(g).visible, 0); }
+LONG MaxTop(const GTGadget* g) {
+    return std::max<LONG>(g->count - GeometryOf(g).visible, 0);
+}
 
 // Moves the first shown row, walking from the node shown so far.
 void SetTop(GTGadget* g, LONG top) {
@@ -216,20 +218,22 @@ uintptr_t Input(GTGadget* g, gpInput* in, bool first) {
         return GMR_MEACTIVE;
     }
     switch (ie->ie_Code) {
-    case IECODE_NOBUTTON:
-        if (g->dragOffset >= 0) {
-            LONG room = m.propHeight - 4 - m.knobHeight;
-            LONG range = MaxTop(g);
-            if (room > 0 && range > 0) {
-                LONG knob = m.y + my - g->dragOffset - (m.propTop + 2);
-                LONG top = static_cast<LONG>((static_cast<QUAD>(knob) * range + room / 2) / room);
-                Scroll(g, std::clamp<LONG>(top, 0, range) - g->top);
+        case IECODE_NOBUTTON:
+            if (g->dragOffset >= 0) {
+                LONG room = m.propHeight - 4 - m.knobHeight;
+                LONG range = MaxTop(g);
+                if (room > 0 && range > 0) {
+                    LONG knob = m.y + my - g->dragOffset - (m.propTop + 2);
+                    LONG top = static_cast<LONG>((static_cast<QUAD>(knob) * range + room / 2) / room);
+                    Scroll(g, std::clamp<LONG>(top, 0, range) - g->top);
+                }
             }
-        }
-        return GMR_MEACTIVE;
-    case SELECTUP:
-    case MENUDOWN: return GMR_NOREUSE;
-    default: return GMR_MEACTIVE;
+            return GMR_MEACTIVE;
+        case SELECTUP:
+        case MENUDOWN:
+            return GMR_NOREUSE;
+        default:
+            return GMR_MEACTIVE;
     }
 }
 
@@ -242,22 +246,35 @@ void GoInactive(GTGadget* g) {
 
 bool Set(GTGadget* g, const TagItem* t) {
     switch (t->ti_Tag) {
-    case GTLV_Labels:
-        g->labels = t->ti_Data == ~static_cast<uintptr_t>(0) ? nullptr : reinterpret_cast<List*>(t->ti_Data);
-        g->relist = true;
-        return true;
-    case GTLV_Top: g->wantTop = static_cast<LONG>(t->ti_Data); return true;
-    case GTLV_Selected:
-        g->selected = static_cast<ULONG>(t->ti_Data) == ~0U ? -1 : static_cast<LONG>(t->ti_Data);
-        return true;
-    case GTLV_MakeVisible: g->wantVisible = static_cast<LONG>(t->ti_Data); return true;
-    // Note: a gadget given here would become the list's edit field on the
-    // platform; the stand-in only highlights the selected row.
-    case GTLV_ShowSelected: g->showSelected = true; return true;
-    case GTLV_CallBack: g->callBack = reinterpret_cast<Hook*>(t->ti_Data); return true;
-    case GTLV_ScrollWidth: g->scrollWidth = static_cast<WORD>(t->ti_Data); return true;
-    case GTLV_ReadOnly: g->readOnly = t->ti_Data != 0; return true;
-    default: return false;
+        case GTLV_Labels:
+            g->labels = t->ti_Data == ~static_cast<uintptr_t>(0) ? nullptr : reinterpret_cast<List*>(t->ti_Data);
+            g->relist = true;
+            return true;
+        case GTLV_Top:
+            g->wantTop = static_cast<LONG>(t->ti_Data);
+            return true;
+        case GTLV_Selected:
+            g->selected = static_cast<ULONG>(t->ti_Data) == ~0U ? -1 : static_cast<LONG>(t->ti_Data);
+            return true;
+        case GTLV_MakeVisible:
+            g->wantVisible = static_cast<LONG>(t->ti_Data);
+            return true;
+        // Note: a gadget given here would become the list's edit field on the
+        // platform; the stand-in only highlights the selected row.
+        case GTLV_ShowSelected:
+            g->showSelected = true;
+            return true;
+        case GTLV_CallBack:
+            g->callBack = reinterpret_cast<Hook*>(t->ti_Data);
+            return true;
+        case GTLV_ScrollWidth:
+            g->scrollWidth = static_cast<WORD>(t->ti_Data);
+            return true;
+        case GTLV_ReadOnly:
+            g->readOnly = t->ti_Data != 0;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -273,8 +290,10 @@ void FinishSet(GTGadget* g) {
     }
     if (g->wantVisible >= 0) {
         LONG visible = std::max<LONG>(GeometryOf(g).visible, 1);
-        if (g->wantVisible < top) top = g->wantVisible;
-        else if (g->wantVisible >= top + visible) top = g->wantVisible - visible + 1;
+        if (g->wantVisible < top)
+            top = g->wantVisible;
+        else if (g->wantVisible >= top + visible)
+            top = g->wantVisible - visible + 1;
     }
     SetTop(g, top);
     g->wantTop = g->wantVisible = -1;
@@ -283,10 +302,17 @@ void FinishSet(GTGadget* g) {
 
 bool Get(GTGadget* g, Tag tag, uintptr_t* value) {
     switch (tag) {
-    case GTLV_Labels: *value = reinterpret_cast<uintptr_t>(g->labels); return true;
-    case GTLV_Top: *value = static_cast<uintptr_t>(g->top); return true;
-    case GTLV_Selected: *value = g->selected < 0 ? 0xFFFFFFFFu : static_cast<uintptr_t>(g->selected); return true;
-    default: return false;
+        case GTLV_Labels:
+            *value = reinterpret_cast<uintptr_t>(g->labels);
+            return true;
+        case GTLV_Top:
+            *value = static_cast<uintptr_t>(g->top);
+            return true;
+        case GTLV_Selected:
+            *value = g->selected < 0 ? 0xFFFFFFFFu : static_cast<uintptr_t>(g->selected);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -303,8 +329,7 @@ GTGadget* ListViewAt(Window* w, LONG x, LONG y) {
     for (Gadget* gad = w->FirstGadget; gad != nullptr; gad = gad->NextGadget) {
         GTGadget* g = FromGadget(gad);
         if (g == nullptr || g->kind != LISTVIEW_KIND || Disabled(g)) continue;
-        if (x >= gad->LeftEdge && x < gad->LeftEdge + gad->Width && y >= gad->TopEdge &&
-            y < gad->TopEdge + gad->Height)
+        if (x >= gad->LeftEdge && x < gad->LeftEdge + gad->Width && y >= gad->TopEdge && y < gad->TopEdge + gad->Height)
             return g;
     }
     return nullptr;

@@ -67,9 +67,8 @@ void Render(GTGadget* g, RastPort* rp, const DrawInfo* dri) {
     gfx::Text(rp, shown.c_str(), fit);
     if (g->editing) {
         LONG cx = left + TextWidthOf(rp, shown, static_cast<size_t>(std::max<LONG>(g->cursor - start, 0)));
-        LONG cw = g->cursor < static_cast<LONG>(g->text.size())
-                      ? gfx::TextLength(rp, g->text.c_str() + g->cursor, 1)
-                      : std::max<LONG>(g->font->tf_XSize, 4);
+        LONG cw = g->cursor < static_cast<LONG>(g->text.size()) ? gfx::TextLength(rp, g->text.c_str() + g->cursor, 1)
+                                                                : std::max<LONG>(g->font->tf_XSize, 4);
         RastPort inv = *rp;
         inv.DrawMode = COMPLEMENT;
         gfx::RectFill(&inv, cx, baseline - rp->TxBaseline, cx + cw - 1, baseline - rp->TxBaseline + rp->TxHeight - 1);
@@ -90,31 +89,40 @@ uintptr_t Key(GTGadget* g, gpInput* in) {
     bool shift = (ie->ie_Qualifier & (IEQUALIFIER_LSHIFT | IEQUALIFIER_RSHIFT)) != 0;
     LONG len = static_cast<LONG>(g->text.size());
     switch (ie->ie_Code) {
-    case 0x4F: g->cursor = shift ? 0 : std::max<LONG>(g->cursor - 1, 0); break;                      // left
-    case 0x4E: g->cursor = shift ? len : std::min<LONG>(g->cursor + 1, len); break;                  // right
-    case 0x70: g->cursor = 0; break;                                                                 // Home
-    case 0x71: g->cursor = len; break;                                                               // End
-    case 0x41:                                                                                       // Backspace
-        if (g->cursor > 0) g->text.erase(static_cast<size_t>(--g->cursor), 1);
-        break;
-    case 0x46:  // Del
-        if (g->cursor < len) g->text.erase(static_cast<size_t>(g->cursor), 1);
-        break;
-    case 0x43:
-    case 0x44:  // Return
-        *in->gpi_Termination = 0;
-        return GMR_NOREUSE | GMR_VERIFY;
-    case 0x42:  // Tab
-        *in->gpi_Termination = 9;
-        return GMR_NOREUSE | GMR_VERIFY;
-    default: {
-        char c = 0;
-        if (keymap::MapDefault(ie->ie_Code, ie->ie_Qualifier, &c, 1) != 1 || !Accepts(g, c)) return GMR_MEACTIVE;
-        if (len >= g->maxChars) return GMR_MEACTIVE;  // full: the key is refused
-        g->text = g->text.substr(0, static_cast<size_t>(g->cursor)) + c + g->text.substr(static_cast<size_t>(g->cursor));
-        ++g->cursor;
-        break;
-    }
+        case 0x4F:
+            g->cursor = shift ? 0 : std::max<LONG>(g->cursor - 1, 0);
+            break;  // left
+        case 0x4E:
+            g->cursor = shift ? len : std::min<LONG>(g->cursor + 1, len);
+            break;  // right
+        case 0x70:
+            g->cursor = 0;
+            break;  // Home
+        case 0x71:
+            g->cursor = len;
+            break;  // End
+        case 0x41:  // Backspace
+            if (g->cursor > 0) g->text.erase(static_cast<size_t>(--g->cursor), 1);
+            break;
+        case 0x46:  // Del
+            if (g->cursor < len) g->text.erase(static_cast<size_t>(g->cursor), 1);
+            break;
+        case 0x43:
+        case 0x44:  // Return
+            *in->gpi_Termination = 0;
+            return GMR_NOREUSE | GMR_VERIFY;
+        case 0x42:  // Tab
+            *in->gpi_Termination = 9;
+            return GMR_NOREUSE | GMR_VERIFY;
+        default: {
+            char c = 0;
+            if (keymap::MapDefault(ie->ie_Code, ie->ie_Qualifier, &c, 1) != 1 || !Accepts(g, c)) return GMR_MEACTIVE;
+            if (len >= g->maxChars) return GMR_MEACTIVE;  // full: the key is refused
+            g->text =
+                g->text.substr(0, static_cast<size_t>(g->cursor)) + c + g->text.substr(static_cast<size_t>(g->cursor));
+            ++g->cursor;
+            break;
+        }
     }
     Redraw(g, g->window);
     return GMR_MEACTIVE;
@@ -136,7 +144,7 @@ uintptr_t Input(GTGadget* g, gpInput* in, bool first) {
     if (first) {
         g->editing = true;
         g->cursor = ie != nullptr && ie->ie_Class == IECLASS_RAWMOUSE ? CursorAt(g, in->gpi_Mouse.X)
-                                                                       : static_cast<LONG>(g->text.size());
+                                                                      : static_cast<LONG>(g->text.size());
         Redraw(g, g->window);
         return GMR_MEACTIVE;
     }
@@ -169,12 +177,15 @@ bool SetCommon(GTGadget* g, const TagItem* t) {
 
 bool SetString(GTGadget* g, const TagItem* t) {
     switch (t->ti_Tag) {
-    case GTST_MaxChars:
-        g->maxChars = static_cast<LONG>(t->ti_Data);
-        SetText(g, g->text);
-        return true;
-    case GTST_String: SetText(g, t->ti_Data != 0 ? reinterpret_cast<CONST_STRPTR>(t->ti_Data) : ""); return true;
-    default: return SetCommon(g, t);
+        case GTST_MaxChars:
+            g->maxChars = static_cast<LONG>(t->ti_Data);
+            SetText(g, g->text);
+            return true;
+        case GTST_String:
+            SetText(g, t->ti_Data != 0 ? reinterpret_cast<CONST_STRPTR>(t->ti_Data) : "");
+            return true;
+        default:
+            return SetCommon(g, t);
     }
 }
 
@@ -186,17 +197,18 @@ bool GetString(GTGadget* g, Tag tag, uintptr_t* value) {
 
 bool SetInteger(GTGadget* g, const TagItem* t) {
     switch (t->ti_Tag) {
-    case GTIN_MaxChars:
-        g->maxChars = static_cast<LONG>(t->ti_Data);
-        SetText(g, g->text);
-        return true;
-    case GTIN_Number: {
-        char buffer[16];
-        std::snprintf(buffer, sizeof(buffer), "%ld", static_cast<long>(static_cast<LONG>(t->ti_Data)));
-        SetText(g, buffer);
-        return true;
-    }
-    default: return SetCommon(g, t);
+        case GTIN_MaxChars:
+            g->maxChars = static_cast<LONG>(t->ti_Data);
+            SetText(g, g->text);
+            return true;
+        case GTIN_Number: {
+            char buffer[16];
+            std::snprintf(buffer, sizeof(buffer), "%ld", static_cast<long>(static_cast<LONG>(t->ti_Data)));
+            SetText(g, buffer);
+            return true;
+        }
+        default:
+            return SetCommon(g, t);
     }
 }
 

@@ -13,13 +13,15 @@ APTR GetVisualInfoA(Screen* screen, const TagItem*) {
     return vi;
 }
 
-void FreeVisualInfo(APTR vi) { delete static_cast<VisualInfo*>(vi); }
+void FreeVisualInfo(APTR vi) {
+    delete static_cast<VisualInfo*>(vi);
+}
 
 void DrawBevelBoxA(RastPort* rp, LONG left, LONG top, LONG width, LONG height, const TagItem* tags) {
     auto* vi = reinterpret_cast<VisualInfo*>(utility::GetTagData(GT_VisualInfo, 0, tags));
     if (rp == nullptr || vi == nullptr) return;
-    bool recessed = utility::FindTagItem(GTBB_Recessed, tags) != nullptr &&
-                    utility::GetTagData(GTBB_Recessed, 0, tags) != 0;
+    bool recessed =
+        utility::FindTagItem(GTBB_Recessed, tags) != nullptr && utility::GetTagData(GTBB_Recessed, 0, tags) != 0;
     gfx::DisplayLock lock(gfx::DisplayMutex());
     RastPort r = *rp;
     r.DrawMode = JAM1;

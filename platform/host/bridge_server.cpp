@@ -23,6 +23,7 @@
 
 #include "devices/sinks/simulated_printer.h"
 #include "host/bridge_display.h"
+#include "host/bridge_toolkit.h"
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
 #include "exec/kernel.h"
@@ -167,6 +168,8 @@ void Serve(int fd) {
         } else if (fields[0] == "printer" && fields.size() >= 3) {
             ServePrinter(fd, fields);
         } else if (bool ok; ServeDisplay(fields, &ok, &text)) {
+            Answer(fd, ok, text);
+        } else if (bool ok; ServeToolkit(fields, &ok, &text)) {
             Answer(fd, ok, text);
         } else {
             Answer(fd, false, "unknown request");

@@ -54,13 +54,19 @@ MenuItem* ItemAt(Menu* menu, LONG n) {
     return item;
 }
 
-const DrawInfo* Dri() { return &StateOf(ms.window->WScreen)->drawInfo; }
-UBYTE Pen(ULONG which) { return static_cast<UBYTE>(Dri()->dri_Pens[which]); }
+const DrawInfo* Dri() {
+    return &StateOf(ms.window->WScreen)->drawInfo;
+}
+UBYTE Pen(ULONG which) {
+    return static_cast<UBYTE>(Dri()->dri_Pens[which]);
+}
 
 Window* OpenPlain(Screen* s, LONG left, LONG top, LONG width, LONG height) {
     const TagItem tags[] = {
-        {WA_Left, static_cast<uintptr_t>(left)},     {WA_Top, static_cast<uintptr_t>(top)},
-        {WA_Width, static_cast<uintptr_t>(width)},   {WA_Height, static_cast<uintptr_t>(height)},
+        {WA_Left, static_cast<uintptr_t>(left)},
+        {WA_Top, static_cast<uintptr_t>(top)},
+        {WA_Width, static_cast<uintptr_t>(width)},
+        {WA_Height, static_cast<uintptr_t>(height)},
         {WA_CustomScreen, reinterpret_cast<uintptr_t>(s)},
         {WA_Flags, WFLG_BORDERLESS | WFLG_SMART_REFRESH | WFLG_NOCAREREFRESH},
         {TAG_DONE, 0},
@@ -168,7 +174,8 @@ void DrawItem(RastPort* rp, MenuItem* item, bool hot, bool enabled) {
     }
     rp->FgPen = textPen;
     if ((item->Flags & CHECKIT) && (item->Flags & CHECKED)) DrawCheck(rp, x, y, item->Height);
-    if ((item->Flags & COMMSEQ) && item->Command != 0) DrawCommand(rp, x + item->Width - 4, y, item->Height, item->Command);
+    if ((item->Flags & COMMSEQ) && item->Command != 0)
+        DrawCommand(rp, x + item->Width - 4, y, item->Height, item->Command);
     if (!enabled) {
         static UWORD ghost[] = {0x8888, 0x2222};
         RastPort g = *rp;
@@ -251,8 +258,10 @@ void Hover(LONG x, LONG y) {
 // Toggles or sets the check mark and appends the item to the chain.
 void Pick(MenuItem* item, UWORD number) {
     if (item->Flags & CHECKIT) {
-        if (item->Flags & MENUTOGGLE) item->Flags ^= CHECKED;
-        else item->Flags |= CHECKED;
+        if (item->Flags & MENUTOGGLE)
+            item->Flags ^= CHECKED;
+        else
+            item->Flags |= CHECKED;
     }
     for (UWORD n = ms.first; n != MENUNULL;) {
         MenuItem* seen = ItemAddress(ms.window->MenuStrip, n);
@@ -260,8 +269,10 @@ void Pick(MenuItem* item, UWORD number) {
         n = seen->NextSelect;
     }
     item->NextSelect = MENUNULL;
-    if (ms.last == nullptr) ms.first = number;
-    else ms.last->NextSelect = number;
+    if (ms.last == nullptr)
+        ms.first = number;
+    else
+        ms.last->NextSelect = number;
     ms.last = item;
 }
 
@@ -301,6 +312,17 @@ void Finish(bool report, UWORD qualifier) {
     if (report) SendIDCMP(w, IDCMP_MENUPICK, first, qualifier, nullptr);
 }
 
+// One item picked outside a menu action: a command key or the host side.
+void PickAlone(Window* w, MenuItem* item, UWORD number, UWORD qualifier) {
+    ms.window = w;
+    ms.first = MENUNULL;
+    ms.last = nullptr;
+    Pick(item, number);
+    UWORD first = ms.first;
+    ms = MenuState{};
+    SendIDCMP(w, IDCMP_MENUPICK, first, qualifier, nullptr);
+}
+
 }  // namespace
 
 MenuItem* ItemAddress(const Menu* strip, ULONG number) {
@@ -313,36 +335,40 @@ MenuItem* ItemAddress(const Menu* strip, ULONG number) {
     return sub;
 }
 
-bool MenusShown() { return ms.shown; }
+bool MenusShown() {
+    return ms.shown;
+}
 
 bool MenuMouseEvent(InputEvent* ie, LONG x, LONG y) {
     if (!ms.shown) {
         if (ie->ie_Code != MENUDOWN) return false;
         Window* w = M().activeWindow;
-        if (w == nullptr || w->MenuStrip == nullptr || (w->Flags & WFLG_RMBTRAP) || BlockedByRequester(w))
-            return false;
+        if (w == nullptr || w->MenuStrip == nullptr || (w->Flags & WFLG_RMBTRAP) || BlockedByRequester(w)) return false;
         StartMenus(w, x, y);
         return ms.shown;
     }
     switch (ie->ie_Code) {
-    case IECODE_NOBUTTON: Hover(x, y); break;
-    case SELECTDOWN: {
-        Hover(x, y);
-        UWORD number;
-        if (MenuItem* item = HotItem(&number)) {
-            Pick(item, number);
-            DrawPanel();
+        case IECODE_NOBUTTON:
+            Hover(x, y);
+            break;
+        case SELECTDOWN: {
+            Hover(x, y);
+            UWORD number;
+            if (MenuItem* item = HotItem(&number)) {
+                Pick(item, number);
+                DrawPanel();
+            }
+            break;
         }
-        break;
-    }
-    case MENUUP: {
-        Hover(x, y);
-        UWORD number;
-        if (MenuItem* item = HotItem(&number)) Pick(item, number);
-        Finish(true, ie->ie_Qualifier);
-        break;
-    }
-    default: break;
+        case MENUUP: {
+            Hover(x, y);
+            UWORD number;
+            if (MenuItem* item = HotItem(&number)) Pick(item, number);
+            Finish(true, ie->ie_Qualifier);
+            break;
+        }
+        default:
+            break;
     }
     return true;
 }
@@ -366,15 +392,28 @@ bool MenuKeyEvent(InputEvent* ie) {
                 if (utility::ToUpper(static_cast<UBYTE>(it->Command)) != utility::ToUpper(static_cast<UBYTE>(c)))
                     continue;
                 if (sn >= 0 && !(item->Flags & ITEMENABLED)) continue;
-                ms.window = w;
-                ms.first = MENUNULL;
-                ms.last = nullptr;
-                Pick(it, static_cast<UWORD>(FULLMENUNUM(mn, in, sn < 0 ? NOSUB : sn)));
-                UWORD first = ms.first;
-                ms = MenuState{};
-                SendIDCMP(w, IDCMP_MENUPICK, first, ie->ie_Qualifier, nullptr);
+                PickAlone(w, it, static_cast<UWORD>(FULLMENUNUM(mn, in, sn < 0 ? NOSUB : sn)), ie->ie_Qualifier);
                 return true;
             }
+        }
+    }
+    return false;
+}
+
+bool ChooseMenuItem(Window* w, const char* menuTitle, const char* itemLabel) {
+    if (w == nullptr || menuTitle == nullptr || itemLabel == nullptr) return false;
+    gfx::DisplayLock lock(gfx::DisplayMutex());
+    if (ms.shown) return false;
+    LONG mn = 0;
+    for (Menu* m = w->MenuStrip; m != nullptr; m = m->NextMenu, ++mn) {
+        if (std::strcmp(m->MenuName, menuTitle) != 0 || !(m->Flags & MENUENABLED)) continue;
+        LONG in = 0;
+        for (MenuItem* it = m->FirstItem; it != nullptr; it = it->NextItem, ++in) {
+            auto* text = (it->Flags & ITEMTEXT) ? static_cast<IntuiText*>(it->ItemFill) : nullptr;
+            if (text == nullptr || text->IText == nullptr || std::strcmp(text->IText, itemLabel) != 0) continue;
+            if (!(it->Flags & ITEMENABLED)) return false;
+            PickAlone(w, it, static_cast<UWORD>(FULLMENUNUM(mn, in, NOSUB)), 0);
+            return true;
         }
     }
     return false;
@@ -398,9 +437,13 @@ void ClearMenuStripMethod(IntuitionIFace*, Window* w) {
     w->MenuStrip = nullptr;
 }
 
-BOOL ResetMenuStripMethod(IntuitionIFace* self, Window* w, Menu* menu) { return SetMenuStripMethod(self, w, menu); }
+BOOL ResetMenuStripMethod(IntuitionIFace* self, Window* w, Menu* menu) {
+    return SetMenuStripMethod(self, w, menu);
+}
 
-MenuItem* ItemAddressMethod(IntuitionIFace*, const Menu* strip, ULONG number) { return ItemAddress(strip, number); }
+MenuItem* ItemAddressMethod(IntuitionIFace*, const Menu* strip, ULONG number) {
+    return ItemAddress(strip, number);
+}
 
 namespace {
 
@@ -408,7 +451,8 @@ void EnableMenu(Window* w, ULONG number, bool on) {
     if (w == nullptr) return;
     gfx::DisplayLock lock(gfx::DisplayMutex());
     if (ITEMNUM(number) == NOITEM) {
-        if (Menu* m = MenuAt(w->MenuStrip, MENUNUM(number))) m->Flags = on ? m->Flags | MENUENABLED : m->Flags & ~MENUENABLED;
+        if (Menu* m = MenuAt(w->MenuStrip, MENUNUM(number)))
+            m->Flags = on ? m->Flags | MENUENABLED : m->Flags & ~MENUENABLED;
         return;
     }
     if (MenuItem* item = ItemAddress(w->MenuStrip, number))
@@ -417,7 +461,11 @@ void EnableMenu(Window* w, ULONG number, bool on) {
 
 }  // namespace
 
-void OnMenuMethod(IntuitionIFace*, Window* w, ULONG number) { EnableMenu(w, number, true); }
-void OffMenuMethod(IntuitionIFace*, Window* w, ULONG number) { EnableMenu(w, number, false); }
+void OnMenuMethod(IntuitionIFace*, Window* w, ULONG number) {
+    EnableMenu(w, number, true);
+}
+void OffMenuMethod(IntuitionIFace*, Window* w, ULONG number) {
+    EnableMenu(w, number, false);
+}
 
 }  // namespace intui

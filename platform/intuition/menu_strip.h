@@ -17,6 +17,11 @@ bool MenuKeyEvent(InputEvent* ie);
 void EndMenusOf(Window* window);
 // Whether menus are shown now (tests and pictures).
 bool MenusShown();
+// For the host side (tests, spoolctl): picks the item of the window's
+// strip with that menu title and item label as its command key would,
+// check marks and IDCMP_MENUPICK included; false when there is no such
+// enabled item.
+bool ChooseMenuItem(Window* window, const char* menuTitle, const char* itemLabel);
 
 BOOL SetMenuStripMethod(IntuitionIFace*, Window* window, Menu* menu);
 void ClearMenuStripMethod(IntuitionIFace*, Window* window);

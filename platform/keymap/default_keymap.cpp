@@ -19,34 +19,48 @@ struct KeyChars {
 
 // Raw codes 0x00 to 0x3F; 0 where the code is not a character key.
 constexpr KeyChars mainBlock[0x40] = {
-    {'`', '~'}, {'1', '!'}, {'2', '@'}, {'3', '#'}, {'4', '$'}, {'5', '%'}, {'6', '^'}, {'7', '&'},
-    {'8', '*'}, {'9', '('}, {'0', ')'}, {'-', '_'}, {'=', '+'}, {'\\', '|'}, {0, 0}, {'0', '0'},
-    {'q', 'Q'}, {'w', 'W'}, {'e', 'E'}, {'r', 'R'}, {'t', 'T'}, {'y', 'Y'}, {'u', 'U'}, {'i', 'I'},
-    {'o', 'O'}, {'p', 'P'}, {'[', '{'}, {']', '}'}, {0, 0}, {'1', '1'}, {'2', '2'}, {'3', '3'},
-    {'a', 'A'}, {'s', 'S'}, {'d', 'D'}, {'f', 'F'}, {'g', 'G'}, {'h', 'H'}, {'j', 'J'}, {'k', 'K'},
-    {'l', 'L'}, {';', ':'}, {'\'', '"'}, {'\\', '|'}, {0, 0}, {'4', '4'}, {'5', '5'}, {'6', '6'},
-    {'<', '>'}, {'z', 'Z'}, {'x', 'X'}, {'c', 'C'}, {'v', 'V'}, {'b', 'B'}, {'n', 'N'}, {'m', 'M'},
-    {',', '<'}, {'.', '>'}, {'/', '?'}, {0, 0}, {'.', '.'}, {'7', '7'}, {'8', '8'}, {'9', '9'},
+    {'`', '~'}, {'1', '!'}, {'2', '@'},  {'3', '#'},  {'4', '$'}, {'5', '%'},  {'6', '^'}, {'7', '&'},
+    {'8', '*'}, {'9', '('}, {'0', ')'},  {'-', '_'},  {'=', '+'}, {'\\', '|'}, {0, 0},     {'0', '0'},
+    {'q', 'Q'}, {'w', 'W'}, {'e', 'E'},  {'r', 'R'},  {'t', 'T'}, {'y', 'Y'},  {'u', 'U'}, {'i', 'I'},
+    {'o', 'O'}, {'p', 'P'}, {'[', '{'},  {']', '}'},  {0, 0},     {'1', '1'},  {'2', '2'}, {'3', '3'},
+    {'a', 'A'}, {'s', 'S'}, {'d', 'D'},  {'f', 'F'},  {'g', 'G'}, {'h', 'H'},  {'j', 'J'}, {'k', 'K'},
+    {'l', 'L'}, {';', ':'}, {'\'', '"'}, {'\\', '|'}, {0, 0},     {'4', '4'},  {'5', '5'}, {'6', '6'},
+    {'<', '>'}, {'z', 'Z'}, {'x', 'X'},  {'c', 'C'},  {'v', 'V'}, {'b', 'B'},  {'n', 'N'}, {'m', 'M'},
+    {',', '<'}, {'.', '>'}, {'/', '?'},  {0, 0},      {'.', '.'}, {'7', '7'},  {'8', '8'}, {'9', '9'},
 };
 
 char SpecialKey(UWORD code) {
     switch (code) {
-    case 0x40: return ' ';
-    case 0x41: return 8;    // Backspace
-    case 0x42: return 9;    // Tab
-    case 0x43: return 13;   // Enter on the pad
-    case 0x44: return 13;   // Return
-    case 0x45: return 27;   // Esc
-    case 0x46: return 127;  // Del
-    case 0x4A: return '-';
-    case 0x5C: return '/';
-    case 0x5D: return '*';
-    case 0x5E: return '+';
-    default: return 0;
+        case 0x40:
+            return ' ';
+        case 0x41:
+            return 8;  // Backspace
+        case 0x42:
+            return 9;  // Tab
+        case 0x43:
+            return 13;  // Enter on the pad
+        case 0x44:
+            return 13;  // Return
+        case 0x45:
+            return 27;  // Esc
+        case 0x46:
+            return 127;  // Del
+        case 0x4A:
+            return '-';
+        case 0x5C:
+            return '/';
+        case 0x5D:
+            return '*';
+        case 0x5E:
+            return '+';
+        default:
+            return 0;
     }
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z'); }
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z');
+}
 
 }  // namespace
 

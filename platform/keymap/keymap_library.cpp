@@ -16,20 +16,27 @@ WORD MapRawKeyMethod(KeymapIFace*, const InputEvent* event, STRPTR buffer, LONG 
     return static_cast<WORD>(MapDefault(event->ie_Code, event->ie_Qualifier, buffer, length));
 }
 
-KeyMap* AskKeyMapDefaultMethod(KeymapIFace*) { return &usKeyMap; }
+KeyMap* AskKeyMapDefaultMethod(KeymapIFace*) {
+    return &usKeyMap;
+}
 
 }  // namespace
 
 Library* CreateKeymapLibrary() {
     static const APTR vectors[] = {
-        reinterpret_cast<APTR>(kernel::InterfaceObtain), reinterpret_cast<APTR>(kernel::InterfaceRelease),
-        nullptr, nullptr,
-        reinterpret_cast<APTR>(MapRawKeyMethod), reinterpret_cast<APTR>(AskKeyMapDefaultMethod),
+        reinterpret_cast<APTR>(kernel::InterfaceObtain),
+        reinterpret_cast<APTR>(kernel::InterfaceRelease),
+        nullptr,
+        nullptr,
+        reinterpret_cast<APTR>(MapRawKeyMethod),
+        reinterpret_cast<APTR>(AskKeyMapDefaultMethod),
         reinterpret_cast<APTR>(-1),
     };
     return kernel::MakeLibrary("keymap.library", 53, 1, sizeof(Library), {{"main", vectors}});
 }
 
-void DestroyKeymapLibrary(Library* library) { IExec->DeleteLibrary(library); }
+void DestroyKeymapLibrary(Library* library) {
+    IExec->DeleteLibrary(library);
+}
 
 }  // namespace keymap

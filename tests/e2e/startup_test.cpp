@@ -47,6 +47,9 @@ TEST_F(Startup, MissingSpoolDrawerIsCreatedAndCtrlCEndsTheIdleProgram) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(std::filesystem::is_directory(drawer));
+    // Spool files hold other people's printouts: the drawer is the user's alone.
+    EXPECT_EQ(std::filesystem::status(drawer).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
 }
 
 TEST_F(Startup, DrawerWithoutParentGivesTheRequesterAndEnds) {

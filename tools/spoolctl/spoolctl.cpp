@@ -6,6 +6,9 @@
 //   spoolctl printer [--device DEVICE] [--unit N] [STATE...]
 //   spoolctl screenshot FILE
 //   spoolctl requester [answer N]
+//   spoolctl menu TITLE ITEM
+//   spoolctl type TEXT
+//   spoolctl filerequester [answer DRAWER [FILE ...] | cancel]
 //   spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1
 //
 // Each FILE (none, or "-": standard input) is one job, printed through
@@ -38,6 +41,9 @@ int Usage() {
             "[online|offline|busy|paperout|slow=N|query|noquery...]\n"
             "       spoolctl screenshot FILE\n"
             "       spoolctl requester [answer N]\n"
+            "       spoolctl menu TITLE ITEM\n"
+            "       spoolctl type TEXT\n"
+            "       spoolctl filerequester [answer DRAWER [FILE ...] | cancel]\n"
             "       spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1\n");
     return exitUsage;
 }
@@ -133,6 +139,12 @@ int Printer(const std::vector<std::string>& args) {
 int Display(const std::string& command, const std::vector<std::string>& args) {
     std::vector<std::string> fields = {command};
     for (const std::string& arg : args) fields.push_back(arg);
+    if (command == "filerequester" && args.size() >= 2 && args[0] == "answer") {
+        std::error_code error;
+        std::filesystem::path absolute = std::filesystem::absolute(args[1], error);
+        if (error) return Usage();
+        fields[2] = absolute.string();  // the drawer, as seen from here
+    }
     if (command == "screenshot" && args.size() == 1) {
         std::error_code error;
         std::filesystem::path absolute = std::filesystem::absolute(args[0], error);
@@ -141,7 +153,7 @@ int Display(const std::string& command, const std::vector<std::string>& args) {
     }
     spoolctl::Answer answer = spoolctl::Ask(fields);
     if (!Report(answer, "")) return exitFailed;
-    if (command == "requester" && args.empty()) {
+    if ((command == "requester" || command == "filerequester") && args.empty()) {
         std::string text = answer.text;
         for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
         if (!text.empty()) printf("%s\n", text.c_str());
@@ -158,7 +170,7 @@ int main(int argc, char** argv) {
     if (command == "print") return Print(args);
     if (command == "break") return Break(args);
     if (command == "printer") return Printer(args);
-    for (const char* display : {"screenshot", "requester", "key", "click", "drag"}) {
+    for (const char* display : {"screenshot", "requester", "key", "click", "drag", "menu", "type", "filerequester"}) {
         if (command == display) return Display(command, args);
     }
     return Usage();

@@ -15,7 +15,7 @@ struct FileRequester {
     WORD fr_LeftEdge, fr_TopEdge;  // where the requester was last
     WORD fr_Width, fr_Height;
     WORD fr_Reserved2;
-    LONG fr_NumArgs;             // open mode: the chosen files
+    LONG fr_NumArgs;  // open mode: the chosen files
     struct WBArg* fr_ArgList;
     APTR fr_UserData;
     APTR fr_Reserved3;
@@ -24,7 +24,7 @@ struct FileRequester {
 
 // Tags of AllocAslRequest and AslRequest.
 #define ASL_TB (TAG_USER + 0x80000 + 0x8000)
-#define ASLFR_Window (ASL_TB + 2)          // the parent window: its screen and place
+#define ASLFR_Window (ASL_TB + 2)  // the parent window: its screen and place
 #define ASLFR_Screen (ASL_TB + 40)
 #define ASLFR_TitleText (ASL_TB + 1)
 #define ASLFR_InitialLeftEdge (ASL_TB + 3)
@@ -33,7 +33,7 @@ struct FileRequester {
 #define ASLFR_InitialHeight (ASL_TB + 6)
 #define ASLFR_InitialFile (ASL_TB + 8)
 #define ASLFR_InitialDrawer (ASL_TB + 9)
-#define ASLFR_SleepWindow (ASL_TB + 43)    // block the parent window meanwhile
+#define ASLFR_SleepWindow (ASL_TB + 43)  // block the parent window meanwhile
 #define ASLFR_DoSaveMode (ASL_TB + 44)
 #define ASLFR_DoMultiSelect (ASL_TB + 45)  // open mode: shift-click chooses several files
 #define ASLFR_RejectIcons (ASL_TB + 60)    // hide ".info" files

@@ -36,16 +36,16 @@ struct NewGadget {
 
 // Tags.
 #define GT_TagBase (TAG_USER + 0x80000)
-#define GTCY_Labels (GT_TagBase + 14)      // CONST_STRPTR[] ended by NULL
-#define GTCY_Active (GT_TagBase + 15)      // the entry shown, from 0
-#define GTLV_Top (GT_TagBase + 5)          // the first row shown
-#define GTLV_Labels (GT_TagBase + 6)       // struct List*; ~0 detaches the list while it changes
+#define GTCY_Labels (GT_TagBase + 14)  // CONST_STRPTR[] ended by NULL
+#define GTCY_Active (GT_TagBase + 15)  // the entry shown, from 0
+#define GTLV_Top (GT_TagBase + 5)      // the first row shown
+#define GTLV_Labels (GT_TagBase + 6)   // struct List*; ~0 detaches the list while it changes
 #define GTLV_ReadOnly (GT_TagBase + 7)
-#define GTLV_ScrollWidth (GT_TagBase + 8)  // width of the scroller
+#define GTLV_ScrollWidth (GT_TagBase + 8)    // width of the scroller
 #define GTLV_ShowSelected (GT_TagBase + 53)  // NULL: the selected row is highlighted
-#define GTLV_Selected (GT_TagBase + 54)    // the selected entry, ~0 none
-#define GTLV_MakeVisible (GT_TagBase + 78) // scroll so that this entry is shown
-#define GTLV_CallBack (GT_TagBase + 81)    // struct Hook* that draws each row
+#define GTLV_Selected (GT_TagBase + 54)      // the selected entry, ~0 none
+#define GTLV_MakeVisible (GT_TagBase + 78)   // scroll so that this entry is shown
+#define GTLV_CallBack (GT_TagBase + 81)      // struct Hook* that draws each row
 #define GTST_String (GT_TagBase + 45)
 #define GTST_MaxChars (GT_TagBase + 46)
 #define GTIN_Number (GT_TagBase + 47)
@@ -53,7 +53,7 @@ struct NewGadget {
 #define GTMN_NewLookMenus (GT_TagBase + 67)
 #define GTMN_TextAttr (GT_TagBase + 49)
 #define GT_VisualInfo (GT_TagBase + 52)
-#define GT_Underscore (GT_TagBase + 64)    // the character that marks a label's key
+#define GT_Underscore (GT_TagBase + 64)  // the character that marks a label's key
 #define GTBB_Recessed (GT_TagBase + 51)
 #define GTBB_FrameType (GT_TagBase + 82)
 

@@ -1,13 +1,15 @@
 // The file requester as a real window on the headless screen: listing a
 // drawer, choosing by clicks and keys, multi-select, save mode, cancel,
 // answers from the host side, and what it remembers between uses.
+#include "asl/file_requester.h"
+
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <thread>
 
-#include "asl/file_requester.h"
 #include "dos/dos_calls.h"
+#include "host/bridge_toolkit.h"
 #include "platform/asl.h"
 #include "platform/dos.h"
 #include "platform/intuition/display_fixture.h"
@@ -31,9 +33,10 @@ protected:
         IAsl = reinterpret_cast<AslIFace*>(IExec->GetInterface(aslBase, "main", 1, nullptr));
         drawer = root_ + "/Docs";
         std::filesystem::create_directories(drawer + "/Sub");
-        for (const char* name : {"b.txt", "a.txt", "a.txt.info", "Sub/c.txt"}) std::ofstream(drawer + "/" + name) << "x";
-        req = static_cast<FileRequester*>(IAsl->AllocAslRequestTags(ASL_FileRequest, ASLFR_InitialDrawer,
-                                                                    drawer.c_str(), TAG_DONE));
+        for (const char* name : {"b.txt", "a.txt", "a.txt.info", "Sub/c.txt"})
+            std::ofstream(drawer + "/" + name) << "x";
+        req = static_cast<FileRequester*>(
+            IAsl->AllocAslRequestTags(ASL_FileRequest, ASLFR_InitialDrawer, drawer.c_str(), TAG_DONE));
         ASSERT_NE(req, nullptr);
     }
     void TearDown() override {
@@ -207,6 +210,65 @@ TEST_F(FileRequest, SleepWindowBlocksTheParent) {
     result.get();
     EXPECT_EQ(parent->ReqCount, 0);
     IIntuition->CloseWindow(parent);
+}
+
+TEST_F(FileRequest, PictureOfTheOpenRequester) {
+    auto result = Ask({{ASLFR_DoMultiSelect, TRUE}, {ASLFR_TitleText, reinterpret_cast<uintptr_t>("Print ...")}});
+    Window* w = Open().window;
+    ClickRow(w, 1);
+    ClickRow(w, 3, IEQUALIFIER_LSHIFT);
+    const char* dir = std::getenv("SPOOLSTEWARD_PICTURES");
+    std::string path = std::string(dir != nullptr ? dir : root_.c_str()) + "/toolkit-file-requester.png";
+    EXPECT_TRUE(host::SaveScreenPicture(path.c_str(), screen));
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    ClickPart(w, 5, 5, 5);
+    EXPECT_FALSE(result.get().chosen);
+}
+
+TEST_F(FileRequest, BridgeListsAndAnswersTheNewest) {
+    bool ok = false;
+    std::string text;
+    ASSERT_TRUE(bridge::ServeToolkit({"filerequester", "cancel"}, &ok, &text));
+    EXPECT_FALSE(ok);  // none open
+    auto result = Ask({{ASLFR_TitleText, reinterpret_cast<uintptr_t>("Load config ...")}, {ASLFR_RejectIcons, TRUE}});
+    auto info = Open();
+    ASSERT_TRUE(bridge::ServeToolkit({"filerequester"}, &ok, &text));
+    EXPECT_EQ(text, std::to_string(info.id) + " Load config ...: " + drawer + " [Sub|a.txt|b.txt]");
+    ASSERT_TRUE(bridge::ServeToolkit({"filerequester", "answer", drawer + "/Sub", "c.txt"}, &ok, &text));
+    EXPECT_TRUE(ok);
+    Outcome o = result.get();
+    EXPECT_TRUE(o.chosen);
+    EXPECT_EQ(o.drawer, drawer + "/Sub");
+    EXPECT_EQ(o.file, "c.txt");
+}
+
+TEST_F(FileRequest, HeadlessRequesterNobodyAnswersIsCancelled) {
+    auto result = Ask({});
+    Open();
+    AdvanceClock(host::CurrentDisplayConfig().requesterTimeoutSeconds, 0);
+    Outcome o = result.get();
+    EXPECT_FALSE(o.chosen);
+    EXPECT_EQ(o.ioErr, ERROR_NO_MORE_ENTRIES);
+}
+
+TEST_F(FileRequest, ResizedRequesterKeepsItsContentsAndSize) {
+    auto result = Ask({{ASLFR_RejectIcons, TRUE}});
+    Window* w = Open().window;
+    ClickRow(w, 1);  // a.txt
+    WORD listHeight = Part(w, 0)->Height;
+    IIntuition->SizeWindow(w, 40, 60);
+    Settle();
+    EXPECT_EQ(Part(w, 0)->Height, listHeight + 60);
+    ClickRow(w, 2);  // b.txt, where the new list shows it
+    ClickPart(w, 4, 5, 5);
+    Outcome o = result.get();
+    EXPECT_EQ(o.file, "b.txt");
+    EXPECT_EQ(o.drawer, drawer);
+    auto again = Ask({});
+    auto info = Open();
+    EXPECT_EQ(info.window->Height, 300 + 60);  // the size of last time
+    asl::CancelFileRequest(info.id);
+    again.get();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // input as a user would.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,8 @@ protected:
         renderHook.h_Entry = RenderRow;
         BuildGadgets();
         BuildMenus();
-        window = IIntuition->OpenWindowTags(WA_Left, kWinLeft, WA_Top, kWinTop, WA_Width, 420, WA_Height, 300,
-                                            WA_Title, "Demo", WA_Flags,
+        window = IIntuition->OpenWindowTags(WA_Left, kWinLeft, WA_Top, kWinTop, WA_Width, 420, WA_Height, 300, WA_Title,
+                                            "Demo", WA_Flags,
                                             WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET | WFLG_ACTIVATE |
                                                 WFLG_SIMPLE_REFRESH | WFLG_NEWLOOKMENUS,
                                             WA_IDCMP,
@@ -79,8 +80,9 @@ protected:
         ng.ng_TopEdge = 30;
         ng.ng_Width = 220;
         ng.ng_Height = static_cast<WORD>(5 * RowHeight() + 4);
-        g = gadgets[LIST] = IGadTools->CreateGadget(LISTVIEW_KIND, g, &ng, GTLV_Labels, &entries, GTLV_ShowSelected,
-                                                    nullptr, GTLV_CallBack, &renderHook, GTLV_ScrollWidth, 18, TAG_DONE);
+        g = gadgets[LIST] =
+            IGadTools->CreateGadget(LISTVIEW_KIND, g, &ng, GTLV_Labels, &entries, GTLV_ShowSelected, nullptr,
+                                    GTLV_CallBack, &renderHook, GTLV_ScrollWidth, 18, TAG_DONE);
         ng.ng_TopEdge = static_cast<WORD>(ng.ng_TopEdge + ng.ng_Height + 6);
         ng.ng_Height = static_cast<WORD>(RowHeight() + 6);
         ng.ng_Width = 110;
@@ -94,8 +96,8 @@ protected:
         ng.ng_Width = 160;
         ng.ng_GadgetText = "Name";
         ng.ng_Flags = PLACETEXT_LEFT;
-        g = gadgets[STRING] = IGadTools->CreateGadget(STRING_KIND, g, &ng, GTST_String, "Letter", GTST_MaxChars, 8,
-                                                      TAG_DONE);
+        g = gadgets[STRING] =
+            IGadTools->CreateGadget(STRING_KIND, g, &ng, GTST_String, "Letter", GTST_MaxChars, 8, TAG_DONE);
         ng.ng_TopEdge = static_cast<WORD>(ng.ng_TopEdge + ng.ng_Height + 6);
         ng.ng_GadgetText = "Count";
         g = gadgets[INTEGER] = IGadTools->CreateGadget(INTEGER_KIND, g, &ng, GTIN_Number, 3, GTIN_MaxChars, 4,
@@ -133,6 +135,11 @@ protected:
         current->IGraphics->SetAPen(msg->lvdm_RastPort, pens[msg->lvdm_State == LVR_NORMAL ? BACKGROUNDPEN : FILLPEN]);
         current->IGraphics->RectFill(msg->lvdm_RastPort, msg->lvdm_Bounds.MinX, msg->lvdm_Bounds.MinY,
                                      msg->lvdm_Bounds.MaxX, msg->lvdm_Bounds.MaxY);
+        const char* name = static_cast<Node*>(node)->ln_Name;
+        current->IGraphics->SetAPen(msg->lvdm_RastPort, pens[msg->lvdm_State == LVR_NORMAL ? TEXTPEN : FILLTEXTPEN]);
+        current->IGraphics->Move(msg->lvdm_RastPort, msg->lvdm_Bounds.MinX + 2,
+                                 msg->lvdm_Bounds.MinY + msg->lvdm_RastPort->TxBaseline);
+        current->IGraphics->Text(msg->lvdm_RastPort, name, static_cast<ULONG>(std::strlen(name)));
         return LVCB_OK;
     }
 

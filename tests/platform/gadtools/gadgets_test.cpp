@@ -2,6 +2,7 @@
 // events: the list view and its render hook, the cycle gadget, buttons,
 // text and number fields, disabled gadgets, attributes without a window.
 #include "demo_window.h"
+#include "keymap/type_text.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(Gadgets, ButtonFiresOnReleaseInsideOnly) {
     EXPECT_EQ(ups[0].address, gadgets[BUTTON]);
 }
 
-TEST_F(Gadgets, ButtonImagesShowPressedAndReleasedLooks) {
+TEST_F(Gadgets, ButtonAndCycleImagesShowPressedAndReleasedLooks) {
     Gadget* b = gadgets[BUTTON];
     ASSERT_NE(b->GadgetRender, nullptr);
     ASSERT_NE(b->SelectRender, nullptr);
@@ -122,10 +123,18 @@ TEST_F(Gadgets, ButtonImagesShowPressedAndReleasedLooks) {
                                IDS_SELECTED, dri);
     EXPECT_EQ(ScreenPen(X(BUTTON, 3), Y(BUTTON, 3)), dri->dri_Pens[FILLPEN]);
     EXPECT_EQ(ScreenPen(X(BUTTON, 0), Y(BUTTON, 0)), dri->dri_Pens[SHADOWPEN]);
-    IIntuition->DrawImageState(window->RPort, static_cast<Image*>(b->GadgetRender), b->LeftEdge, b->TopEdge,
-                               IDS_NORMAL, dri);
+    IIntuition->DrawImageState(window->RPort, static_cast<Image*>(b->GadgetRender), b->LeftEdge, b->TopEdge, IDS_NORMAL,
+                               dri);
     EXPECT_EQ(ScreenPen(X(BUTTON, 3), Y(BUTTON, 3)), dri->dri_Pens[BACKGROUNDPEN]);
     EXPECT_EQ(ScreenPen(X(BUTTON, 0), Y(BUTTON, 0)), dri->dri_Pens[SHINEPEN]);
+    // The cycle gadget has them too: a double click may show it pressed for a moment.
+    Gadget* c = gadgets[CYCLE];
+    ASSERT_NE(c->SelectRender, nullptr);
+    IIntuition->DrawImageState(window->RPort, static_cast<Image*>(c->SelectRender), c->LeftEdge, c->TopEdge,
+                               IDS_SELECTED, dri);
+    EXPECT_EQ(ScreenPen(X(CYCLE, c->Width - 3), Y(CYCLE, 2)), dri->dri_Pens[FILLPEN]);
+    IGadTools->GT_RefreshWindow(window, nullptr);
+    EXPECT_EQ(ScreenPen(X(CYCLE, c->Width - 3), Y(CYCLE, 2)), dri->dri_Pens[BACKGROUNDPEN]);
 }
 
 TEST_F(Gadgets, DisabledGadgetsIgnoreInput) {
@@ -149,10 +158,10 @@ TEST_F(Gadgets, DisabledGadgetsIgnoreInput) {
 TEST_F(Gadgets, StringFieldEditsWithTheUsualKeys) {
     Click(STRING, 150, 5);  // the cursor goes to the end
     Type("s");
-    host::InjectKeyStroke(0x4F, 0);                 // left
-    host::InjectKeyStroke(0x41, 0);                 // backspace removes the 'r'
+    host::InjectKeyStroke(0x4F, 0);                   // left
+    host::InjectKeyStroke(0x41, 0);                   // backspace removes the 'r'
     host::InjectKeyStroke(0x4F, IEQUALIFIER_LSHIFT);  // to the start
-    host::InjectKeyStroke(0x46, 0);                 // del removes the 'L'
+    host::InjectKeyStroke(0x46, 0);                   // del removes the 'L'
     host::InjectKeyStroke(0x20, IEQUALIFIER_RSHIFT);  // 'A'
     host::WaitInputIdle();
     EXPECT_EQ(Text(STRING), "Aettes");
@@ -218,6 +227,16 @@ TEST_F(Gadgets, CreationFailsDownTheChain) {
     // The generic gadget is a plain one for the program to shape.
     EXPECT_EQ(gadgets[GENERIC]->GadgetType & GTYP_GTYPEMASK, GTYP_BOOLGADGET);
     EXPECT_EQ(gadgets[GENERIC]->MutualExclude, 0u);
+}
+
+TEST_F(Gadgets, HostSideTypesIntoTheActiveField) {
+    IGadTools->GT_SetGadgetAttrs(gadgets[STRING], window, nullptr, GTST_String, "", TAG_DONE);
+    ASSERT_TRUE(IIntuition->ActivateGadget(gadgets[STRING], window, nullptr));
+    EXPECT_FALSE(keymap::TypeText("\x01"));  // no key gives it: nothing is typed
+    ASSERT_TRUE(keymap::TypeText("Mo 7!\r"));
+    auto ups = Only(GtDrain(), IDCMP_GADGETUP);
+    EXPECT_EQ(Text(STRING), "Mo 7!");
+    EXPECT_EQ(ups.size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // button is held, picks and their numbers, check marks, several picks in
 // one action through NextSelect, disabled items, command keys.
 #include "demo_window.h"
+#include "host/bridge_toolkit.h"
+#include "intuition/menu_strip.h"
 
 namespace {
 
@@ -150,6 +152,34 @@ TEST_F(Menus, ClearedStripsAndRmbTrapShowNothing) {
     auto picks = Only(GtDrain(), IDCMP_MENUPICK);
     ASSERT_EQ(picks.size(), 1u);  // Quit, before its menu went off
     EXPECT_EQ(picks[0].code, FULLMENUNUM(0, 2, NOSUB));
+}
+
+TEST_F(Menus, HostSideChoosesItemsByName) {
+    EXPECT_TRUE(intui::ChooseMenuItem(window, "Settings", "Auto Form Feed?"));
+    EXPECT_FALSE(intui::ChooseMenuItem(window, "Jobs", "Rename ..."));  // disabled
+    EXPECT_FALSE(intui::ChooseMenuItem(window, "Jobs", "Nothing"));
+    auto picks = Only(GtDrain(), IDCMP_MENUPICK);
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(picks[0].code, FULLMENUNUM(2, 1, NOSUB));
+    EXPECT_TRUE(Item(2, 1)->Flags & CHECKED);
+}
+
+TEST_F(Menus, BridgeChoosesMenusAndTypes) {
+    bool ok = false;
+    std::string text;
+    ASSERT_TRUE(bridge::ServeToolkit({"menu", "Jobs", "Locked"}, &ok, &text));
+    EXPECT_TRUE(ok) << text;
+    ASSERT_TRUE(bridge::ServeToolkit({"menu", "Jobs", "Rename ..."}, &ok, &text));
+    EXPECT_FALSE(ok);
+    IGadTools->GT_SetGadgetAttrs(gadgets[STRING], window, nullptr, GTST_String, "", TAG_DONE);
+    ASSERT_TRUE(IIntuition->ActivateGadget(gadgets[STRING], window, nullptr));
+    ASSERT_TRUE(bridge::ServeToolkit({"type", "Memo"}, &ok, &text));
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(bridge::ServeToolkit({"screenshot", "x"}, &ok, &text));  // not a toolkit request
+    auto picks = Only(GtDrain(), IDCMP_MENUPICK);
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(picks[0].code, FULLMENUNUM(1, 2, NOSUB));
+    EXPECT_EQ(Text(STRING), "Memo");
 }
 
 }  // namespace

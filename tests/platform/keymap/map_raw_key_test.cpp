@@ -40,18 +40,29 @@ TEST_F(MapRawKey, DefaultKeymapTable) {
         UWORD code, qualifier;
         const char* expected;
     } cases[] = {
-        {0x13, 0, "r"},                          // letters in lower case without qualifiers
+        {0x13, 0, "r"},  // letters in lower case without qualifiers
         {0x13, IEQUALIFIER_LSHIFT, "R"},
         {0x13, IEQUALIFIER_CAPSLOCK, "R"},
-        {0x01, IEQUALIFIER_CAPSLOCK, "1"},       // Caps Lock changes letters only
+        {0x01, IEQUALIFIER_CAPSLOCK, "1"},  // Caps Lock changes letters only
         {0x01, IEQUALIFIER_RSHIFT, "!"},
-        {0x21, 0, "s"}, {0x22, 0, "d"}, {0x16, 0, "u"}, {0x3A, IEQUALIFIER_LSHIFT, "?"},
-        {0x40, 0, " "}, {0x44, 0, "\r"}, {0x43, 0, "\r"}, {0x45, 0, "\x1b"}, {0x42, 0, "\t"},
-        {0x41, 0, "\b"}, {0x46, 0, "\x7f"},
+        {0x21, 0, "s"},
+        {0x22, 0, "d"},
+        {0x16, 0, "u"},
+        {0x3A, IEQUALIFIER_LSHIFT, "?"},
+        {0x40, 0, " "},
+        {0x44, 0, "\r"},
+        {0x43, 0, "\r"},
+        {0x45, 0, "\x1b"},
+        {0x42, 0, "\t"},
+        {0x41, 0, "\b"},
+        {0x46, 0, "\x7f"},
         {0x1D, IEQUALIFIER_NUMERICPAD, "1"},
-        {0x33, IEQUALIFIER_CONTROL, "\x03"},     // Ctrl-C
-        {0x4C, 0, ""}, {0x5F, 0, ""}, {0x60, 0, ""}, {0x7A, 0, ""},  // cursor, Help, Shift, wheel
-        {0x13 | IECODE_UP_PREFIX, 0, ""},        // releases give nothing
+        {0x33, IEQUALIFIER_CONTROL, "\x03"},  // Ctrl-C
+        {0x4C, 0, ""},
+        {0x5F, 0, ""},
+        {0x60, 0, ""},
+        {0x7A, 0, ""},                     // cursor, Help, Shift, wheel
+        {0x13 | IECODE_UP_PREFIX, 0, ""},  // releases give nothing
     };
     for (const auto& c : cases) EXPECT_EQ(Map(c.code, c.qualifier), c.expected) << std::hex << c.code;
 }

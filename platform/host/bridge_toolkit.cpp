@@ -1,0 +1,70 @@
+#include "host/bridge_toolkit.h"
+
+#include "asl/file_requester.h"
+#include "intuition/intuition_state.h"
+#include "intuition/menu_strip.h"
+#include "keymap/type_text.h"
+
+namespace bridge {
+
+namespace {
+
+std::string ListFileRequests() {
+    std::string list;
+    for (const asl::FileRequestInfo& info : asl::ListFileRequests()) {
+        std::string entries;
+        for (const std::string& e : info.entries) entries += (entries.empty() ? "" : "|") + e;
+        if (!list.empty()) list += "\\n";
+        list += std::to_string(info.id) + " " + info.title + ": " + info.drawer + " [" + entries + "]";
+    }
+    return list;
+}
+
+bool ChooseMenu(const std::string& title, const std::string& item, std::string* text) {
+    gfx::DisplayLock lock(gfx::DisplayMutex());
+    Window* w = intui::M().activeWindow;
+    if (w == nullptr) {
+        *text = "no window is active";
+        return false;
+    }
+    bool ok = intui::ChooseMenuItem(w, title.c_str(), item.c_str());
+    *text = ok ? "chosen" : "the active window has no enabled item \"" + item + "\" in menu \"" + title + "\"";
+    return ok;
+}
+
+bool AnswerNewest(const std::vector<std::string>& fields, std::string* text) {
+    std::vector<asl::FileRequestInfo> open = asl::ListFileRequests();
+    if (open.empty()) {
+        *text = "no file requester is open";
+        return false;
+    }
+    ULONG id = open.back().id;
+    bool ok = fields[1] == "cancel" ? asl::CancelFileRequest(id)
+                                    : asl::AnswerFileRequest(id, fields[2], {fields.begin() + 3, fields.end()});
+    *text = ok ? "answered" : "the file requester has closed";
+    return ok;
+}
+
+}  // namespace
+
+bool ServeToolkit(const std::vector<std::string>& fields, bool* ok, std::string* text) {
+    const std::string& command = fields[0];
+    *ok = false;
+    if (command == "menu" && fields.size() == 3) {
+        *ok = ChooseMenu(fields[1], fields[2], text);
+    } else if (command == "type" && fields.size() == 2) {
+        *ok = keymap::TypeText(fields[1]);
+        *text = *ok ? "typed" : "the text has a character that no key gives";
+    } else if (command == "filerequester" && fields.size() == 1) {
+        *ok = true;
+        *text = ListFileRequests();
+    } else if (command == "filerequester" &&
+               ((fields.size() == 2 && fields[1] == "cancel") || (fields.size() >= 3 && fields[1] == "answer"))) {
+        *ok = AnswerNewest(fields, text);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace bridge
