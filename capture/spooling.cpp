@@ -109,8 +109,6 @@ void HandleWrite(struct SpoolDevice* device, struct SpoolUnit* unit, struct IOSt
             request->io_Error = IOERR_ABORTED;
             unit->spoolFailed = 1;
         }
-        // Following a print of this very file joins here with the print
-        // output.
     }
     unit->bytesSpooled += written;
     request->io_Actual += written;
