@@ -1,11 +1,16 @@
 // The main loop: one Wait for every event source, then the handlers in a
 // fixed order. The sources of parts not built yet are absent from the
-// mask; so far the loop serves the timers and the break signals.
+// mask; so far the loop serves the timers, the spool notices and the break
+// signals.
+#include "capture/interception.h"
+#include "core/message_ids.h"
 #include "core/program.h"
 #include "core/program_end.h"
 #include "core/timer_service.h"
 #include "jobs/index_file.h"
+#include "printing/handle_notices.h"
 #include "printing/handle_timers.h"
+#include "ui/requesters.h"
 
 namespace {
 
@@ -17,15 +22,21 @@ void RunMainLoop() {
     for (;;) {
         // Each mask is read anew: a handler may have created or removed a
         // source.
-        ULONG received = IExec->Wait(timerSignal | breakSignals);
+        ULONG received = IExec->Wait(timerSignal | spoolSignal | breakSignals);
         if (received & timerSignal) HandleTimers();
+        if (received & spoolSignal) HandleNotices();
         if (received & SIGBREAKF_CTRL_C) RequestQuit();
     }
 }
 
-// Quitting is refused while the queue is busy once spool.device and the
-// print engine exist; until then the queue is always idle.
+// Quitting is refused while a client has spool.device open: its removal
+// would take the device from under it. The print engine's busy state
+// joins here once it exists.
 void RequestQuit() {
+    if (spoolDevice && spoolDevice->device.dd_Library.lib_OpenCnt != 0) {
+        ShowMessageId(MSG_QUEUE_NOT_EMPTY);
+        return;
+    }
     SaveIndex();
     Terminate(0);
 }

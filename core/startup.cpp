@@ -1,10 +1,11 @@
 // Start-up: the steps from the process's own record to the main loop, in
 // their fixed order. Steps whose parts of the program come later (the
 // commodity, the Workbench machinery, the configuration file, the
-// capture, the AppIcon and the window) join here as they are built.
+// AppIcon and the window) join here as they are built.
 #include <csetjmp>
 #include <cstring>
 
+#include "capture/interception.h"
 #include "core/arg_reader.h"
 #include "core/catalog.h"
 #include "core/libraries.h"
@@ -135,6 +136,7 @@ void StartUp() {
     CreateJobList();
     ReadIndex();
     BuildDeviceTable();
+    if (!StartCapture()) Terminate(MSG_OUT_OF_MEMORY);
     if (!OpenTimer()) Terminate(MSG_OUT_OF_MEMORY);
     CheckFastPar();
 }

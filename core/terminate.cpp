@@ -1,6 +1,7 @@
 // The end of the program: the message, then everything taken down in a
 // fixed order, each part only as far as it was set up. Parts of the
 // program that are not built yet have nothing to take down.
+#include "capture/interception.h"
 #include "core/catalog.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
@@ -29,6 +30,7 @@ void Terminate(LONG messageId) {
         }
     }
     CloseTimer();
+    StopCapture();
     CloseMessages();
     if (argumentsRead) FreeArguments(&argReader);
     argumentsRead = FALSE;

@@ -64,15 +64,26 @@ protected:
         std::filesystem::remove_all(root_);
     }
 
-    void StartMachine() {
+    void StartMachine(const std::vector<std::string>& options = {}) {
         machine_ = fork();
         ASSERT_GE(machine_, 0);
         if (machine_ == 0) {
-            execl(SPOOLSTEWARD_BINARY, "spoolsteward", static_cast<char*>(nullptr));
+            std::vector<char*> argv = {const_cast<char*>("spoolsteward")};
+            for (const std::string& option : options) argv.push_back(const_cast<char*>(option.c_str()));
+            argv.push_back(nullptr);
+            execv(SPOOLSTEWARD_BINARY, argv.data());
             _exit(127);
         }
         for (int i = 0; i < 5000 && !std::filesystem::exists(root_ + "/spoolsteward.sock"); ++i) usleep(1000);
         ASSERT_TRUE(std::filesystem::exists(root_ + "/spoolsteward.sock"));
+        // The bridge serves before the program has started its capture;
+        // spool.device opens (an empty job makes no file) once it has.
+        bool capturing = false;
+        for (int i = 0; i < 500 && !capturing; ++i) {
+            capturing = Run({"print", "--device", "spool.device", "--unit", "0"}).code == 0;
+            if (!capturing) usleep(10000);
+        }
+        ASSERT_TRUE(capturing);
     }
 
     // Starts spoolctl with `args`; its standard input is `input` (a path)
@@ -118,13 +129,16 @@ protected:
     int runs_ = 0;
 };
 
-TEST_F(Spoolctl, PrintReturnsOnceTheFileIsOnTheDevice) {
+// Printer output is caught into the spool drawer; a program that opens
+// the port itself reaches it.
+TEST_F(Spoolctl, PrintReturnsOnceTheFileIsSpooled) {
     StartMachine();
     std::string data;
     for (int i = 0; i < 20000; ++i) data += "line " + std::to_string(i) + "\n";
     Result result = Run({"print", "--name", "Letter", File("letter.txt", data)});
     EXPECT_EQ(result.code, 0) << result.errors;
-    EXPECT_EQ(Slurp(root_ + "/Output/parallel0"), data);
+    EXPECT_EQ(Slurp(root_ + "/T/spool/sw000Letter"), data);
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/Output/parallel0"));
     // Standard input, and a job written straight to a unit.
     result = Run({"print", "--device", "parallel.device", "--unit", "2"}, File("memo.txt", "memo"));
     EXPECT_EQ(result.code, 0) << result.errors;
@@ -149,9 +163,33 @@ TEST_F(Spoolctl, SeveralProgramsPrintAtOnceWithoutMixing) {
         Result result = Finish(pid, errors);
         EXPECT_EQ(result.code, 0) << result.errors;
     }
-    std::string printed = Slurp(root_ + "/Output/parallel0");
-    EXPECT_TRUE(printed == a + b || printed == b + a) << "the two jobs were mixed";
+    EXPECT_EQ(Slurp(root_ + "/T/spool/sw000A"), a);
+    EXPECT_EQ(Slurp(root_ + "/T/spool/sw000B"), b);
     EXPECT_EQ(Slurp(root_ + "/Output/second"), a);
+}
+
+// Every opener of the listed units is caught: two programs printing at
+// once on two units each get their job.
+TEST_F(Spoolctl, TwoProgramsOnTwoUnitsBothGetTheirJobs) {
+    StartMachine({"DEVICE=parallel.device,parallel.device", "UNIT=0,1"});
+    std::string one(1 << 20, '1');
+    std::string two(1 << 20, '2');
+    std::vector<std::pair<pid_t, std::string>> running;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"print", "--name", "One", "--device", "parallel.device", "--unit", "0",
+                                   File("one", one)},
+          std::vector<std::string>{"print", "--name", "Two", "--device", "parallel.device", "--unit", "1",
+                                   File("two", two)}}) {
+        std::string errors = root_ + "/errors" + std::to_string(++runs_);
+        running.emplace_back(Spawn(args, errors), errors);
+    }
+    for (auto& [pid, errors] : running) {
+        Result result = Finish(pid, errors);
+        EXPECT_EQ(result.code, 0) << result.errors;
+    }
+    EXPECT_EQ(Slurp(root_ + "/T/spool/sw000One"), one);
+    EXPECT_EQ(Slurp(root_ + "/T/spool/sw000Two"), two);
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/Output/parallel0"));
 }
 
 TEST_F(Spoolctl, SimulatedPrinterStateHoldsAPrintBack) {
@@ -181,8 +219,18 @@ TEST_F(Spoolctl, RawPrintPortTakesOneJobPerConnection) {
     ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(write(fd, "%!PS raw job", 12), 12);
     close(fd);
-    for (int i = 0; i < 5000 && Slurp(root_ + "/Output/parallel0").size() < 12; ++i) usleep(1000);
-    EXPECT_EQ(Slurp(root_ + "/Output/parallel0"), "%!PS raw job");
+    // The job is complete once its file is the only spool file and holds
+    // it all.
+    auto spooled = [this] {
+        std::vector<std::string> contents;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(root_ + "/T/spool", error)) {
+            if (entry.path().filename().string().rfind("sw", 0) == 0) contents.push_back(Slurp(entry.path().string()));
+        }
+        return contents;
+    };
+    for (int i = 0; i < 5000 && spooled() != std::vector<std::string>{"%!PS raw job"}; ++i) usleep(1000);
+    EXPECT_EQ(spooled(), std::vector<std::string>{"%!PS raw job"});
 }
 
 TEST_F(Spoolctl, FailuresAreClearAndNonzero) {

@@ -1,0 +1,239 @@
+// Spooling a job through the capture against writing the same data with
+// write() calls of the same size to a file on the same disk: a client task
+// writes through printer.device (caught into spool.device) or straight to
+// spool.device, in writes of 100 B, 4 KiB and 64 KiB. Then the time until
+// a print of the bridge (what "spoolctl print" does) returns beside
+// copying the file, and the growth of the resident memory while a large
+// job is spooled.
+//
+//   bench_capture [MiB per job] [MiB for 100-byte writes] [MiB of the large job] [runs]
+//
+// Each time is the median of the runs.
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "capture/interception.h"
+#include "core/libraries.h"
+#include "core/memory_pool.h"
+#include "core/settings.h"
+#include "core/wedge_table.h"
+#include "exec/kernel.h"
+#include "host/bridge_print.h"
+#include "platform/host.h"
+#include "platform/printer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int runs = 3;
+
+template <typename Measure>
+double Median(Measure measure) {
+    std::vector<double> values;
+    for (int i = 0; i < runs; ++i) values.push_back(measure());
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+long ResidentKiB() {
+    FILE* status = fopen("/proc/self/statm", "r");
+    long pages = 0, resident = 0;
+    if (status) {
+        if (fscanf(status, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        fclose(status);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// write() of `total` bytes in pieces of `size`.
+double PlainWrite(const std::string& path, const std::vector<char>& data, size_t size, size_t total) {
+    auto start = Clock::now();
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    for (size_t done = 0; done < total; done += size) {
+        if (write(fd, data.data(), size) != static_cast<ssize_t>(size)) break;
+    }
+    close(fd);
+    double seconds = Since(start);
+    unlink(path.c_str());
+    return seconds;
+}
+
+// A client task opens `device` unit 0 and writes `total` bytes in pieces
+// of `size`; the time until its close has returned.
+double Spool(const char* device, const std::vector<char>& data, size_t size, size_t total) {
+    Task* self = IExec->FindTask(nullptr);
+    bool ok = false;
+    double seconds = 0;
+    kernel::TaskStart start;
+    start.name = "BenchClient";
+    start.body = [&] {
+        MsgPort* replies = IExec->CreateMsgPort();
+        auto* request = reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(replies, sizeof(IOExtSer)));
+        auto begin = Clock::now();
+        if (IExec->OpenDevice(device, 0, reinterpret_cast<IORequest*>(request), 0) == 0) {
+            ok = true;
+            for (size_t done = 0; done < total && ok; done += size) {
+                request->io_Command = CMD_WRITE;
+                request->io_Data = const_cast<char*>(data.data());
+                request->io_Length = static_cast<ULONG>(size);
+                ok = IExec->DoIO(reinterpret_cast<IORequest*>(request)) == 0;
+            }
+            IExec->CloseDevice(reinterpret_cast<IORequest*>(request));
+        }
+        seconds = Since(begin);
+        IExec->DeleteIORequest(reinterpret_cast<IORequest*>(request));
+        IExec->DeleteMsgPort(replies);
+        IExec->Signal(self, SIGBREAKF_CTRL_D);
+    };
+    kernel::StartTask(start);
+    IExec->Wait(SIGBREAKF_CTRL_D);
+    while (IExec->FindTask("BenchClient")) usleep(100);
+    return ok ? seconds : -1;
+}
+
+double Copy(const std::string& from, const std::string& to) {
+    std::vector<char> buffer(512 * 1024);
+    auto start = Clock::now();
+    int in = open(from.c_str(), O_RDONLY);
+    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    for (ssize_t n; (n = read(in, buffer.data(), buffer.size())) > 0;) {
+        if (write(out, buffer.data(), static_cast<size_t>(n)) != n) break;
+    }
+    close(out);
+    close(in);
+    double seconds = Since(start);
+    unlink(to.c_str());
+    return seconds;
+}
+
+// The bridge's print of `from` through printer.device, as "spoolctl
+// print" asks for it: the time until the answer, which comes once the
+// job is on disk.
+double BridgePrint(const std::string& from) {
+    int answer[2];
+    socketpair(AF_UNIX, SOCK_STREAM, 0, answer);
+    auto start = Clock::now();
+    bridge::PrintJob job;
+    job.dataFd = open(from.c_str(), O_RDONLY);
+    job.replyFd = answer[1];
+    job.name = "bench";
+    if (!bridge::StartPrintJob(job)) return -1;
+    char reply[256];
+    ssize_t n = read(answer[0], reply, sizeof reply);
+    double seconds = Since(start);
+    close(answer[0]);
+    return n >= 2 && std::string(reply, 2) == "ok" ? seconds : -1;
+}
+
+void MakeFile(const std::string& path, long mib) {
+    std::vector<char> block(1 << 20);
+    for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>('a' + i % 26);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    for (long i = 0; i < mib; ++i) {
+        if (write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size())) break;
+    }
+    close(fd);
+}
+
+void EmptyDrawer(const std::string& drawer) {
+    for (const auto& entry : std::filesystem::directory_iterator(drawer)) std::filesystem::remove(entry.path());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long mib = argc > 1 ? std::atol(argv[1]) : 256;
+    long smallMib = argc > 2 ? std::atol(argv[2]) : 16;
+    long largeMib = argc > 3 ? std::atol(argv[3]) : 1024;
+    if (argc > 4) runs = std::max(1, std::atoi(argv[4]));
+    std::string root = std::filesystem::current_path() / "bench-capture-root";
+    std::filesystem::create_directories(root);
+    PlatformConfig config;
+    config.root = root.c_str();
+    if (!BootPlatform(config)) return 1;
+    Library* dos = IExec->OpenLibrary("dos.library", 0);
+    Library* utility = IExec->OpenLibrary("utility.library", 0);
+    IDOS = reinterpret_cast<DOSIFace*>(IExec->GetInterface(dos, "main", 1, nullptr));
+    IUtility = reinterpret_cast<UtilityIFace*>(IExec->GetInterface(utility, "main", 1, nullptr));
+    if (!IDOS || !IUtility || !CreateMemoryPool()) return 1;
+    std::string drawer = root + "/spool";
+    std::filesystem::create_directories(drawer);
+    BPTR lock = IDOS->Lock(drawer.c_str(), SHARED_LOCK);
+    BPTR previous = IDOS->CurrentDir(lock);
+    PresetSettings();
+    ApplyNumberSettings();
+    deviceCount = 1;
+    std::strcpy(wedgeTable[0].deviceName, "parallel.device");
+    std::strcpy(wedgeTable[0].outputName, "parallel.device");
+    wedgeMode = WEDGE_PRINTER_TASK;
+    if (!StartCapture()) return 1;
+
+    std::vector<char> data(64 * 1024);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>('a' + i % 26);
+    printf("spooling, %ld MiB per job (%ld MiB with 100-byte writes); ratio = write() time / spool time\n", mib,
+           smallMib);
+    for (size_t size : {size_t(100), size_t(4096), size_t(65536)}) {
+        size_t total = static_cast<size_t>(size == 100 ? smallMib : mib) << 20;
+        total -= total % size;
+        auto spool = [&](const char* device) {
+            double seconds = Spool(device, data, size, total);
+            EmptyDrawer(drawer);
+            while (Message* notice = IExec->GetMsg(notifyPort)) IExec->ReplyMsg(notice);
+            return seconds;
+        };
+        double plain = Median([&] { return PlainWrite(drawer + "/plain", data, size, total); });
+        double viaPrinter = Median([&] { return spool(PRINTERNAME); });
+        double viaSpool = Median([&] { return spool(SPOOL_DEVICE_NAME); });
+        printf(
+            "%6zu B writes: write() %7.3f s, printer.device %7.3f s (ratio %.2f), spool.device %7.3f s "
+            "(ratio %.2f)\n",
+            size, plain, viaPrinter, plain / viaPrinter, viaSpool, plain / viaSpool);
+    }
+
+    std::string source = root + "/job";
+    MakeFile(source, mib);
+    double copy = Median([&] { return Copy(source, root + "/copy"); });
+    double print = Median([&] {
+        double seconds = BridgePrint(source);
+        EmptyDrawer(drawer);
+        while (Message* notice = IExec->GetMsg(notifyPort)) IExec->ReplyMsg(notice);
+        return seconds;
+    });
+    printf("print of %ld MiB through the bridge %.3f s, cp %.3f s: %.2f x\n", mib, print, copy, print / copy);
+
+    MakeFile(source, largeMib);
+    long before = ResidentKiB();
+    double large = BridgePrint(source);
+    long grown = ResidentKiB() - before;
+    EmptyDrawer(drawer);
+    while (Message* notice = IExec->GetMsg(notifyPort)) IExec->ReplyMsg(notice);
+    printf("spooling a %ld MiB job: %.3f s, resident memory grew by %ld KiB\n", largeMib, large, grown);
+    std::filesystem::remove(source);
+
+    StopCapture();
+    IDOS->CurrentDir(previous);
+    IDOS->UnLock(lock);
+    DeleteMemoryPool();
+    IExec->DropInterface(reinterpret_cast<Interface*>(IDOS));
+    IExec->DropInterface(reinterpret_cast<Interface*>(IUtility));
+    IExec->CloseLibrary(dos);
+    IExec->CloseLibrary(utility);
+    ShutdownPlatform();
+    std::filesystem::remove_all(root);
+    return 0;
+}

@@ -1,0 +1,12 @@
+// The spool server's notices to the main program: SpoolMessages sent to
+// the device's notifyPort with controlPort as reply port; the main
+// program replies them and the server frees them when they come back.
+#pragma once
+
+#include "capture/spool_device.h"
+
+// Sends `command` about `unit` with `fileName` and `count`; SPM_NEWFILE
+// also carries the current date. Waits for memory as long as it takes: a
+// notice must not be lost.
+void SendNotice(struct SpoolDevice* device, UWORD command, const struct SpoolUnit* unit, CONST_STRPTR fileName,
+                ULONG count);

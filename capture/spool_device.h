@@ -1,0 +1,69 @@
+// spool.device: the device the program builds in memory at start-up.
+// To its clients it is a parallel port: CMD_WRITE, PDCMD_QUERY and
+// NSCMD_DEVICEQUERY. Each open period of a unit becomes one print job,
+// written by the spool server into one spool file.
+//
+// Design notes: a unit's spooling cycle.
+// - closed: openCount 0. Open (client task, under `lock`) makes it open.
+// - open: openCount 1, no spoolFile, jobName the opener's program name.
+//   BeginIO queues each CMD_WRITE to the server; the server's first write
+//   handling creates the spool file (writing) or fails the job.
+// - writing: spoolFile set by the server. Close (client task, under
+//   `lock`) sends SPCMD_CLOSEUNIT and waits until the server has closed
+//   the file and sent SPM_FILEDONE; then the unit is closed again.
+// Close of a unit that never got a file sends nothing. The print-side
+// fields run their own cycle in the server, independent of this one.
+#pragma once
+
+#include "capture/spool_message.h"
+#include "core/wedge_table.h"
+#include "platform/serial.h"
+
+struct AsyncFile;
+
+#define SPOOL_DEVICE_NAME "spool.device"
+#define MAX_SPOOL_UNITS MAX_WEDGE_ENTRIES
+#define MAX_OPENER_NAME 25  // characters of a program or job name kept
+
+// The server's ports use the break signals every task owns.
+#define REQUEST_PORT_SIGBIT SIGBREAKB_CTRL_D
+#define CONTROL_PORT_SIGBIT SIGBREAKB_CTRL_E
+#define IOREPLY_PORT_SIGBIT SIGBREAKB_CTRL_F
+
+struct SpoolUnit {
+    struct IOExtSer ioRequest;  // to the output device, the larger of the port requests
+    struct AsyncFile* printFile;
+    ULONG bytesPrinted;
+    WORD paused;
+    WORD waitingForData;
+    char printName[SPOOL_NAME_SIZE];
+    struct AsyncFile* spoolFile;
+    ULONG bytesSpooled;
+    WORD spoolFailed;
+    char jobName[SPOOL_NAME_SIZE];
+    UWORD openCount;
+    UWORD unitNumber;
+    WORD followingSpool;
+};
+
+struct SpoolDevice {
+    struct Device device;  // lib_OpenCnt: units open at present
+    UWORD unitCount;
+    struct SignalSemaphore lock;  // held by Open and Close for their whole run
+    ULONG bufferSize;
+    struct Process* server;
+    struct MsgPort* notifyPort;
+    struct MsgPort requestPort;  // clients' writes and close requests
+    struct MsgPort controlPort;  // the main program's messages, returning notices
+    struct MsgPort ioReplyPort;  // the units' requests back from the output device
+    // unitCount records are allocated; unit n at index n.
+    struct SpoolUnit units[MAX_SPOOL_UNITS];
+};
+
+// Builds the device with `unitCount` units (1..MAX_SPOOL_UNITS), starts
+// its server at `priority` and adds it to the system; NULL on failure.
+struct SpoolDevice* CreateSpoolDevice(struct MsgPort* notifyPort, ULONG bufferSize, LONG priority, ULONG unitCount);
+
+// Removes the device, ends its server and frees it. No unit may be open.
+// The quit message's reply stays in notifyPort for its owner to drop.
+void DeleteSpoolDevice(struct SpoolDevice* device);

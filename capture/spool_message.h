@@ -1,0 +1,60 @@
+// The messages between the main program and the spool server, and the
+// close request of spool.device.
+//
+// Protocol. Every SpoolMessage comes from CreateMessage (the shared pool)
+// and is freed by its sender once it is back; the receiver replies it.
+// On both ports a message whose node type is NT_MESSAGE is new, anything
+// else is a returning one, to be freed.
+//
+// | code            | sender -> receiver | reply awaited | fields                               |
+// |-----------------|--------------------|---------------|--------------------------------------|
+// | SPM_PRINT       | main -> server     | yes           | unit, deviceName, deviceUnit,        |
+// |                 |                    |               | fileName; the reply's flag 0 ok, 1 no |
+// | SPM_ABORTPRINT  | main -> server     | no            | unit, fileName                       |
+// | SPM_PAUSE       | main -> server     | no            | unit, fileName, flag (1 pause)       |
+// | SPM_PRINTDONE   | server -> main     | no            | unit, fileName                       |
+// | SPM_NEWFILE     | server -> main     | no            | unit, date, fileName                 |
+// | SPM_FILEDONE    | server -> main     | no            | unit, count (0: failed), fileName    |
+// | SPM_PROGRESS    | server -> main     | no            | unit, count                          |
+// | SPM_ABORTSPOOL  | main -> server     | no            | unit, fileName                       |
+// | SPM_QUIT        | main -> server     | yes           | -                                    |
+//
+// Messages of the main program go to the device's controlPort with the
+// notifyPort as reply port; the server's notices go to notifyPort with
+// controlPort as reply port.
+//
+// The close request: spool.device's Close, in the client's task, sends a
+// plain IORequest with io_Command SPCMD_CLOSEUNIT and io_Unit the unit to
+// requestPort when the unit has a spool file open, and waits on a private
+// port until the server has finished the job and replied. Close frees it.
+#pragma once
+
+#include "platform/dos.h"
+
+enum SpoolCommand {
+    SPM_PRINT = 0,
+    SPM_ABORTPRINT = 1,
+    SPM_PAUSE = 2,
+    SPM_PRINTDONE = 3,
+    SPM_NEWFILE = 4,
+    SPM_FILEDONE = 5,
+    SPM_PROGRESS = 6,
+    SPM_ABORTSPOOL = 7,
+    SPM_QUIT = 8
+};
+
+#define SPCMD_CLOSEUNIT 0xDEAD  // a command no client uses
+
+#define SPOOL_NAME_SIZE 32  // job and spool file names hold at most 31 characters
+
+struct SpoolMessage {
+    struct Message message;
+    UWORD command;
+    UWORD unit;
+    WORD flag;
+    ULONG count;
+    struct DateStamp date;
+    CONST_STRPTR deviceName;
+    LONG deviceUnit;
+    char fileName[SPOOL_NAME_SIZE];
+};

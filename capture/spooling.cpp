@@ -1,0 +1,131 @@
+// Write and close handling of the spool server (see the design notes in
+// spooling.h).
+#include "capture/spooling.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "capture/async_file.h"
+#include "capture/server_notices.h"
+#include "capture/spool_name.h"
+#include "core/libraries.h"
+
+namespace {
+
+constexpr ULONG kNulTerminated = 0xFFFFFFFF;  // io_Length -1
+constexpr LONG kMaxSpoolNumber = 10000;       // names up to 31 characters
+
+// Close reads spoolFile in the client's task.
+void SetSpoolFile(SpoolUnit* unit, AsyncFile* file) {
+    __atomic_store_n(&unit->spoolFile, file, __ATOMIC_RELEASE);
+}
+
+// A job-name command at the start of the first write names the job; it
+// and its NUL count as written, and what follows is print data.
+void TakeJobName(SpoolUnit* unit, IOStdReq* request, const UBYTE** data, ULONG* length) {
+    if (*length < JOB_NAME_COMMAND_LENGTH ||
+        strncasecmp(reinterpret_cast<const char*>(*data), JOB_NAME_COMMAND, JOB_NAME_COMMAND_LENGTH) != 0) {
+        return;
+    }
+    ULONG text = strnlen(reinterpret_cast<const char*>(*data), *length);
+    if (text > JOB_NAME_COMMAND_LENGTH) {
+        ULONG nameLength = text - JOB_NAME_COMMAND_LENGTH - 1;  // without the closing brace
+        SetJobName(unit->jobName, reinterpret_cast<const char*>(*data) + JOB_NAME_COMMAND_LENGTH,
+                   nameLength < MAX_OPENER_NAME ? nameLength : MAX_OPENER_NAME);
+    }
+    ULONG taken = text + 1 < *length ? text + 1 : *length;
+    request->io_Actual = taken;
+    *data += taken;
+    *length -= taken;
+}
+
+// The first "sw%03ld%s" name that names nothing. Only a missing object is
+// free: a name that cannot be locked for another reason, such as a file
+// that another unit is writing, is taken.
+bool FindFreeName(CONST_STRPTR jobName, STRPTR name) {
+    for (LONG n = 0; n < kMaxSpoolNumber; ++n) {
+        FormatSpoolName(name, n, jobName);
+        BPTR lock = IDOS->Lock(name, SHARED_LOCK);
+        if (lock) {
+            IDOS->UnLock(lock);
+        } else if (IDOS->IoErr() == ERROR_OBJECT_NOT_FOUND) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Makes the unit's spool file; FALSE when the job fails instead.
+bool StartSpoolFile(SpoolDevice* device, SpoolUnit* unit) {
+    char name[SPOOL_NAME_SIZE];
+    AsyncFile* file = FindFreeName(unit->jobName, name) ? AsyncOpen(name, MODE_NEWFILE, device->bufferSize) : nullptr;
+    if (!file) {
+        unit->spoolFailed = 1;
+        return false;
+    }
+    SetSpoolFile(unit, file);
+    SendNotice(device, SPM_NEWFILE, unit, name, 0);
+    std::strcpy(unit->jobName, name);
+    return true;
+}
+
+}  // namespace
+
+void HandleWrite(struct SpoolDevice* device, struct SpoolUnit* unit, struct IOStdReq* request) {
+    if (request->io_Error == IOERR_ABORTED) {  // aborted before the server took it
+        unit->spoolFailed = 1;
+        request->io_Actual = 0;
+        return;
+    }
+    request->io_Actual = 0;
+    auto* data = static_cast<const UBYTE*>(request->io_Data);
+    ULONG length = request->io_Length;
+    if (!data && length != 0) {
+        request->io_Error = IOERR_BADADDRESS;
+        return;
+    }
+    if (length == kNulTerminated) length = static_cast<ULONG>(std::strlen(reinterpret_cast<const char*>(data))) + 1;
+
+    if (!unit->spoolFile) {
+        if (unit->spoolFailed) {
+            request->io_Error = IOERR_ABORTED;
+            return;
+        }
+        TakeJobName(unit, request, &data, &length);
+        if (!StartSpoolFile(device, unit)) {
+            request->io_Error = IOERR_ABORTED;
+            return;
+        }
+    }
+
+    ULONG written = 0;
+    if (unit->spoolFailed) {
+        request->io_Error = IOERR_ABORTED;
+    } else {
+        LONG result = AsyncWrite(unit->spoolFile, data, length);
+        written = result > 0 ? static_cast<ULONG>(result) : 0;
+        if (written != length) {
+            request->io_Error = IOERR_ABORTED;
+            unit->spoolFailed = 1;
+        }
+    }
+    unit->bytesSpooled += written;
+    request->io_Actual += written;
+}
+
+void HandleClose(struct SpoolDevice* device, struct SpoolUnit* unit) {
+    if (!unit->spoolFile) return;
+    BOOL ok = AsyncClose(unit->spoolFile);
+    unit->followingSpool = 0;
+    SetSpoolFile(unit, nullptr);
+    SendNotice(device, SPM_FILEDONE, unit, unit->jobName, ok && !unit->spoolFailed ? unit->bytesSpooled : 0);
+}
+
+void AbortSpool(struct SpoolUnit* unit, CONST_STRPTR fileName) {
+    if (!unit->spoolFile || strcasecmp(unit->jobName, fileName) != 0) return;
+    AsyncClose(unit->spoolFile);
+    unit->followingSpool = 0;
+    unit->spoolFailed = 1;
+    SetSpoolFile(unit, nullptr);
+}

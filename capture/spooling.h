@@ -1,0 +1,30 @@
+// The spooling half of the spool server: a unit's write requests become
+// its open period's spool file.
+//
+// Design notes: a unit's spooling state (server only, after Open).
+// - idle: no spoolFile, spoolFailed 0. The first CMD_WRITE looks for the
+//   job-name command, picks the first free "sw%03ld%s" name, opens the
+//   file and sends SPM_NEWFILE -> writing. A file that cannot be made, or
+//   an aborted request -> failed-closed.
+// - writing: spoolFile open. A failed write or an aborted request ->
+//   failed-writing (file open, spoolFailed 1). SPM_ABORTSPOOL ->
+//   failed-closed. The close (HandleClose) closes the file and sends
+//   SPM_FILEDONE with the size, or 0 when the job failed -> idle.
+// - failed-writing: writes end with IOERR_ABORTED; the close sends
+//   SPM_FILEDONE with count 0.
+// - failed-closed: no spoolFile, spoolFailed 1; writes end with
+//   IOERR_ABORTED and the close sends nothing.
+// Open resets a unit to idle. No timer ends a job: only the close does.
+#pragma once
+
+#include "capture/spool_device.h"
+
+#define JOB_NAME_COMMAND "@{SWCMD:NAMEJOB/"
+#define JOB_NAME_COMMAND_LENGTH 16
+
+// A CMD_WRITE of `unit`; the caller replies the request.
+void HandleWrite(struct SpoolDevice* device, struct SpoolUnit* unit, struct IOStdReq* request);
+// SPCMD_CLOSEUNIT: the unit's client has closed it.
+void HandleClose(struct SpoolDevice* device, struct SpoolUnit* unit);
+// SPM_ABORTSPOOL: stops writing `fileName` if it is the unit's spool file.
+void AbortSpool(struct SpoolUnit* unit, CONST_STRPTR fileName);

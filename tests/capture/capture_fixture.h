@@ -1,0 +1,174 @@
+// A booted machine with what the capture needs of the program: dos and
+// utility opened as the program opens them, the memory pool, and a spool
+// drawer as the current directory, which the spool server inherits.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "capture/interception.h"
+#include "capture/spool_device.h"
+#include "core/libraries.h"
+#include "core/memory_pool.h"
+#include "core/messages.h"
+#include "support/booted_platform.h"
+
+class CaptureTest : public BootedPlatform {
+protected:
+    void SetUp() override {
+        BootedPlatform::SetUp();
+        dosBase_ = IExec->OpenLibrary("dos.library", 0);
+        utilityBase_ = IExec->OpenLibrary("utility.library", 0);
+        ASSERT_TRUE(dosBase_ && utilityBase_);
+        IDOS = reinterpret_cast<DOSIFace*>(IExec->GetInterface(dosBase_, "main", 1, nullptr));
+        IUtility = reinterpret_cast<UtilityIFace*>(IExec->GetInterface(utilityBase_, "main", 1, nullptr));
+        ASSERT_TRUE(IDOS && IUtility);
+        ASSERT_TRUE(CreateMemoryPool());
+        drawer_ = std::filesystem::path(root_) / "spool";
+        std::filesystem::create_directories(drawer_);
+        spoolLock_ = IDOS->Lock(drawer_.c_str(), SHARED_LOCK);
+        ASSERT_NE(spoolLock_, ZERO);
+        previousDir_ = IDOS->CurrentDir(spoolLock_);
+    }
+
+    void TearDown() override {
+        if (device_) DeleteSpoolDevice(device_);
+        if (port_) IExec->DeleteMsgPort(port_);
+        if (spoolLock_) {
+            IDOS->CurrentDir(previousDir_);
+            IDOS->UnLock(spoolLock_);
+        }
+        DeleteMemoryPool();
+        IExec->DropInterface(reinterpret_cast<Interface*>(IDOS));
+        IExec->DropInterface(reinterpret_cast<Interface*>(IUtility));
+        IDOS = nullptr;
+        IUtility = nullptr;
+        IExec->CloseLibrary(dosBase_);
+        IExec->CloseLibrary(utilityBase_);
+        BootedPlatform::TearDown();
+    }
+
+    // spool.device with its own notify port, as StartCapture makes it.
+    void MakeDevice(ULONG units = 2, ULONG bufferSize = 4096) {
+        port_ = IExec->CreateMsgPort();
+        ASSERT_NE(port_, nullptr);
+        device_ = CreateSpoolDevice(port_, bufferSize, 0, units);
+        ASSERT_NE(device_, nullptr);
+    }
+
+    // A request on the test's own reply port, opened on `unit`.
+    IOStdReq* OpenUnit(ULONG unit, BYTE* error = nullptr) {
+        MsgPort* replies = IExec->CreateMsgPort();
+        auto* request = reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(replies, sizeof(IOExtSer)));
+        BYTE result = IExec->OpenDevice(SPOOL_DEVICE_NAME, unit, reinterpret_cast<IORequest*>(request), 0);
+        if (error) *error = result;
+        if (result != 0) {
+            Free(request);
+            return nullptr;
+        }
+        return request;
+    }
+
+    static BYTE Write(IOStdReq* request, const void* data, ULONG length) {
+        request->io_Command = CMD_WRITE;
+        request->io_Data = const_cast<void*>(data);
+        request->io_Length = length;
+        return IExec->DoIO(reinterpret_cast<IORequest*>(request));
+    }
+    static BYTE Write(IOStdReq* request, const std::string& text) {
+        return Write(request, text.data(), static_cast<ULONG>(text.size()));
+    }
+
+    static void Close(IOStdReq* request) {
+        IExec->CloseDevice(reinterpret_cast<IORequest*>(request));
+        Free(request);
+    }
+
+    static void Free(IOStdReq* request) {
+        MsgPort* replies = request->io_Message.mn_ReplyPort;
+        IExec->DeleteIORequest(reinterpret_cast<IORequest*>(request));
+        IExec->DeleteMsgPort(replies);
+    }
+
+    // The notices that stand in the notify port, replied.
+    std::vector<SpoolMessage> TakeNotices() {
+        std::vector<SpoolMessage> notices;
+        while (Message* message = IExec->GetMsg(port_)) {
+            if (message->mn_Node.ln_Type == NT_MESSAGE) {
+                notices.push_back(*reinterpret_cast<SpoolMessage*>(message));
+                IExec->ReplyMsg(message);
+            } else {
+                FreeMemory(message);
+            }
+        }
+        return notices;
+    }
+
+    // Sends a message of the main program to the server and takes its
+    // reply.
+    void Control(UWORD command, UWORD unit, const char* fileName) {
+        auto* message = reinterpret_cast<SpoolMessage*>(CreateMessage(port_, sizeof(SpoolMessage)));
+        ASSERT_NE(message, nullptr);
+        message->command = command;
+        message->unit = unit;
+        std::strncpy(message->fileName, fileName, SPOOL_NAME_SIZE - 1);
+        IExec->PutMsg(&device_->controlPort, &message->message);
+        WaitForReply(&message->message);
+        IExec->Forbid();
+        IExec->Remove(&message->message.mn_Node);
+        IExec->Permit();
+        FreeMemory(message);
+    }
+
+    std::string Spooled(const std::string& name) const {
+        std::ifstream in(drawer_ / name, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+
+    std::vector<std::string> DrawerFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(drawer_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Runs `body` in a task named `name` and waits until it has ended.
+    static void RunTask(const char* name, std::function<void()> body) {
+        Task* self = IExec->FindTask(nullptr);
+        bool done = false;
+        Task* task = Start(name, [&] {
+            body();
+            IExec->Forbid();
+            done = true;
+            IExec->Signal(self, SIGBREAKF_CTRL_D);
+            IExec->Permit();
+        });
+        ASSERT_NE(task, nullptr);
+        for (;;) {
+            IExec->Forbid();
+            bool ended = done;
+            IExec->Permit();
+            if (ended) break;
+            IExec->Wait(SIGBREAKF_CTRL_D);
+        }
+        while (IExec->FindTask(name)) ClockDelay(1000);
+    }
+
+    Library* dosBase_ = nullptr;
+    Library* utilityBase_ = nullptr;
+    std::filesystem::path drawer_;
+    BPTR spoolLock_ = ZERO;
+    BPTR previousDir_ = ZERO;
+    MsgPort* port_ = nullptr;
+    SpoolDevice* device_ = nullptr;
+};
