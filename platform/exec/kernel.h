@@ -111,6 +111,28 @@ APTR Method() {
     return reinterpret_cast<APTR>(&MethodThunk<Iface, F>::Call);
 }
 
+// The "__device" vector table of a device whose Open, Close, BeginIO and
+// AbortIO are the given plain functions (Expunge and the reserved entry do
+// nothing): MakeLibrary(name, ..., {{"__device", DeviceVectors<...>()}}).
+APTR NoDeviceOperation();
+template <auto Open, auto Close, auto BeginIO, auto AbortIO>
+const APTR* DeviceVectors() {
+    static const APTR vectors[] = {
+        reinterpret_cast<APTR>(&InterfaceObtain),
+        reinterpret_cast<APTR>(&InterfaceRelease),
+        nullptr,
+        nullptr,
+        Method<DeviceManagerInterface, Open>(),
+        Method<DeviceManagerInterface, Close>(),
+        Method<DeviceManagerInterface, NoDeviceOperation>(),
+        Method<DeviceManagerInterface, NoDeviceOperation>(),
+        Method<DeviceManagerInterface, BeginIO>(),
+        Method<DeviceManagerInterface, AbortIO>(),
+        reinterpret_cast<APTR>(-1),
+    };
+    return vectors;
+}
+
 // Boot and shutdown of exec itself (ExecBase, IExec, the lists).
 bool BootExec();
 bool ShutdownExec();

@@ -103,6 +103,8 @@ Library* MakeLibrary(CONST_STRPTR name, UWORD version, UWORD revision, ULONG dat
     return library;
 }
 
+APTR NoDeviceOperation() { return nullptr; }
+
 void ForgetAbsentLibraries() {
     KernelLock lock;
     absentLibraries.clear();

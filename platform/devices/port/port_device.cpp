@@ -183,10 +183,6 @@ APTR Close(IORequest* request) {
     return nullptr;
 }
 
-APTR Nothing() {
-    return nullptr;
-}
-
 // A request too short for the record a command fills. Hand-made requests
 // that leave mn_Length 0 are taken at their word.
 bool TooShort(IORequest* request, size_t size) {
@@ -334,28 +330,10 @@ void Configure(PortDevice* device) {
 }  // namespace
 
 Device* CreatePortDevice(CONST_STRPTR name, Kind kind) {
-    static const APTR vectors[] = {
-        reinterpret_cast<APTR>(&kernel::InterfaceObtain),
-        reinterpret_cast<APTR>(&kernel::InterfaceRelease),
-        nullptr,
-        nullptr,
-        kernel::Method<DeviceManagerInterface, Open>(),
-        kernel::Method<DeviceManagerInterface, Close>(),
-        kernel::Method<DeviceManagerInterface, Nothing>(),
-        kernel::Method<DeviceManagerInterface, Nothing>(),
-        kernel::Method<DeviceManagerInterface, BeginIO>(),
-        kernel::Method<DeviceManagerInterface, AbortIO>(),
-        reinterpret_cast<APTR>(-1),
-    };
-    const TagItem deviceTags[] = {{MIT_Name, reinterpret_cast<uintptr_t>("__device")},
-                                  {MIT_VectorTable, reinterpret_cast<uintptr_t>(vectors)},
-                                  {MIT_Version, 1},
-                                  {TAG_DONE, 0}};
-    const TagItem* interfaces[] = {deviceTags, nullptr};
-    const TagItem tags[] = {{CLT_DataSize, sizeof(PortDeviceBase)},
-                            {CLT_Interfaces, reinterpret_cast<uintptr_t>(interfaces)},
-                            {TAG_DONE, 0}};
-    auto* base = reinterpret_cast<PortDeviceBase*>(exec::CreateLibrary(tags));
+    // The name is set below, once it lives in the device's own record.
+    auto* base = reinterpret_cast<PortDeviceBase*>(
+        kernel::MakeLibrary(nullptr, 53, 1, sizeof(PortDeviceBase),
+                            {{"__device", kernel::DeviceVectors<Open, Close, BeginIO, AbortIO>()}}));
     if (!base) return nullptr;
     auto* device = new PortDevice();
     device->name = name;
@@ -371,7 +349,6 @@ Device* CreatePortDevice(CONST_STRPTR name, Kind kind) {
     }
     base->port = device;
     base->device.dd_Library.lib_Node.ln_Name = const_cast<char*>(device->name.c_str());
-    base->device.dd_Library.lib_Version = 53;
     base->device.dd_Library.lib_IdString =
         const_cast<char*>(device->kind == Kind::Parallel ? "parallel 53.1" : "serial 53.1");
     return &base->device;

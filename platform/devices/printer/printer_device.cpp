@@ -230,10 +230,6 @@ APTR Close(IORequest* request) {
     return nullptr;
 }
 
-APTR Nothing() {
-    return nullptr;
-}
-
 void BeginIO(IORequest* ioRequest) {
     auto* request = reinterpret_cast<IOStdReq*>(ioRequest);
     PrinterState* state = StateOf(ioRequest->io_Device);
@@ -286,32 +282,11 @@ void AbortIO(IORequest* ioRequest) {
 }  // namespace
 
 Device* CreatePrinterDevice() {
-    static const APTR vectors[] = {
-        reinterpret_cast<APTR>(&kernel::InterfaceObtain),
-        reinterpret_cast<APTR>(&kernel::InterfaceRelease),
-        nullptr,
-        nullptr,
-        kernel::Method<DeviceManagerInterface, Open>(),
-        kernel::Method<DeviceManagerInterface, Close>(),
-        kernel::Method<DeviceManagerInterface, Nothing>(),
-        kernel::Method<DeviceManagerInterface, Nothing>(),
-        kernel::Method<DeviceManagerInterface, BeginIO>(),
-        kernel::Method<DeviceManagerInterface, AbortIO>(),
-        reinterpret_cast<APTR>(-1),
-    };
-    const TagItem deviceTags[] = {{MIT_Name, reinterpret_cast<uintptr_t>("__device")},
-                                  {MIT_VectorTable, reinterpret_cast<uintptr_t>(vectors)},
-                                  {MIT_Version, 1},
-                                  {TAG_DONE, 0}};
-    const TagItem* interfaces[] = {deviceTags, nullptr};
-    const TagItem tags[] = {{CLT_DataSize, sizeof(PrinterDeviceBase)},
-                            {CLT_Interfaces, reinterpret_cast<uintptr_t>(interfaces)},
-                            {TAG_DONE, 0}};
-    auto* base = reinterpret_cast<PrinterDeviceBase*>(exec::CreateLibrary(tags));
+    auto* base = reinterpret_cast<PrinterDeviceBase*>(
+        kernel::MakeLibrary(PRINTERNAME, 53, 1, sizeof(PrinterDeviceBase),
+                            {{"__device", kernel::DeviceVectors<Open, Close, BeginIO, AbortIO>()}}));
     if (!base) return nullptr;
     base->state = new PrinterState();
-    base->device.dd_Library.lib_Node.ln_Name = const_cast<char*>(PRINTERNAME);
-    base->device.dd_Library.lib_Version = 53;
     base->device.dd_Library.lib_IdString = const_cast<char*>("printer 53.1");
     return &base->device;
 }

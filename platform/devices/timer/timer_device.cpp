@@ -80,8 +80,6 @@ APTR Close(IORequest* request) {
     return nullptr;
 }
 
-APTR Nothing() { return nullptr; }
-
 void BeginIO(IORequest* ioRequest) {
     auto* request = reinterpret_cast<TimeRequest*>(ioRequest);
     ioRequest->io_Error = 0;
@@ -129,16 +127,8 @@ void AbortIO(IORequest* ioRequest) {
 }  // namespace
 
 Device* CreateTimerDevice() {
-    static const APTR vectors[] = {
-        reinterpret_cast<APTR>(&kernel::InterfaceObtain), reinterpret_cast<APTR>(&kernel::InterfaceRelease),
-        nullptr, nullptr,
-        kernel::Method<DeviceManagerInterface, Open>(), kernel::Method<DeviceManagerInterface, Close>(),
-        kernel::Method<DeviceManagerInterface, Nothing>(), kernel::Method<DeviceManagerInterface, Nothing>(),
-        kernel::Method<DeviceManagerInterface, BeginIO>(), kernel::Method<DeviceManagerInterface, AbortIO>(),
-        reinterpret_cast<APTR>(-1),
-    };
-    auto* device = reinterpret_cast<Device*>(
-        kernel::MakeLibrary(TIMERNAME, 53, 1, sizeof(Device), {{"__device", vectors}}));
+    auto* device = reinterpret_cast<Device*>(kernel::MakeLibrary(
+        TIMERNAME, 53, 1, sizeof(Device), {{"__device", kernel::DeviceVectors<Open, Close, BeginIO, AbortIO>()}}));
     if (!device) return nullptr;
     device->dd_Library.lib_IdString = const_cast<char*>("timer 53.1");
     state = new TimerState();
