@@ -83,11 +83,11 @@ Library* MakeLibrary(CONST_STRPTR name, UWORD version, UWORD revision, ULONG dat
     TagItem interfaceTags[4][4];
     const TagItem* interfaceLists[5] = {};
     size_t count = 0;
-    for (const InterfaceSpec& spec : interfaces) {
+    for (const InterfaceSpec& entry : interfaces) {
         if (count == 4) return nullptr;
         TagItem* tags = interfaceTags[count];
-        tags[0] = {MIT_Name, reinterpret_cast<uintptr_t>(spec.name)};
-        tags[1] = {MIT_VectorTable, reinterpret_cast<uintptr_t>(spec.vectors)};
+        tags[0] = {MIT_Name, reinterpret_cast<uintptr_t>(entry.name)};
+        tags[1] = {MIT_VectorTable, reinterpret_cast<uintptr_t>(entry.vectors)};
         tags[2] = {MIT_Version, 1};
         tags[3] = {TAG_DONE, 0};
         interfaceLists[count++] = tags;
