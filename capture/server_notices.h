@@ -10,3 +10,6 @@
 // notice must not be lost.
 void SendNotice(struct SpoolDevice* device, UWORD command, const struct SpoolUnit* unit, CONST_STRPTR fileName,
                 ULONG count);
+// The same, once: FALSE (nothing sent) when no memory was free.
+BOOL TrySendNotice(struct SpoolDevice* device, UWORD command, const struct SpoolUnit* unit, CONST_STRPTR fileName,
+                   ULONG count);

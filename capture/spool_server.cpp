@@ -1,11 +1,7 @@
 // The spool server's loop and the dispatch of requests and messages.
-//
-// The print output (SPM_PRINT, SPM_ABORTPRINT, SPM_PAUSE and the units'
-// output requests on ioReplyPort) is not part of this server yet: a print
-// request is answered with failure, the others only replied, and no
-// output request is ever sent.
 #include "capture/spool_server.h"
 
+#include "capture/print_output.h"
 #include "capture/spool_device.h"
 #include "capture/spooling.h"
 #include "core/memory_pool.h"
@@ -40,10 +36,16 @@ bool ServeControl(SpoolDevice* device) {
         bool validUnit = control->unit < device->unitCount;
         switch (control->command) {
             case SPM_PRINT:
-                control->flag = 1;
+                HandlePrint(device, control);
+                break;
+            case SPM_ABORTPRINT:
+                if (validUnit) HandleAbortPrint(&device->units[control->unit], control->fileName);
+                break;
+            case SPM_PAUSE:
+                if (validUnit) HandlePause(device, &device->units[control->unit], control->fileName, control->flag);
                 break;
             case SPM_ABORTSPOOL:
-                if (validUnit) AbortSpool(&device->units[control->unit], control->fileName);
+                if (validUnit) AbortSpool(device, &device->units[control->unit], control->fileName);
                 break;
             case SPM_QUIT:
                 quit = true;
@@ -74,6 +76,7 @@ LONG SpoolServer() {
         ULONG received = IExec->Wait(requests | control | ioReplies);
         if (received & requests) ServeRequests(device);
         if (received & control) quit = ServeControl(device);
+        if (!quit && (received & ioReplies)) HandleOutputReplies(device);
     }
     return 0;
 }

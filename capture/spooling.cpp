@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "capture/async_file.h"
+#include "capture/print_output.h"
 #include "capture/server_notices.h"
 #include "capture/spool_name.h"
 #include "core/libraries.h"
@@ -112,6 +113,7 @@ void HandleWrite(struct SpoolDevice* device, struct SpoolUnit* unit, struct IOSt
     }
     unit->bytesSpooled += written;
     request->io_Actual += written;
+    if (unit->waitingForData) PrintStep(device, unit);
 }
 
 void HandleClose(struct SpoolDevice* device, struct SpoolUnit* unit) {
@@ -120,12 +122,14 @@ void HandleClose(struct SpoolDevice* device, struct SpoolUnit* unit) {
     unit->followingSpool = 0;
     SetSpoolFile(unit, nullptr);
     SendNotice(device, SPM_FILEDONE, unit, unit->jobName, ok && !unit->spoolFailed ? unit->bytesSpooled : 0);
+    if (unit->waitingForData) PrintStep(device, unit);  // a print following the file ends now
 }
 
-void AbortSpool(struct SpoolUnit* unit, CONST_STRPTR fileName) {
+void AbortSpool(struct SpoolDevice* device, struct SpoolUnit* unit, CONST_STRPTR fileName) {
     if (!unit->spoolFile || strcasecmp(unit->jobName, fileName) != 0) return;
     AsyncClose(unit->spoolFile);
     unit->followingSpool = 0;
     unit->spoolFailed = 1;
     SetSpoolFile(unit, nullptr);
+    if (unit->waitingForData) PrintStep(device, unit);
 }

@@ -24,7 +24,8 @@
 
 // A CMD_WRITE of `unit`; the caller replies the request.
 void HandleWrite(struct SpoolDevice* device, struct SpoolUnit* unit, struct IOStdReq* request);
-// SPCMD_CLOSEUNIT: the unit's client has closed it.
+// SPCMD_CLOSEUNIT: the unit's client has closed it. A print following
+// the file (print_output.h) is moved on by these three when it waits.
 void HandleClose(struct SpoolDevice* device, struct SpoolUnit* unit);
 // SPM_ABORTSPOOL: stops writing `fileName` if it is the unit's spool file.
-void AbortSpool(struct SpoolUnit* unit, CONST_STRPTR fileName);
+void AbortSpool(struct SpoolDevice* device, struct SpoolUnit* unit, CONST_STRPTR fileName);

@@ -8,8 +8,10 @@
 #include "core/program_end.h"
 #include "core/timer_service.h"
 #include "jobs/index_file.h"
+#include "printing/datatypes_print.h"
 #include "printing/handle_notices.h"
 #include "printing/handle_timers.h"
+#include "printing/print_engine.h"
 #include "ui/requesters.h"
 
 namespace {
@@ -29,11 +31,11 @@ void RunMainLoop() {
     }
 }
 
-// Quitting is refused while a client has spool.device open: its removal
-// would take the device from under it. The print engine's busy state
-// joins here once it exists.
+// Quitting is refused while a client has spool.device open (its removal
+// would take the device from under it), a job is current or a datatypes
+// print runs.
 void RequestQuit() {
-    if (spoolDevice && spoolDevice->device.dd_Library.lib_OpenCnt != 0) {
+    if ((spoolDevice && spoolDevice->device.dd_Library.lib_OpenCnt != 0) || currentJob || datatypesJob) {
         ShowMessageId(MSG_QUEUE_NOT_EMPTY);
         return;
     }

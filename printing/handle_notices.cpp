@@ -1,11 +1,118 @@
 // The notice handler of the main process.
 #include "printing/handle_notices.h"
 
+#include <cstring>
+
 #include "capture/interception.h"
+#include "capture/spool_message.h"
+#include "core/libraries.h"
 #include "core/memory_pool.h"
+#include "core/settings.h"
+#include "core/timer_service.h"
+#include "jobs/index_file.h"
+#include "jobs/job_comment.h"
+#include "jobs/job_dates.h"
+#include "printing/print_engine.h"
+#include "ui/app_icon.h"
+#include "ui/job_list.h"
+#include "ui/requesters.h"
+#include "ui/selection.h"
+
+namespace {
+
+void NewFile(const SpoolMessage* notice) {
+    Job* job = FindJob(notice->fileName);
+    if (job) {
+        SetJobDate(job, &notice->date);
+    } else {
+        job = AllocateJob();
+        if (!job) return;  // the file stays in the drawer for the next start's scan
+        job->copyNumber = 1;
+        job->printCount = nextJobMarker->printCount;
+        job->active = nextJobMarker->active;
+        SetJobDate(job, &notice->date);
+        std::memcpy(job->fileName, notice->fileName, SPOOL_NAME_SIZE - 1);
+        IExec->Insert(&JobList, reinterpret_cast<Node*>(&job->node),
+                      reinterpret_cast<Node*>(nextJobMarker->node.mln_Pred));
+    }
+    job->unit = notice->unit;
+    WriteJobComment(job);
+    StartNextJob();
+    RefreshJobList(TRUE);
+    UpdateAppIcon();
+}
+
+void FileDone(const SpoolMessage* notice) {
+    BusyOn(TRUE);
+    if (Job* job = FindJob(notice->fileName)) {
+        job->size = notice->count;
+        if (notice->count == 0) {  // nothing usable was spooled
+            job->locked = 0;
+            selectedJob = job;
+            RemoveJob(job);
+            StartNextJob();
+        } else if (printDelay != 0 && currentJob && !printing) {
+            StopTimer(TIMER_DELAY);
+            SendPrintRequest();
+            UpdateStatus();
+        }
+        RefreshJobList(TRUE);
+    }
+    ScheduleIndexSave();
+    BusyOff();
+}
+
+}  // namespace
+
+void JobPrinted(CONST_STRPTR fileName) {
+    BusyOn(TRUE);
+    Job* job = FindJob(fileName);
+    selectedJob = job;
+    if (job) {
+        job->copyNumber += 1;
+        if (job->copyNumber <= job->printCount) {
+            currentJob = nullptr;  // the next start takes the same job again
+            printing = 0;
+        } else if (!job->locked) {
+            RemoveJob(job);
+        } else {
+            printing = 0;
+            job->copyNumber = 1;
+            job->active = 0;
+            currentJob = nullptr;
+            UpdateStatus();
+        }
+        StartNextJob();
+        RefreshJobList(TRUE);
+    }
+    BusyOff();
+}
 
 void HandleNotices() {
     while (Message* message = IExec->GetMsg(notifyPort)) {
+        auto* notice = reinterpret_cast<SpoolMessage*>(message);
+        switch (notice->command) {
+            case SPM_PRINT:
+                PrintRequestAnswered(notice->flag);
+                break;
+            case SPM_PRINTDONE:
+                JobPrinted(notice->fileName);
+                break;
+            case SPM_NEWFILE:
+                NewFile(notice);
+                break;
+            case SPM_FILEDONE:
+                FileDone(notice);
+                break;
+            case SPM_PROGRESS:
+                if (currentJob) {
+                    progressBytes = notice->count;
+                    UpdateStatus();
+                }
+                break;
+            default:
+                break;
+        }
         if (message->mn_Node.ln_Type == NT_MESSAGE) {
             IExec->ReplyMsg(message);
         } else {

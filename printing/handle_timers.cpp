@@ -1,18 +1,18 @@
 // HandleTimers; see handle_timers.h.
 //
-// So far only the deferred index save is served. The print delay and
-// printer retry (TIMER_DELAY) come with the print engine and the
-// scheduled start (TIMER_SCHEDULE) with the scheduler; until then nobody
-// starts those requests, and a reply of theirs is only taken off the port.
+// The scheduled start (TIMER_SCHEDULE) comes with the scheduler; until
+// then nobody starts that request, and a reply of it is only taken off
+// the port.
 #include "printing/handle_timers.h"
 
 #include "core/timer_service.h"
 #include "jobs/index_file.h"
+#include "printing/print_engine.h"
 
 void HandleTimers() {
     while (Message* message = IExec->GetMsg(timerPort)) {
         if (message == &timerRequests[TIMER_DELAY]->tr_node.io_Message) {
-            // the print delay tick and the printer retry: the print engine's
+            DelayTimerExpired();
         } else if (message == &timerRequests[TIMER_INDEX]->tr_node.io_Message) {
             SaveIndex();
         } else if (message == &timerRequests[TIMER_SCHEDULE]->tr_node.io_Message) {

@@ -64,7 +64,10 @@ protected:
         std::filesystem::remove_all(root_);
     }
 
-    void StartMachine(const std::vector<std::string>& options = {}) {
+    // The capture tests keep their jobs: with PAUSED they wait in the
+    // queue instead of being printed and removed.
+    void StartMachine(std::vector<std::string> options = {}, bool paused = true) {
+        if (paused) options.push_back("PAUSED=YES");
         machine_ = fork();
         ASSERT_GE(machine_, 0);
         if (machine_ == 0) {

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,7 @@ protected:
         char pattern[] = "/tmp/spoolsteward-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root_ = pattern;
+        if (!hostConf_.empty()) std::ofstream(root_ + "/host.conf") << hostConf_;
         PlatformConfig config;
         config.root = root_.c_str();
         config.manualClock = true;
@@ -44,6 +46,7 @@ protected:
         return kernel::StartTask(start);
     }
 
+    std::string hostConf_;  // written to the root's host.conf before boot, unless empty
     std::string root_;
     bool booted_ = false;
 };

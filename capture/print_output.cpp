@@ -1,0 +1,177 @@
+// The print half of the spool server (see the design notes in
+// print_output.h).
+#include "capture/print_output.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "capture/async_file.h"
+#include "capture/interception.h"
+#include "capture/server_notices.h"
+#include "core/libraries.h"
+#include "core/settings.h"
+#include "platform/parallel.h"
+
+namespace {
+
+constexpr UBYTE kFormFeed = 0x0C;
+constexpr ULONG kQueryLength = 16;  // what the device query is asked for
+
+IORequest* Io(SpoolUnit* unit) {
+    return reinterpret_cast<IORequest*>(&unit->ioRequest);
+}
+
+bool IsParallelKind(SpoolUnit* unit, CONST_STRPTR deviceName) {
+    NSDeviceQueryResult result = {};
+    IOStdReq* request = &unit->ioRequest.IOSer;
+    request->io_Command = NSCMD_DEVICEQUERY;
+    request->io_Length = kQueryLength;
+    request->io_Data = &result;
+    request->io_Actual = 0;
+    if (IExec->DoIO(Io(unit)) == 0 && request->io_Actual >= kQueryLength &&
+        result.SizeAvailable == request->io_Actual) {
+        return result.DeviceType == NSDEVTYPE_PARALLEL;
+    }
+    if (CONST_STRPTR type = SettingText(OPT_DEVICETYPE)) return strcasecmp(type, "parallel") == 0;
+    if (std::strstr(deviceName, "par")) return true;
+    return !std::strstr(deviceName, "ser");
+}
+
+// The status the query left in the request.
+bool IsReady(SpoolUnit* unit, bool parallelKind) {
+    if (parallelKind) {
+        UBYTE status = reinterpret_cast<IOExtPar*>(&unit->ioRequest)->io_Status;
+        return (status & (IOPTF_PARSEL | IOPTF_PARBUSY)) == IOPTF_PARSEL;
+    }
+    return (unit->ioRequest.io_Status & (IO_STATF_DSR | IO_STATF_CTS)) == 0;
+}
+
+// Opens and tests the output device; FALSE (device closed) when it cannot
+// take the job.
+bool OpenOutput(SpoolUnit* unit, const SpoolMessage* message) {
+    if (SavedOpenDevice(message->deviceName, static_cast<ULONG>(message->deviceUnit), Io(unit), 0) != 0) {
+        return false;
+    }
+    // Status bits that the device does not fill must not look like a state.
+    reinterpret_cast<IOExtPar*>(&unit->ioRequest)->io_Status = 0;
+    unit->ioRequest.io_Status = 0;
+    unit->ioRequest.IOSer.io_Command = PDCMD_QUERY;
+    bool ok = IExec->DoIO(Io(unit)) == 0;
+    if (ok && SettingOn(OPT_CHKSTATE)) {
+        bool parallelKind = IsParallelKind(unit, message->deviceName);
+        ok = IsReady(unit, parallelKind);
+    }
+    if (!ok) IExec->CloseDevice(Io(unit));
+    return ok;
+}
+
+// TRUE when the open file is longer than what was sent of it.
+bool FileHasGrown(SpoolUnit* unit) {
+    auto* info = static_cast<FileInfoBlock*>(IExec->AllocVec(sizeof(FileInfoBlock), MEMF_PUBLIC | MEMF_CLEAR));
+    if (!info) return false;
+    bool grown = IDOS->ExamineFH(unit->printFile->handle, info) &&
+                 static_cast<ULONG>(info->fib_Size) > unit->bytesPrinted;
+    IExec->FreeVec(info);
+    return grown;
+}
+
+void Finish(SpoolDevice* device, SpoolUnit* unit) {
+    if (SettingOn(OPT_AUTOFF)) {
+        UBYTE formFeed = kFormFeed;
+        IOStdReq* request = &unit->ioRequest.IOSer;
+        request->io_Command = CMD_WRITE;
+        request->io_Data = &formFeed;
+        request->io_Length = 1;
+        IExec->DoIO(Io(unit));
+    }
+    IExec->CloseDevice(Io(unit));
+    AsyncClose(unit->printFile);
+    unit->printFile = nullptr;
+    unit->waitingForData = 0;
+    SendNotice(device, SPM_PRINTDONE, unit, unit->printName, 0);
+}
+
+// TRUE when the unit prints `fileName`.
+bool IsPrinting(const SpoolUnit* unit, CONST_STRPTR fileName) {
+    return unit->printFile && strcasecmp(unit->printName, fileName) == 0;
+}
+
+}  // namespace
+
+void HandlePrint(struct SpoolDevice* device, struct SpoolMessage* message) {
+    message->flag = 1;
+    if (message->unit >= device->unitCount || !message->deviceName) return;
+    SpoolUnit* unit = &device->units[message->unit];
+    if (unit->printFile) return;  // one print per unit
+    if (!OpenOutput(unit, message)) return;
+    unit->printFile = AsyncOpen(message->fileName, MODE_OLDFILE, device->bufferSize);
+    if (!unit->printFile) {
+        IExec->CloseDevice(Io(unit));
+        return;
+    }
+    unit->followingSpool = unit->spoolFile && strcasecmp(unit->jobName, message->fileName) == 0;
+    std::memcpy(unit->printName, message->fileName, SPOOL_NAME_SIZE - 1);
+    unit->printName[SPOOL_NAME_SIZE - 1] = '\0';
+    unit->bytesPrinted = 0;
+    unit->paused = 0;
+    unit->waitingForData = 0;
+    PrintStep(device, unit);
+    message->flag = 0;
+}
+
+void PrintStep(struct SpoolDevice* device, struct SpoolUnit* unit) {
+    if (!unit->printFile || unit->paused) return;
+    if (unit->followingSpool && unit->bytesSpooled - unit->bytesPrinted <= device->bufferSize) {
+        unit->waitingForData = 1;
+        return;
+    }
+    unit->waitingForData = 0;
+    for (;;) {
+        UBYTE* chunk = nullptr;
+        LONG length = AsyncRead(unit->printFile, &chunk);
+        if (length > 0) {
+            IOStdReq* request = &unit->ioRequest.IOSer;
+            request->io_Command = CMD_WRITE;
+            request->io_Data = chunk;
+            request->io_Length = static_cast<ULONG>(length);
+            IExec->SendIO(Io(unit));
+            unit->bytesPrinted += static_cast<ULONG>(length);
+            return;
+        }
+        if (length == 0 && unit->followingSpool) {
+            unit->waitingForData = 1;
+            return;
+        }
+        if (length < 0 || !FileHasGrown(unit)) break;
+    }
+    Finish(device, unit);
+}
+
+void HandleOutputReplies(struct SpoolDevice* device) {
+    while (Message* message = IExec->GetMsg(&device->ioReplyPort)) {
+        auto* unit = reinterpret_cast<SpoolUnit*>(reinterpret_cast<UBYTE*>(message) - offsetof(SpoolUnit, ioRequest));
+        if (!unit->followingSpool) TrySendNotice(device, SPM_PROGRESS, unit, "", unit->bytesPrinted);
+        PrintStep(device, unit);
+    }
+}
+
+void HandleAbortPrint(struct SpoolUnit* unit, CONST_STRPTR fileName) {
+    if (!IsPrinting(unit, fileName)) return;
+    if (!IExec->CheckIO(Io(unit))) IExec->AbortIO(Io(unit));
+    IExec->WaitIO(Io(unit));  // also takes a reply still standing in ioReplyPort
+    IExec->CloseDevice(Io(unit));
+    AsyncClose(unit->printFile);
+    unit->waitingForData = 0;
+    unit->printFile = nullptr;
+}
+
+void HandlePause(struct SpoolDevice* device, struct SpoolUnit* unit, CONST_STRPTR fileName, WORD pause) {
+    if (!IsPrinting(unit, fileName)) return;
+    unit->paused = pause;
+    if (pause || !IExec->CheckIO(Io(unit))) return;
+    // A reply still standing in ioReplyPort must leave it before the
+    // request goes out again; its progress shows with the next chunk's.
+    IExec->WaitIO(Io(unit));
+    PrintStep(device, unit);
+}

@@ -1,0 +1,58 @@
+// The print engine: which queued job goes to the printer next, its copies,
+// the print delay, the retries while the printer is not ready, and the end
+// of a job. Main task only; it talks to the spool server only through
+// SpoolMessages.
+//
+// Design notes: the engine's states.
+// | state                   | currentJob | delaying | printing | status text              |
+// |-------------------------|------------|----------|----------|--------------------------|
+// | idle                    | none       | 0        | 0        | "No print in progress"   |
+// | delaying                | set        | 1        | 0        | "Delay printing"         |
+// | waiting for the printer | set        | 0        | 0        | "Printer not ready !?"   |
+// | printing                | set        | 0        | 1        | "%s (%ld/%ld) ... %ld%%" |
+// - idle -> (StartNextJob finds a printable job) a print request goes out,
+//   or delaying while a job still being spooled waits PRINTDELAY seconds.
+// - delaying -> (more ticks than PRINTDELAY, or the file completed) the
+//   request goes out.
+// - a request accepted -> printing; refused -> waiting for the printer,
+//   retried every 3 seconds until TIMEOUT, then idle with the marker at
+//   the head of the queue.
+// - printing -> (SPM_PRINTDONE) the next copy (idle, then the same job
+//   again), or the job removed or, locked, held -> idle.
+// - any state -> (RemoveJob, HoldCurrentJob, pausing a job that does not
+//   print) idle. Pausing a printing job keeps it printing, suspended at
+//   the server.
+#pragma once
+
+#include "jobs/job.h"
+
+extern struct Job* currentJob;
+extern WORD printing;
+extern WORD delaying;
+extern ULONG progressBytes;
+extern ULONG delayElapsed;
+extern LONG notReadyTime;
+
+// The status as UpdateStatus last worked it out, shown or not.
+extern ULONG statusLevel;
+extern ULONG statusMaximum;
+extern char statusText[];
+
+void StartNextJob();
+void SendPrintRequest();
+void StopPrinting();
+void RemoveJob(struct Job* job);
+void ToggleJobActive(struct Job* job);
+void HoldCurrentJob();
+void UpdateStatus();
+
+// Request 0 of the timers expired: a delay tick or the retry.
+void DelayTimerExpired();
+// The reply of a print request.
+void PrintRequestAnswered(WORD flag);
+// SPM_PRINTDONE of `fileName`.
+void JobPrinted(CONST_STRPTR fileName);
+
+// Sends `command` about `job` to the spool server without waiting; FALSE
+// when no message could be allocated.
+BOOL SendToServer(UWORD command, const struct Job* job, WORD flag);

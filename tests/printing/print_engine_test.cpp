@@ -1,0 +1,371 @@
+// The print engine end to end inside one machine: jobs spooled on
+// spool.device, printed by the spool server on simulated printers, with
+// copies, delay, retries, time-out, FASTPAR, pause, stop, removal and
+// DELCOM.
+#include "printing/print_engine.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "capture/interception.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "core/timer_service.h"
+#include "core/wedge_table.h"
+#include "devices/sinks/simulated_printer.h"
+#include "jobs/job_store_fixture.h"
+#include "printing/delete_command.h"
+#include "printing/handle_notices.h"
+#include "printing/handle_timers.h"
+
+namespace {
+
+using sinks::SimulatedPrinterState;
+
+class PrintEngineTest : public JobStoreTest {
+protected:
+    void SetUp() override {
+        hostConf_ =
+            "[parallel.device]\nunit0 = simulated:Output/par0\nunit1 = simulated:Output/par1\n"
+            "[fastpar.device]\nunit0 = simulated:Output/fast0\n";
+        JobStoreTest::SetUp();
+        settings[OPT_PATCH] = 0;
+        settings[OPT_CHKSTATE] = 0;
+        deviceCount = 2;
+        for (LONG n = 0; n < 2; ++n) {
+            std::strcpy(wedgeTable[n].deviceName, "parallel.device");
+            wedgeTable[n].deviceUnit = n;
+            std::strcpy(wedgeTable[n].outputName, "parallel.device");
+            wedgeTable[n].outputUnit = n;
+        }
+        ASSERT_TRUE(StartCapture());
+        ASSERT_TRUE(OpenTimer());
+    }
+    void TearDown() override {
+        Pump([] { return !currentJob; });
+        currentJob = nullptr;
+        printing = delaying = 0;
+        CloseTimer();
+        StopCapture();
+        fastParAvailable = FALSE;
+        PresetSettings();
+        ApplyNumberSettings();
+        ApplyPositionSettings();
+        JobStoreTest::TearDown();
+    }
+
+    static void SetLine(ULONG unit, SimulatedPrinterState::Line line, const char* device = "parallel.device") {
+        SimulatedPrinterState state;
+        state.line = line;
+        ASSERT_TRUE(sinks::SetSimulatedPrinterState(device, unit, state));
+    }
+
+    // Serves the notices and timers until `done` holds; the condition
+    // waits on the server and printer threads, not on platform time.
+    bool Pump(const std::function<bool()>& done) {
+        for (int i = 0; i < 5000; ++i) {
+            ULONG signals = IExec->SetSignal(0, spoolSignal | timerSignal);
+            if (signals & timerSignal) HandleTimers();
+            if (signals & spoolSignal) HandleNotices();
+            texts_.insert(statusText);
+            if (done()) return true;
+            usleep(1000);
+        }
+        return false;
+    }
+
+    // A client's job on spool.device `unit`; left open when `close` is
+    // false (the returned request closes it).
+    IOStdReq* Spool(ULONG unit, const std::string& data, bool close = true) {
+        MsgPort* replies = IExec->CreateMsgPort();
+        auto* request = reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(replies, sizeof(IOExtSer)));
+        EXPECT_EQ(IExec->OpenDevice(SPOOL_DEVICE_NAME, unit, reinterpret_cast<IORequest*>(request), 0), 0);
+        Write(request, data);
+        if (close) {
+            CloseClient(request);
+            return nullptr;
+        }
+        return request;
+    }
+    static void Write(IOStdReq* request, const std::string& data, BYTE error = 0) {
+        request->io_Command = CMD_WRITE;
+        request->io_Data = const_cast<char*>(data.data());
+        request->io_Length = static_cast<ULONG>(data.size());
+        EXPECT_EQ(IExec->DoIO(reinterpret_cast<IORequest*>(request)), error);
+    }
+    static void CloseClient(IOStdReq* request) {
+        MsgPort* replies = request->io_Message.mn_ReplyPort;
+        IExec->CloseDevice(reinterpret_cast<IORequest*>(request));
+        IExec->DeleteIORequest(reinterpret_cast<IORequest*>(request));
+        IExec->DeleteMsgPort(replies);
+    }
+
+    std::string Output(const std::string& name) const {
+        std::ifstream in(std::filesystem::path(root_) / "Output" / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool Idle() const { return !currentJob; }
+    std::vector<std::string> SpoolFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(drawer_)) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind("sw", 0) == 0) names.push_back(name);
+        }
+        return names;
+    }
+
+    std::set<std::string> texts_;
+};
+
+TEST_F(PrintEngineTest, ThreeCopiesThenAnUnlockedJobGoesWithItsFile) {
+    nextJobMarker->printCount = 3;
+    const std::string data(3000, 'a');
+    Spool(0, "@{SWCMD:NAMEJOB/Letter}" + std::string(1, '\0') + data);
+    ASSERT_TRUE(Pump([&] { return Idle() && !FindJob("sw000Letter"); }));
+    EXPECT_EQ(Output("par0"), data + data + data);
+    for (const std::string copy : {"Letter (1/3) ... ", "Letter (2/3) ... ", "Letter (3/3) ... "}) {
+        EXPECT_TRUE(std::any_of(texts_.begin(), texts_.end(), [&](const std::string& t) { return t.rfind(copy, 0) == 0; }))
+            << copy;
+    }
+    EXPECT_TRUE(SpoolFiles().empty());
+    EXPECT_STREQ(statusText, "No print in progress");
+}
+
+TEST_F(PrintEngineTest, ALockedJobStaysHeldWithItsFile) {
+    nextJobMarker->printCount = 3;
+    IOStdReq* client = Spool(0, "@{SWCMD:NAMEJOB/Letter}" + std::string(1, '\0') + "text", false);
+    ASSERT_TRUE(Pump([&] { return FindJob("sw000Letter") != nullptr; }));
+    FindJob("sw000Letter")->locked = 1;
+    CloseClient(client);
+    ASSERT_TRUE(Pump([&] { return Idle() && FindJob("sw000Letter")->active == 0; }));
+    Job* job = FindJob("sw000Letter");
+    EXPECT_EQ(job->copyNumber, 1);
+    EXPECT_EQ(Output("par0"), "texttexttext");
+    EXPECT_EQ(SpoolFiles(), std::vector<std::string>{"sw000Letter"});
+}
+
+TEST_F(PrintEngineTest, PrintDelayCountsAndSendsOnTheSixthTick) {
+    printDelay = 5;
+    IOStdReq* client = Spool(0, "slow job", false);
+    ASSERT_TRUE(Pump([&] { return delaying != 0; }));
+    EXPECT_STREQ(statusText, "Delay printing");
+    for (ULONG tick = 1; tick <= 5; ++tick) {
+        AdvanceClock(1, 0);
+        ASSERT_TRUE(Pump([&] { return delayElapsed == tick; }));
+        EXPECT_TRUE(delaying);
+        EXPECT_EQ(statusLevel, tick);
+        EXPECT_EQ(statusMaximum, 5u);
+    }
+    AdvanceClock(1, 0);
+    ASSERT_TRUE(Pump([&] { return printing != 0; }));
+    EXPECT_EQ(delaying, 0);
+    CloseClient(client);
+    ASSERT_TRUE(Pump([&] { return Idle() && SpoolFiles().empty(); }));
+    EXPECT_EQ(Output("par0"), "slow job");
+}
+
+TEST_F(PrintEngineTest, PrintDelayMinusOneWaitsForTheCompleteFile) {
+    printDelay = -1;
+    IOStdReq* client = Spool(0, "whole", false);
+    ASSERT_TRUE(Pump([&] { return delaying != 0; }));
+    AdvanceClock(30, 0);
+    Pump([] { return false; });  // nothing of the engine's runs meanwhile
+    EXPECT_TRUE(delaying);
+    EXPECT_EQ(printing, 0);
+    CloseClient(client);
+    ASSERT_TRUE(Pump([&] { return Idle() && SpoolFiles().empty(); }));
+    EXPECT_EQ(Output("par0"), "whole");
+}
+
+TEST_F(PrintEngineTest, ACompleteJobIsNeverDelayed) {
+    printDelay = 5;
+    MakeSpoolFile("sw000done", 10);
+    AddJob("sw000done", 10);
+    StartNextJob();
+    EXPECT_EQ(delaying, 0);
+    ASSERT_TRUE(Pump([&] { return Idle(); }));
+    EXPECT_EQ(Output("par0"), std::string(10, 'x'));
+}
+
+TEST_F(PrintEngineTest, TimeOutGivesUpAtTheFifthRefusal) {
+    RequesterWatch watch;
+    settings[OPT_CHKSTATE] = 1;
+    LONG timeout = 10;
+    settings[OPT_TIMEOUT] = reinterpret_cast<intptr_t>(&timeout);
+    SetLine(0, SimulatedPrinterState::OffLine);
+    MakeSpoolFile("sw000a", 10);
+    AddJob("sw000a", 10);
+    StartNextJob();
+    std::vector<LONG> refusals;
+    for (LONG expected = 3; expected <= 18 && currentJob; expected += 3) {
+        ASSERT_TRUE(Pump([&] { return !currentJob || notReadyTime == expected; }));
+        refusals.push_back(notReadyTime);
+        if (currentJob) {
+            EXPECT_STREQ(statusText, "Printer not ready !?");
+            AdvanceClock(3, 0);
+        }
+    }
+    EXPECT_EQ(refusals, (std::vector<LONG>{3, 6, 9, 12, 12}));  // counted after the refusals at 0, 3, 6, 9, 12
+    EXPECT_EQ(currentJob, nullptr);
+    EXPECT_EQ(FirstJob(), nextJobMarker);
+    ASSERT_TRUE(Pump([&] { return !watch.Texts().empty(); }));
+    EXPECT_EQ(watch.Texts()[0], "Printer not ready !?");
+}
+
+struct TimeoutCase {
+    bool given;
+    LONG value;
+    bool givesUpAtOnce;
+};
+
+class TimeoutCases : public PrintEngineTest, public ::testing::WithParamInterface<TimeoutCase> {};
+
+TEST_P(TimeoutCases, FirstRefusal) {
+    RequesterWatch watch;
+    settings[OPT_CHKSTATE] = 1;
+    LONG timeout = GetParam().value;
+    settings[OPT_TIMEOUT] = GetParam().given ? reinterpret_cast<intptr_t>(&timeout) : 0;
+    SetLine(0, SimulatedPrinterState::OffLine);
+    MakeSpoolFile("sw000a", 10);
+    AddJob("sw000a", 10);
+    StartNextJob();
+    ASSERT_TRUE(Pump([&] { return !currentJob || notReadyTime == 3; }));
+    EXPECT_EQ(currentJob == nullptr, GetParam().givesUpAtOnce);
+    if (!GetParam().givesUpAtOnce) {
+        for (int n = 2; n <= 20; ++n) {  // retried for as long as it takes
+            AdvanceClock(3, 0);
+            ASSERT_TRUE(Pump([&] { return notReadyTime == 3 * n; }));
+        }
+        SetLine(0, SimulatedPrinterState::OnLine);
+        AdvanceClock(3, 0);
+        ASSERT_TRUE(Pump([&] { return Idle(); }));
+        EXPECT_EQ(Output("par0"), std::string(10, 'x'));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimeoutCases,
+                         ::testing::Values(TimeoutCase{false, 0, false}, TimeoutCase{true, 0, false},
+                                           TimeoutCase{true, -1, true}));
+
+TEST_F(PrintEngineTest, CheckStateOffAcceptsAnOffLinePrinter) {
+    SetLine(0, SimulatedPrinterState::OffLine);
+    MakeSpoolFile("sw000a", 10);
+    AddJob("sw000a", 10);
+    StartNextJob();
+    ASSERT_TRUE(Pump([&] { return printing != 0; }));
+    SetLine(0, SimulatedPrinterState::OnLine);
+    ASSERT_TRUE(Pump([&] { return Idle(); }));
+}
+
+struct FastParCase {
+    ULONG unit;
+    const char* output;
+};
+
+class FastParCases : public PrintEngineTest, public ::testing::WithParamInterface<FastParCase> {};
+
+TEST_P(FastParCases, Device) {
+    settings[OPT_FASTPAR] = 1;
+    fastParAvailable = TRUE;
+    std::strcpy(wedgeTable[0].outputName, "PARALLEL.DEVICE");  // the name is compared ignoring case
+    MakeSpoolFile("sw000a", 5);
+    AddJob("sw000a", 5, 1, static_cast<UWORD>(GetParam().unit));
+    StartNextJob();
+    ASSERT_TRUE(Pump([&] { return Idle(); }));
+    EXPECT_EQ(Output(GetParam().output), "xxxxx");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FastParCases,
+                         ::testing::Values(FastParCase{0, "fast0"}, FastParCase{1, "par1"}));
+
+TEST_F(PrintEngineTest, PauseKeepsTheJobCurrentAndResumes) {
+    SetLine(0, SimulatedPrinterState::OffLine);
+    const std::string data(20000, 'p');
+    MakeFile("sw000a", data, nullptr);
+    Job* job = AddJob("sw000a", 20000);
+    StartNextJob();
+    ASSERT_TRUE(Pump([&] { return printing != 0; }));
+    ToggleJobActive(job);
+    SetLine(0, SimulatedPrinterState::OnLine);
+    ASSERT_TRUE(Pump([&] { return progressBytes > 0; }));
+    EXPECT_EQ(currentJob, job);
+    EXPECT_TRUE(printing);
+    EXPECT_LT(progressBytes, 20000u);
+    ToggleJobActive(job);
+    ASSERT_TRUE(Pump([&] { return Idle(); }));
+    EXPECT_EQ(Output("par0"), data);
+}
+
+TEST_F(PrintEngineTest, RemovingThePrintingJobStopsItAndDeletesTheFile) {
+    SetLine(0, SimulatedPrinterState::OffLine);
+    MakeFile("sw000a", std::string(20000, 'r'), nullptr);
+    Job* job = AddJob("sw000a", 20000);
+    StartNextJob();
+    ASSERT_TRUE(Pump([&] { return printing != 0; }));
+    RemoveJob(job);
+    EXPECT_EQ(currentJob, nullptr);
+    EXPECT_TRUE(SpoolFiles().empty());
+    SetLine(0, SimulatedPrinterState::OnLine);
+    EXPECT_LE(Output("par0").size(), 4096u);
+}
+
+TEST_F(PrintEngineTest, RemovingAJobStillSpooledDropsTheRest) {
+    settings[OPT_PAUSED] = 1;
+    nextJobMarker->active = 0;
+    IOStdReq* client = Spool(0, "begin", false);
+    ASSERT_TRUE(Pump([&] { return FindJob("sw000test") != nullptr; }));
+    RemoveJob(FindJob("sw000test"));
+    Write(client, "rest", IOERR_ABORTED);  // the server makes no file of it again
+    CloseClient(client);
+    Pump([&] { return false; });
+    EXPECT_TRUE(SpoolFiles().empty());
+    EXPECT_EQ(FindJob("sw000test"), nullptr);
+}
+
+struct DeleteCase {
+    const char* command;
+    bool fileStays;
+    bool failure;
+};
+
+class DeleteCommandCases : public PrintEngineTest, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteCommandCases, Disposal) {
+    RequesterWatch watch;
+    settings[OPT_DELCOM] = reinterpret_cast<intptr_t>(GetParam().command);
+    MakeSpoolFile("sw000a", 3);
+    AddJob("sw000a", 3);
+    StartNextJob();
+    ASSERT_TRUE(Pump([&] { return Idle(); }));
+    EXPECT_EQ(HostExists("sw000a"), GetParam().fileStays);
+    if (GetParam().failure) {
+        ASSERT_TRUE(Pump([&] { return !watch.Texts().empty(); }));
+        EXPECT_EQ(watch.Texts()[0], std::string(GetParam().command) + " failed ... deleting file");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeleteCommandCases,
+                         ::testing::Values(DeleteCase{"test -f %s", true, false}, DeleteCase{"false %s", false, true},
+                                           DeleteCase{"rm %s", false, false}));
+
+TEST(DeleteCommand, AJobNameIsQuotedForTheShell) {
+    char command[DELETE_COMMAND_SIZE];
+    ASSERT_TRUE(BuildDeleteCommand("cp %s keep", "sw000it's $(touch x)`y`", command));
+    EXPECT_STREQ(command, "cp 'sw000it'\\''s $(touch x)`y`' keep");
+    EXPECT_FALSE(BuildDeleteCommand(std::string(64, 'c').c_str(), "sw000a", command));
+    EXPECT_FALSE(BuildDeleteCommand((std::string(60, 'c') + "%s").c_str(), std::string(200, 'n').c_str(), command));
+}
+
+TEST_F(PrintEngineTest, AHostileJobNameRunsNoCommandOfItsOwn) {
+    const char* name = "sw000a'b $(touch pwned)";
+    MakeSpoolFile(name, 3);
+    settings[OPT_DELCOM] = reinterpret_cast<intptr_t>("cp %s copy");
+    AddJob(name, 3);
+    StartNextJob();
+    ASSERT_TRUE(Pump([&] { return Idle(); }));
+    EXPECT_FALSE(HostExists("pwned"));
+    EXPECT_EQ(ReadHostFile("copy"), "xxx");  // the one file, by its whole name
+}
+
+}  // namespace
