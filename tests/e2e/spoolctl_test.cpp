@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -262,3 +264,104 @@ TEST_F(Spoolctl, BreakCEndsTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// Polls until `done` holds: the machine runs in another process.
+bool Within(int seconds, const std::function<bool()>& done) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        if (done()) return true;
+        usleep(10000);
+    }
+    return done();
+}
+
+}  // namespace
+
+// Spooled and printed: the printer gets the job byte for byte, and the job
+// leaves the queue with its spool file.
+TEST_F(Spoolctl, APrintedJobArrivesWholeAndLeavesTheQueue) {
+    StartMachine({}, false);
+    std::string data;
+    for (int i = 0; i < (1 << 20); ++i) data += static_cast<char>((i * 131) ^ (i >> 9));
+    Result result = Run({"print", "--name", "Doc", File("doc.bin", data)});
+    EXPECT_EQ(result.code, 0) << result.errors;
+    std::string output = root_ + "/Output/parallel0";
+    ASSERT_TRUE(Within(20, [&] {
+        return !std::filesystem::exists(root_ + "/T/spool/sw000Doc") && std::filesystem::exists(output) &&
+               std::filesystem::file_size(output) >= data.size();
+    }));
+    EXPECT_EQ(Slurp(output), data);
+}
+
+// Ten jobs from five programs at once: each arrives whole, one after the
+// other.
+TEST_F(Spoolctl, TenJobsFromFiveProgramsAllArriveWhole) {
+    StartMachine({}, false);
+    const size_t size = 200000;
+    std::vector<std::string> files;
+    for (int n = 0; n < 10; ++n) files.push_back(File("job" + std::to_string(n), std::string(size, char('A' + n))));
+    std::vector<std::pair<pid_t, std::string>> running;
+    for (int program = 0; program < 5; ++program) {
+        std::string errors = root_ + "/errors" + std::to_string(++runs_);
+        pid_t pid = fork();
+        if (pid == 0) {
+            for (int n = program * 2; n < program * 2 + 2; ++n) {
+                pid_t one = Spawn({"print", "--name", "J" + std::to_string(n), files[n]}, errors + "_" + std::to_string(n));
+                int status = 0;
+                waitpid(one, &status, 0);
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) _exit(1);
+            }
+            _exit(0);
+        }
+        running.emplace_back(pid, errors);
+    }
+    for (auto& [pid, errors] : running) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::string output = root_ + "/Output/parallel0";
+    ASSERT_TRUE(Within(30, [&] {
+        return std::filesystem::exists(output) && std::filesystem::file_size(output) >= 10 * size;
+    }));
+    std::string printed = Slurp(output);
+    ASSERT_EQ(printed.size(), 10 * size);
+    std::set<char> seen;
+    for (size_t at = 0; at < printed.size(); at += size) {
+        EXPECT_EQ(printed.substr(at, size), std::string(size, printed[at])) << "job at " << at << " is mixed";
+        seen.insert(printed[at]);
+    }
+    EXPECT_EQ(seen.size(), 10u);
+    EXPECT_TRUE(Within(10, [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(root_ + "/T/spool")) {
+            if (entry.path().filename().string().rfind("sw", 0) == 0) return false;
+        }
+        return true;
+    }));
+}
+
+// Ctrl-C is refused while a job waits for its printer; once the queue is
+// idle it ends the program, which saves the index.
+TEST_F(Spoolctl, BreakCWhilePrintingIsRefusedAndIdleItQuits) {
+    std::ofstream(root_ + "/host.conf") << "[parallel.device]\nunit0 = simulated\n"
+                                        << "[bridge]\nprintport = " << printPort_ << "\n";
+    StartMachine({}, false);
+    ASSERT_EQ(Run({"printer", "--unit", "0", "offline"}).code, 0);
+    Result result = Run({"print", "--name", "Held", File("held", "held job")});
+    EXPECT_EQ(result.code, 0) << result.errors;
+    kill(machine_, SIGINT);
+    // the refusal's requester, answered
+    EXPECT_TRUE(Within(10, [&] { return Run({"requester", "answer", "0"}).code == 0; }));
+    int status = 0;
+    EXPECT_FALSE(Within(1, [&] { return waitpid(machine_, &status, WNOHANG) == machine_; }));
+    ASSERT_EQ(Run({"printer", "--unit", "0", "online"}).code, 0);
+    ASSERT_TRUE(Within(20, [&] {
+        return !std::filesystem::exists(root_ + "/T/spool/sw000Held") && Slurp(root_ + "/Output/parallel0") == "held job";
+    }));
+    kill(machine_, SIGINT);
+    ASSERT_TRUE(Within(10, [&] { return waitpid(machine_, &status, WNOHANG) == machine_; }));
+    machine_ = 0;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(std::filesystem::exists(root_ + "/T/spool/.index"));
+}
