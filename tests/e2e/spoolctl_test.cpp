@@ -8,8 +8,10 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -144,6 +146,21 @@ TEST_F(Spoolctl, PrintReturnsOnceTheFileIsSpooled) {
     EXPECT_EQ(result.code, 0) << result.errors;
     EXPECT_EQ(Slurp(root_ + "/T/spool/sw000Letter"), data);
     EXPECT_FALSE(std::filesystem::exists(root_ + "/Output/parallel0"));
+    // The main process gives the new job its comment when it hears of the
+    // file; where the host file system has no extended attributes the comment
+    // lives elsewhere and is checked by the job store's tests.
+    std::string comment;
+    for (int i = 0; i < 5000; ++i) {
+        char buffer[128];
+        ssize_t size = getxattr((root_ + "/T/spool/sw000Letter").c_str(), "user.xdg.comment", buffer, sizeof buffer);
+        if (size < 0 && errno == ENOTSUP) break;
+        comment.assign(buffer, size > 0 ? size : 0);
+        if (!comment.empty()) break;
+        usleep(1000);
+    }
+    if (!comment.empty()) {
+        EXPECT_EQ(comment, "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1");
+    }
     // Standard input, and a job written straight to a unit.
     result = Run({"print", "--device", "parallel.device", "--unit", "2"}, File("memo.txt", "memo"));
     EXPECT_EQ(result.code, 0) << result.errors;
