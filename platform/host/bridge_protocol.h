@@ -17,6 +17,9 @@
 //   screenshot, requester, key, click, drag: see bridge_display.h.
 #pragma once
 
+#include <sys/socket.h>
+
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,27 @@ inline bool FieldIsClean(const std::string& field) {
         if (c < 0x20 || c == 0x7F) return false;
     }
     return true;
+}
+
+// Sends one request on a connected socket, with `fd` attached when it is
+// not -1; true when the whole line went out.
+inline bool SendRequest(int sock, const std::vector<std::string>& fields, int fd) {
+    std::string line = JoinFields(fields);
+    iovec data = {line.data(), line.size()};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    char control[CMSG_SPACE(sizeof(int))] = {};
+    if (fd >= 0) {
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr* c = CMSG_FIRSTHDR(&message);
+        c->cmsg_level = SOL_SOCKET;
+        c->cmsg_type = SCM_RIGHTS;
+        c->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
+    }
+    return sendmsg(sock, &message, MSG_NOSIGNAL) == static_cast<ssize_t>(line.size());
 }
 
 }  // namespace bridge

@@ -55,22 +55,7 @@ Answer Ask(const std::vector<std::string>& fields, int fd) {
         if (sock >= 0) close(sock);
         return NotReached("no Spoolsteward runs for " + root);
     }
-    std::string line = bridge::JoinFields(fields);
-    iovec data = {line.data(), line.size()};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    char control[CMSG_SPACE(sizeof(int))] = {};
-    if (fd >= 0) {
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        cmsghdr* c = CMSG_FIRSTHDR(&message);
-        c->cmsg_level = SOL_SOCKET;
-        c->cmsg_type = SCM_RIGHTS;
-        c->cmsg_len = CMSG_LEN(sizeof(int));
-        std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
-    }
-    if (sendmsg(sock, &message, MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) {
+    if (!bridge::SendRequest(sock, fields, fd)) {
         close(sock);
         return NotReached("cannot talk to the Spoolsteward of " + root + ": " + strerror(errno));
     }

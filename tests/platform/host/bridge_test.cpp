@@ -63,22 +63,7 @@ protected:
         address.sun_family = AF_UNIX;
         std::strcpy(address.sun_path, bridge::BridgeSocketPath().c_str());
         if (connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return "unreachable";
-        std::string line = bridge::JoinFields(fields);
-        iovec data = {line.data(), line.size()};
-        msghdr message{};
-        message.msg_iov = &data;
-        message.msg_iovlen = 1;
-        char control[CMSG_SPACE(sizeof(int))] = {};
-        if (fd >= 0) {
-            message.msg_control = control;
-            message.msg_controllen = sizeof control;
-            cmsghdr* c = CMSG_FIRSTHDR(&message);
-            c->cmsg_level = SOL_SOCKET;
-            c->cmsg_type = SCM_RIGHTS;
-            c->cmsg_len = CMSG_LEN(sizeof(int));
-            std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
-        }
-        sendmsg(sock, &message, 0);
+        bridge::SendRequest(sock, fields, fd);
         std::string answer;
         char buffer[256];
         for (ssize_t n; (n = read(sock, buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<size_t>(n));
