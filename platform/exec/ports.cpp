@@ -10,8 +10,16 @@ namespace {
 
 void Arrive(MsgPort* port, Message* message) {
     AddTail(&port->mp_MsgList, &message->mn_Node);
-    if ((port->mp_Flags & PF_ACTION) == PA_SIGNAL && port->mp_SigTask) {
-        kernel::SignalLocked(static_cast<Task*>(port->mp_SigTask), 1UL << port->mp_SigBit);
+    if (!port->mp_SigTask) return;
+    switch (port->mp_Flags & PF_ACTION) {
+        case PA_SIGNAL:
+            kernel::SignalLocked(static_cast<Task*>(port->mp_SigTask), 1UL << port->mp_SigBit);
+            break;
+        case PA_SOFTINT: {
+            auto* interrupt = static_cast<Interrupt*>(port->mp_SigTask);
+            interrupt->is_Code(interrupt->is_Data);
+            break;
+        }
     }
 }
 

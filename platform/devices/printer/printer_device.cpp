@@ -13,13 +13,17 @@
 //   request's reply port belongs to the task "printer.device", and the
 //   opener is the client, so whatever the port device records of its
 //   opener (a job's name) is the client's.
-// - open: BeginIO hands each CMD_WRITE and PRD_RAWWRITE to the task, which
-//   writes it to the port device (DoIO, the client's data as it is) and
-//   replies it with the port's result. AbortIO takes a waiting request back
-//   or aborts the port write under way.
-// - closing (Close): the task is told to stop; it aborts what still waits,
-//   closes the port device and ends. One open period of the client is thus
-//   one open period of the port device: one job.
+// - open: writes go to the port device one after the other, in the order
+//   they came, through a copy of the port request whose replies arrive at
+//   a software interrupt: BeginIO sends a write at once when none is under
+//   way, else queues it; the interrupt replies the finished write and sends
+//   the next. No task stands between the client and the port, so a write
+//   costs what a write to the port device itself costs. AbortIO takes a
+//   queued write back or aborts the one under way.
+// - closing (Close): what still waits is aborted and the write under way
+//   is awaited; then the task is told to stop; it closes the port device
+//   and ends. One open period of the client is thus one open period of the
+//   port device: one job.
 #include "devices/printer/printer_device.h"
 
 #include <condition_variable>
@@ -46,7 +50,6 @@ struct PrinterState {
     Task* client = nullptr;  // whose
     // The open period's task and what it made; set before `ready`.
     Task* task = nullptr;
-    MsgPort* requests = nullptr;  // clients' writes
     IOExtSer* portRequest = nullptr;
     std::string portName;
     ULONG portUnit = 0;
@@ -54,9 +57,15 @@ struct PrinterState {
     bool portOpen = false;
     bool quit = false;
     bool ended = false;
-    IOStdReq* current = nullptr;  // being written to the port
+    // The writes, under the kernel lock: the port's replies to `forward`
+    // come in the software interrupt of `replies`.
+    IOExtSer forward{};
+    MsgPort replies{};
+    Interrupt writeDone{};
+    List waiting{};                // clients' writes, in order
+    IOStdReq* current = nullptr;  // at the port
+    Task* closer = nullptr;       // waits in Close for `current`
 };
-
 struct PrinterDeviceBase {
     Device device;
     PrinterState* state;
@@ -83,14 +92,9 @@ void PortFromPreferences(PrinterState* state) {
     state->portUnit = preferences.DefaultPrtUnit;
 }
 
-// Takes the next waiting request and sends it to the port; NULL when none
-// waits. Taking and sending happen under the state's lock, so AbortIO
-// always finds a request either waiting or under way.
-IOStdReq* SendNext(PrinterState* state) {
-    std::lock_guard<std::mutex> guard(state->mutex);
-    auto* request = reinterpret_cast<IOStdReq*>(exec::GetMsg(state->requests));
-    if (!request) return nullptr;
-    IOStdReq* port = &state->portRequest->IOSer;
+// Sends a client's write to the port; under the kernel lock.
+void Start(PrinterState* state, IOStdReq* request) {
+    IOStdReq* port = &state->forward.IOSer;
     state->current = request;
     port->io_Command = CMD_WRITE;
     port->io_Data = request->io_Data;
@@ -98,48 +102,60 @@ IOStdReq* SendNext(PrinterState* state) {
                           ? ULONG(strlen(static_cast<const char*>(request->io_Data)) + 1)
                           : request->io_Length;
     exec::SendIO(reinterpret_cast<IORequest*>(port));
-    return request;
 }
 
-void Finish(PrinterState* state, IOStdReq* request) {
-    IOStdReq* port = &state->portRequest->IOSer;
-    exec::WaitIO(reinterpret_cast<IORequest*>(port));
-    {
-        std::lock_guard<std::mutex> guard(state->mutex);
-        request->io_Actual = port->io_Actual;
-        request->io_Error = port->io_Error;
-        state->current = nullptr;
-    }
+void AbortedReply(IOStdReq* request) {
+    request->io_Error = IOERR_ABORTED;
+    request->io_Actual = 0;
     exec::ReplyMsg(&request->io_Message);
 }
 
-void Drop(MsgPort* port) {
-    while (Message* message = exec::GetMsg(port)) {
-        auto* request = reinterpret_cast<IOStdReq*>(message);
-        request->io_Error = IOERR_ABORTED;
-        request->io_Actual = 0;
-        exec::ReplyMsg(message);
+// The software interrupt of the port's reply to a write, under the kernel
+// lock in the replying task.
+void WriteDone(APTR data) {
+    auto* state = static_cast<PrinterState*>(data);
+    exec::GetMsg(&state->replies);
+    IOStdReq* request = state->current;
+    request->io_Actual = state->forward.IOSer.io_Actual;
+    request->io_Error = state->forward.IOSer.io_Error;
+    state->current = nullptr;
+    exec::ReplyMsg(&request->io_Message);
+    if (Node* next = exec::RemHead(&state->waiting)) {
+        Start(state, reinterpret_cast<IOStdReq*>(next));
+    } else if (state->closer) {
+        kernel::SignalLocked(state->closer, SIGF_SINGLE);
     }
 }
 
+// Close's part of the writes: the waiting ones are aborted, the one under
+// way is aborted and awaited.
+void EndWrites(PrinterState* state) {
+    kernel::KernelLock lock;
+    while (Node* node = exec::RemHead(&state->waiting)) AbortedReply(reinterpret_cast<IOStdReq*>(node));
+    if (!state->current) return;
+    exec::AbortIO(reinterpret_cast<IORequest*>(&state->forward));
+    state->closer = kernel::CurrentTask();
+    while (state->current) kernel::WaitLocked(lock, SIGF_SINGLE);
+    state->closer = nullptr;
+}
+
+// The open period's task: it owns the port request, so the port device is
+// opened for "printer.device", and closes the port device at the end.
 LONG PrinterTask() {
     auto* state = static_cast<PrinterState*>(exec::FindTask(nullptr)->tc_UserData);
-    MsgPort* requests = exec::CreateMsgPort();
     MsgPort* replies = exec::CreateMsgPort();
     auto* portRequest =
         replies ? reinterpret_cast<IOExtSer*>(exec::CreateIORequest(replies, sizeof(IOExtSer))) : nullptr;
-    if (requests && portRequest) PortFromPreferences(state);
+    if (portRequest) PortFromPreferences(state);
     {
         std::lock_guard<std::mutex> guard(state->mutex);
-        state->requests = requests;
         state->portRequest = portRequest;
         state->ready = true;
         state->changed.notify_all();
     }
-    bool working = requests && portRequest;
+    bool working = portRequest != nullptr;
     while (working) {
-        exec::Wait((1UL << requests->mp_SigBit) | SIGBREAKF_CTRL_C);
-        while (IOStdReq* request = SendNext(state)) Finish(state, request);
+        exec::Wait(SIGBREAKF_CTRL_C);
         std::lock_guard<std::mutex> guard(state->mutex);
         working = !state->quit;
     }
@@ -147,13 +163,10 @@ LONG PrinterTask() {
     {
         std::lock_guard<std::mutex> guard(state->mutex);
         portOpen = state->portOpen;
-        state->requests = nullptr;
     }
-    if (requests) Drop(requests);
     if (portOpen) exec::CloseDevice(reinterpret_cast<IORequest*>(portRequest));
     exec::DeleteIORequest(reinterpret_cast<IORequest*>(portRequest));
     exec::DeleteMsgPort(replies);
-    exec::DeleteMsgPort(requests);
     std::lock_guard<std::mutex> guard(state->mutex);
     state->portRequest = nullptr;
     state->ended = true;
@@ -215,6 +228,11 @@ LONG Open(IORequest* request, ULONG unit, ULONG) {
         std::lock_guard<std::mutex> guard(state->mutex);
         state->portOpen = true;
     }
+    // Writes go through a copy of the opened request (the platform's way to
+    // have a request of one's own on an open device) that replies to the
+    // software interrupt.
+    state->forward = *state->portRequest;
+    state->forward.IOSer.io_Message.mn_ReplyPort = &state->replies;
     request->io_Unit = reinterpret_cast<Unit*>(state);
     kernel::KernelLock lock;
     request->io_Device->dd_Library.lib_OpenCnt++;
@@ -222,7 +240,9 @@ LONG Open(IORequest* request, ULONG unit, ULONG) {
 }
 
 APTR Close(IORequest* request) {
-    EndOpenPeriod(StateOf(request->io_Device));
+    PrinterState* state = StateOf(request->io_Device);
+    EndWrites(state);
+    EndOpenPeriod(state);
     kernel::KernelLock lock;
     request->io_Device->dd_Library.lib_OpenCnt--;
     request->io_Device = reinterpret_cast<Device*>(-1);
@@ -243,7 +263,14 @@ void BeginIO(IORequest* ioRequest) {
                 break;
             }
             ioRequest->io_Flags &= ~IOF_QUICK;
-            exec::PutMsg(state->requests, &ioRequest->io_Message);
+            {
+                kernel::KernelLock lock;
+                if (state->current) {
+                    exec::AddTail(&state->waiting, &ioRequest->io_Message.mn_Node);
+                } else {
+                    Start(state, request);
+                }
+            }
             return;
         default:
             // Note: the platform's drivers translate PRD_PRTCOMMAND through their
@@ -255,27 +282,17 @@ void BeginIO(IORequest* ioRequest) {
 
 void AbortIO(IORequest* ioRequest) {
     PrinterState* state = StateOf(ioRequest->io_Device);
-    bool takenBack = false;
-    {
-        std::lock_guard<std::mutex> guard(state->mutex);
-        if (state->current == reinterpret_cast<IOStdReq*>(ioRequest)) {
-            exec::AbortIO(reinterpret_cast<IORequest*>(state->portRequest));
+    kernel::KernelLock lock;
+    if (state->current == reinterpret_cast<IOStdReq*>(ioRequest)) {
+        exec::AbortIO(reinterpret_cast<IORequest*>(&state->forward));
+        return;
+    }
+    for (Node* node = state->waiting.lh_Head; node->ln_Succ; node = node->ln_Succ) {
+        if (node == &ioRequest->io_Message.mn_Node) {
+            exec::Remove(node);
+            AbortedReply(reinterpret_cast<IOStdReq*>(ioRequest));
             return;
         }
-        kernel::KernelLock lock;
-        List* waiting = &state->requests->mp_MsgList;
-        for (Node* node = waiting->lh_Head; node->ln_Succ; node = node->ln_Succ) {
-            if (node == &ioRequest->io_Message.mn_Node) {
-                exec::Remove(node);
-                takenBack = true;
-                break;
-            }
-        }
-    }
-    if (takenBack) {
-        ioRequest->io_Error = IOERR_ABORTED;
-        reinterpret_cast<IOStdReq*>(ioRequest)->io_Actual = 0;
-        exec::ReplyMsg(&ioRequest->io_Message);
     }
 }
 
@@ -286,7 +303,15 @@ Device* CreatePrinterDevice() {
         kernel::MakeLibrary(PRINTERNAME, 53, 1, sizeof(PrinterDeviceBase),
                             {{"__device", kernel::DeviceVectors<Open, Close, BeginIO, AbortIO>()}}));
     if (!base) return nullptr;
-    base->state = new PrinterState();
+    PrinterState* state = base->state = new PrinterState();
+    exec::NewList(&state->waiting);
+    exec::NewList(&state->replies.mp_MsgList);
+    state->writeDone.is_Node.ln_Type = NT_INTERRUPT;
+    state->writeDone.is_Data = state;
+    state->writeDone.is_Code = &WriteDone;
+    state->replies.mp_Node.ln_Type = NT_MSGPORT;
+    state->replies.mp_Flags = PA_SOFTINT;
+    state->replies.mp_SigTask = &state->writeDone;
     base->device.dd_Library.lib_IdString = const_cast<char*>("printer 53.1");
     return &base->device;
 }

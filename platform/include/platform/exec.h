@@ -129,8 +129,19 @@ struct MsgPort {
 
 #define PF_ACTION 3
 #define PA_SIGNAL 0
-#define PA_SOFTINT 1
+#define PA_SOFTINT 1  // mp_SigTask is a struct Interrupt, run on each arrival
 #define PA_IGNORE 2
+
+// Note: the platform runs a software interrupt's code soon after it was
+// caused, with is_Data in a register. Here is_Code is a host function that
+// gets is_Data, and a PA_SOFTINT port runs it at once, in the thread that
+// put or replied the message, under Forbid: it must be short and must not
+// wait.
+struct Interrupt {
+    struct Node is_Node;
+    APTR is_Data;
+    void (*is_Code)(APTR data);
+};
 
 struct Message {
     struct Node mn_Node;

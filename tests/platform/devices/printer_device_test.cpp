@@ -162,6 +162,64 @@ TEST_F(PrinterDevice, AbortStopsAWriteThePrinterDoesNotTake) {
     EXPECT_EQ(Contents("Output/parallel1"), "");
 }
 
+// Writes sent while one is at the port wait for it and go out in the
+// order they came; a close aborts what is still out.
+class PrinterDeviceQueue : public PrinterDevice {
+protected:
+    void SetUp() override {
+        PrinterDevice::SetUp();
+        Preferences("unit 1\n");
+        SetLine(SimulatedPrinterState::OffLine);  // the first write stays at the port
+        ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
+        for (int i = 0; i < 6; ++i) {
+            auto* request = NewRequest<IOStdReq>();
+            std::memcpy(request, request_, sizeof *request);
+            request->io_Command = i % 2 ? PRD_RAWWRITE : CMD_WRITE;
+            request->io_Data = const_cast<char*>(texts_[i]);
+            request->io_Length = i == 5 ? 0xFFFFFFFF : ULONG(strlen(texts_[i]));
+            IExec->SendIO(Io(request));
+            writes_.push_back(request);
+        }
+    }
+    void TearDown() override {
+        for (IOStdReq* request : writes_) IExec->DeleteIORequest(Io(request));
+        PrinterDevice::TearDown();
+    }
+    static void SetLine(SimulatedPrinterState::Line line) {
+        SimulatedPrinterState state;
+        state.line = line;
+        ASSERT_TRUE(sinks::SetSimulatedPrinterState("parallel.device", 1, state));
+    }
+
+    const char* texts_[6] = {"one ", "two ", "three ", "four ", "five ", "six"};
+    std::vector<IOStdReq*> writes_;
+};
+
+TEST_F(PrinterDeviceQueue, WritesGoOutOneAfterTheOtherInTheirOrder) {
+    for (IOStdReq* request : writes_) EXPECT_EQ(IExec->CheckIO(Io(request)), nullptr);
+    SetLine(SimulatedPrinterState::OnLine);
+    for (size_t i = 0; i < writes_.size(); ++i) {
+        EXPECT_EQ(IExec->WaitIO(Io(writes_[i])), 0) << i;
+        EXPECT_EQ(writes_[i]->io_Actual, strlen(texts_[i]) + (i == 5 ? 1 : 0)) << i;
+    }
+    IExec->CloseDevice(Req());
+    EXPECT_EQ(Contents("Output/parallel1"), std::string("one two three four five six", 28));
+}
+
+TEST_F(PrinterDeviceQueue, CloseAbortsTheWritesStillOut) {
+    IExec->AbortIO(Io(writes_[2]));  // one taken back from the queue first
+    EXPECT_EQ(IExec->WaitIO(Io(writes_[2])), IOERR_ABORTED);
+    IExec->CloseDevice(Req());
+    for (IOStdReq* request : writes_) {
+        EXPECT_NE(IExec->CheckIO(Io(request)), nullptr);
+        EXPECT_EQ(IExec->WaitIO(Io(request)), IOERR_ABORTED);
+        EXPECT_EQ(request->io_Actual, 0u);
+    }
+    EXPECT_EQ(Contents("Output/parallel1"), "");
+    ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);  // the device is free again
+    IExec->CloseDevice(Req());
+}
+
 TEST_F(PrinterDevice, CommandsOfOtherDriversAreRefused) {
     ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
     for (UWORD command : {PRD_PRTCOMMAND, CMD_RESET, CMD_READ}) {

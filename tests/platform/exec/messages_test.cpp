@@ -1,6 +1,7 @@
 // Message passing between tasks: ports, node types, and many tasks under
 // load with nothing lost or duplicated.
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "support/booted_platform.h"
@@ -49,6 +50,41 @@ TEST_F(Messages, IgnoringPortQueuesWithoutSignal) {
     EXPECT_EQ(IExec->SetSignal(0, 0) & (1UL << port->mp_SigBit), 0u);
     EXPECT_EQ(IExec->GetMsg(port), &message);
     IExec->DeleteMsgPort(port);
+}
+
+// A software-interrupt port runs its code on each arrival, in the task
+// that sent the message, with the message already on the port; no signal.
+TEST_F(Messages, SoftIntPortRunsItsCodeInTheSendersTask) {
+    struct Seen {
+        MsgPort port{};
+        std::vector<Message*> messages;
+        std::vector<std::string> tasks;
+    } seen;
+    Interrupt interrupt{};
+    interrupt.is_Data = &seen;
+    interrupt.is_Code = [](APTR data) {
+        auto* seen = static_cast<Seen*>(data);
+        seen->messages.push_back(IExec->GetMsg(&seen->port));
+        seen->tasks.push_back(IExec->FindTask(nullptr)->tc_Node.ln_Name);
+    };
+    seen.port.mp_Node.ln_Type = NT_MSGPORT;
+    seen.port.mp_Flags = PA_SOFTINT;
+    seen.port.mp_SigTask = &interrupt;
+    IExec->NewList(&seen.port.mp_MsgList);
+    Message put{}, replied{};
+    replied.mn_ReplyPort = &seen.port;
+    ULONG before = IExec->SetSignal(0, 0);
+    IExec->PutMsg(&seen.port, &put);
+    Task* self = IExec->FindTask(nullptr);
+    Task* replier = Start("replier", [&] {
+        IExec->ReplyMsg(&replied);
+        IExec->Signal(self, SIGBREAKF_CTRL_D);
+    });
+    ASSERT_NE(replier, nullptr);
+    IExec->Wait(SIGBREAKF_CTRL_D);
+    EXPECT_EQ(seen.messages, (std::vector<Message*>{&put, &replied}));
+    EXPECT_EQ(seen.tasks, (std::vector<std::string>{"test", "replier"}));
+    EXPECT_EQ(IExec->SetSignal(0, 0), before);
 }
 
 TEST_F(Messages, ReplyWithoutReplyPortFreesTheMessage) {
