@@ -17,16 +17,11 @@ class MessageCatalog : public BootedPlatform {
 protected:
     void SetUp() override {
         BootedPlatform::SetUp();
-        localeBase_ = IExec->OpenLibrary("locale.library", 0);
-        ASSERT_NE(localeBase_, nullptr);
-        ILocale = reinterpret_cast<LocaleIFace*>(IExec->GetInterface(localeBase_, "main", 1, nullptr));
-        ASSERT_NE(ILocale, nullptr);
+        if (HasFatalFailure()) return;
+        ASSERT_NE(OpenInterface("locale.library", ILocale), nullptr);
     }
     void TearDown() override {
         CloseMessages();
-        if (ILocale) IExec->DropInterface(reinterpret_cast<Interface*>(ILocale));
-        ILocale = nullptr;
-        if (localeBase_) IExec->CloseLibrary(localeBase_);
         BootedPlatform::TearDown();
     }
 
@@ -37,7 +32,6 @@ protected:
     }
 
     HostLanguage language_;
-    Library* localeBase_ = nullptr;
 };
 
 // The label of a menu entry: what follows its key and the NUL.

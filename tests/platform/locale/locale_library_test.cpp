@@ -14,15 +14,8 @@ class LocaleLibrary : public BootedPlatform {
 protected:
     void SetUp() override {
         BootedPlatform::SetUp();
-        base_ = IExec->OpenLibrary("locale.library", 0);
-        ASSERT_NE(base_, nullptr);
-        locale_ = reinterpret_cast<LocaleIFace*>(IExec->GetInterface(base_, "main", 1, nullptr));
-        ASSERT_NE(locale_, nullptr);
-    }
-    void TearDown() override {
-        if (locale_) IExec->DropInterface(reinterpret_cast<Interface*>(locale_));
-        if (base_) IExec->CloseLibrary(base_);
-        BootedPlatform::TearDown();
+        if (HasFatalFailure()) return;
+        ASSERT_NE(OpenInterface("locale.library", locale_), nullptr);
     }
 
     void WriteCatalog(const std::string& language, const std::string& name, const std::string& text) {
@@ -43,7 +36,6 @@ protected:
     }
 
     HostLanguage language_;
-    Library* base_ = nullptr;
     LocaleIFace* locale_ = nullptr;
 };
 
