@@ -36,7 +36,7 @@ protected:
     }
 
     void MakeJob(const std::string& name, const std::string& content) {
-        std::ofstream(drawer_ / name, std::ios::binary) << content;
+        StoreHostFile(drawer_ / name, content);
     }
 
     // Sends `command` for unit 0 and waits for its reply; returns the

@@ -3,8 +3,6 @@
 #include "core/catalog.h"
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/libraries.h"
@@ -26,9 +24,7 @@ protected:
     }
 
     void WriteCatalog(const std::string& language, const std::string& text) {
-        std::filesystem::path drawer = std::filesystem::path(root_) / "Locale" / "Catalogs" / language;
-        std::filesystem::create_directories(drawer);
-        std::ofstream(drawer / "spoolsteward.catalog", std::ios::binary) << text;
+        WriteContents("Locale/Catalogs/" + language + "/spoolsteward.catalog", text);
     }
 
     HostLanguage language_;

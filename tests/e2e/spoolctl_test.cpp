@@ -96,7 +96,7 @@ protected:
 
     std::string File(const std::string& name, const std::string& data) {
         std::string path = root_ + "/" + name;
-        std::ofstream(path, std::ios::binary) << data;
+        StoreHostFile(path, data);
         return path;
     }
 

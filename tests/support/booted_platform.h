@@ -75,8 +75,11 @@ protected:
         return base;
     }
 
-    // What a file below the root holds, read on the host.
+    // What a file below the root holds, read and written on the host.
     std::string Contents(const std::string& relative) const { return HostFileContents(root_ + "/" + relative); }
+    void WriteContents(const std::string& relative, const std::string& content) const {
+        StoreHostFile(root_ + "/" + relative, content);
+    }
 
 private:
     TempRoot temp_;  // before root_, which is its path

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/dos.h"
@@ -41,8 +40,7 @@ protected:
 
     // Host-side helpers, to set up and check files without going through DOS.
     void WriteHostFile(const std::string& name, const std::string& content) {
-        std::ofstream out(work_ + "/" + name, std::ios::binary);
-        out << content;
+        StoreHostFile(work_ + "/" + name, content);
     }
     std::string ReadHostFile(const std::string& name) { return HostFileContents(work_ + "/" + name); }
     bool HostExists(const std::string& name) { return std::filesystem::exists(work_ + "/" + name); }

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -62,9 +61,8 @@ protected:
     }
 
     int DataFile(const std::string& data) {
-        std::string path = root_ + "/T/data";
-        std::ofstream(path, std::ios::binary) << data;
-        return open(path.c_str(), O_RDONLY);
+        WriteContents("T/data", data);
+        return open((root_ + "/T/data").c_str(), O_RDONLY);
     }
 };
 

@@ -1,7 +1,5 @@
 // locale.library: the language from the host's settings, the yes/no
 // words, and catalogs in their text format.
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/locale.h"
@@ -19,9 +17,7 @@ protected:
     }
 
     void WriteCatalog(const std::string& language, const std::string& name, const std::string& text) {
-        std::filesystem::path drawer = std::filesystem::path(root_) / "Locale" / "Catalogs" / language;
-        std::filesystem::create_directories(drawer);
-        std::ofstream(drawer / name, std::ios::binary) << text;
+        WriteContents("Locale/Catalogs/" + language + "/" + name, text);
     }
 
     // The locale's language drawer, yes and no words.
