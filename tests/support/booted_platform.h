@@ -1,11 +1,12 @@
 // A fresh machine for one test: a temporary root, the manual clock, and the
-// test's thread as a process named "test". The machine must shut down
-// cleanly at the end, with every task the test started gone.
+// test's thread as a process named "test". A fixture sets hostConf_,
+// clockStartSeconds_ or displayConfig_ before SetUp, and opens what it
+// uses with OpenInterface after. The machine must shut down cleanly at the
+// end, with every task the test started gone.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,7 +24,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(root_.empty());
         if (displayConfig_) host::SetDisplayConfig(*displayConfig_);
-        if (!hostConf_.empty()) std::ofstream(root_ + "/host.conf") << hostConf_;
+        if (!hostConf_.empty()) WriteContents("host.conf", hostConf_);
         PlatformConfig config;
         config.root = root_.c_str();
         config.manualClock = true;
