@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,12 +21,9 @@ class CaptureTest : public BootedPlatform {
 protected:
     void SetUp() override {
         BootedPlatform::SetUp();
-        dosBase_ = IExec->OpenLibrary("dos.library", 0);
-        utilityBase_ = IExec->OpenLibrary("utility.library", 0);
-        ASSERT_TRUE(dosBase_ && utilityBase_);
-        IDOS = reinterpret_cast<DOSIFace*>(IExec->GetInterface(dosBase_, "main", 1, nullptr));
-        IUtility = reinterpret_cast<UtilityIFace*>(IExec->GetInterface(utilityBase_, "main", 1, nullptr));
-        ASSERT_TRUE(IDOS && IUtility);
+        if (HasFatalFailure()) return;
+        ASSERT_NE(OpenInterface("dos.library", IDOS), nullptr);
+        ASSERT_NE(OpenInterface("utility.library", IUtility), nullptr);
         ASSERT_TRUE(CreateMemoryPool());
         drawer_ = std::filesystem::path(root_) / "spool";
         std::filesystem::create_directories(drawer_);
@@ -45,12 +40,6 @@ protected:
             IDOS->UnLock(spoolLock_);
         }
         DeleteMemoryPool();
-        IExec->DropInterface(reinterpret_cast<Interface*>(IDOS));
-        IExec->DropInterface(reinterpret_cast<Interface*>(IUtility));
-        IDOS = nullptr;
-        IUtility = nullptr;
-        IExec->CloseLibrary(dosBase_);
-        IExec->CloseLibrary(utilityBase_);
         BootedPlatform::TearDown();
     }
 
@@ -111,27 +100,31 @@ protected:
     }
 
     // Sends a message of the main program to the server and takes its
-    // reply.
-    void Control(UWORD command, UWORD unit, const char* fileName) {
+    // reply; returns the reply's flag.
+    WORD Control(UWORD command, UWORD unit, const char* fileName, const char* deviceName = nullptr,
+                 LONG deviceUnit = 0, WORD flag = 0) {
         auto* message = reinterpret_cast<SpoolMessage*>(CreateMessage(port_, sizeof(SpoolMessage)));
-        ASSERT_NE(message, nullptr);
+        if (!message) {
+            ADD_FAILURE() << "no memory for the message";
+            return -1;
+        }
         message->command = command;
         message->unit = unit;
+        message->flag = flag;
+        message->deviceName = deviceName;
+        message->deviceUnit = deviceUnit;
         std::strncpy(message->fileName, fileName, SPOOL_NAME_SIZE - 1);
         IExec->PutMsg(&device_->controlPort, &message->message);
         WaitForReply(&message->message);
         IExec->Forbid();
         IExec->Remove(&message->message.mn_Node);
         IExec->Permit();
+        WORD result = message->flag;
         FreeMemory(message);
+        return result;
     }
 
-    std::string Spooled(const std::string& name) const {
-        std::ifstream in(drawer_ / name, std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
+    std::string Spooled(const std::string& name) const { return HostFileContents(drawer_ / name); }
 
     std::vector<std::string> DrawerFiles() const {
         std::vector<std::string> names;
@@ -164,8 +157,6 @@ protected:
         while (IExec->FindTask(name)) ClockDelay(1000);
     }
 
-    Library* dosBase_ = nullptr;
-    Library* utilityBase_ = nullptr;
     std::filesystem::path drawer_;
     BPTR spoolLock_ = ZERO;
     BPTR previousDir_ = ZERO;

@@ -17,11 +17,9 @@ class InterceptionTest : public CaptureTest {
 protected:
     void SetUp() override {
         CaptureTest::SetUp();
+        if (HasFatalFailure()) return;
         // The device table reads the printer preferences through GetPrefs.
-        intuitionBase_ = IExec->OpenLibrary("intuition.library", 0);
-        ASSERT_NE(intuitionBase_, nullptr);
-        IIntuition = reinterpret_cast<IntuitionIFace*>(IExec->GetInterface(intuitionBase_, "main", 1, nullptr));
-        ASSERT_NE(IIntuition, nullptr);
+        ASSERT_NE(OpenInterface("intuition.library", IIntuition), nullptr);
         PresetSettings();
         systemOpenDevice_ = IExec->OpenDeviceMethod;
     }
@@ -33,9 +31,6 @@ protected:
         wedgeMode = WEDGE_PRINTER_TASK;
         deviceCount = 0;
         ignorePattern = nullptr;
-        IExec->DropInterface(reinterpret_cast<Interface*>(IIntuition));
-        IIntuition = nullptr;
-        IExec->CloseLibrary(intuitionBase_);
         CaptureTest::TearDown();
     }
 
@@ -100,7 +95,6 @@ protected:
     }
 
     decltype(ExecIFace::OpenDeviceMethod) systemOpenDevice_ = nullptr;
-    Library* intuitionBase_ = nullptr;
 };
 
 TEST_F(InterceptionTest, PrinterDeviceModeCatchesOnlyThePrinterDevicesOpens) {

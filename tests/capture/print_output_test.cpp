@@ -36,28 +36,14 @@ protected:
     }
 
     void MakeJob(const std::string& name, const std::string& content) {
-        std::ofstream(drawer_ / name, std::ios::binary) << content;
+        StoreHostFile(drawer_ / name, content);
     }
 
-    // Sends `command` and waits for its reply; returns the reply's flag.
+    // Sends `command` for unit 0 and waits for its reply; returns the
+    // reply's flag.
     WORD Send(UWORD command, const char* fileName, const char* deviceName = PARALLELNAME, LONG deviceUnit = 0,
-              WORD flag = 0, UWORD unit = 0) {
-        auto* message = reinterpret_cast<SpoolMessage*>(CreateMessage(port_, sizeof(SpoolMessage)));
-        EXPECT_NE(message, nullptr);
-        message->command = command;
-        message->unit = unit;
-        message->flag = flag;
-        message->deviceName = deviceName;
-        message->deviceUnit = deviceUnit;
-        std::strncpy(message->fileName, fileName, SPOOL_NAME_SIZE - 1);
-        IExec->PutMsg(&device_->controlPort, &message->message);
-        WaitForReply(&message->message);
-        IExec->Forbid();
-        IExec->Remove(&message->message.mn_Node);
-        IExec->Permit();
-        WORD result = message->flag;
-        FreeMemory(message);
-        return result;
+              WORD flag = 0) {
+        return Control(command, 0, fileName, deviceName, deviceUnit, flag);
     }
 
     // Takes and replies notices until one with `command` came; all of them
@@ -80,12 +66,7 @@ protected:
         return std::count_if(seen_.begin(), seen_.end(), [&](const SpoolMessage& m) { return m.command == command; });
     }
 
-    std::string Output(const std::string& name) const {
-        std::ifstream in(std::filesystem::path(root_) / "Output" / name, std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
+    std::string Output(const std::string& name) const { return Contents("Output/" + name); }
 
     static std::string Data(size_t size) {
         std::string data(size, '\0');

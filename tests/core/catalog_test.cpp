@@ -3,8 +3,6 @@
 #include "core/catalog.h"
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/libraries.h"
@@ -17,27 +15,19 @@ class MessageCatalog : public BootedPlatform {
 protected:
     void SetUp() override {
         BootedPlatform::SetUp();
-        localeBase_ = IExec->OpenLibrary("locale.library", 0);
-        ASSERT_NE(localeBase_, nullptr);
-        ILocale = reinterpret_cast<LocaleIFace*>(IExec->GetInterface(localeBase_, "main", 1, nullptr));
-        ASSERT_NE(ILocale, nullptr);
+        if (HasFatalFailure()) return;
+        ASSERT_NE(OpenInterface("locale.library", ILocale), nullptr);
     }
     void TearDown() override {
         CloseMessages();
-        if (ILocale) IExec->DropInterface(reinterpret_cast<Interface*>(ILocale));
-        ILocale = nullptr;
-        if (localeBase_) IExec->CloseLibrary(localeBase_);
         BootedPlatform::TearDown();
     }
 
     void WriteCatalog(const std::string& language, const std::string& text) {
-        std::filesystem::path drawer = std::filesystem::path(root_) / "Locale" / "Catalogs" / language;
-        std::filesystem::create_directories(drawer);
-        std::ofstream(drawer / "spoolsteward.catalog", std::ios::binary) << text;
+        WriteContents("Locale/Catalogs/" + language + "/spoolsteward.catalog", text);
     }
 
     HostLanguage language_;
-    Library* localeBase_ = nullptr;
 };
 
 // The label of a menu entry: what follows its key and the NUL.

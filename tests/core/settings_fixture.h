@@ -3,8 +3,6 @@
 // written into the machine's ENV: drawer.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/libraries.h"
@@ -47,11 +45,7 @@ protected:
         ApplyPositionSettings();
     }
 
-    void WritePrinterPrefs(const std::string& text) {
-        std::filesystem::path drawer = std::filesystem::path(root_) / "Env" / "Sys";
-        std::filesystem::create_directories(drawer);
-        std::ofstream(drawer / "printer.prefs", std::ios::binary) << text;
-    }
+    void WritePrinterPrefs(const std::string& text) { WriteContents("Env/Sys/printer.prefs", text); }
 
     std::string line_;
     RDArgs* args_ = nullptr;

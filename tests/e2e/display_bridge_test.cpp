@@ -3,59 +3,50 @@
 // through the bridge lets the program go on.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <fstream>
 
 #include "support/program_process.h"
+#include "support/temp_root.h"
 
 namespace {
 
-std::string RunCommand(const std::string& command, int* code) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    int status = pclose(pipe);
-    *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
+// Runs spoolctl for the machine at `machine` to its end; its exit code,
+// and what it wrote to its standard output into `output` when given.
+int RunSpoolctl(const std::filesystem::path& machine, const std::vector<std::string>& args,
+                std::string* output = nullptr) {
+    static int runs = 0;
+    ProgramProcess spoolctl(machine, SPOOLCTL_BINARY, "spoolctl" + std::to_string(++runs) + "-");
+    if (!spoolctl.Start(args)) return -1;
+    int code = spoolctl.ExitCode();
+    if (output) *output = spoolctl.Output();
+    return code;
 }
 
 TEST(DisplayBridge, RequesterIsListedPicturedAndAnswered) {
-    char pattern[] = "/tmp/spoolsteward-display-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::filesystem::path root = pattern;
-    setenv("SPOOLSTEWARD_ROOT", (root / "machine").c_str(), 1);
-    {
-        ProgramProcess program(root / "machine");
-        ASSERT_TRUE(program.Start({"SPOOLDRAWER=" + (root / "missing" / "queue").string()}));
-        std::string spoolctl = std::string(SPOOLCTL_BINARY) + " ";
-        int code = -1;
-        std::string listed;
-        ASSERT_TRUE(program.WaitFor([&] {
-            listed = RunCommand(spoolctl + "requester 2>/dev/null", &code);
-            return code == 0 && !listed.empty();
-        })) << program.Errors();
-        EXPECT_NE(listed.find("Spoolsteward: Cannot access SPOOLDRAWER: "), std::string::npos) << listed;
-        EXPECT_NE(listed.find("[Continue]"), std::string::npos) << listed;
+    TempRoot temp;
+    const std::filesystem::path& root = temp.Path();
+    ASSERT_FALSE(root.empty());
+    std::filesystem::path machine = root / "machine";
+    ProgramProcess program(machine);
+    ASSERT_TRUE(program.Start({"SPOOLDRAWER=" + (root / "missing" / "queue").string()}));
+    std::string listed;
+    ASSERT_TRUE(program.WaitFor([&] { return RunSpoolctl(machine, {"requester"}, &listed) == 0 && !listed.empty(); }))
+        << program.Errors();
+    EXPECT_NE(listed.find("Spoolsteward: Cannot access SPOOLDRAWER: "), std::string::npos) << listed;
+    EXPECT_NE(listed.find("[Continue]"), std::string::npos) << listed;
 
-        std::filesystem::path picture = root / "screen.png";
-        RunCommand(spoolctl + "screenshot " + picture.string(), &code);
-        EXPECT_EQ(code, 0);
-        std::ifstream png(picture, std::ios::binary);
-        char magic[8] = {};
-        png.read(magic, 8);
-        EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    std::filesystem::path picture = root / "screen.png";
+    EXPECT_EQ(RunSpoolctl(machine, {"screenshot", picture.string()}), 0);
+    std::ifstream png(picture, std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
 
-        RunCommand(spoolctl + "requester answer 7 2>/dev/null", &code);
-        EXPECT_EQ(code, 1);  // no such button
-        RunCommand(spoolctl + "requester answer 0", &code);
-        EXPECT_EQ(code, 0);
-        int status = program.Wait();
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
-    unsetenv("SPOOLSTEWARD_ROOT");
-    std::filesystem::remove_all(root);
+    EXPECT_EQ(RunSpoolctl(machine, {"requester", "answer", "7"}), 1);  // no such button
+    EXPECT_EQ(RunSpoolctl(machine, {"requester", "answer", "0"}), 0);
+    int status = program.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

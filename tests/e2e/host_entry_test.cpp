@@ -3,24 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "support/program_process.h"
+#include "support/temp_root.h"
 
 namespace {
 
 TEST(HostEntry, BreakSignalsReachTheProgramAndCtrlCEndsIt) {
-    char pattern[] = "/tmp/spoolsteward-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    {
-        ProgramProcess program(pattern);
-        ASSERT_TRUE(program.Start({}));
-        ASSERT_TRUE(program.WaitUntilRunning()) << program.Errors();
-        program.Signal(SIGUSR1);  // CTRL-E: the program goes on
-        program.Signal(SIGUSR2);  // CTRL-F
-        program.Signal(SIGINT);   // CTRL-C
-        int status = program.Wait();
-        EXPECT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
-    std::filesystem::remove_all(pattern);
+    TempRoot root;
+    ASSERT_FALSE(root.Path().empty());
+    ProgramProcess program(root.Path());
+    ASSERT_TRUE(program.Start({}));
+    ASSERT_TRUE(program.WaitUntilRunning()) << program.Errors();
+    program.Signal(SIGUSR1);  // CTRL-E: the program goes on
+    program.Signal(SIGUSR2);  // CTRL-F
+    program.Signal(SIGINT);   // CTRL-C
+    int status = program.Wait();
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

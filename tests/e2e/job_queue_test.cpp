@@ -4,34 +4,27 @@
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
 
+#include "support/host_file.h"
 #include "support/program_process.h"
+#include "support/temp_root.h"
 
 namespace {
 
 class JobQueue : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/spoolsteward-queue-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        drawer_ = root_ / "queue";
+        ASSERT_FALSE(root_.empty());
         std::filesystem::create_directories(drawer_);
         setenv("SPOOLSTEWARD_REQUESTER_TIMEOUT", "0", 1);
     }
-    void TearDown() override {
-        unsetenv("SPOOLSTEWARD_REQUESTER_TIMEOUT");
-        std::filesystem::remove_all(root_);
-    }
+    void TearDown() override { unsetenv("SPOOLSTEWARD_REQUESTER_TIMEOUT"); }
 
     // A spool file as the program leaves it: data and its file comment.
     bool MakeSpoolFile(const std::string& name, const std::string& data, const std::string& comment) {
         std::ofstream(drawer_ / name, std::ios::binary) << data;
         return setxattr((drawer_ / name).c_str(), "user.xdg.comment", comment.data(), comment.size(), 0) == 0;
     }
-    std::string Index() {
-        std::ifstream in(drawer_ / ".index", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Index() { return HostFileContents(drawer_ / ".index"); }
     // Runs the program until the index holds `expected` and not
     // `absent`, then quits it.
     void RunUntilIndexHas(const std::string& expected, const std::string& absent = "\n\n") {
@@ -48,7 +41,9 @@ protected:
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
 
-    std::filesystem::path root_, drawer_;
+    TempRoot temp_;
+    const std::filesystem::path root_ = temp_.Path();
+    const std::filesystem::path drawer_ = root_ / "queue";
 };
 
 TEST_F(JobQueue, ScannedSavedAtQuitAndRescannedAfterAHandDeletion) {

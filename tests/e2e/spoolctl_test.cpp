@@ -5,21 +5,21 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <deque>
 #include <filesystem>
-#include <functional>
-#include <set>
 #include <fstream>
-#include <sstream>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "support/host_file.h"
+#include "support/program_process.h"
+#include "support/temp_root.h"
 
 namespace {
 
@@ -27,13 +27,6 @@ struct Result {
     int code = -1;
     std::string errors;
 };
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A loopback port nobody listens on right now.
 int FreePort() {
@@ -51,87 +44,76 @@ int FreePort() {
 class Spoolctl : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/spoolsteward-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(root_.empty());
         printPort_ = FreePort();
-        std::ofstream(root_ + "/host.conf") << "[parallel.device]\nunit1 = simulated\nunit2 = file:Output/second\n"
-                                            << "[bridge]\nprintport = " << printPort_ << "\n";
-        setenv("SPOOLSTEWARD_ROOT", root_.c_str(), 1);
+        WriteHostConf("[parallel.device]\nunit1 = simulated\nunit2 = file:Output/second\n");
     }
-    void TearDown() override {
-        if (machine_ > 0) {
-            kill(machine_, SIGINT);
-            int status;
-            waitpid(machine_, &status, 0);
-        }
-        std::filesystem::remove_all(root_);
+
+    // host.conf with these device sections and the raw print port.
+    void WriteHostConf(const std::string& devices) {
+        std::ofstream(root_ + "/host.conf") << devices << "[bridge]\nprintport = " << printPort_ << "\n";
     }
 
     // The capture tests keep their jobs: with PAUSED they wait in the
     // queue instead of being printed and removed.
     void StartMachine(std::vector<std::string> options = {}, bool paused = true) {
         if (paused) options.push_back("PAUSED=YES");
-        machine_ = fork();
-        ASSERT_GE(machine_, 0);
-        if (machine_ == 0) {
-            std::vector<char*> argv = {const_cast<char*>("spoolsteward")};
-            for (const std::string& option : options) argv.push_back(const_cast<char*>(option.c_str()));
-            argv.push_back(nullptr);
-            execv(SPOOLSTEWARD_BINARY, argv.data());
-            _exit(127);
-        }
-        for (int i = 0; i < 5000 && !std::filesystem::exists(root_ + "/spoolsteward.sock"); ++i) usleep(1000);
-        ASSERT_TRUE(std::filesystem::exists(root_ + "/spoolsteward.sock"));
+        ASSERT_TRUE(machine_.Start(options));
+        ASSERT_TRUE(machine_.WaitFor([this] { return std::filesystem::exists(root_ + "/spoolsteward.sock"); }))
+            << machine_.Errors();
         // The bridge serves before the program has started its capture;
         // spool.device opens (an empty job makes no file) once it has.
-        bool capturing = false;
-        for (int i = 0; i < 500 && !capturing; ++i) {
-            capturing = Run({"print", "--device", "spool.device", "--unit", "0"}).code == 0;
-            if (!capturing) usleep(10000);
-        }
-        ASSERT_TRUE(capturing);
+        ASSERT_TRUE(machine_.WaitFor([this] {
+            return Run({"print", "--device", "spool.device", "--unit", "0"}).code == 0;
+        })) << machine_.Errors();
     }
 
     // Starts spoolctl with `args`; its standard input is `input` (a path)
-    // or /dev/null.
-    pid_t Spawn(const std::vector<std::string>& args, const std::string& errors,
-                const std::string& input = "/dev/null") {
-        pid_t pid = fork();
-        if (pid == 0) {
-            freopen(input.c_str(), "r", stdin);
-            freopen(errors.c_str(), "w", stderr);
-            std::vector<char*> argv = {const_cast<char*>("spoolctl")};
-            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            execv(SPOOLCTL_BINARY, argv.data());
-            _exit(127);
-        }
-        return pid;
+    // or /dev/null. Each run keeps its output apart, also in the test's
+    // forked children.
+    ProgramProcess& StartSpoolctl(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
+        std::string streams = "spoolctl-" + std::to_string(getpid()) + "-" + std::to_string(++runs_) + "-";
+        ProgramProcess& spoolctl = spoolctls_.emplace_back(root_, SPOOLCTL_BINARY, streams);
+        EXPECT_TRUE(spoolctl.Start(args, input));
+        return spoolctl;
     }
 
-    Result Finish(pid_t pid, const std::string& errors) {
-        Result result;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.errors = Slurp(errors);
-        return result;
-    }
+    static Result Finish(ProgramProcess& spoolctl) { return {spoolctl.ExitCode(), spoolctl.Errors()}; }
 
     Result Run(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
-        std::string errors = root_ + "/errors" + std::to_string(++runs_);
-        return Finish(Spawn(args, errors, input), errors);
+        return Finish(StartSpoolctl(args, input));
+    }
+
+    // Runs these spoolctl commands at once; each must succeed.
+    void RunAtOnce(const std::vector<std::vector<std::string>>& commands) {
+        std::vector<ProgramProcess*> running;
+        for (const std::vector<std::string>& args : commands) running.push_back(&StartSpoolctl(args));
+        for (ProgramProcess* spoolctl : running) {
+            Result result = Finish(*spoolctl);
+            EXPECT_EQ(result.code, 0) << result.errors;
+        }
     }
 
     std::string File(const std::string& name, const std::string& data) {
         std::string path = root_ + "/" + name;
-        std::ofstream(path, std::ios::binary) << data;
+        StoreHostFile(path, data);
         return path;
     }
 
-    std::string root_;
-    pid_t machine_ = 0;
+    // The contents of the spool files now in the drawer.
+    std::vector<std::string> Spooled() const {
+        std::vector<std::string> contents;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(root_ + "/T/spool", error)) {
+            if (entry.path().filename().string().rfind("sw", 0) == 0) contents.push_back(HostFileContents(entry.path()));
+        }
+        return contents;
+    }
+
+    TempRoot temp_;
+    const std::string root_ = temp_.Path().string();
+    ProgramProcess machine_{root_};
+    std::deque<ProgramProcess> spoolctls_;
     int printPort_ = 0;
     int runs_ = 0;
 };
@@ -144,27 +126,26 @@ TEST_F(Spoolctl, PrintReturnsOnceTheFileIsSpooled) {
     for (int i = 0; i < 20000; ++i) data += "line " + std::to_string(i) + "\n";
     Result result = Run({"print", "--name", "Letter", File("letter.txt", data)});
     EXPECT_EQ(result.code, 0) << result.errors;
-    EXPECT_EQ(Slurp(root_ + "/T/spool/sw000Letter"), data);
+    EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000Letter"), data);
     EXPECT_FALSE(std::filesystem::exists(root_ + "/Output/parallel0"));
     // The main process gives the new job its comment when it hears of the
     // file; where the host file system has no extended attributes the comment
     // lives elsewhere and is checked by the job store's tests.
     std::string comment;
-    for (int i = 0; i < 5000; ++i) {
+    Within(5, [&] {
         char buffer[128];
         ssize_t size = getxattr((root_ + "/T/spool/sw000Letter").c_str(), "user.xdg.comment", buffer, sizeof buffer);
-        if (size < 0 && errno == ENOTSUP) break;
+        if (size < 0 && errno == ENOTSUP) return true;
         comment.assign(buffer, size > 0 ? size : 0);
-        if (!comment.empty()) break;
-        usleep(1000);
-    }
+        return !comment.empty();
+    });
     if (!comment.empty()) {
         EXPECT_EQ(comment, "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1");
     }
     // Standard input, and a job written straight to a unit.
     result = Run({"print", "--device", "parallel.device", "--unit", "2"}, File("memo.txt", "memo"));
     EXPECT_EQ(result.code, 0) << result.errors;
-    EXPECT_EQ(Slurp(root_ + "/Output/second"), "memo");
+    EXPECT_EQ(HostFileContents(root_ + "/Output/second"), "memo");
 }
 
 TEST_F(Spoolctl, SeveralProgramsPrintAtOnceWithoutMixing) {
@@ -173,21 +154,12 @@ TEST_F(Spoolctl, SeveralProgramsPrintAtOnceWithoutMixing) {
     std::string b(3 << 20, 'b');
     std::string fileA = File("a", a);
     std::string fileB = File("b", b);
-    std::vector<std::pair<pid_t, std::string>> running;
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"print", "--name", "A", fileA},
-          std::vector<std::string>{"print", "--name", "B", fileB},
-          std::vector<std::string>{"print", "--device", "parallel.device", "--unit", "2", fileA}}) {
-        std::string errors = root_ + "/errors" + std::to_string(++runs_);
-        running.emplace_back(Spawn(args, errors), errors);
-    }
-    for (auto& [pid, errors] : running) {
-        Result result = Finish(pid, errors);
-        EXPECT_EQ(result.code, 0) << result.errors;
-    }
-    EXPECT_EQ(Slurp(root_ + "/T/spool/sw000A"), a);
-    EXPECT_EQ(Slurp(root_ + "/T/spool/sw000B"), b);
-    EXPECT_EQ(Slurp(root_ + "/Output/second"), a);
+    RunAtOnce({{"print", "--name", "A", fileA},
+               {"print", "--name", "B", fileB},
+               {"print", "--device", "parallel.device", "--unit", "2", fileA}});
+    EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000A"), a);
+    EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000B"), b);
+    EXPECT_EQ(HostFileContents(root_ + "/Output/second"), a);
 }
 
 // Every opener of the listed units is caught: two programs printing at
@@ -196,21 +168,10 @@ TEST_F(Spoolctl, TwoProgramsOnTwoUnitsBothGetTheirJobs) {
     StartMachine({"DEVICE=parallel.device,parallel.device", "UNIT=0,1"});
     std::string one(1 << 20, '1');
     std::string two(1 << 20, '2');
-    std::vector<std::pair<pid_t, std::string>> running;
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"print", "--name", "One", "--device", "parallel.device", "--unit", "0",
-                                   File("one", one)},
-          std::vector<std::string>{"print", "--name", "Two", "--device", "parallel.device", "--unit", "1",
-                                   File("two", two)}}) {
-        std::string errors = root_ + "/errors" + std::to_string(++runs_);
-        running.emplace_back(Spawn(args, errors), errors);
-    }
-    for (auto& [pid, errors] : running) {
-        Result result = Finish(pid, errors);
-        EXPECT_EQ(result.code, 0) << result.errors;
-    }
-    EXPECT_EQ(Slurp(root_ + "/T/spool/sw000One"), one);
-    EXPECT_EQ(Slurp(root_ + "/T/spool/sw000Two"), two);
+    RunAtOnce({{"print", "--name", "One", "--device", "parallel.device", "--unit", "0", File("one", one)},
+               {"print", "--name", "Two", "--device", "parallel.device", "--unit", "1", File("two", two)}});
+    EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000One"), one);
+    EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000Two"), two);
     EXPECT_FALSE(std::filesystem::exists(root_ + "/Output/parallel0"));
 }
 
@@ -218,14 +179,12 @@ TEST_F(Spoolctl, SimulatedPrinterStateHoldsAPrintBack) {
     StartMachine();
     Result result = Run({"printer", "--unit", "1", "offline"});
     EXPECT_EQ(result.code, 0) << result.errors;
-    std::string errors = root_ + "/errors-held";
-    pid_t held = Spawn({"print", "--device", "parallel.device", "--unit", "1", File("page", "page")}, errors);
+    ProgramProcess& held = StartSpoolctl({"print", "--device", "parallel.device", "--unit", "1", File("page", "page")});
     usleep(50000);
-    int status;
-    EXPECT_EQ(waitpid(held, &status, WNOHANG), 0) << "printed to an off-line printer";
+    EXPECT_FALSE(held.Ended()) << "printed to an off-line printer";
     EXPECT_EQ(Run({"printer", "--unit", "1", "online"}).code, 0);
-    EXPECT_EQ(Finish(held, errors).code, 0);
-    EXPECT_EQ(Slurp(root_ + "/Output/parallel1"), "page");
+    EXPECT_EQ(Finish(held).code, 0);
+    EXPECT_EQ(HostFileContents(root_ + "/Output/parallel1"), "page");
     result = Run({"printer", "--unit", "1", "sideways"});
     EXPECT_NE(result.code, 0);
     EXPECT_NE(result.errors.find("unknown state \"sideways\""), std::string::npos) << result.errors;
@@ -243,16 +202,8 @@ TEST_F(Spoolctl, RawPrintPortTakesOneJobPerConnection) {
     close(fd);
     // The job is complete once its file is the only spool file and holds
     // it all.
-    auto spooled = [this] {
-        std::vector<std::string> contents;
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(root_ + "/T/spool", error)) {
-            if (entry.path().filename().string().rfind("sw", 0) == 0) contents.push_back(Slurp(entry.path().string()));
-        }
-        return contents;
-    };
-    for (int i = 0; i < 5000 && spooled() != std::vector<std::string>{"%!PS raw job"}; ++i) usleep(1000);
-    EXPECT_EQ(spooled(), std::vector<std::string>{"%!PS raw job"});
+    Within(5, [this] { return Spooled() == std::vector<std::string>{"%!PS raw job"}; });
+    EXPECT_EQ(Spooled(), std::vector<std::string>{"%!PS raw job"});
 }
 
 TEST_F(Spoolctl, FailuresAreClearAndNonzero) {
@@ -273,24 +224,8 @@ TEST_F(Spoolctl, BreakCEndsTheProgram) {
     StartMachine();
     Result result = Run({"break", "Spoolsteward", "C"});
     EXPECT_EQ(result.code, 0) << result.errors;
-    int status = 0;
-    ASSERT_EQ(waitpid(machine_, &status, 0), machine_);
-    machine_ = 0;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(machine_.ExitCode(), 0);
     EXPECT_FALSE(std::filesystem::exists(root_ + "/spoolsteward.sock"));
-}
-
-}  // namespace
-
-namespace {
-
-// Polls until `done` holds: the machine runs in another process.
-bool Within(int seconds, const std::function<bool()>& done) {
-    for (int i = 0; i < seconds * 100; ++i) {
-        if (done()) return true;
-        usleep(10000);
-    }
-    return done();
 }
 
 }  // namespace
@@ -308,7 +243,7 @@ TEST_F(Spoolctl, APrintedJobArrivesWholeAndLeavesTheQueue) {
         return !std::filesystem::exists(root_ + "/T/spool/sw000Doc") && std::filesystem::exists(output) &&
                std::filesystem::file_size(output) >= data.size();
     }));
-    EXPECT_EQ(Slurp(output), data);
+    EXPECT_EQ(HostFileContents(output), data);
 }
 
 // Ten jobs from five programs at once: each arrives whole, one after the
@@ -318,22 +253,18 @@ TEST_F(Spoolctl, TenJobsFromFiveProgramsAllArriveWhole) {
     const size_t size = 200000;
     std::vector<std::string> files;
     for (int n = 0; n < 10; ++n) files.push_back(File("job" + std::to_string(n), std::string(size, char('A' + n))));
-    std::vector<std::pair<pid_t, std::string>> running;
+    std::vector<pid_t> programs;
     for (int program = 0; program < 5; ++program) {
-        std::string errors = root_ + "/errors" + std::to_string(++runs_);
         pid_t pid = fork();
         if (pid == 0) {
             for (int n = program * 2; n < program * 2 + 2; ++n) {
-                pid_t one = Spawn({"print", "--name", "J" + std::to_string(n), files[n]}, errors + "_" + std::to_string(n));
-                int status = 0;
-                waitpid(one, &status, 0);
-                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) _exit(1);
+                if (Run({"print", "--name", "J" + std::to_string(n), files[n]}).code != 0) _exit(1);
             }
             _exit(0);
         }
-        running.emplace_back(pid, errors);
+        programs.push_back(pid);
     }
-    for (auto& [pid, errors] : running) {
+    for (pid_t pid : programs) {
         int status = 0;
         waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -342,7 +273,7 @@ TEST_F(Spoolctl, TenJobsFromFiveProgramsAllArriveWhole) {
     ASSERT_TRUE(Within(30, [&] {
         return std::filesystem::exists(output) && std::filesystem::file_size(output) >= 10 * size;
     }));
-    std::string printed = Slurp(output);
+    std::string printed = HostFileContents(output);
     ASSERT_EQ(printed.size(), 10 * size);
     std::set<char> seen;
     for (size_t at = 0; at < printed.size(); at += size) {
@@ -350,35 +281,27 @@ TEST_F(Spoolctl, TenJobsFromFiveProgramsAllArriveWhole) {
         seen.insert(printed[at]);
     }
     EXPECT_EQ(seen.size(), 10u);
-    EXPECT_TRUE(Within(10, [&] {
-        for (const auto& entry : std::filesystem::directory_iterator(root_ + "/T/spool")) {
-            if (entry.path().filename().string().rfind("sw", 0) == 0) return false;
-        }
-        return true;
-    }));
+    EXPECT_TRUE(Within(10, [this] { return Spooled().empty(); }));
 }
 
 // Ctrl-C is refused while a job waits for its printer; once the queue is
 // idle it ends the program, which saves the index.
 TEST_F(Spoolctl, BreakCWhilePrintingIsRefusedAndIdleItQuits) {
-    std::ofstream(root_ + "/host.conf") << "[parallel.device]\nunit0 = simulated\n"
-                                        << "[bridge]\nprintport = " << printPort_ << "\n";
+    WriteHostConf("[parallel.device]\nunit0 = simulated\n");
     StartMachine({}, false);
     ASSERT_EQ(Run({"printer", "--unit", "0", "offline"}).code, 0);
     Result result = Run({"print", "--name", "Held", File("held", "held job")});
     EXPECT_EQ(result.code, 0) << result.errors;
-    kill(machine_, SIGINT);
+    machine_.Signal(SIGINT);
     // the refusal's requester, answered
     EXPECT_TRUE(Within(10, [&] { return Run({"requester", "answer", "0"}).code == 0; }));
-    int status = 0;
-    EXPECT_FALSE(Within(1, [&] { return waitpid(machine_, &status, WNOHANG) == machine_; }));
+    EXPECT_FALSE(Within(1, [&] { return machine_.Ended(); }));
     ASSERT_EQ(Run({"printer", "--unit", "0", "online"}).code, 0);
     ASSERT_TRUE(Within(20, [&] {
-        return !std::filesystem::exists(root_ + "/T/spool/sw000Held") && Slurp(root_ + "/Output/parallel0") == "held job";
+        return !std::filesystem::exists(root_ + "/T/spool/sw000Held") && HostFileContents(root_ + "/Output/parallel0") == "held job";
     }));
-    kill(machine_, SIGINT);
-    ASSERT_TRUE(Within(10, [&] { return waitpid(machine_, &status, WNOHANG) == machine_; }));
-    machine_ = 0;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    machine_.Signal(SIGINT);
+    ASSERT_TRUE(Within(10, [&] { return machine_.Ended(); }));
+    EXPECT_EQ(machine_.ExitCode(), 0);
     EXPECT_TRUE(std::filesystem::exists(root_ + "/T/spool/.index"));
 }

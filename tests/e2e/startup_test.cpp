@@ -3,23 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "support/program_process.h"
+#include "support/temp_root.h"
 
 namespace {
 
 class Startup : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/spoolsteward-startup-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(root_.empty());
         setenv("SPOOLSTEWARD_REQUESTER_TIMEOUT", "0", 1);  // headless requesters answer at once
     }
-    void TearDown() override {
-        unsetenv("SPOOLSTEWARD_REQUESTER_TIMEOUT");
-        std::filesystem::remove_all(root_);
-    }
+    void TearDown() override { unsetenv("SPOOLSTEWARD_REQUESTER_TIMEOUT"); }
 
-    std::filesystem::path root_;
+    TempRoot temp_;
+    const std::filesystem::path root_ = temp_.Path();
 };
 
 TEST_F(Startup, UnknownKeywordIsReportedAndNothingIsCreated) {

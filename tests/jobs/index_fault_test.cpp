@@ -43,8 +43,7 @@ bool Step() {
         DiskState state;
         std::filesystem::path index = *drawer / INDEX_FILE_NAME;
         if (std::filesystem::exists(index)) {
-            std::ifstream in(index, std::ios::binary);
-            state.index = std::string(std::istreambuf_iterator<char>(in), {});
+            state.index = HostFileContents(index);
             state.indexTime = ModTime(index);
         }
         state.drawerTime = ModTime(*drawer);

@@ -26,13 +26,12 @@
 class JobStoreTest : public BootedPlatform {
 protected:
     void SetUp() override {
-        host::DisplayConfig display;
-        display.backend = "headless";
-        host::SetDisplayConfig(display);
+        displayConfig_.emplace().backend = "headless";
         BootedPlatform::SetUp();
-        ASSERT_TRUE(OpenLibrary("dos.library", dosBase_, IDOS));
-        ASSERT_TRUE(OpenLibrary("utility.library", utilityBase_, IUtility));
-        ASSERT_TRUE(OpenLibrary("intuition.library", intuitionBase_, IIntuition));
+        if (HasFatalFailure()) return;
+        ASSERT_NE(OpenInterface("dos.library", IDOS), nullptr);
+        ASSERT_NE(OpenInterface("utility.library", IUtility), nullptr);
+        ASSERT_NE(OpenInterface("intuition.library", IIntuition), nullptr);
         ASSERT_TRUE(CreateMemoryPool());
         PresetSettings();
         ApplyNumberSettings();
@@ -55,11 +54,7 @@ protected:
         previousDir = -1;
         InitJobList();  // the jobs go with the pool
         DeleteMemoryPool();
-        CloseLibrary(intuitionBase_, IIntuition);
-        CloseLibrary(utilityBase_, IUtility);
-        CloseLibrary(dosBase_, IDOS);
         BootedPlatform::TearDown();
-        host::SetDisplayConfig(host::DisplayConfig{});
     }
 
     // An empty job list with a fresh marker, as at start-up.
@@ -122,10 +117,7 @@ protected:
         return names;
     }
 
-    std::string ReadHostFile(const std::string& name) {
-        std::ifstream in(drawer_ / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string ReadHostFile(const std::string& name) { return HostFileContents(drawer_ / name); }
     bool HostExists(const std::string& name) { return std::filesystem::exists(drawer_ / name); }
 
     // Answers every requester with its rightmost button from a host thread
@@ -166,24 +158,4 @@ protected:
     };
 
     std::filesystem::path drawer_;
-
-private:
-    template <typename IFace>
-    bool OpenLibrary(const char* name, Library*& base, IFace*& iface) {
-        base = IExec->OpenLibrary(name, 0);
-        if (!base) return false;
-        iface = reinterpret_cast<IFace*>(IExec->GetInterface(base, "main", 1, nullptr));
-        return iface != nullptr;
-    }
-    template <typename IFace>
-    void CloseLibrary(Library*& base, IFace*& iface) {
-        if (iface) IExec->DropInterface(reinterpret_cast<Interface*>(iface));
-        if (base) IExec->CloseLibrary(base);
-        iface = nullptr;
-        base = nullptr;
-    }
-
-    Library* dosBase_ = nullptr;
-    Library* utilityBase_ = nullptr;
-    Library* intuitionBase_ = nullptr;
 };

@@ -101,10 +101,7 @@ protected:
         IExec->DeleteMsgPort(replies);
     }
 
-    std::string Output(const std::string& name) const {
-        std::ifstream in(std::filesystem::path(root_) / "Output" / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Output(const std::string& name) const { return Contents("Output/" + name); }
     bool Idle() const { return !currentJob; }
     std::vector<std::string> SpoolFiles() const {
         std::vector<std::string> names;

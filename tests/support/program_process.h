@@ -1,5 +1,6 @@
-// Runs the real spoolsteward binary as a child process with a root of its
-// own and the headless display, and reads what it wrote to its standard
+// Runs a real binary of the project as a child process: by default the
+// spoolsteward program, with a root of its own and the headless display;
+// spoolctl for that root likewise. Reads what it wrote to its standard
 // output and error.
 #pragma once
 
@@ -11,35 +12,58 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/host_file.h"
+
+// Polls `done` until it holds or `seconds` have passed; whether it held.
+// For what other processes do, which platform time does not move.
+template <typename Condition>
+bool Within(int seconds, Condition done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
 class ProgramProcess {
 public:
-    explicit ProgramProcess(const std::filesystem::path& root) : root_(root) {}
+    // `binary` for the machine at `root`. Its standard output and error go
+    // to files in the root whose names start with `streams`, so that
+    // several processes of one root keep theirs apart.
+    explicit ProgramProcess(const std::filesystem::path& root, const char* binary = SPOOLSTEWARD_BINARY,
+                            const std::string& streams = "")
+        : root_(root), binary_(binary), output_(root / (streams + "stdout.txt")),
+          errors_(root / (streams + "stderr.txt")) {}
     ~ProgramProcess() {
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
     }
+    ProgramProcess(const ProgramProcess&) = delete;
+    ProgramProcess& operator=(const ProgramProcess&) = delete;
 
-    // Starts the program with `arguments`; false when it cannot be started.
-    bool Start(const std::vector<std::string>& arguments) {
+    // Starts the binary with `arguments` and, when `input` names a file,
+    // that as its standard input; false when it cannot be started.
+    bool Start(const std::vector<std::string>& arguments, const std::string& input = "") {
         std::filesystem::create_directories(root_);
+        std::string name = std::filesystem::path(binary_).filename().string();
+        std::vector<char*> argv{name.data()};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
         pid_ = fork();
         if (pid_ < 0) return false;
         if (pid_ == 0) {
             setenv("SPOOLSTEWARD_ROOT", root_.c_str(), 1);
             setenv("SPOOLSTEWARD_DISPLAY", "headless", 1);
-            freopen((root_ / "stdout.txt").c_str(), "w", stdout);
-            freopen((root_ / "stderr.txt").c_str(), "w", stderr);
-            std::vector<char*> argv{const_cast<char*>("spoolsteward")};
-            for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(SPOOLSTEWARD_BINARY, argv.data());
+            if (!input.empty() && !freopen(input.c_str(), "r", stdin)) _exit(126);
+            if (!freopen(output_.c_str(), "w", stdout) || !freopen(errors_.c_str(), "w", stderr)) _exit(126);
+            execv(binary_, argv.data());
             _exit(127);
         }
         return true;
@@ -55,13 +79,23 @@ public:
     // ended first or 20 s passed.
     template <typename Condition>
     bool WaitFor(Condition condition) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < until) {
-            if (condition()) return true;
-            if (Ended()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        bool held = false;
+        Within(20, [&] {
+            held = condition();
+            return held || Ended();
+        });
+        return held;
+    }
+
+    // Whether the process has ended (or was never started); does not wait.
+    bool Ended() {
+        if (ended_ || pid_ <= 0) return true;
+        int status;
+        if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        ended_ = true;
+        endStatus_ = status;
+        pid_ = -1;
+        return true;
     }
 
     // Waits for the end and returns the exit status as waitpid gives it.
@@ -73,27 +107,26 @@ public:
         return status;
     }
 
-    void Signal(int hostSignal) { kill(pid_, hostSignal); }
-
-    std::string Output() const { return Read(root_ / "stdout.txt"); }
-    std::string Errors() const { return Read(root_ / "stderr.txt"); }
-
-private:
-    bool Ended() {
-        int status;
-        if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
-        ended_ = true;
-        endStatus_ = status;
-        pid_ = -1;
-        return true;
+    // Waits for the end: the exit code, or -1 when a signal ended it.
+    int ExitCode() {
+        int status = Wait();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    void Signal(int hostSignal) {
+        if (pid_ > 0) kill(pid_, hostSignal);
+    }
+
+    std::string Output() const { return HostFileContents(output_); }
+    std::string Errors() const { return HostFileContents(errors_); }
+
+private:
     // The program runs and blocks exactly the four signals the machine
     // takes over (a runtime starting up may block all for a moment).
     bool SignalsTaken() const {
         std::error_code error;
         auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid_) + "/exe", error);
-        if (error || exe.filename() != std::filesystem::path(SPOOLSTEWARD_BINARY).filename()) return false;
+        if (error || exe.filename() != std::filesystem::path(binary_).filename()) return false;
         std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
         for (std::string line; std::getline(status, line);) {
             if (line.rfind("SigBlk:", 0) != 0) continue;
@@ -105,14 +138,9 @@ private:
         return false;
     }
 
-    static std::string Read(const std::filesystem::path& path) {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     std::filesystem::path root_;
+    const char* binary_;
+    std::filesystem::path output_, errors_;
     pid_t pid_ = -1;
     bool ended_ = false;
     int endStatus_ = 0;

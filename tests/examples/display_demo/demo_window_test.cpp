@@ -13,22 +13,15 @@ namespace {
 class DemoTest : public BootedPlatform {
 protected:
     void SetUp() override {
-        host::DisplayConfig config;
-        config.backend = "headless";
-        host::SetDisplayConfig(config);
+        displayConfig_.emplace().backend = "headless";
         BootedPlatform::SetUp();
-        gfxBase = IExec->OpenLibrary("graphics.library", 0);
-        intuitionBase = IExec->OpenLibrary("intuition.library", 0);
-        graphics = reinterpret_cast<GraphicsIFace*>(IExec->GetInterface(gfxBase, "main", 1, nullptr));
-        intuition = reinterpret_cast<IntuitionIFace*>(IExec->GetInterface(intuitionBase, "main", 1, nullptr));
+        if (HasFatalFailure()) return;
+        ASSERT_NE(OpenInterface("graphics.library", graphics), nullptr);
+        ASSERT_NE(OpenInterface("intuition.library", intuition), nullptr);
         ASSERT_TRUE(demo.Open(intuition, graphics));
     }
     void TearDown() override {
         demo.Close();
-        IExec->DropInterface(reinterpret_cast<Interface*>(intuition));
-        IExec->DropInterface(reinterpret_cast<Interface*>(graphics));
-        IExec->CloseLibrary(intuitionBase);
-        IExec->CloseLibrary(gfxBase);
         BootedPlatform::TearDown();
     }
     UBYTE Pen(LONG x, LONG y) {
@@ -37,8 +30,6 @@ protected:
         return pens.at(static_cast<size_t>(y) * w + x);
     }
 
-    Library* gfxBase = nullptr;
-    Library* intuitionBase = nullptr;
     GraphicsIFace* graphics = nullptr;
     IntuitionIFace* intuition = nullptr;
     DemoWindow demo;

@@ -28,9 +28,8 @@ class FileRequest : public DisplayTest {
 protected:
     void SetUp() override {
         DisplayTest::SetUp();
-        aslBase = IExec->OpenLibrary("asl.library", 0);
-        ASSERT_NE(aslBase, nullptr);
-        IAsl = reinterpret_cast<AslIFace*>(IExec->GetInterface(aslBase, "main", 1, nullptr));
+        if (HasFatalFailure()) return;
+        ASSERT_NE(OpenInterface("asl.library", IAsl), nullptr);
         drawer = root_ + "/Docs";
         std::filesystem::create_directories(drawer + "/Sub");
         for (const char* name : {"b.txt", "a.txt", "a.txt.info", "Sub/c.txt"})
@@ -41,8 +40,6 @@ protected:
     }
     void TearDown() override {
         IAsl->FreeAslRequest(req);
-        IExec->DropInterface(reinterpret_cast<Interface*>(IAsl));
-        IExec->CloseLibrary(aslBase);
         DisplayTest::TearDown();
     }
 
@@ -104,7 +101,6 @@ protected:
         ClickPart(w, 0, 20, 2 + row * screen->Font->ta_YSize + 3, qualifier);
     }
 
-    Library* aslBase = nullptr;
     AslIFace* IAsl = nullptr;
     FileRequester* req = nullptr;
     std::string drawer;

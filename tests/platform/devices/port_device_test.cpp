@@ -70,9 +70,7 @@ TEST_F(PortDevice, AUnitHasOneOpenerAndUnknownUnitsDoNotOpen) {
 TEST_F(PortDevice, WriteIsAsynchronousAndWaitsForThePrinter) {
     SetLine(PARALLELNAME, 1, SimulatedPrinterState::OffLine);
     ASSERT_EQ(IExec->OpenDevice(PARALLELNAME, 1, Par(), 0), 0);
-    par_->IOPar.io_Command = CMD_WRITE;
-    par_->IOPar.io_Data = const_cast<char*>("page");
-    par_->IOPar.io_Length = 4;
+    Prepare(Par(), CMD_WRITE, "page", 4);
     par_->IOPar.io_Flags = IOF_QUICK;
     IExec->BeginIO(Par());  // quick asked for, but a write always replies
     EXPECT_FALSE(par_->IOPar.io_Flags & IOF_QUICK);
@@ -125,10 +123,7 @@ TEST_F(PortDevice, DeviceQueryTellsTheKindUnlessConfiguredNotTo) {
     for (const Case& c : cases) {
         ASSERT_EQ(IExec->OpenDevice(c.device, 0, Ser(), 0), 0) << c.device;
         NSDeviceQueryResult result{};
-        ser_->IOSer.io_Command = NSCMD_DEVICEQUERY;
-        ser_->IOSer.io_Data = &result;
-        ser_->IOSer.io_Length = sizeof result;
-        ser_->IOSer.io_Actual = 0;
+        Prepare(Ser(), NSCMD_DEVICEQUERY, &result, sizeof result);
         EXPECT_EQ(IExec->DoIO(Ser()), c.error) << c.device;
         if (c.error == 0) {
             EXPECT_EQ(ser_->IOSer.io_Actual, sizeof result);
@@ -155,10 +150,7 @@ TEST_F(PortDevice, DeviceQueryIntoTheShortRecordLeavesOutTheCommandList) {
     for (const Case& c : {Case{header, 0, header}, Case{header - 1, IOERR_BADLENGTH, 0},
                           Case{sizeof(NSDeviceQueryResult), 0, sizeof(NSDeviceQueryResult)}}) {
         NSDeviceQueryResult result{};
-        ser_->IOSer.io_Command = NSCMD_DEVICEQUERY;
-        ser_->IOSer.io_Data = &result;
-        ser_->IOSer.io_Length = c.length;
-        ser_->IOSer.io_Actual = 0;
+        Prepare(Ser(), NSCMD_DEVICEQUERY, &result, c.length);
         EXPECT_EQ(IExec->DoIO(Ser()), c.error) << c.length;
         EXPECT_EQ(ser_->IOSer.io_Actual, c.size) << c.length;
         EXPECT_EQ(result.SizeAvailable, c.size) << c.length;
@@ -177,9 +169,7 @@ TEST_F(PortDevice, SimulatedPrinterCanStopAnsweringTheDeviceQuery) {
     EXPECT_FALSE(sinks::SetSimulatedPrinterState(PARALLELNAME, 0, state));  // a file, not a simulated printer
     ASSERT_EQ(IExec->OpenDevice("usbprinter.device", 0, Par(), 0), 0);
     NSDeviceQueryResult result{};
-    par_->IOPar.io_Command = NSCMD_DEVICEQUERY;
-    par_->IOPar.io_Data = &result;
-    par_->IOPar.io_Length = sizeof result;
+    Prepare(Par(), NSCMD_DEVICEQUERY, &result, sizeof result);
     EXPECT_EQ(IExec->DoIO(Par()), IOERR_NOCMD);
     par_->IOPar.io_Command = PDCMD_QUERY;
     EXPECT_EQ(IExec->DoIO(Par()), 0);  // the status query still answers
@@ -209,12 +199,7 @@ TEST_F(PortDevice, AbortTakesBackWaitingAndRunningWrites) {
     IOExtPar* second = NewRequest<IOExtPar>();
     std::memcpy(second, par_, sizeof *second);
     second->IOPar.io_Message.mn_ReplyPort = port_;
-    for (IOExtPar* request : {par_, second}) {
-        request->IOPar.io_Command = CMD_WRITE;
-        request->IOPar.io_Data = const_cast<char*>("lost");
-        request->IOPar.io_Length = 4;
-        IExec->SendIO(Io(request));
-    }
+    for (IOExtPar* request : {par_, second}) SendWrite(Io(request), "lost", 4);
     IExec->AbortIO(Io(second));  // still waiting behind the first
     EXPECT_EQ(IExec->WaitIO(Io(second)), IOERR_ABORTED);
     IExec->AbortIO(Par());  // being written to the off-line printer
@@ -230,10 +215,7 @@ TEST_F(PortDevice, AbortTakesBackWaitingAndRunningWrites) {
 TEST_F(PortDevice, CloseAbortsWhatThePrinterDidNotTake) {
     SetLine(PARALLELNAME, 1, SimulatedPrinterState::Busy);
     ASSERT_EQ(IExec->OpenDevice(PARALLELNAME, 1, Par(), 0), 0);
-    par_->IOPar.io_Command = CMD_WRITE;
-    par_->IOPar.io_Data = const_cast<char*>("never");
-    par_->IOPar.io_Length = 5;
-    IExec->SendIO(Par());
+    SendWrite(Par(), "never", 5);
     IExec->CloseDevice(Par());
     EXPECT_EQ(par_->IOPar.io_Error, IOERR_ABORTED);
     IExec->WaitIO(Par());
@@ -244,10 +226,7 @@ TEST_F(PortDevice, SlowPrinterTakesItsRateOfPlatformTime) {
     SetLine(PARALLELNAME, 1, SimulatedPrinterState::OnLine, 100);  // 10 bytes per tenth of a second
     ASSERT_EQ(IExec->OpenDevice(PARALLELNAME, 1, Par(), 0), 0);
     std::string data(30, 'x');
-    par_->IOPar.io_Command = CMD_WRITE;
-    par_->IOPar.io_Data = data.data();
-    par_->IOPar.io_Length = 30;
-    IExec->SendIO(Par());
+    SendWrite(Par(), data.data(), 30);
     EXPECT_TRUE(Eventually([&] { return Contents("Output/parallel1").size() == 10; }));
     EXPECT_EQ(IExec->CheckIO(Par()), nullptr);  // the rest waits for the clock
     // Each piece waits a tenth of a second of platform time, after the last

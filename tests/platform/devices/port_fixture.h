@@ -1,42 +1,27 @@
-// A fresh machine whose host.conf the test writes before boot: a temporary
-// root, the manual clock, the test's thread as a process named "test".
+// A fresh machine whose host.conf the test writes before boot, with a
+// reply port for the test's requests and helpers to fill and send them.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
-#include "exec/kernel.h"
-#include "platform/exec.h"
-#include "platform/host.h"
+#include "support/booted_platform.h"
 
-class PortFixture : public ::testing::Test {
+class PortFixture : public BootedPlatform {
 protected:
     void Boot(const std::string& hostConf) {
-        char pattern[] = "/tmp/spoolsteward-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        std::ofstream(root_ + "/host.conf") << hostConf;
-        PlatformConfig config;
-        config.root = root_.c_str();
-        config.manualClock = true;
-        config.taskName = "test";
-        ASSERT_TRUE(BootPlatform(config));
-        booted_ = true;
+        hostConf_ = hostConf;
+        BootedPlatform::SetUp();
+        if (HasFatalFailure()) return;
         port_ = IExec->CreateMsgPort();
     }
 
     void TearDown() override {
-        if (booted_) {
-            IExec->DeleteMsgPort(port_);
-            EXPECT_TRUE(ShutdownPlatform());
-        }
-        if (!root_.empty()) std::filesystem::remove_all(root_);
+        if (port_) IExec->DeleteMsgPort(port_);
+        port_ = nullptr;
+        BootedPlatform::TearDown();
     }
 
     template <typename Request>
@@ -49,19 +34,24 @@ protected:
         return reinterpret_cast<Request*>(IExec->CreateIORequest(port_, sizeof(Request)));
     }
 
-    std::string Contents(const std::string& relative) const {
-        std::ifstream in(root_ + "/" + relative, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    static BYTE Write(IORequest* request, const void* data, ULONG length, UWORD command = CMD_WRITE) {
+    // Fills in a command with its data, clearing what a former one did.
+    static void Prepare(IORequest* request, UWORD command, const void* data, ULONG length) {
         auto* std = reinterpret_cast<IOStdReq*>(request);
         std->io_Command = command;
         std->io_Data = const_cast<void*>(data);
         std->io_Length = length;
+        std->io_Actual = 0;
+    }
+
+    static BYTE Write(IORequest* request, const void* data, ULONG length, UWORD command = CMD_WRITE) {
+        Prepare(request, command, data, length);
         return IExec->DoIO(request);
+    }
+
+    // Starts a write that the test waits for, aborts or leaves to close.
+    static void SendWrite(IORequest* request, const void* data, ULONG length) {
+        Prepare(request, CMD_WRITE, data, length);
+        IExec->SendIO(request);
     }
 
     // Waits (a host thread's moment at a time) until `done` holds; the
@@ -74,14 +64,5 @@ protected:
         return done();
     }
 
-    static Task* Start(const char* name, std::function<void()> body) {
-        kernel::TaskStart start;
-        start.name = name;
-        start.body = std::move(body);
-        return kernel::StartTask(start);
-    }
-
-    std::string root_;
-    bool booted_ = false;
     MsgPort* port_ = nullptr;
 };

@@ -82,12 +82,10 @@ TEST_F(Paths, NilDiscardsAndReadsNothing) {
 }
 
 TEST_F(Paths, HostConfIsWrittenWithCommentedDefaults) {
-    std::ifstream in(root_ + "/host.conf");
-    ASSERT_TRUE(in);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("[assigns]"), std::string::npos);
-    EXPECT_NE(text.str().find("# PROGDIR"), std::string::npos);
+    ASSERT_TRUE(std::filesystem::exists(root_ + "/host.conf"));
+    std::string text = Contents("host.conf");
+    EXPECT_NE(text.find("[assigns]"), std::string::npos);
+    EXPECT_NE(text.find("# PROGDIR"), std::string::npos);
     for (const char* drawer : {"T", "Sys", "Env", "Devs", "Locale", "Output"}) {
         EXPECT_TRUE(std::filesystem::is_directory(root_ + "/" + drawer)) << drawer;
     }
@@ -106,26 +104,20 @@ TEST(HostConf, SectionsKeysAndLastValueWins) {
 }
 
 // An assign from host.conf, relative to the root.
-TEST(HostConfAssigns, AddedAtBoot) {
-    char pattern[] = "/tmp/dos-conf-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string root = pattern;
-    std::filesystem::create_directory(root + "/Work");
-    std::ofstream(root + "/host.conf") << "[assigns]\nWORK = Work\n";
-    PlatformConfig config;
-    config.root = root.c_str();
-    config.manualClock = true;
-    ASSERT_TRUE(BootPlatform(config));
-    Library* library = IExec->OpenLibrary("dos.library", 0);
-    auto* dos = reinterpret_cast<DOSIFace*>(IExec->GetInterface(library, "main", 1, nullptr));
-    BPTR file = dos->Open("work:new", MODE_NEWFILE);
+class HostConfAssigns : public DosTest {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directory(root_ + "/Work");
+        hostConf_ = "[assigns]\nWORK = Work\n";
+        DosTest::SetUp();
+    }
+};
+
+TEST_F(HostConfAssigns, AddedAtBoot) {
+    BPTR file = dos_->Open("work:new", MODE_NEWFILE);
     EXPECT_NE(file, ZERO);
-    dos->Close(file);
-    EXPECT_TRUE(std::filesystem::exists(root + "/Work/new"));
-    IExec->DropInterface(reinterpret_cast<Interface*>(dos));
-    IExec->CloseLibrary(library);
-    EXPECT_TRUE(ShutdownPlatform());
-    std::filesystem::remove_all(root);
+    dos_->Close(file);
+    EXPECT_TRUE(std::filesystem::exists(root_ + "/Work/new"));
 }
 
 }  // namespace

@@ -24,10 +24,8 @@ protected:
 
     void SetUp() override {
         DisplayTest::SetUp();
-        gadToolsBase = IExec->OpenLibrary("gadtools.library", 0);
-        ASSERT_NE(gadToolsBase, nullptr);
-        IGadTools = reinterpret_cast<GadToolsIFace*>(IExec->GetInterface(gadToolsBase, "main", 1, nullptr));
-        ASSERT_NE(IGadTools, nullptr);
+        if (HasFatalFailure()) return;
+        ASSERT_NE(OpenInterface("gadtools.library", IGadTools), nullptr);
         current = this;
         vi = IGadTools->GetVisualInfoA(screen, nullptr);
         ASSERT_NE(vi, nullptr);
@@ -64,8 +62,6 @@ protected:
         IGadTools->FreeMenus(menus);
         IGadTools->FreeGadgets(glist);
         IGadTools->FreeVisualInfo(vi);
-        IExec->DropInterface(reinterpret_cast<Interface*>(IGadTools));
-        IExec->CloseLibrary(gadToolsBase);
         DisplayTest::TearDown();
     }
     virtual int entryCount() { return 20; }
@@ -188,7 +184,6 @@ protected:
     }
 
     static inline DemoWindow* current = nullptr;
-    Library* gadToolsBase = nullptr;
     GadToolsIFace* IGadTools = nullptr;
     APTR vi = nullptr;
     Gadget* glist = nullptr;

@@ -4,22 +4,19 @@
 #include "host/bridge.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dos/dos_calls.h"
 #include "host/bridge_protocol.h"
-#include "platform/host.h"
+#include "support/booted_platform.h"
+#include "support/open_device_watch.h"
 
 namespace {
 
@@ -28,32 +25,24 @@ struct SeenOpen {
     std::string program;
 };
 std::vector<SeenOpen> seen;
-BYTE (*systemOpenDevice)(ExecIFace*, CONST_STRPTR, ULONG, IORequest*, ULONG);
 
 BYTE Watch(ExecIFace* self, CONST_STRPTR name, ULONG unit, IORequest* request, ULONG flags) {
     char program[80] = "";
     dos::calls::GetProgramName(nullptr, program, sizeof program);
     seen.push_back({name, program});
-    return systemOpenDevice(self, name, unit, request, flags);
+    return OpenDeviceWatch::System(self, name, unit, request, flags);
 }
 
-class Bridge : public ::testing::Test {
+class Bridge : public BootedPlatform {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/spoolsteward-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        PlatformConfig config;
-        config.root = root_.c_str();
-        config.manualClock = true;
-        config.taskName = "test";
-        ASSERT_TRUE(BootPlatform(config));
+        BootedPlatform::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(bridge::StartBridge());
     }
     void TearDown() override {
-        bridge::StopBridge();
-        EXPECT_TRUE(ShutdownPlatform());
-        std::filesystem::remove_all(root_);
+        if (booted_) bridge::StopBridge();
+        BootedPlatform::TearDown();
     }
 
     // One request as spoolctl sends it; returns the answer line.
@@ -71,20 +60,10 @@ protected:
         return answer;
     }
 
-    std::string Contents(const std::string& relative) {
-        std::ifstream in(root_ + "/" + relative, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     int DataFile(const std::string& data) {
-        std::string path = root_ + "/T/data";
-        std::ofstream(path, std::ios::binary) << data;
-        return open(path.c_str(), O_RDONLY);
+        WriteContents("T/data", data);
+        return open((root_ + "/T/data").c_str(), O_RDONLY);
     }
-
-    std::string root_;
 };
 
 TEST_F(Bridge, SocketIsPrivate) {
@@ -96,19 +75,15 @@ TEST_F(Bridge, SocketIsPrivate) {
 
 TEST_F(Bridge, PrintCarriesTheProgramNameAndAnswersWhenTheDeviceIsClosed) {
     seen.clear();
-    auto offset = static_cast<LONG>(offsetof(ExecIFace, OpenDeviceMethod));
-    IExec->Forbid();
-    systemOpenDevice = reinterpret_cast<decltype(systemOpenDevice)>(
-        IExec->SetMethod(reinterpret_cast<Interface*>(IExec), offset, reinterpret_cast<APTR>(&Watch)));
-    IExec->Permit();
     std::string data(300000, 'j');  // more than the job's two chunks
     data += "end";
     int fd = DataFile(data);
-    std::string answer = Ask({"print", "WordProc", "0", "-", "0"}, fd);
+    std::string answer;
+    {
+        OpenDeviceWatch watch(&Watch);
+        answer = Ask({"print", "WordProc", "0", "-", "0"}, fd);
+    }
     close(fd);
-    IExec->Forbid();
-    IExec->SetMethod(reinterpret_cast<Interface*>(IExec), offset, reinterpret_cast<APTR>(systemOpenDevice));
-    IExec->Permit();
     EXPECT_EQ(answer, "ok\tprinted\n");
     EXPECT_EQ(Contents("Output/parallel0"), data);  // complete when the answer came
     ASSERT_EQ(seen.size(), 2u);

@@ -42,22 +42,18 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (stat(socket.c_str(), &st) != 0) GTEST_SKIP() << "the virtual X server did not start";
         setenv("DISPLAY", display_.c_str(), 1);
-        host::DisplayConfig config;
+        host::DisplayConfig& config = displayConfig_.emplace();
         config.backend = "sdl";
         config.screenWidth = 640;
         config.screenHeight = 480;
-        host::SetDisplayConfig(config);
         BootedPlatform::SetUp();
+        if (HasFatalFailure()) return;
         if (std::string(host::DisplayBackendName()) != "sdl") GTEST_SKIP() << "SDL could not open the X display";
-        base_ = IExec->OpenLibrary("intuition.library", 0);
-        intuition_ = reinterpret_cast<IntuitionIFace*>(IExec->GetInterface(base_, "main", 1, nullptr));
+        ASSERT_NE(OpenInterface("intuition.library", intuition_), nullptr);
     }
 
     void TearDown() override {
-        if (intuition_ != nullptr) IExec->DropInterface(reinterpret_cast<Interface*>(intuition_));
-        if (base_ != nullptr) IExec->CloseLibrary(base_);
-        if (booted_) BootedPlatform::TearDown();
-        host::SetDisplayConfig(host::DisplayConfig{});
+        BootedPlatform::TearDown();
         if (xvfb_ > 0) {
             kill(xvfb_, SIGTERM);
             waitpid(xvfb_, nullptr, 0);
@@ -87,7 +83,6 @@ protected:
 
     std::string display_;
     pid_t xvfb_ = -1;
-    Library* base_ = nullptr;
     IntuitionIFace* intuition_ = nullptr;
 };
 

@@ -23,36 +23,25 @@ struct ReceivedMessage {
 class DisplayTest : public BootedPlatform {
 protected:
     void SetUp() override {
-        host::DisplayConfig config;
+        host::DisplayConfig& config = displayConfig_.emplace();
         config.backend = "headless";
         config.screenWidth = 640;
         config.screenHeight = 480;
         Configure(config);
-        host::SetDisplayConfig(config);
         BootedPlatform::SetUp();
-        gfxBase = IExec->OpenLibrary("graphics.library", 0);
-        intuitionBase = IExec->OpenLibrary("intuition.library", 0);
-        ASSERT_NE(gfxBase, nullptr);
-        ASSERT_NE(intuitionBase, nullptr);
-        IGraphics = reinterpret_cast<GraphicsIFace*>(IExec->GetInterface(gfxBase, "main", 1, nullptr));
-        IIntuition = reinterpret_cast<IntuitionIFace*>(IExec->GetInterface(intuitionBase, "main", 1, nullptr));
-        ASSERT_NE(IGraphics, nullptr);
-        ASSERT_NE(IIntuition, nullptr);
+        if (HasFatalFailure()) return;
+        ASSERT_NE(OpenInterface("graphics.library", IGraphics), nullptr);
+        ASSERT_NE(OpenInterface("intuition.library", IIntuition), nullptr);
         screen = IIntuition->LockPubScreen(nullptr);
         ASSERT_NE(screen, nullptr);
         dri = IIntuition->GetScreenDrawInfo(screen);
     }
     void TearDown() override {
-        if (IIntuition != nullptr) {
+        if (screen != nullptr) {
             IIntuition->FreeScreenDrawInfo(screen, dri);
             IIntuition->UnlockPubScreen(nullptr, screen);
-            IExec->DropInterface(reinterpret_cast<Interface*>(IIntuition));
-            IExec->DropInterface(reinterpret_cast<Interface*>(IGraphics));
         }
-        if (intuitionBase) IExec->CloseLibrary(intuitionBase);
-        if (gfxBase) IExec->CloseLibrary(gfxBase);
         BootedPlatform::TearDown();
-        host::SetDisplayConfig(host::DisplayConfig{});
     }
     // Tests change the configuration here.
     virtual void Configure(host::DisplayConfig&) {}
@@ -84,8 +73,6 @@ protected:
                                           60, WA_MinHeight, 40, WA_MaxWidth, -1, WA_MaxHeight, -1, TAG_DONE);
     }
 
-    Library* gfxBase = nullptr;
-    Library* intuitionBase = nullptr;
     GraphicsIFace* IGraphics = nullptr;
     IntuitionIFace* IIntuition = nullptr;
     Screen* screen = nullptr;

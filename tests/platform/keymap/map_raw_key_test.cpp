@@ -12,15 +12,8 @@ class MapRawKey : public BootedPlatform {
 protected:
     void SetUp() override {
         BootedPlatform::SetUp();
-        base = IExec->OpenLibrary("keymap.library", 0);
-        ASSERT_NE(base, nullptr);
-        IKeymap = reinterpret_cast<KeymapIFace*>(IExec->GetInterface(base, "main", 1, nullptr));
-        ASSERT_NE(IKeymap, nullptr);
-    }
-    void TearDown() override {
-        IExec->DropInterface(reinterpret_cast<Interface*>(IKeymap));
-        IExec->CloseLibrary(base);
-        BootedPlatform::TearDown();
+        if (HasFatalFailure()) return;
+        ASSERT_NE(OpenInterface("keymap.library", IKeymap), nullptr);
     }
     std::string Map(UWORD code, UWORD qualifier, UBYTE cls = IECLASS_RAWKEY) {
         InputEvent ie{};
@@ -31,7 +24,6 @@ protected:
         WORD n = IKeymap->MapRawKey(&ie, buffer, 4, nullptr);
         return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : n == 0 ? "" : "<small>";
     }
-    Library* base = nullptr;
     KeymapIFace* IKeymap = nullptr;
 };
 

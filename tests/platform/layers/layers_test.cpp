@@ -14,19 +14,14 @@ class Layers : public BootedPlatform {
 protected:
     void SetUp() override {
         BootedPlatform::SetUp();
-        base = IExec->OpenLibrary("layers.library", 0);
-        ASSERT_NE(base, nullptr);
-        L = reinterpret_cast<LayersIFace*>(IExec->GetInterface(base, "main", 1, nullptr));
-        ASSERT_NE(L, nullptr);
+        if (HasFatalFailure()) return;
+        ASSERT_NE(OpenInterface("layers.library", L), nullptr);
         info = L->NewLayerInfo();
     }
     void TearDown() override {
-        L->DisposeLayerInfo(info);
-        IExec->DropInterface(reinterpret_cast<Interface*>(L));
-        IExec->CloseLibrary(base);
+        if (info) L->DisposeLayerInfo(info);
         BootedPlatform::TearDown();
     }
-    Library* base = nullptr;
     LayersIFace* L = nullptr;
     Layer_Info* info = nullptr;
 };

@@ -1,7 +1,5 @@
 // locale.library: the language from the host's settings, the yes/no
 // words, and catalogs in their text format.
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/locale.h"
@@ -14,21 +12,12 @@ class LocaleLibrary : public BootedPlatform {
 protected:
     void SetUp() override {
         BootedPlatform::SetUp();
-        base_ = IExec->OpenLibrary("locale.library", 0);
-        ASSERT_NE(base_, nullptr);
-        locale_ = reinterpret_cast<LocaleIFace*>(IExec->GetInterface(base_, "main", 1, nullptr));
-        ASSERT_NE(locale_, nullptr);
-    }
-    void TearDown() override {
-        if (locale_) IExec->DropInterface(reinterpret_cast<Interface*>(locale_));
-        if (base_) IExec->CloseLibrary(base_);
-        BootedPlatform::TearDown();
+        if (HasFatalFailure()) return;
+        ASSERT_NE(OpenInterface("locale.library", locale_), nullptr);
     }
 
     void WriteCatalog(const std::string& language, const std::string& name, const std::string& text) {
-        std::filesystem::path drawer = std::filesystem::path(root_) / "Locale" / "Catalogs" / language;
-        std::filesystem::create_directories(drawer);
-        std::ofstream(drawer / name, std::ios::binary) << text;
+        WriteContents("Locale/Catalogs/" + language + "/" + name, text);
     }
 
     // The locale's language drawer, yes and no words.
@@ -43,7 +32,6 @@ protected:
     }
 
     HostLanguage language_;
-    Library* base_ = nullptr;
     LocaleIFace* locale_ = nullptr;
 };
 

@@ -3,8 +3,6 @@
 #include "prefs/printer_prefs.h"
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/dos.h"
@@ -14,10 +12,8 @@ namespace {
 
 class PrinterPrefs : public BootedPlatform {
 protected:
-    void Write(const std::string& text, const char* name = "printer.prefs") {
-        std::filesystem::path drawer = std::filesystem::path(root_) / "Env" / "Sys";
-        std::filesystem::create_directories(drawer);
-        std::ofstream(drawer / name, std::ios::binary) << text;
+    void Write(const std::string& text, const std::string& name = "printer.prefs") {
+        WriteContents("Env/Sys/" + name, text);
     }
     // The record as "port unit name".
     std::string Read() {

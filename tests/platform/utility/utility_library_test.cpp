@@ -14,16 +14,8 @@ protected:
     void SetUp() override {
         BootedPlatform::SetUp();
         ASSERT_TRUE(booted_);
-        library_ = IExec->OpenLibrary("utility.library", 0);
+        library_ = OpenInterface("utility.library", utility_);
         ASSERT_NE(library_, nullptr);
-        utility_ = reinterpret_cast<UtilityIFace*>(IExec->GetInterface(library_, "main", 1, nullptr));
-        ASSERT_NE(utility_, nullptr);
-    }
-
-    void TearDown() override {
-        if (utility_) IExec->DropInterface(reinterpret_cast<Interface*>(utility_));
-        if (library_) IExec->CloseLibrary(library_);
-        BootedPlatform::TearDown();
     }
 
     Library* library_ = nullptr;
