@@ -88,35 +88,37 @@ void JobPrinted(CONST_STRPTR fileName) {
     BusyOff();
 }
 
-void HandleNotices() {
-    while (Message* message = IExec->GetMsg(notifyPort)) {
-        auto* notice = reinterpret_cast<SpoolMessage*>(message);
-        switch (notice->command) {
-            case SPM_PRINT:
-                PrintRequestAnswered(notice->flag);
-                break;
-            case SPM_PRINTDONE:
-                JobPrinted(notice->fileName);
-                break;
-            case SPM_NEWFILE:
-                NewFile(notice);
-                break;
-            case SPM_FILEDONE:
-                FileDone(notice);
-                break;
-            case SPM_PROGRESS:
-                if (currentJob) {
-                    progressBytes = notice->count;
-                    UpdateStatus();
-                }
-                break;
-            default:
-                break;
-        }
-        if (message->mn_Node.ln_Type == NT_MESSAGE) {
-            IExec->ReplyMsg(message);
-        } else {
-            FreeMemory(message);
-        }
+void HandleNotice(struct Message* message) {
+    auto* notice = reinterpret_cast<SpoolMessage*>(message);
+    switch (notice->command) {
+        case SPM_PRINT:
+            PrintRequestAnswered(notice->flag);
+            break;
+        case SPM_PRINTDONE:
+            JobPrinted(notice->fileName);
+            break;
+        case SPM_NEWFILE:
+            NewFile(notice);
+            break;
+        case SPM_FILEDONE:
+            FileDone(notice);
+            break;
+        case SPM_PROGRESS:
+            if (currentJob) {
+                progressBytes = notice->count;
+                UpdateStatus();
+            }
+            break;
+        default:
+            break;
     }
+    if (message->mn_Node.ln_Type == NT_MESSAGE) {
+        IExec->ReplyMsg(message);
+    } else {
+        FreeMemory(message);
+    }
+}
+
+void HandleNotices() {
+    while (Message* message = IExec->GetMsg(notifyPort)) HandleNotice(message);
 }

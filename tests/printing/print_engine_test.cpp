@@ -62,13 +62,19 @@ protected:
     }
 
     // Serves the notices and timers until `done` holds; the condition
-    // waits on the server and printer threads, not on platform time.
+    // waits on the server and printer threads, not on platform time. The
+    // status is taken after each notice, so no state of it goes unseen.
     bool Pump(const std::function<bool()>& done) {
         for (int i = 0; i < 5000; ++i) {
             ULONG signals = IExec->SetSignal(0, spoolSignal | timerSignal);
             if (signals & timerSignal) HandleTimers();
-            if (signals & spoolSignal) HandleNotices();
             texts_.insert(statusText);
+            if (signals & spoolSignal) {
+                while (Message* notice = IExec->GetMsg(notifyPort)) {
+                    HandleNotice(notice);
+                    texts_.insert(statusText);
+                }
+            }
             if (done()) return true;
             usleep(1000);
         }

@@ -3,14 +3,13 @@
 // one client at a time; abort; refused commands.
 #include <atomic>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "devices/sinks/simulated_printer.h"
 #include "platform/printer.h"
 #include "port_fixture.h"
+#include "support/open_device_watch.h"
 
 namespace {
 
@@ -26,10 +25,7 @@ protected:
         IExec->DeleteIORequest(Io(request_));
         PortFixture::TearDown();
     }
-    void Preferences(const std::string& text) {
-        std::filesystem::create_directories(root_ + "/Env/Sys");
-        std::ofstream(root_ + "/Env/Sys/printer.prefs") << text;
-    }
+    void Preferences(const std::string& text) { WriteContents("Env/Sys/printer.prefs", text); }
     IORequest* Req() { return Io(request_); }
 
     IOStdReq* request_ = nullptr;
@@ -68,30 +64,24 @@ struct SeenOpen {
     std::string replyTask;
 };
 std::vector<SeenOpen> seen;
-BYTE (*systemOpenDevice)(ExecIFace*, CONST_STRPTR, ULONG, IORequest*, ULONG);
 
 BYTE Watch(ExecIFace* self, CONST_STRPTR name, ULONG unit, IORequest* request, ULONG flags) {
     auto* replyTask = static_cast<Task*>(request->io_Message.mn_ReplyPort->mp_SigTask);
     seen.push_back({name, IExec->FindTask(nullptr)->tc_Node.ln_Name, replyTask ? replyTask->tc_Node.ln_Name : ""});
-    return systemOpenDevice(self, name, unit, request, flags);
+    return OpenDeviceWatch::System(self, name, unit, request, flags);
 }
 
 TEST_F(PrinterDevice, ThePortIsOpenedOncePerPeriodByTheClientForTheTaskPrinterDevice) {
     seen.clear();
-    auto offset = static_cast<LONG>(offsetof(ExecIFace, OpenDeviceMethod));
-    IExec->Forbid();
-    systemOpenDevice = reinterpret_cast<decltype(systemOpenDevice)>(
-        IExec->SetMethod(reinterpret_cast<Interface*>(IExec), offset, reinterpret_cast<APTR>(&Watch)));
-    IExec->Permit();
-    for (int period = 0; period < 2; ++period) {
-        ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
-        Write(Req(), "a", 1);
-        Write(Req(), "b", 1);
-        IExec->CloseDevice(Req());
+    {
+        OpenDeviceWatch watch(&Watch);
+        for (int period = 0; period < 2; ++period) {
+            ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
+            Write(Req(), "a", 1);
+            Write(Req(), "b", 1);
+            IExec->CloseDevice(Req());
+        }
     }
-    IExec->Forbid();
-    IExec->SetMethod(reinterpret_cast<Interface*>(IExec), offset, reinterpret_cast<APTR>(systemOpenDevice));
-    IExec->Permit();
     // Each period: the client's open of printer.device, then the port's.
     ASSERT_EQ(seen.size(), 4u);
     for (int i : {1, 3}) {
@@ -146,12 +136,7 @@ TEST_F(PrinterDevice, AbortStopsAWriteThePrinterDoesNotTake) {
     ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
     IOStdReq* waiting = NewRequest<IOStdReq>();
     std::memcpy(waiting, request_, sizeof *waiting);
-    for (IOStdReq* request : {request_, waiting}) {
-        request->io_Command = CMD_WRITE;
-        request->io_Data = const_cast<char*>("stuck");
-        request->io_Length = 5;
-        IExec->SendIO(Io(request));
-    }
+    for (IOStdReq* request : {request_, waiting}) SendWrite(Io(request), "stuck", 5);
     IExec->AbortIO(Io(waiting));
     EXPECT_EQ(IExec->WaitIO(Io(waiting)), IOERR_ABORTED);
     EXPECT_TRUE(Eventually([&] { return IExec->CheckIO(Req()) == nullptr; }));
@@ -174,9 +159,8 @@ protected:
         for (int i = 0; i < 6; ++i) {
             auto* request = NewRequest<IOStdReq>();
             std::memcpy(request, request_, sizeof *request);
-            request->io_Command = i % 2 ? PRD_RAWWRITE : CMD_WRITE;
-            request->io_Data = const_cast<char*>(texts_[i]);
-            request->io_Length = i == 5 ? 0xFFFFFFFF : ULONG(strlen(texts_[i]));
+            Prepare(Io(request), i % 2 ? PRD_RAWWRITE : CMD_WRITE, texts_[i],
+                    i == 5 ? 0xFFFFFFFF : ULONG(strlen(texts_[i])));
             IExec->SendIO(Io(request));
             writes_.push_back(request);
         }
