@@ -21,12 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "support/spoolctl_run.h"
+
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string errors;
-};
+using spoolctl_run::Result;
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -83,11 +82,9 @@ protected:
         }
         for (int i = 0; i < 5000 && !std::filesystem::exists(root_ + "/spoolsteward.sock"); ++i) usleep(1000);
         ASSERT_TRUE(std::filesystem::exists(root_ + "/spoolsteward.sock"));
-        // The bridge serves before the program has started its capture;
-        // spool.device opens (an empty job makes no file) once it has.
         bool capturing = false;
         for (int i = 0; i < 500 && !capturing; ++i) {
-            capturing = Run({"print", "--device", "spool.device", "--unit", "0"}).code == 0;
+            capturing = spoolctl_run::Captures(root_);
             if (!capturing) usleep(10000);
         }
         ASSERT_TRUE(capturing);
@@ -97,27 +94,10 @@ protected:
     // or /dev/null.
     pid_t Spawn(const std::vector<std::string>& args, const std::string& errors,
                 const std::string& input = "/dev/null") {
-        pid_t pid = fork();
-        if (pid == 0) {
-            freopen(input.c_str(), "r", stdin);
-            freopen(errors.c_str(), "w", stderr);
-            std::vector<char*> argv = {const_cast<char*>("spoolctl")};
-            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            execv(SPOOLCTL_BINARY, argv.data());
-            _exit(127);
-        }
-        return pid;
+        return spoolctl_run::Spawn(root_, args, errors, input);
     }
 
-    Result Finish(pid_t pid, const std::string& errors) {
-        Result result;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.errors = Slurp(errors);
-        return result;
-    }
+    Result Finish(pid_t pid, const std::string& errors) { return spoolctl_run::Finish(pid, errors); }
 
     Result Run(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
         std::string errors = root_ + "/errors" + std::to_string(++runs_);

@@ -52,10 +52,10 @@ public:
     }
 
     // Waits until `condition` holds, while the program runs; false when it
-    // ended first or 20 s passed.
+    // ended first or `limit` passed.
     template <typename Condition>
-    bool WaitFor(Condition condition) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool WaitFor(Condition condition, std::chrono::seconds limit = std::chrono::seconds(20)) {
+        auto until = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < until) {
             if (condition()) return true;
             if (Ended()) return false;
@@ -74,6 +74,7 @@ public:
     }
 
     void Signal(int hostSignal) { kill(pid_, hostSignal); }
+    pid_t Pid() const { return pid_; }
 
     std::string Output() const { return Read(root_ / "stdout.txt"); }
     std::string Errors() const { return Read(root_ / "stderr.txt"); }
