@@ -60,7 +60,8 @@ inline bool MakeFile(const std::string& path, long mib) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0) return false;
     bool ok = true;
-    for (long i = 0; i < mib && ok; ++i) ok = write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size());
+    for (long i = 0; i < mib && ok; ++i)
+        ok = write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size());
     return close(fd) == 0 && ok;
 }
 

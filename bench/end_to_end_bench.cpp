@@ -161,9 +161,10 @@ int Measure(const Machine& machine, long mib, long largeMib, int runs) {
         seconds.push_back(times.printed);
         printf("  run %d: resident %ld KiB before, peak %ld KiB\n", run + 1, before, peak);
     }
-    printf("job of %ld MiB, medians of %d runs: printed in %.3f s; spoolsteward's resident memory grew by %.0f "
-           "KiB to its peak (target well under 16 MiB)\n",
-           largeMib, runs, bench::Median(seconds), bench::Median(growths));
+    printf(
+        "job of %ld MiB, medians of %d runs: printed in %.3f s; spoolsteward's resident memory grew by %.0f "
+        "KiB to its peak (target well under 16 MiB)\n",
+        largeMib, runs, bench::Median(seconds), bench::Median(growths));
     fs::remove(job);
     return 0;
 }

@@ -60,7 +60,8 @@ protected:
         ASSERT_EQ(result.code, 0) << result.errors;
         ASSERT_TRUE(program_->WaitFor([&] {
             std::error_code error;
-            return !std::filesystem::exists(SpoolFile(name)) && std::filesystem::file_size(Sink(), error) >= data.size();
+            return !std::filesystem::exists(SpoolFile(name)) &&
+                   std::filesystem::file_size(Sink(), error) >= data.size();
         })) << program_->Errors();
     }
 
@@ -75,14 +76,14 @@ TEST_F(PrintedJobs, AGhostscriptPageArrivesByteForByteAndLeavesTheQueue) {
     std::string page = GhostscriptTestPage();
     ASSERT_FALSE(page.empty()) << "ghostscript is not installed (scripts/install-deps installs it)";
     std::filesystem::path pcl = root_ / "page.pcl";
-    std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ljet4 -r75 -sOutputFile='" + pcl.string() +
-                          "' '" + page + "'";
+    std::string command =
+        "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ljet4 -r75 -sOutputFile='" + pcl.string() + "' '" + page + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::string data = Slurp(pcl);
-    // A LaserJet page: a reset, raster rows, and more than one chunk of the
-    // print.
-    ASSERT_GT(data.size(), 8192u);
-    ASSERT_EQ(data.rfind("\x1b" "E", 0), 0u);
+    // A LaserJet page: it begins with the printer reset, and it takes
+    // more than one chunk of the default buffer to print.
+    ASSERT_EQ(data.rfind("\033E", 0), 0u);
+    ASSERT_GT(data.size(), 4096u);
 
     Start({});
     PrintAndWait("Page", data);
@@ -106,7 +107,8 @@ TEST_P(AutoFormFeed, FollowsThePrintedJobOnlyWhenSet) {
     bool autoFormFeed = GetParam();
     Start(autoFormFeed ? std::vector<std::string>{"AUTOFF"} : std::vector<std::string>{});
     std::string data;
-    for (int line = 1; line <= 300; ++line) data += "Line " + std::to_string(line) + " of a page without a form feed\r\n";
+    for (int line = 1; line <= 300; ++line)
+        data += "Line " + std::to_string(line) + " of a page without a form feed\r\n";
     PrintAndWait("Letter", data);
     std::string printed = Slurp(Sink());
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), autoFormFeed ? 1 : 0);
