@@ -119,15 +119,29 @@ protected:
 };
 
 TEST_F(PrintEngineTest, ThreeCopiesThenAnUnlockedJobGoesWithItsFile) {
+    // The printer takes each copy in one piece and then a tenth of a second
+    // of platform time, which moves only after the status was read: no
+    // copy can pass unseen, however fast the host is.
+    SimulatedPrinterState slow;
+    slow.bytesPerSecond = 30000;
+    ASSERT_TRUE(sinks::SetSimulatedPrinterState("parallel.device", 0, slow));
+    auto whileTimeRuns = [&](const std::function<bool()>& done) {
+        return Pump([&] {
+            if (done()) return true;
+            AdvanceClock(0, 100000);
+            return false;
+        });
+    };
     nextJobMarker->printCount = 3;
     const std::string data(3000, 'a');
     Spool(0, "@{SWCMD:NAMEJOB/Letter}" + std::string(1, '\0') + data);
-    ASSERT_TRUE(Pump([&] { return Idle() && !FindJob("sw000Letter"); }));
-    EXPECT_EQ(Output("par0"), data + data + data);
     for (const std::string copy : {"Letter (1/3) ... ", "Letter (2/3) ... ", "Letter (3/3) ... "}) {
-        EXPECT_TRUE(std::any_of(texts_.begin(), texts_.end(), [&](const std::string& t) { return t.rfind(copy, 0) == 0; }))
-            << copy;
+        EXPECT_TRUE(whileTimeRuns([&] {
+            return std::any_of(texts_.begin(), texts_.end(), [&](const std::string& t) { return t.rfind(copy, 0) == 0; });
+        })) << copy;
     }
+    ASSERT_TRUE(whileTimeRuns([&] { return Idle() && !FindJob("sw000Letter"); }));
+    EXPECT_EQ(Output("par0"), data + data + data);
     EXPECT_TRUE(SpoolFiles().empty());
     EXPECT_STREQ(statusText, "No print in progress");
 }
