@@ -60,9 +60,19 @@ protected:
     }
     void TearDown() override {
         if (machine_ > 0) {
+            // Quitting is refused while a client still has spool.device
+            // open (a print that is closing): then it is ended by force.
             kill(machine_, SIGINT);
             int status;
-            waitpid(machine_, &status, 0);
+            bool ended = false;
+            for (int i = 0; i < 5000 && !ended; ++i) {
+                ended = waitpid(machine_, &status, WNOHANG) == machine_;
+                if (!ended) usleep(1000);
+            }
+            if (!ended) {
+                kill(machine_, SIGKILL);
+                waitpid(machine_, &status, 0);
+            }
         }
         std::filesystem::remove_all(root_);
     }
