@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "capture/interception.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
@@ -34,31 +35,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Since;
 
 int runs = 3;
-
-template <typename Measure>
-double Median(Measure measure) {
-    std::vector<double> values;
-    for (int i = 0; i < runs; ++i) values.push_back(measure());
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-long ResidentKiB() {
-    FILE* status = fopen("/proc/self/statm", "r");
-    long pages = 0, resident = 0;
-    if (status) {
-        if (fscanf(status, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        fclose(status);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 // write() of `total` bytes in pieces of `size`.
 double PlainWrite(const std::string& path, const std::vector<char>& data, size_t size, size_t total) {
@@ -107,16 +87,7 @@ double Spool(const char* device, const std::vector<char>& data, size_t size, siz
 }
 
 double Copy(const std::string& from, const std::string& to) {
-    std::vector<char> buffer(512 * 1024);
-    auto start = Clock::now();
-    int in = open(from.c_str(), O_RDONLY);
-    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    for (ssize_t n; (n = read(in, buffer.data(), buffer.size())) > 0;) {
-        if (write(out, buffer.data(), static_cast<size_t>(n)) != n) break;
-    }
-    close(out);
-    close(in);
-    double seconds = Since(start);
+    double seconds = bench::ReadWriteCopy(from, to, 512 * 1024);
     unlink(to.c_str());
     return seconds;
 }
@@ -138,16 +109,6 @@ double BridgePrint(const std::string& from) {
     double seconds = Since(start);
     close(answer[0]);
     return n >= 2 && std::string(reply, 2) == "ok" ? seconds : -1;
-}
-
-void MakeFile(const std::string& path, long mib) {
-    std::vector<char> block(1 << 20);
-    for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>('a' + i % 26);
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    for (long i = 0; i < mib; ++i) {
-        if (write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size())) break;
-    }
-    close(fd);
 }
 
 void EmptyDrawer(const std::string& drawer) {
@@ -196,9 +157,9 @@ int main(int argc, char** argv) {
             while (Message* notice = IExec->GetMsg(notifyPort)) IExec->ReplyMsg(notice);
             return seconds;
         };
-        double plain = Median([&] { return PlainWrite(drawer + "/plain", data, size, total); });
-        double viaPrinter = Median([&] { return spool(PRINTERNAME); });
-        double viaSpool = Median([&] { return spool(SPOOL_DEVICE_NAME); });
+        double plain = bench::MedianOf(runs, [&] { return PlainWrite(drawer + "/plain", data, size, total); });
+        double viaPrinter = bench::MedianOf(runs, [&] { return spool(PRINTERNAME); });
+        double viaSpool = bench::MedianOf(runs, [&] { return spool(SPOOL_DEVICE_NAME); });
         printf(
             "%6zu B writes: write() %7.3f s, printer.device %7.3f s (ratio %.2f), spool.device %7.3f s "
             "(ratio %.2f)\n",
@@ -206,9 +167,9 @@ int main(int argc, char** argv) {
     }
 
     std::string source = root + "/job";
-    MakeFile(source, mib);
-    double copy = Median([&] { return Copy(source, root + "/copy"); });
-    double print = Median([&] {
+    bench::MakeFile(source, mib);
+    double copy = bench::MedianOf(runs, [&] { return Copy(source, root + "/copy"); });
+    double print = bench::MedianOf(runs, [&] {
         double seconds = BridgePrint(source);
         EmptyDrawer(drawer);
         while (Message* notice = IExec->GetMsg(notifyPort)) IExec->ReplyMsg(notice);
@@ -216,10 +177,10 @@ int main(int argc, char** argv) {
     });
     printf("print of %ld MiB through the bridge %.3f s, cp %.3f s: %.2f x\n", mib, print, copy, print / copy);
 
-    MakeFile(source, largeMib);
-    long before = ResidentKiB();
+    bench::MakeFile(source, largeMib);
+    long before = bench::ResidentKiB();
     double large = BridgePrint(source);
-    long grown = ResidentKiB() - before;
+    long grown = bench::ResidentKiB() - before;
     EmptyDrawer(drawer);
     while (Message* notice = IExec->GetMsg(notifyPort)) IExec->ReplyMsg(notice);
     printf("spooling a %ld MiB job: %.3f s, resident memory grew by %ld KiB\n", largeMib, large, grown);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_support.h"
 #include "host/display.h"
 #include "host/display_control.h"
 #include "platform/graphics.h"
@@ -18,12 +19,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::Clock;
+using bench::Median;
 
 double MillisPer(Clock::duration d, long n) {
     return std::chrono::duration<double, std::milli>(d).count() / n;

@@ -17,20 +17,17 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
 constexpr LONG kBuffer = 64 * 1024;
 
 DOSIFace* IDOS = nullptr;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double MiBPerSecond(long mib, Clock::duration elapsed) {
     return mib / std::chrono::duration<double>(elapsed).count();

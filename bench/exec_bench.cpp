@@ -11,20 +11,17 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
 #include "exec/kernel.h"
 #include "platform/host.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
 
 double NanosPer(Clock::duration elapsed, long count) {
     return std::chrono::duration<double, std::nano>(elapsed).count() / count;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 double BaselinePingPong(long trips) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/format_text.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
@@ -32,19 +33,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Time(const std::function<void()>& body) {
-    auto start = Clock::now();
-    body();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
+using bench::Median;
+using bench::Time;
 void NewJobList() {
     while (Node* node = IExec->RemHead(&JobList)) FreeMemory(node);
     InitJobList();

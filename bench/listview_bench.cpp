@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "host/display.h"
 #include "platform/gadtools.h"
 #include "platform/graphics.h"
@@ -20,13 +21,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
 GraphicsIFace* G = nullptr;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double MicrosPer(Clock::duration d, long n) {
     return std::chrono::duration<double, std::micro>(d).count() / n;

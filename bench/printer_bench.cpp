@@ -18,41 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "host/bridge_print.h"
 #include "platform/host.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
 const size_t chunk = 512 * 1024;  // what a print job of the bridge reads at a time
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-long ResidentKiB() {
-    FILE* status = fopen("/proc/self/statm", "r");
-    long pages = 0, resident = 0;
-    if (status) {
-        if (fscanf(status, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        fclose(status);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-double Copy(const std::string& from, const std::string& to) {
-    std::vector<char> buffer(chunk);
-    auto start = Clock::now();
-    int in = open(from.c_str(), O_RDONLY);
-    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    for (ssize_t n; (n = read(in, buffer.data(), buffer.size())) > 0;) {
-        if (write(out, buffer.data(), static_cast<size_t>(n)) != n) break;
-    }
-    close(out);
-    close(in);
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 double Print(const std::string& from, const std::string& sink) {
     unlink(sink.c_str());  // the file sink appends
@@ -66,7 +40,7 @@ double Print(const std::string& from, const std::string& sink) {
     if (!bridge::StartPrintJob(job)) return -1;
     char reply[256];
     ssize_t n = read(answer[0], reply, sizeof reply);  // comes once the device is closed
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    double seconds = bench::Since(start);
     close(answer[0]);
     if (n < 3 || std::string(reply, 2) != "ok") return -1;
     return seconds;
@@ -83,26 +57,18 @@ int main(int argc, char** argv) {
     config.root = root.c_str();
     if (!BootPlatform(config)) return 1;
     std::string source = root + "/T/job";
-    {
-        std::vector<char> block(1 << 20);
-        for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>('a' + i % 26);
-        int fd = open(source.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        for (long i = 0; i < mib; ++i) {
-            if (write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size())) return 1;
-        }
-        close(fd);
-    }
+    if (!bench::MakeFile(source, mib)) return 1;
     std::vector<double> copies, prints;
-    long before = ResidentKiB();
+    long before = bench::ResidentKiB();
     for (int run = 0; run < runs; ++run) {
-        copies.push_back(Copy(source, root + "/T/copy"));
+        copies.push_back(bench::ReadWriteCopy(source, root + "/T/copy", chunk));
         prints.push_back(Print(source, root + "/Output/parallel0"));
         if (prints.back() < 0) {
             fprintf(stderr, "bench_printer: the print failed\n");
             return 1;
         }
     }
-    long grown = ResidentKiB() - before;
+    long grown = bench::ResidentKiB() - before;
     double copy = Median(copies);
     double print = Median(prints);
     printf("job of %ld MiB, median of %d runs\n", mib, runs);

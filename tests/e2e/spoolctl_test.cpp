@@ -10,23 +10,21 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "support/host_file.h"
 #include "support/program_process.h"
+#include "support/spoolctl_run.h"
 #include "support/temp_root.h"
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string errors;
-};
+using spoolctl_run::Result;
 
 // A loopback port nobody listens on right now.
 int FreePort() {
@@ -61,27 +59,21 @@ protected:
         ASSERT_TRUE(machine_.Start(options));
         ASSERT_TRUE(machine_.WaitFor([this] { return std::filesystem::exists(root_ + "/spoolsteward.sock"); }))
             << machine_.Errors();
-        // The bridge serves before the program has started its capture;
-        // spool.device opens (an empty job makes no file) once it has.
-        ASSERT_TRUE(machine_.WaitFor([this] {
-            return Run({"print", "--device", "spool.device", "--unit", "0"}).code == 0;
-        })) << machine_.Errors();
+        ASSERT_TRUE(machine_.WaitFor([this] { return spoolctl_run::Captures(root_); })) << machine_.Errors();
     }
 
     // Starts spoolctl with `args`; its standard input is `input` (a path)
-    // or /dev/null. Each run keeps its output apart, also in the test's
-    // forked children.
+    // or /dev/null.
     ProgramProcess& StartSpoolctl(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
-        std::string streams = "spoolctl-" + std::to_string(getpid()) + "-" + std::to_string(++runs_) + "-";
-        ProgramProcess& spoolctl = spoolctls_.emplace_back(root_, SPOOLCTL_BINARY, streams);
+        ProgramProcess& spoolctl = *spoolctls_.emplace_back(spoolctl_run::New(root_));
         EXPECT_TRUE(spoolctl.Start(args, input));
         return spoolctl;
     }
 
-    static Result Finish(ProgramProcess& spoolctl) { return {spoolctl.ExitCode(), spoolctl.Errors()}; }
+    static Result Finish(ProgramProcess& spoolctl) { return spoolctl_run::Finish(spoolctl); }
 
     Result Run(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
-        return Finish(StartSpoolctl(args, input));
+        return spoolctl_run::Run(root_, args, input);
     }
 
     // Runs these spoolctl commands at once; each must succeed.
@@ -113,9 +105,8 @@ protected:
     TempRoot temp_;
     const std::string root_ = temp_.Path().string();
     ProgramProcess machine_{root_};
-    std::deque<ProgramProcess> spoolctls_;
+    std::vector<std::unique_ptr<ProgramProcess>> spoolctls_;
     int printPort_ = 0;
-    int runs_ = 0;
 };
 
 // Printer output is caught into the spool drawer; a program that opens

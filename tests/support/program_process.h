@@ -76,11 +76,11 @@ public:
     }
 
     // Waits until `condition` holds, while the program runs; false when it
-    // ended first or 20 s passed.
+    // ended first or `seconds` passed.
     template <typename Condition>
-    bool WaitFor(Condition condition) {
+    bool WaitFor(Condition condition, int seconds = 20) {
         bool held = false;
-        Within(20, [&] {
+        Within(seconds, [&] {
             held = condition();
             return held || Ended();
         });
@@ -116,6 +116,7 @@ public:
     void Signal(int hostSignal) {
         if (pid_ > 0) kill(pid_, hostSignal);
     }
+    pid_t Pid() const { return pid_; }
 
     std::string Output() const { return HostFileContents(output_); }
     std::string Errors() const { return HostFileContents(errors_); }

@@ -4,9 +4,9 @@
 // - closed: no opener, no writer task. Open makes the sink take data and
 //   starts the unit's writer task; a second opener meanwhile gets DevBusy,
 //   as a port has one user at a time.
-// - open: BeginIO queues each CMD_WRITE (IOF_QUICK cleared) and wakes the
-//   writer task, which writes one request after the other to the sink and
-//   replies it; queries are answered at once in the caller's task.
+// - open: BeginIO queues each CMD_WRITE (IOF_QUICK cleared) and signals
+//   the writer task, which writes one request after the other to the sink
+//   and replies it; queries are answered at once in the caller's task.
 //   AbortIO takes a queued request back at once (IOERR_ABORTED) or makes
 //   the sink give up the request it is writing.
 // - closing: Close aborts what is still queued or being written, waits for
@@ -43,7 +43,8 @@ struct PortUnit {
     ULONG number = 0;
     std::unique_ptr<sinks::Sink> sink;
     std::mutex mutex;
-    std::condition_variable wake;  // the writer: work or stop; Close: the writer ended
+    std::condition_variable ended;  // Close: the writer ended
+    Task* writer = nullptr;         // told of work and of the stop by workSignal
     std::deque<IOStdReq*> queue;
     IOStdReq* current = nullptr;  // being written
     bool currentAborted = false;
@@ -78,10 +79,20 @@ void Reply(IORequest* request) {
     exec::ReplyMsg(&request->io_Message);
 }
 
+// The writer waits for work with the kernel's Wait, not on a condition of
+// its own: a client that sends chunk after chunk (the spool server's print)
+// then finds the writer still watching, and the request costs no wake-up of
+// a sleeping thread.
+const ULONG workSignal = SIGF_SINGLE;
+
 void RunWriter(PortDevice* device, PortUnit* unit) {
     std::unique_lock<std::mutex> lock(unit->mutex);
     for (;;) {
-        unit->wake.wait(lock, [&] { return !unit->queue.empty() || unit->stopping; });
+        while (unit->queue.empty() && !unit->stopping) {
+            lock.unlock();
+            exec::Wait(workSignal);  // a signal sent meanwhile is kept: none is lost
+            lock.lock();
+        }
         if (unit->queue.empty()) break;
         IOStdReq* request = unit->queue.front();
         unit->queue.pop_front();
@@ -107,7 +118,7 @@ void RunWriter(PortDevice* device, PortUnit* unit) {
         lock.lock();
     }
     unit->writerRunning = false;
-    unit->wake.notify_all();
+    unit->ended.notify_all();
 }
 
 LONG Fail(IORequest* request, BYTE error) {
@@ -134,7 +145,8 @@ LONG Open(IORequest* request, ULONG unitNumber, ULONG) {
         kernel::TaskStart start;
         start.name = device->name.c_str();
         start.body = [device, unit] { RunWriter(device, unit); };
-        started = kernel::StartTask(start) != nullptr;
+        unit->writer = kernel::StartTask(start);
+        started = unit->writer != nullptr;
         if (!started) unit->sink->Close();
     }
     if (!started) {
@@ -153,6 +165,10 @@ APTR Close(IORequest* request) {
     PortUnit* unit = UnitOf(request);
     std::deque<IOStdReq*> dropped;
     {
+        // The writer ends once it sees the stop, so it is told under the
+        // unit's lock; the kernel lock comes first, as in a BeginIO under
+        // Forbid.
+        kernel::KernelLock kernelLock;
         std::unique_lock<std::mutex> lock(unit->mutex);
         unit->stopping = true;
         dropped.swap(unit->queue);
@@ -160,7 +176,7 @@ APTR Close(IORequest* request) {
             unit->currentAborted = true;
             unit->sink->Abort();
         }
-        unit->wake.notify_all();
+        kernel::SignalLocked(unit->writer, workSignal);
     }
     for (IOStdReq* left : dropped) {
         left->io_Error = IOERR_ABORTED;
@@ -169,7 +185,7 @@ APTR Close(IORequest* request) {
     }
     {
         std::unique_lock<std::mutex> lock(unit->mutex);
-        unit->wake.wait(lock, [&] { return !unit->writerRunning; });
+        unit->ended.wait(lock, [&] { return !unit->writerRunning; });
     }
     unit->sink->Close();
     {
@@ -254,8 +270,8 @@ void BeginIO(IORequest* ioRequest) {
             {
                 std::lock_guard<std::mutex> guard(unit->mutex);
                 unit->queue.push_back(request);
-                unit->wake.notify_all();
             }
+            exec::Signal(unit->writer, workSignal);  // the writer runs until Close, which comes after
             return;
         case PDCMD_QUERY:
             Query(device, unit, ioRequest);

@@ -210,12 +210,14 @@ struct InterfaceData {
 };
 
 // One interface method: the function pointer NameMethod, which takes the
-// interface first, and the member Name that passes `this` on.
-#define PLATFORM_METHOD(Iface, Ret, Name, ...)                                    \
-    Ret (*Name##Method)(struct Iface * Self __VA_OPT__(, ) __VA_ARGS__);          \
-    template <typename... Args>                                                   \
-    Ret Name(Args&&... args) {                                                    \
-        return Name##Method(this, static_cast<Args&&>(args)...);                  \
+// interface first, and the member Name that passes `this` on. SetMethod may
+// swap the pointer while other tasks call through it, so the call reads it
+// atomically.
+#define PLATFORM_METHOD(Iface, Ret, Name, ...)                                                       \
+    Ret (*Name##Method)(struct Iface * Self __VA_OPT__(, ) __VA_ARGS__);                             \
+    template <typename... Args>                                                                      \
+    Ret Name(Args&&... args) {                                                                       \
+        return __atomic_load_n(&Name##Method, __ATOMIC_ACQUIRE)(this, static_cast<Args&&>(args)...); \
     }
 
 // The four methods every interface starts with.

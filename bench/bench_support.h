@@ -1,0 +1,83 @@
+// What the benchmarks share: timing, medians, the resident memory of a
+// process, the job files they print and the plain copy they are held
+// against.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds from `start` until now.
+inline double Since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Seconds that `body` takes.
+template <typename Body>
+double Time(Body body) {
+    auto start = Clock::now();
+    body();
+    return Since(start);
+}
+
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The median of `runs` results of `measure`.
+template <typename Measure>
+double MedianOf(int runs, Measure measure) {
+    std::vector<double> values;
+    for (int i = 0; i < runs; ++i) values.push_back(measure());
+    return Median(values);
+}
+
+// The resident memory of process `pid` (0: this one) in KiB, or -1 when
+// the process is not there.
+inline long ResidentKiB(pid_t pid = 0) {
+    std::ifstream status(pid ? "/proc/" + std::to_string(pid) + "/status" : std::string("/proc/self/status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+// Writes a job file of `mib` MiB of text; FALSE when it could not.
+inline bool MakeFile(const std::string& path, long mib) {
+    std::vector<char> block(1 << 20);
+    for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>('a' + i % 26);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (long i = 0; i < mib && ok; ++i)
+        ok = write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size());
+    return close(fd) == 0 && ok;
+}
+
+// Copies `from` to `to` with read() and write() of `bufferSize` bytes; the
+// seconds it took.
+inline double ReadWriteCopy(const std::string& from, const std::string& to, size_t bufferSize) {
+    std::vector<char> buffer(bufferSize);
+    auto start = Clock::now();
+    int in = open(from.c_str(), O_RDONLY);
+    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    for (ssize_t n; (n = read(in, buffer.data(), buffer.size())) > 0;) {
+        if (write(out, buffer.data(), static_cast<size_t>(n)) != n) break;
+    }
+    close(out);
+    close(in);
+    return Since(start);
+}
+
+}  // namespace bench
