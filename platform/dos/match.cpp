@@ -25,10 +25,10 @@ struct AChain {
         bool wild = false;
     };
     struct Level {
-        std::string drawer;  // as the pattern spells it, ending in '/' or ':' (or empty)
-        size_t part = 0;     // the part this level matches entries against
-        BPTR lock = ZERO;    // on the drawer, for a wild part
-        FileInfoBlock info;  // ExNext's place in the drawer
+        std::string drawer;    // as the pattern spells it, ending in '/' or ':' (or empty)
+        size_t part = 0;       // the part this level matches entries against
+        BPTR lock = ZERO;      // on the drawer, for a wild part
+        FileInfoBlock info;    // ExNext's place in the drawer
         bool visited = false;  // a literal part is looked up once
     };
     std::vector<std::unique_ptr<Part>> parts;
