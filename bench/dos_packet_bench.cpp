@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -310,6 +311,7 @@ int main(int argc, char** argv) {
     IExec->DropInterface(reinterpret_cast<Interface*>(IDOS));
     IExec->CloseLibrary(library);
     ShutdownPlatform();
-    rmdir(root.c_str());
+    // The root holds what the platform made on first start (host.conf, drawers).
+    std::filesystem::remove_all(root);
     return 0;
 }
