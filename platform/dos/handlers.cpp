@@ -44,14 +44,17 @@ std::condition_variable handlerEnded;
 std::map<HandlerKey, Handler*> handlers;
 std::vector<Handler*> everyHandler;  // what StopHandlers ends
 
-// Tests may hold packets back to see their senders work meanwhile.
+// Tests may hold packets back to see their senders work meanwhile. The
+// flag is read without the mutex first, so that a packet in a stream costs
+// the handler no lock for a gate that is open.
 std::mutex gateMutex;
 std::condition_variable gateOpened;
-bool packetsHeld = false;
+std::atomic<bool> packetsHeld{false};
 
 void PassGate() {
+    if (!packetsHeld.load(std::memory_order_acquire)) return;
     std::unique_lock<std::mutex> lock(gateMutex);
-    gateOpened.wait(lock, [] { return !packetsHeld; });
+    gateOpened.wait(lock, [] { return !packetsHeld.load(std::memory_order_relaxed); });
 }
 
 void Serve(DosPacket* packet) {
@@ -177,7 +180,7 @@ void StopHandlers() {
 
 void HoldPackets(bool held) {
     std::lock_guard<std::mutex> lock(gateMutex);
-    packetsHeld = held;
+    packetsHeld.store(held, std::memory_order_release);
     if (!held) gateOpened.notify_all();
 }
 

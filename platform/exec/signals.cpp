@@ -8,6 +8,14 @@
 // watch it holds no lock and has not announced a wait, so a Signal then
 // costs the sender no wake-up at all. tc_SigRecvd is therefore read and
 // written atomically, always changed under the kernel lock.
+//
+// A task whose last wait ended without sleeping is streaming (packets and
+// their replies, one after the other) and watches longer. On a busy or
+// virtual host a thread is sometimes off its processor for a while, and a
+// wake-up there can cost hundreds of microseconds; with the base window
+// alone, one late partner makes both sides of a stream sleep and wake each
+// other in turn from then on. A task whose last wait slept keeps the base
+// window, so an idle task costs little.
 #include <chrono>
 #include <thread>
 
@@ -19,6 +27,7 @@ namespace kernel {
 namespace {
 
 constexpr auto spinWindow = std::chrono::microseconds(50);
+constexpr auto streamingWindow = std::chrono::microseconds(500);
 
 ULONG Received(const Task* task) { return __atomic_load_n(&task->tc_SigRecvd, __ATOMIC_ACQUIRE); }
 
@@ -30,18 +39,26 @@ inline void CpuRelax() {
 #endif
 }
 
-// Watches for any of `signalSet` without the lock; true when one came.
-bool SpinFor(const Task* task, ULONG signalSet) {
+// Watches for any of `signalSet` without the lock; true when one came. A
+// streaming task goes on watching past the base window, but offers its
+// processor to any other thread at each look, so that it never keeps a
+// partner that shares the processor from running.
+bool SpinFor(const Task* task, ULONG signalSet, bool streaming) {
     static const bool worthIt = std::thread::hardware_concurrency() > 1;
     if (!worthIt) return false;
-    auto until = std::chrono::steady_clock::now() + spinWindow;
-    do {
+    auto start = std::chrono::steady_clock::now();
+    auto until = start + spinWindow;
+    auto giveUp = streaming ? start + streamingWindow : until;
+    for (;;) {
         for (int i = 0; i < 32; ++i) {
             if (Received(task) & signalSet) return true;
             CpuRelax();
         }
-    } while (std::chrono::steady_clock::now() < until);
-    return false;
+        auto now = std::chrono::steady_clock::now();
+        if (now < until) continue;
+        if (now >= giveUp) return false;
+        std::this_thread::yield();
+    }
 }
 
 }  // namespace
@@ -57,10 +74,12 @@ ULONG WaitLocked(KernelLock& lock, ULONG signalSet) {
     TaskHost* host = HostOf(task);
     if (!(Received(task) & signalSet)) {
         lock.Held().unlock();
-        SpinFor(task, signalSet);
+        SpinFor(task, signalSet, !host->lastWaitSlept);
         lock.Held().lock();
     }
+    host->lastWaitSlept = false;
     while (!(Received(task) & signalSet)) {
+        host->lastWaitSlept = true;
         task->tc_SigWait = signalSet;
         task->tc_State = TS_WAIT;
         host->wake.wait(lock.Held());

@@ -15,7 +15,8 @@ struct TaskHost {
     std::condition_variable wake;
     std::string name;
     TaskStart start;
-    bool adopted = false;  // a host thread made a task, not started by us
+    bool adopted = false;       // a host thread made a task, not started by us
+    bool lastWaitSlept = true;  // how long Wait watches before it sleeps (signals.cpp)
 };
 
 inline TaskHost* HostOf(Task* task) { return reinterpret_cast<TaskHost*>(task); }

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <filesystem>
 
 #include "dos_fixture.h"
 
@@ -145,6 +146,67 @@ TEST_F(Anchors, PlainNameAndMissingDrawer) {
     EXPECT_EQ(dos_->MatchFirst("zz#?", &anchor), ERROR_NO_MORE_ENTRIES);
     dos_->MatchEnd(&anchor);
     dos_->MatchEnd(&anchor);  // twice is harmless
+}
+
+// Wildcards in drawer parts: each matching drawer is read for the next part.
+class DrawerAnchors : public Anchors {
+protected:
+    void SetUp() override {
+        Anchors::SetUp();
+        for (const char* drawer : {"spool01", "Spool02", "spool03", "spool03/sub", "other"}) {
+            std::filesystem::create_directory(work_ + "/" + drawer);
+        }
+        for (const char* name : {"spool01/sw000a", "spool01/sw001b", "spool01/index", "Spool02/sw100",
+                                 "spool03/sub/sw200", "other/sw300", "spoolfile"}) {
+            WriteHostFile(name, "x");
+        }
+    }
+};
+
+TEST_F(DrawerAnchors, WildcardsInDrawerParts) {
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> found;
+    };
+    const Case cases[] = {
+        {"spool#?/sw#?", {"spool01/sw000a", "spool01/sw001b", "Spool02/sw100"}},
+        {"SPOOL0[12]/SW0#?", {"spool01/sw000a", "spool01/sw001b"}},
+        {"T:work/spool#?/sw1#?", {"T:work/Spool02/sw100"}},
+        {"#?/sw[13]#?", {"other/sw300", "Spool02/sw100"}},
+        {"spool#?/sub/sw#?", {"spool03/sub/sw200"}},
+        {"spool#?/INDEX", {"spool01/index"}},
+        {"spool#?/", {"spool01", "Spool02", "spool03"}},
+        {"sp#?/#?/sw#?", {"spool03/sub/sw200"}},
+        {"none#?/sw#?", {}},
+        {"spool01/~(sw#?)", {"spool01/index"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<char> memory(sizeof(AnchorPath) + 256);
+        auto* anchor = new (memory.data()) AnchorPath{};
+        anchor->ap_Strlen = 256;
+        EXPECT_EQ(Walk(c.pattern, anchor, true), c.found) << c.pattern;
+        EXPECT_TRUE(anchor->ap_Flags & APF_ITSWILD) << c.pattern;
+    }
+}
+
+TEST_F(DrawerAnchors, FoundEntryNamesAndBadDrawerParts) {
+    AnchorPath anchor{};
+    EXPECT_EQ(dos_->MatchFirst("spool0#?/sw00#?", &anchor), 0);
+    EXPECT_STREQ(anchor.ap_Info.fib_FileName, "sw000a");
+    EXPECT_EQ(anchor.ap_Info.fib_DirEntryType, ST_FILE);
+    EXPECT_EQ(dos_->MatchNext(&anchor), 0);
+    EXPECT_STREQ(anchor.ap_Info.fib_FileName, "sw001b");
+    dos_->MatchEnd(&anchor);  // in the middle of the walk: its locks go
+    EXPECT_EQ(dos_->MatchFirst("spool[0-9/sw#?", &anchor), ERROR_BAD_TEMPLATE);
+    dos_->MatchEnd(&anchor);
+    EXPECT_EQ(dos_->MatchFirst("nodrawer/spool#?/sw#?", &anchor), ERROR_OBJECT_NOT_FOUND);
+    dos_->MatchEnd(&anchor);
+    EXPECT_EQ(dos_->MatchFirst("spoolfile/#?", &anchor), ERROR_OBJECT_WRONG_TYPE);
+    dos_->MatchEnd(&anchor);
+    // Nothing of the walk holds the drawers any more.
+    BPTR lock = dos_->Lock("spool01", EXCLUSIVE_LOCK);
+    EXPECT_NE(lock, ZERO);
+    dos_->UnLock(lock);
 }
 
 }  // namespace
