@@ -25,6 +25,15 @@ public:
     std::unique_lock<std::mutex>& Held();  // the thread's hold, for condition waits
 };
 
+// Tells the processor that this thread waits in a loop for another one.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 // Gives up every hold the calling thread has (a task ending under Forbid).
 void ReleaseForbidOnExit(Task* task);
 

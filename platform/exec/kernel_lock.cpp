@@ -18,8 +18,17 @@ std::mutex kernelMutex;
 thread_local int holdDepth = 0;
 thread_local std::unique_lock<std::mutex> heldLock{kernelMutex, std::defer_lock};
 
+// Kernel calls hold the lock for a moment only: a thread that finds it
+// taken tries again a little while before it sleeps, since a sleep and its
+// wake-up cost far more than that moment (tasks handing messages back and
+// forth meet at the lock all the time).
 void Take() {
-    if (holdDepth++ == 0) heldLock.lock();
+    if (holdDepth++ != 0) return;
+    for (int tries = 0; tries < 200; ++tries) {
+        if (heldLock.try_lock()) return;
+        CpuRelax();
+    }
+    heldLock.lock();
 }
 
 void Give() {

@@ -31,14 +31,6 @@ constexpr auto streamingWindow = std::chrono::microseconds(500);
 
 ULONG Received(const Task* task) { return __atomic_load_n(&task->tc_SigRecvd, __ATOMIC_ACQUIRE); }
 
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
-
 // Watches for any of `signalSet` without the lock; true when one came. A
 // streaming task goes on watching past the base window, but offers its
 // processor to any other thread at each look, so that it never keeps a
