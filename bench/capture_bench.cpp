@@ -10,7 +10,6 @@
 //
 // Each time is the median of the runs.
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,13 +22,13 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "bridge_print_timing.h"
 #include "capture/interception.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
 #include "core/settings.h"
 #include "core/wedge_table.h"
 #include "exec/kernel.h"
-#include "host/bridge_print.h"
 #include "platform/host.h"
 #include "platform/printer.h"
 
@@ -92,25 +91,6 @@ double Copy(const std::string& from, const std::string& to) {
     return seconds;
 }
 
-// The bridge's print of `from` through printer.device, as "spoolctl
-// print" asks for it: the time until the answer, which comes once the
-// job is on disk.
-double BridgePrint(const std::string& from) {
-    int answer[2];
-    socketpair(AF_UNIX, SOCK_STREAM, 0, answer);
-    auto start = Clock::now();
-    bridge::PrintJob job;
-    job.dataFd = open(from.c_str(), O_RDONLY);
-    job.replyFd = answer[1];
-    job.name = "bench";
-    if (!bridge::StartPrintJob(job)) return -1;
-    char reply[256];
-    ssize_t n = read(answer[0], reply, sizeof reply);
-    double seconds = Since(start);
-    close(answer[0]);
-    return n >= 2 && std::string(reply, 2) == "ok" ? seconds : -1;
-}
-
 void EmptyDrawer(const std::string& drawer) {
     for (const auto& entry : std::filesystem::directory_iterator(drawer)) std::filesystem::remove(entry.path());
 }
@@ -170,7 +150,7 @@ int main(int argc, char** argv) {
     bench::MakeFile(source, mib);
     double copy = bench::MedianOf(runs, [&] { return Copy(source, root + "/copy"); });
     double print = bench::MedianOf(runs, [&] {
-        double seconds = BridgePrint(source);
+        double seconds = bench::BridgePrint(source);
         EmptyDrawer(drawer);
         while (Message* notice = IExec->GetMsg(notifyPort)) IExec->ReplyMsg(notice);
         return seconds;
@@ -179,7 +159,7 @@ int main(int argc, char** argv) {
 
     bench::MakeFile(source, largeMib);
     long before = bench::ResidentKiB();
-    double large = BridgePrint(source);
+    double large = bench::BridgePrint(source);
     long grown = bench::ResidentKiB() - before;
     EmptyDrawer(drawer);
     while (Message* notice = IExec->GetMsg(notifyPort)) IExec->ReplyMsg(notice);

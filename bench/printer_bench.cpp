@@ -7,7 +7,6 @@
 //   bench_printer [MiB per job] [runs]
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +18,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "host/bridge_print.h"
+#include "bridge_print_timing.h"
 #include "platform/host.h"
 
 namespace {
@@ -30,20 +29,7 @@ const size_t chunk = 512 * 1024;  // what a print job of the bridge reads at a t
 
 double Print(const std::string& from, const std::string& sink) {
     unlink(sink.c_str());  // the file sink appends
-    int answer[2];
-    socketpair(AF_UNIX, SOCK_STREAM, 0, answer);
-    auto start = Clock::now();
-    bridge::PrintJob job;
-    job.dataFd = open(from.c_str(), O_RDONLY);
-    job.replyFd = answer[1];
-    job.name = "bench";
-    if (!bridge::StartPrintJob(job)) return -1;
-    char reply[256];
-    ssize_t n = read(answer[0], reply, sizeof reply);  // comes once the device is closed
-    double seconds = bench::Since(start);
-    close(answer[0]);
-    if (n < 3 || std::string(reply, 2) != "ok") return -1;
-    return seconds;
+    return bench::BridgePrint(from);
 }
 
 }  // namespace

@@ -142,6 +142,25 @@ const APTR* DeviceVectors() {
     return vectors;
 }
 
+// What a device of the table above does last in a successful Open: the
+// request belongs to `unit`, and the device counts one more opener.
+inline LONG DeviceOpened(IORequest* request, Unit* unit) {
+    request->io_Unit = unit;
+    KernelLock lock;
+    request->io_Device->dd_Library.lib_OpenCnt++;
+    return 0;
+}
+
+// What it does last in Close: one opener less, and the request marked as
+// no longer open.
+inline APTR DeviceClosed(IORequest* request) {
+    KernelLock lock;
+    request->io_Device->dd_Library.lib_OpenCnt--;
+    request->io_Device = reinterpret_cast<Device*>(-1);
+    request->io_Unit = reinterpret_cast<Unit*>(-1);
+    return nullptr;
+}
+
 // Boot and shutdown of exec itself (ExecBase, IExec, the lists).
 bool BootExec();
 bool ShutdownExec();

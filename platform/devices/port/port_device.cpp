@@ -155,10 +155,7 @@ LONG Open(IORequest* request, ULONG unitNumber, ULONG) {
         unit->writerRunning = false;
         return Fail(request, IOERR_OPENFAIL);
     }
-    request->io_Unit = reinterpret_cast<Unit*>(unit);
-    kernel::KernelLock lock;
-    request->io_Device->dd_Library.lib_OpenCnt++;
-    return 0;
+    return kernel::DeviceOpened(request, reinterpret_cast<Unit*>(unit));
 }
 
 APTR Close(IORequest* request) {
@@ -192,11 +189,7 @@ APTR Close(IORequest* request) {
         std::lock_guard<std::mutex> guard(unit->mutex);
         unit->open = false;
     }
-    kernel::KernelLock lock;
-    request->io_Device->dd_Library.lib_OpenCnt--;
-    request->io_Device = reinterpret_cast<Device*>(-1);
-    request->io_Unit = reinterpret_cast<Unit*>(-1);
-    return nullptr;
+    return kernel::DeviceClosed(request);
 }
 
 // A request too short for the record a command fills. Hand-made requests

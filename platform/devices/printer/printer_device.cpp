@@ -233,21 +233,14 @@ LONG Open(IORequest* request, ULONG unit, ULONG) {
     // software interrupt.
     state->forward = *state->portRequest;
     state->forward.IOSer.io_Message.mn_ReplyPort = &state->replies;
-    request->io_Unit = reinterpret_cast<Unit*>(state);
-    kernel::KernelLock lock;
-    request->io_Device->dd_Library.lib_OpenCnt++;
-    return 0;
+    return kernel::DeviceOpened(request, reinterpret_cast<Unit*>(state));
 }
 
 APTR Close(IORequest* request) {
     PrinterState* state = StateOf(request->io_Device);
     EndWrites(state);
     EndOpenPeriod(state);
-    kernel::KernelLock lock;
-    request->io_Device->dd_Library.lib_OpenCnt--;
-    request->io_Device = reinterpret_cast<Device*>(-1);
-    request->io_Unit = reinterpret_cast<Unit*>(-1);
-    return nullptr;
+    return kernel::DeviceClosed(request);
 }
 
 void BeginIO(IORequest* ioRequest) {

@@ -66,18 +66,7 @@ LONG Open(IORequest* request, ULONG unit, ULONG) {
         return IOERR_OPENFAIL;
     }
     // The unit number is all a unit is here; io_Unit carries it.
-    request->io_Unit = reinterpret_cast<Unit*>(static_cast<uintptr_t>(unit));
-    kernel::KernelLock lock;
-    request->io_Device->dd_Library.lib_OpenCnt++;
-    return 0;
-}
-
-APTR Close(IORequest* request) {
-    kernel::KernelLock lock;
-    request->io_Device->dd_Library.lib_OpenCnt--;
-    request->io_Device = reinterpret_cast<Device*>(-1);
-    request->io_Unit = reinterpret_cast<Unit*>(-1);
-    return nullptr;
+    return kernel::DeviceOpened(request, reinterpret_cast<Unit*>(static_cast<uintptr_t>(unit)));
 }
 
 void BeginIO(IORequest* ioRequest) {
@@ -128,7 +117,7 @@ void AbortIO(IORequest* ioRequest) {
 
 Device* CreateTimerDevice() {
     auto* device = reinterpret_cast<Device*>(kernel::MakeLibrary(
-        TIMERNAME, 53, 1, sizeof(Device), {{"__device", kernel::DeviceVectors<Open, Close, BeginIO, AbortIO>()}}));
+        TIMERNAME, 53, 1, sizeof(Device), {{"__device", kernel::DeviceVectors<Open, kernel::DeviceClosed, BeginIO, AbortIO>()}}));
     if (!device) return nullptr;
     device->dd_Library.lib_IdString = const_cast<char*>("timer 53.1");
     state = new TimerState();
