@@ -74,11 +74,21 @@ TEST_F(MemoryPool, TasksAllocateAndFreeSideBySide) {
                 block[0] = static_cast<unsigned char>(t + 1);
                 FreeMemory(block);
             }
+            // Counted and told under Forbid: once the test sees the last
+            // count, no task touches it any more.
+            IExec->Forbid();
             ++finished;
             IExec->Signal(parent, SIGBREAKF_CTRL_D);
+            IExec->Permit();
         });
     }
-    while (finished < kTasks) IExec->Wait(SIGBREAKF_CTRL_D);
+    for (;;) {
+        IExec->Forbid();
+        bool allDone = finished == kTasks;
+        IExec->Permit();
+        if (allDone) break;
+        IExec->Wait(SIGBREAKF_CTRL_D);
+    }
     for (int t = 0; t < kTasks; ++t) EXPECT_EQ(failures[t], 0) << t;
 }
 
