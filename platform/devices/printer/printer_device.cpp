@@ -7,7 +7,7 @@
 //   and neither fails. A second Open by the client that has the device
 //   fails rather than wait for itself.
 // - starting (in Open, in the client's task): the device's task
-//   "printer.device" is started; it makes its ports and the port request
+//   "printer.device" is started; it makes its reply port and the port request
 //   and reads the printer preferences. Then the client opens the port
 //   device those name with that request through IExec->OpenDevice: the
 //   request's reply port belongs to the task "printer.device", and the
