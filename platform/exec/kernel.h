@@ -23,6 +23,10 @@ public:
     KernelLock(const KernelLock&) = delete;
     KernelLock& operator=(const KernelLock&) = delete;
     std::unique_lock<std::mutex>& Held();  // the thread's hold, for condition waits
+    // Lets the mutex go for a while and takes it back, the nesting kept;
+    // the taking back tries a moment before it sleeps, as the first take.
+    void Leave();
+    void Reenter();
 };
 
 // Tells the processor that this thread waits in a loop for another one.

@@ -22,13 +22,16 @@ thread_local std::unique_lock<std::mutex> heldLock{kernelMutex, std::defer_lock}
 // taken tries again a little while before it sleeps, since a sleep and its
 // wake-up cost far more than that moment (tasks handing messages back and
 // forth meet at the lock all the time).
-void Take() {
-    if (holdDepth++ != 0) return;
+void Lock() {
     for (int tries = 0; tries < 200; ++tries) {
         if (heldLock.try_lock()) return;
         CpuRelax();
     }
     heldLock.lock();
+}
+
+void Take() {
+    if (holdDepth++ == 0) Lock();
 }
 
 void Give() {
@@ -42,6 +45,8 @@ std::mutex& KernelMutex() { return kernelMutex; }
 KernelLock::KernelLock() { Take(); }
 KernelLock::~KernelLock() { Give(); }
 std::unique_lock<std::mutex>& KernelLock::Held() { return heldLock; }
+void KernelLock::Leave() { heldLock.unlock(); }
+void KernelLock::Reenter() { Lock(); }
 
 void ReleaseForbidOnExit(Task* task) {
     if (holdDepth > 0) {

@@ -65,9 +65,9 @@ ULONG WaitLocked(KernelLock& lock, ULONG signalSet) {
     if (!task || !signalSet) return 0;
     TaskHost* host = HostOf(task);
     if (!(Received(task) & signalSet)) {
-        lock.Held().unlock();
+        lock.Leave();
         SpinFor(task, signalSet, !host->lastWaitSlept);
-        lock.Held().lock();
+        lock.Reenter();
     }
     host->lastWaitSlept = false;
     while (!(Received(task) & signalSet)) {

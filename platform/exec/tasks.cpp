@@ -4,6 +4,8 @@
 // the thread runs `body`, then `finish`, leaves any Forbid, takes the task
 // off the list and frees the record. Priorities are recorded and reported;
 // the host schedules the threads.
+#include <pthread.h>
+
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -46,6 +48,11 @@ TaskHost* MakeTask(CONST_STRPTR name, LONG priority, bool isProcess) {
 void RunTask(TaskHost* host) {
     Task* task = &host->process.pr_Task;
     currentTask = task;
+    // The host thread carries the task's name (cut to what Linux keeps),
+    // so debuggers and profilers tell the tasks apart.
+    char threadName[16] = {};
+    std::strncpy(threadName, host->name.c_str(), sizeof threadName - 1);
+    pthread_setname_np(pthread_self(), threadName);
     host->start.body();
     if (host->start.finish) host->start.finish(task);
     ReleaseForbidOnExit(task);
