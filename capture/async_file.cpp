@@ -47,10 +47,13 @@ void SetPortAction(AsyncFile* file, UBYTE action) {
 // result.
 LONG WaitPacket(AsyncFile* file) {
     while (file->pending) {
-        SetPortAction(file, PA_SIGNAL);
-        IExec->WaitPort(&file->port);
-        IExec->GetMsg(&file->port);
-        SetPortAction(file, PA_IGNORE);
+        // A packet already home is taken without arming the port.
+        if (!IExec->GetMsg(&file->port)) {
+            SetPortAction(file, PA_SIGNAL);
+            IExec->WaitPort(&file->port);
+            IExec->GetMsg(&file->port);
+            SetPortAction(file, PA_IGNORE);
+        }
         file->pending = 0;
         DosPacket* packet = &file->packet.sp_Pkt;
         if (packet->dp_Res1 == -1 &&

@@ -3,6 +3,7 @@
 // the tables of built-in libraries and devices. Program code never sees it.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <mutex>
@@ -73,6 +74,9 @@ bool AllocationAllowed();
 void SignalLocked(Task* task, ULONG signals);
 // Waits for any of `signalSet`; kernel lock held by the caller's `lock`.
 ULONG WaitLocked(KernelLock& lock, ULONG signalSet);
+// Watches the calling task's signals for `window` without sleeping and
+// without the lock; TRUE when one of `signalSet` came (it stays received).
+bool WatchSignals(ULONG signalSet, std::chrono::microseconds window);
 
 // The Obtain and Release that most vector tables use: they raise and lower
 // Data.RefCount and return its previous value.

@@ -16,6 +16,7 @@
 // alone, one late partner makes both sides of a stream sleep and wake each
 // other in turn from then on. A task whose last wait slept keeps the base
 // window, so an idle task costs little.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -31,16 +32,16 @@ constexpr auto streamingWindow = std::chrono::microseconds(500);
 
 ULONG Received(const Task* task) { return __atomic_load_n(&task->tc_SigRecvd, __ATOMIC_ACQUIRE); }
 
-// Watches for any of `signalSet` without the lock; true when one came. A
-// streaming task goes on watching past the base window, but offers its
-// processor to any other thread at each look, so that it never keeps a
-// partner that shares the processor from running.
-bool SpinFor(const Task* task, ULONG signalSet, bool streaming) {
+// Watches for any of `signalSet` without the lock for `window`; true when
+// one came. Past the base window the watch offers its processor to any
+// other thread at each look, so that it never keeps a partner that shares
+// the processor from running.
+bool SpinFor(const Task* task, ULONG signalSet, std::chrono::microseconds window) {
     static const bool worthIt = std::thread::hardware_concurrency() > 1;
     if (!worthIt) return false;
     auto start = std::chrono::steady_clock::now();
-    auto until = start + spinWindow;
-    auto giveUp = streaming ? start + streamingWindow : until;
+    auto until = start + std::min(window, spinWindow);
+    auto giveUp = start + window;
     for (;;) {
         for (int i = 0; i < 32; ++i) {
             if (Received(task) & signalSet) return true;
@@ -66,7 +67,7 @@ ULONG WaitLocked(KernelLock& lock, ULONG signalSet) {
     TaskHost* host = HostOf(task);
     if (!(Received(task) & signalSet)) {
         lock.Leave();
-        SpinFor(task, signalSet, !host->lastWaitSlept);
+        SpinFor(task, signalSet, host->lastWaitSlept ? spinWindow : streamingWindow);
         lock.Reenter();
     }
     host->lastWaitSlept = false;
@@ -81,6 +82,11 @@ ULONG WaitLocked(KernelLock& lock, ULONG signalSet) {
     ULONG received = Received(task) & signalSet;
     __atomic_fetch_and(&task->tc_SigRecvd, ~received, __ATOMIC_RELAXED);
     return received;
+}
+
+bool WatchSignals(ULONG signalSet, std::chrono::microseconds window) {
+    Task* task = CurrentTask();
+    return task && SpinFor(task, signalSet, window);
 }
 
 }  // namespace kernel

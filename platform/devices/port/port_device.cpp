@@ -7,6 +7,8 @@
 // - open: BeginIO queues each CMD_WRITE (IOF_QUICK cleared) and signals
 //   the writer task, which writes one request after the other to the sink
 //   and replies it; queries are answered at once in the caller's task.
+//   Data a sink holds back goes out before the reply of a request its
+//   sender waits for (DoIO), and once no request has come for a moment.
 //   AbortIO takes a queued request back at once (IOERR_ABORTED) or makes
 //   the sink give up the request it is writing.
 // - closing: Close aborts what is still queued or being written, waits for
@@ -17,6 +19,7 @@
 
 #include <strings.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdio>
@@ -39,13 +42,18 @@ namespace port {
 
 namespace {
 
+struct Queued {
+    IOStdReq* request;
+    bool waitedFor;  // sent with IOF_QUICK (DoIO): its data is out when it is replied
+};
+
 struct PortUnit {
     ULONG number = 0;
     std::unique_ptr<sinks::Sink> sink;
     std::mutex mutex;
     std::condition_variable ended;  // Close: the writer ended
     Task* writer = nullptr;         // told of work and of the stop by workSignal
-    std::deque<IOStdReq*> queue;
+    std::deque<Queued> queue;
     IOStdReq* current = nullptr;  // being written
     bool currentAborted = false;
     bool open = false;
@@ -84,17 +92,37 @@ void Reply(IORequest* request) {
 // then finds the writer still watching, and the request costs no wake-up of
 // a sleeping thread.
 const ULONG workSignal = SIGF_SINGLE;
+// How long data a sink holds back waits for the next request of a stream.
+constexpr std::chrono::microseconds holdWindow{200};
+
+// Waits for work; first hands on what the sink holds once no request has
+// come within the hold window. Unit lock held on entry and on return.
+void AwaitWork(PortUnit* unit, std::unique_lock<std::mutex>& lock) {
+    while (unit->queue.empty() && !unit->stopping) {
+        bool holding = unit->sink->Holds();
+        lock.unlock();
+        if (!holding) {
+            exec::Wait(workSignal);  // a signal sent meanwhile is kept: none is lost
+            lock.lock();
+            continue;
+        }
+        // The signal may stand from a request already taken; only one sent
+        // from now on may end the watch. The queue is looked at again after.
+        exec::SetSignal(0, workSignal);
+        lock.lock();
+        if (!unit->queue.empty() || unit->stopping) break;
+        lock.unlock();
+        if (!kernel::WatchSignals(workSignal, holdWindow)) unit->sink->Flush();
+        lock.lock();
+    }
+}
 
 void RunWriter(PortDevice* device, PortUnit* unit) {
     std::unique_lock<std::mutex> lock(unit->mutex);
     for (;;) {
-        while (unit->queue.empty() && !unit->stopping) {
-            lock.unlock();
-            exec::Wait(workSignal);  // a signal sent meanwhile is kept: none is lost
-            lock.lock();
-        }
+        AwaitWork(unit, lock);
         if (unit->queue.empty()) break;
-        IOStdReq* request = unit->queue.front();
+        auto [request, waitedFor] = unit->queue.front();
         unit->queue.pop_front();
         unit->current = request;
         unit->currentAborted = false;
@@ -105,6 +133,7 @@ void RunWriter(PortDevice* device, PortUnit* unit) {
                            ? ULONG(strlen(static_cast<const char*>(request->io_Data)) + 1)
                            : request->io_Length;
         sinks::WriteResult result = unit->sink->Write(data, length);
+        if (waitedFor) unit->sink->Flush();
         lock.lock();
         request->io_Actual = result.written;
         if (unit->currentAborted || result.how == sinks::WriteResult::Aborted) {
@@ -160,7 +189,7 @@ LONG Open(IORequest* request, ULONG unitNumber, ULONG) {
 
 APTR Close(IORequest* request) {
     PortUnit* unit = UnitOf(request);
-    std::deque<IOStdReq*> dropped;
+    std::deque<Queued> dropped;
     {
         // The writer ends once it sees the stop, so it is told under the
         // unit's lock; the kernel lock comes first, as in a BeginIO under
@@ -175,10 +204,10 @@ APTR Close(IORequest* request) {
         }
         kernel::SignalLocked(unit->writer, workSignal);
     }
-    for (IOStdReq* left : dropped) {
-        left->io_Error = IOERR_ABORTED;
-        left->io_Actual = 0;
-        Reply(reinterpret_cast<IORequest*>(left));
+    for (const Queued& left : dropped) {
+        left.request->io_Error = IOERR_ABORTED;
+        left.request->io_Actual = 0;
+        Reply(reinterpret_cast<IORequest*>(left.request));
     }
     {
         std::unique_lock<std::mutex> lock(unit->mutex);
@@ -259,10 +288,11 @@ void BeginIO(IORequest* ioRequest) {
                 ioRequest->io_Error = IOERR_BADADDRESS;
                 break;
             }
-            ioRequest->io_Flags &= ~IOF_QUICK;
             {
+                bool waitedFor = ioRequest->io_Flags & IOF_QUICK;
+                ioRequest->io_Flags &= ~IOF_QUICK;
                 std::lock_guard<std::mutex> guard(unit->mutex);
-                unit->queue.push_back(request);
+                unit->queue.push_back({request, waitedFor});
             }
             exec::Signal(unit->writer, workSignal);  // the writer runs until Close, which comes after
             return;
@@ -284,7 +314,7 @@ void AbortIO(IORequest* ioRequest) {
     {
         std::lock_guard<std::mutex> guard(unit->mutex);
         for (auto it = unit->queue.begin(); it != unit->queue.end(); ++it) {
-            if (*it == reinterpret_cast<IOStdReq*>(ioRequest)) {
+            if (it->request == reinterpret_cast<IOStdReq*>(ioRequest)) {
                 unit->queue.erase(it);
                 takenBack = true;
                 break;

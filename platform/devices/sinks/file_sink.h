@@ -1,6 +1,16 @@
 // A file sink: every print is appended to one host file, one after the
 // other.
+//
+// A regular file takes small writes into a buffer of its own and hands it
+// to the host in large pieces: a print comes as one request per spool
+// buffer (4 KiB by default), and a host write per request would cost more
+// than moving the data. The buffer goes out when it is full, when the
+// writer task calls Flush (a request that was waited for, or no further
+// request for a moment) and on Close. A FIFO or a device named by a file
+// sink is written as each request comes.
 #pragma once
+
+#include <vector>
 
 #include "devices/sinks/sink.h"
 
@@ -14,10 +24,18 @@ public:
     void Close() override;
     WriteResult Write(const UBYTE* data, ULONG length) override;
     PrinterLines Query() override { return {}; }  // a file is always ready
+    bool Holds() const override { return !held_.empty(); }
+    void Flush() override;
 
 private:
+    bool WriteHeld();
+
     std::string path_;
     int fd_ = -1;
+    bool buffered_ = false;
+    bool flushFailed_ = false;  // reported by the next write
+    std::vector<UBYTE> held_;
+    AbortEvent neverAborted_;  // data held was taken: no abort drops it
 };
 
 }  // namespace sinks

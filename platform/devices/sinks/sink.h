@@ -56,6 +56,10 @@ public:
     virtual WriteResult Write(const UBYTE* data, ULONG length) = 0;
     virtual PrinterLines Query() = 0;
     virtual bool AnswersDeviceQuery() { return true; }
+    // A sink may keep written data back, to hand it on in larger pieces;
+    // Holds tells whether it does now, and Flush hands it on.
+    virtual bool Holds() const { return false; }
+    virtual void Flush() {}
     // Makes a running write return (any task); Rearm, before the next
     // write, takes the abort back.
     virtual void Abort() { abort_.Raise(); }

@@ -54,6 +54,20 @@ TEST_F(PortDevice, UnitZeroAppendsEachOpenPeriodToItsFile) {
     EXPECT_EQ(Contents("Output/serial0"), "s");
 }
 
+// A file unit may keep a stream's data back for a moment, but a request
+// its sender waits for has its data in the file when it returns, and a
+// sent one arrives without a close once no further request comes.
+TEST_F(PortDevice, AFileUnitHasTheDataOfAWaitedForWriteInTheFileAtOnce) {
+    ASSERT_EQ(IExec->OpenDevice(PARALLELNAME, 2, Par(), 0), 0);
+    SendWrite(Par(), "sent ", 5);
+    EXPECT_EQ(IExec->WaitIO(Par()), 0);
+    EXPECT_TRUE(Eventually([&] { return Contents("Output/second") == "sent "; }));
+    EXPECT_EQ(Write(Par(), "waited", 6), 0);
+    EXPECT_EQ(Contents("Output/second"), "sent waited");
+    IExec->CloseDevice(Par());
+    EXPECT_EQ(Contents("Output/second"), "sent waited");
+}
+
 TEST_F(PortDevice, AUnitHasOneOpenerAndUnknownUnitsDoNotOpen) {
     IOExtPar* second = NewRequest<IOExtPar>();
     ASSERT_EQ(IExec->OpenDevice(PARALLELNAME, 2, Par(), 0), 0);

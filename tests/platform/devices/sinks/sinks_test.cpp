@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "devices/sinks/character_device_sink.h"
+#include "devices/sinks/file_sink.h"
 #include "devices/sinks/tcp_sink.h"
 
 namespace {
@@ -40,6 +41,55 @@ std::string ReadToEnd(int fd) {
     char buffer[4096];
     for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) data.append(buffer, static_cast<size_t>(n));
     return data;
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string data = fd >= 0 ? ReadToEnd(fd) : "";
+    if (fd >= 0) close(fd);
+    return data;
+}
+
+// A regular file keeps small writes back until Flush, a write that does
+// not fit or Close, and never reorders them; a large write goes straight
+// out behind what was held.
+TEST(FileSink, HoldsSmallWritesOfARegularFileAndKeepsTheirOrder) {
+    auto path = std::filesystem::temp_directory_path() / ("file_sink_" + std::to_string(getpid()));
+    std::filesystem::remove(path);
+    sinks::FileSink sink(path.string());
+    ASSERT_TRUE(sink.Open());
+    const UBYTE head[] = "head ";
+    EXPECT_EQ(sink.Write(head, 5).written, 5U);
+    EXPECT_TRUE(sink.Holds());
+    EXPECT_EQ(FileText(path), "");
+    sink.Flush();
+    EXPECT_FALSE(sink.Holds());
+    EXPECT_EQ(FileText(path), "head ");
+
+    std::string large(70000, 'L');
+    std::string expected = "head ";
+    for (int i = 0; i < 20; ++i) {  // 80 KB of small writes: the buffer fills and goes out on its own
+        std::string part(4000, static_cast<char>('a' + i));
+        EXPECT_EQ(sink.Write(reinterpret_cast<const UBYTE*>(part.data()), 4000).how, WriteResult::Done);
+        expected += part;
+    }
+    EXPECT_GT(FileText(path).size(), 5U);
+    EXPECT_EQ(sink.Write(reinterpret_cast<const UBYTE*>(large.data()), 70000).written, 70000U);
+    expected += large;
+    EXPECT_EQ(sink.Write(head, 5).written, 5U);
+    expected += "head ";
+    sink.Close();
+    EXPECT_EQ(FileText(path), expected);
+    std::filesystem::remove(path);
+}
+
+TEST(FileSink, WritesANonRegularFileAtOnce) {
+    sinks::FileSink sink("/dev/null");
+    ASSERT_TRUE(sink.Open());
+    const UBYTE data[] = "x";
+    EXPECT_EQ(sink.Write(data, 1).written, 1U);
+    EXPECT_FALSE(sink.Holds());
+    sink.Close();
 }
 
 TEST(TcpSink, EachOpenPeriodIsOneConnectionWithItsData) {
