@@ -41,6 +41,9 @@ inline void CpuRelax() {
 
 // Gives up every hold the calling thread has (a task ending under Forbid).
 void ReleaseForbidOnExit(Task* task);
+// TRUE when the calling thread holds the kernel lock (a Forbid, or a call
+// made from inside another kernel call).
+bool HoldsKernelLock();
 
 // How to start a task. `prepare` runs before the new thread starts and may
 // fill the record (a process's DOS fields); `body` is the task's code;
@@ -74,9 +77,8 @@ bool AllocationAllowed();
 void SignalLocked(Task* task, ULONG signals);
 // Waits for any of `signalSet`; kernel lock held by the caller's `lock`.
 ULONG WaitLocked(KernelLock& lock, ULONG signalSet);
-// Watches the calling task's signals for `window` without sleeping and
-// without the lock; TRUE when one of `signalSet` came (it stays received).
-bool WatchSignals(ULONG signalSet, std::chrono::microseconds window);
+// Wait, but for `timeout` at most (host time); 0 when none came.
+ULONG WaitFor(ULONG signalSet, std::chrono::microseconds timeout);
 
 // The Obtain and Release that most vector tables use: they raise and lower
 // Data.RefCount and return its previous value.

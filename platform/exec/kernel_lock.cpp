@@ -41,6 +41,7 @@ void Give() {
 }  // namespace
 
 std::mutex& KernelMutex() { return kernelMutex; }
+bool HoldsKernelLock() { return holdDepth > 0; }
 
 KernelLock::KernelLock() { Take(); }
 KernelLock::~KernelLock() { Give(); }

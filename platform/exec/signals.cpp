@@ -32,26 +32,57 @@ constexpr auto streamingWindow = std::chrono::microseconds(500);
 
 ULONG Received(const Task* task) { return __atomic_load_n(&task->tc_SigRecvd, __ATOMIC_ACQUIRE); }
 
-// Watches for any of `signalSet` without the lock for `window`; true when
-// one came. Past the base window the watch offers its processor to any
-// other thread at each look, so that it never keeps a partner that shares
-// the processor from running.
-bool SpinFor(const Task* task, ULONG signalSet, std::chrono::microseconds window) {
+using Clock = std::chrono::steady_clock;
+
+// Watches for any of `signalSet` without the lock, until `deadline` at the
+// latest; true when one came. A streaming task goes on watching past the
+// base window, but offers its processor to any other thread at each look,
+// so that it never keeps a partner that shares the processor from running.
+bool SpinFor(const Task* task, ULONG signalSet, bool streaming, Clock::time_point deadline) {
     static const bool worthIt = std::thread::hardware_concurrency() > 1;
     if (!worthIt) return false;
-    auto start = std::chrono::steady_clock::now();
-    auto until = start + std::min(window, spinWindow);
-    auto giveUp = start + window;
+    auto start = Clock::now();
+    auto until = std::min(start + spinWindow, deadline);
+    auto giveUp = streaming ? std::min(start + streamingWindow, deadline) : until;
     for (;;) {
         for (int i = 0; i < 32; ++i) {
             if (Received(task) & signalSet) return true;
             CpuRelax();
         }
-        auto now = std::chrono::steady_clock::now();
+        auto now = Clock::now();
         if (now < until) continue;
         if (now >= giveUp) return false;
         std::this_thread::yield();
     }
+}
+
+// Waits for any of `signalSet` until `deadline` (Clock::time_point::max():
+// for ever); the signals that came, taken back, or 0.
+ULONG WaitUntil(KernelLock& lock, ULONG signalSet, Clock::time_point deadline) {
+    Task* task = CurrentTask();
+    if (!task || !signalSet) return 0;
+    TaskHost* host = HostOf(task);
+    if (!(Received(task) & signalSet)) {
+        lock.Leave();
+        SpinFor(task, signalSet, !host->lastWaitSlept, deadline);
+        lock.Reenter();
+    }
+    host->lastWaitSlept = false;
+    while (!(Received(task) & signalSet)) {
+        host->lastWaitSlept = true;
+        task->tc_SigWait = signalSet;
+        task->tc_State = TS_WAIT;
+        if (deadline == Clock::time_point::max()) {
+            host->wake.wait(lock.Held());
+        } else if (host->wake.wait_until(lock.Held(), deadline) == std::cv_status::timeout) {
+            break;
+        }
+    }
+    task->tc_SigWait = 0;
+    task->tc_State = TS_RUN;
+    ULONG received = Received(task) & signalSet;
+    __atomic_fetch_and(&task->tc_SigRecvd, ~received, __ATOMIC_RELAXED);
+    return received;
 }
 
 }  // namespace
@@ -62,31 +93,12 @@ void SignalLocked(Task* task, ULONG signals) {
 }
 
 ULONG WaitLocked(KernelLock& lock, ULONG signalSet) {
-    Task* task = CurrentTask();
-    if (!task || !signalSet) return 0;
-    TaskHost* host = HostOf(task);
-    if (!(Received(task) & signalSet)) {
-        lock.Leave();
-        SpinFor(task, signalSet, host->lastWaitSlept ? spinWindow : streamingWindow);
-        lock.Reenter();
-    }
-    host->lastWaitSlept = false;
-    while (!(Received(task) & signalSet)) {
-        host->lastWaitSlept = true;
-        task->tc_SigWait = signalSet;
-        task->tc_State = TS_WAIT;
-        host->wake.wait(lock.Held());
-    }
-    task->tc_SigWait = 0;
-    task->tc_State = TS_RUN;
-    ULONG received = Received(task) & signalSet;
-    __atomic_fetch_and(&task->tc_SigRecvd, ~received, __ATOMIC_RELAXED);
-    return received;
+    return WaitUntil(lock, signalSet, Clock::time_point::max());
 }
 
-bool WatchSignals(ULONG signalSet, std::chrono::microseconds window) {
-    Task* task = CurrentTask();
-    return task && SpinFor(task, signalSet, window);
+ULONG WaitFor(ULONG signalSet, std::chrono::microseconds timeout) {
+    KernelLock lock;
+    return WaitUntil(lock, signalSet, Clock::now() + timeout);
 }
 
 }  // namespace kernel

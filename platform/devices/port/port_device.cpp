@@ -7,10 +7,15 @@
 // - open: BeginIO queues each CMD_WRITE (IOF_QUICK cleared) and signals
 //   the writer task, which writes one request after the other to the sink
 //   and replies it; queries are answered at once in the caller's task.
-//   Data a sink holds back goes out before the reply of a request its
-//   sender waits for (DoIO), and once no request has come for a moment.
-//   AbortIO takes a queued request back at once (IOERR_ABORTED) or makes
-//   the sink give up the request it is writing.
+//   A sink that takes data at once (a regular file) is written by BeginIO
+//   itself, in the caller's task, when nothing is queued or being written
+//   and the caller is not under Forbid; the request is then done at once
+//   (replied, or left quick for DoIO), and a print costs no task switch
+//   per chunk. AbortIO takes a queued request back at once (IOERR_ABORTED)
+//   or makes the sink give up the request it is writing.
+// - held data: data a sink holds back goes out before the reply of a
+//   request its sender waits for (DoIO); otherwise the writer hands it on
+//   once a moment has passed without a further write.
 // - closing: Close aborts what is still queued or being written, waits for
 //   the writer task to end and closes the sink; the unit is closed again.
 // Requests are replied with no lock of the unit held, so a client that
@@ -19,6 +24,7 @@
 
 #include <strings.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -51,6 +57,11 @@ struct PortUnit {
     ULONG number = 0;
     std::unique_ptr<sinks::Sink> sink;
     std::mutex mutex;
+    // Taken around every use of the sink after the open, by the writer and
+    // by BeginIO's own writes; taken after `mutex` when both are held.
+    std::mutex sinkMutex;
+    bool writesAtOnce = false;               // for this open period
+    std::atomic<ULONG> writesInCaller{0};    // how many BeginIO wrote itself
     std::condition_variable ended;  // Close: the writer ended
     Task* writer = nullptr;         // told of work and of the stop by workSignal
     std::deque<Queued> queue;
@@ -92,28 +103,52 @@ void Reply(IORequest* request) {
 // then finds the writer still watching, and the request costs no wake-up of
 // a sleeping thread.
 const ULONG workSignal = SIGF_SINGLE;
-// How long data a sink holds back waits for the next request of a stream.
+// How long data a sink holds back waits for a further write.
 constexpr std::chrono::microseconds holdWindow{200};
 
-// Waits for work; first hands on what the sink holds once no request has
-// come within the hold window. Unit lock held on entry and on return.
+bool SinkHolds(PortUnit* unit) {
+    std::lock_guard<std::mutex> guard(unit->sinkMutex);
+    return unit->sink->Holds();
+}
+
+// Waits for work (a signal sent meanwhile is kept: none is lost). While the
+// sink holds data, the wait lasts a hold window at a time, and the data
+// goes out once a window has passed without a write. Unit lock held on
+// entry and on return.
 void AwaitWork(PortUnit* unit, std::unique_lock<std::mutex>& lock) {
     while (unit->queue.empty() && !unit->stopping) {
-        bool holding = unit->sink->Holds();
         lock.unlock();
-        if (!holding) {
-            exec::Wait(workSignal);  // a signal sent meanwhile is kept: none is lost
-            lock.lock();
-            continue;
+        if (!SinkHolds(unit)) {
+            exec::Wait(workSignal);
+        } else {
+            ULONG seen = unit->writesInCaller.load(std::memory_order_relaxed);
+            if (!kernel::WaitFor(workSignal, holdWindow)) {
+                std::lock_guard<std::mutex> guard(unit->sinkMutex);
+                if (unit->writesInCaller.load(std::memory_order_relaxed) == seen) unit->sink->Flush();
+            }
         }
-        // The signal may stand from a request already taken; only one sent
-        // from now on may end the watch. The queue is looked at again after.
-        exec::SetSignal(0, workSignal);
         lock.lock();
-        if (!unit->queue.empty() || unit->stopping) break;
-        lock.unlock();
-        if (!kernel::WatchSignals(workSignal, holdWindow)) unit->sink->Flush();
-        lock.lock();
+    }
+}
+
+ULONG LengthOf(const IOStdReq* request) {
+    return request->io_Length == nulTerminated ? ULONG(strlen(static_cast<const char*>(request->io_Data)) + 1)
+                                               : request->io_Length;
+}
+
+// Writes the request's data; sink lock held.
+sinks::WriteResult WriteRequest(PortUnit* unit, const Queued& queued) {
+    auto result = unit->sink->Write(static_cast<const UBYTE*>(queued.request->io_Data), LengthOf(queued.request));
+    if (queued.waitedFor) unit->sink->Flush();
+    return result;
+}
+
+void SetResult(PortDevice* device, IOStdReq* request, const sinks::WriteResult& result, bool aborted) {
+    request->io_Actual = result.written;
+    if (aborted || result.how == sinks::WriteResult::Aborted) {
+        request->io_Error = IOERR_ABORTED;
+    } else if (result.how == sinks::WriteResult::Failed) {
+        request->io_Error = device->kind == Kind::Parallel ? ParErr_LineErr : SerErr_LineErr;
     }
 }
 
@@ -122,25 +157,20 @@ void RunWriter(PortDevice* device, PortUnit* unit) {
     for (;;) {
         AwaitWork(unit, lock);
         if (unit->queue.empty()) break;
-        auto [request, waitedFor] = unit->queue.front();
+        Queued next = unit->queue.front();
         unit->queue.pop_front();
-        unit->current = request;
+        unit->current = next.request;
         unit->currentAborted = false;
-        unit->sink->Rearm();
         lock.unlock();
-        const auto* data = static_cast<const UBYTE*>(request->io_Data);
-        ULONG length = request->io_Length == nulTerminated
-                           ? ULONG(strlen(static_cast<const char*>(request->io_Data)) + 1)
-                           : request->io_Length;
-        sinks::WriteResult result = unit->sink->Write(data, length);
-        if (waitedFor) unit->sink->Flush();
-        lock.lock();
-        request->io_Actual = result.written;
-        if (unit->currentAborted || result.how == sinks::WriteResult::Aborted) {
-            request->io_Error = IOERR_ABORTED;
-        } else if (result.how == sinks::WriteResult::Failed) {
-            request->io_Error = device->kind == Kind::Parallel ? ParErr_LineErr : SerErr_LineErr;
+        sinks::WriteResult result;
+        {
+            std::lock_guard<std::mutex> guard(unit->sinkMutex);
+            unit->sink->Rearm();
+            result = WriteRequest(unit, next);
         }
+        lock.lock();
+        IOStdReq* request = next.request;
+        SetResult(device, request, result, unit->currentAborted);
         unit->current = nullptr;
         lock.unlock();
         Reply(reinterpret_cast<IORequest*>(request));
@@ -148,6 +178,29 @@ void RunWriter(PortDevice* device, PortUnit* unit) {
     }
     unit->writerRunning = false;
     unit->ended.notify_all();
+}
+
+// BeginIO's own write, entered with the unit lock held and nothing queued
+// or being written. The sink lock is taken before the unit lock goes, so a
+// request queued meanwhile is written after this one. Under Forbid the
+// writer does the write instead: the kernel lock is never held across host
+// I/O.
+void WriteInCaller(PortDevice* device, PortUnit* unit, const Queued& queued, std::unique_lock<std::mutex>& unitLock) {
+    sinks::WriteResult result;
+    bool startsHolding;
+    {
+        std::lock_guard<std::mutex> guard(unit->sinkMutex);
+        unitLock.unlock();
+        bool held = unit->sink->Holds();
+        unit->sink->Rearm();
+        result = WriteRequest(unit, queued);
+        startsHolding = !held && unit->sink->Holds();
+        unit->writesInCaller.fetch_add(1, std::memory_order_relaxed);
+    }
+    SetResult(device, queued.request, result, false);
+    if (startsHolding) exec::Signal(unit->writer, workSignal);  // to hand the data on in a while
+    // A DoIO's request stays quick and is done; any other is replied.
+    if (!queued.waitedFor) Reply(reinterpret_cast<IORequest*>(queued.request));
 }
 
 LONG Fail(IORequest* request, BYTE error) {
@@ -170,6 +223,7 @@ LONG Open(IORequest* request, ULONG unitNumber, ULONG) {
     }
     unit->sink->Rearm();  // an abort of the last period is over
     bool started = unit->sink->Open();
+    unit->writesAtOnce = started && unit->sink->TakesDataAtOnce();
     if (started) {
         kernel::TaskStart start;
         start.name = device->name.c_str();
@@ -213,7 +267,10 @@ APTR Close(IORequest* request) {
         std::unique_lock<std::mutex> lock(unit->mutex);
         unit->ended.wait(lock, [&] { return !unit->writerRunning; });
     }
-    unit->sink->Close();
+    {
+        std::lock_guard<std::mutex> guard(unit->sinkMutex);
+        unit->sink->Close();
+    }
     {
         std::lock_guard<std::mutex> guard(unit->mutex);
         unit->open = false;
@@ -289,10 +346,14 @@ void BeginIO(IORequest* ioRequest) {
                 break;
             }
             {
-                bool waitedFor = ioRequest->io_Flags & IOF_QUICK;
+                Queued queued{request, (ioRequest->io_Flags & IOF_QUICK) != 0};
+                std::unique_lock<std::mutex> guard(unit->mutex);
+                if (unit->writesAtOnce && unit->queue.empty() && !unit->current && !kernel::HoldsKernelLock()) {
+                    WriteInCaller(device, unit, queued, guard);
+                    return;
+                }
                 ioRequest->io_Flags &= ~IOF_QUICK;
-                std::lock_guard<std::mutex> guard(unit->mutex);
-                unit->queue.push_back({request, waitedFor});
+                unit->queue.push_back(queued);
             }
             exec::Signal(unit->writer, workSignal);  // the writer runs until Close, which comes after
             return;

@@ -4,10 +4,10 @@
 // A regular file takes small writes into a buffer of its own and hands it
 // to the host in large pieces: a print comes as one request per spool
 // buffer (4 KiB by default), and a host write per request would cost more
-// than moving the data. The buffer goes out when it is full, when the
-// writer task calls Flush (a request that was waited for, or no further
-// request for a moment) and on Close. A FIFO or a device named by a file
-// sink is written as each request comes.
+// than moving the data. The buffer goes out when it is full, on Flush (the
+// port device calls it for a request that was waited for, and when no
+// write has come for a moment) and on Close. A FIFO or a device named by a
+// file sink is written as each request comes.
 #pragma once
 
 #include <vector>
@@ -26,6 +26,7 @@ public:
     PrinterLines Query() override { return {}; }  // a file is always ready
     bool Holds() const override { return !held_.empty(); }
     void Flush() override;
+    bool TakesDataAtOnce() const override { return buffered_; }
 
 private:
     bool WriteHeld();

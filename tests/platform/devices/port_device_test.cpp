@@ -54,18 +54,31 @@ TEST_F(PortDevice, UnitZeroAppendsEachOpenPeriodToItsFile) {
     EXPECT_EQ(Contents("Output/serial0"), "s");
 }
 
-// A file unit may keep a stream's data back for a moment, but a request
-// its sender waits for has its data in the file when it returns, and a
-// sent one arrives without a close once no further request comes.
-TEST_F(PortDevice, AFileUnitHasTheDataOfAWaitedForWriteInTheFileAtOnce) {
+// A file unit is written in the sender's task, so a write is done when
+// BeginIO returns (a DoIO stays quick); under Forbid the writer task does
+// it after the Permit. The file may keep a stream's data back for a
+// moment, but a request its sender waits for has its data in the file
+// when it returns, and a sent one arrives without a close once no further
+// request comes.
+TEST_F(PortDevice, AFileUnitWritesInTheSendersTaskAndHandsTheDataOnSoon) {
     ASSERT_EQ(IExec->OpenDevice(PARALLELNAME, 2, Par(), 0), 0);
     SendWrite(Par(), "sent ", 5);
+    EXPECT_NE(IExec->CheckIO(Par()), nullptr);
     EXPECT_EQ(IExec->WaitIO(Par()), 0);
     EXPECT_TRUE(Eventually([&] { return Contents("Output/second") == "sent "; }));
-    EXPECT_EQ(Write(Par(), "waited", 6), 0);
-    EXPECT_EQ(Contents("Output/second"), "sent waited");
+
+    EXPECT_EQ(Write(Par(), "waited ", 7), 0);
+    EXPECT_TRUE(par_->IOPar.io_Flags & IOF_QUICK);
+    EXPECT_EQ(Contents("Output/second"), "sent waited ");
+
+    IExec->Forbid();
+    SendWrite(Par(), "forbidden", 9);
+    EXPECT_EQ(IExec->CheckIO(Par()), nullptr);
+    IExec->Permit();
+    EXPECT_EQ(IExec->WaitIO(Par()), 0);
+    EXPECT_EQ(par_->IOPar.io_Actual, 9U);
     IExec->CloseDevice(Par());
-    EXPECT_EQ(Contents("Output/second"), "sent waited");
+    EXPECT_EQ(Contents("Output/second"), "sent waited forbidden");
 }
 
 TEST_F(PortDevice, AUnitHasOneOpenerAndUnknownUnitsDoNotOpen) {
