@@ -72,6 +72,8 @@ void RegistryRelease(const ObjectKey& key, Hold hold);
 bool RegistryChange(const ObjectKey& key, Hold from, Hold to);
 // Whether anybody holds the object (DeleteFile refuses then).
 bool RegistryHeld(const ObjectKey& key);
+// TRUE when exactly one hold is on the object (the caller's own).
+bool RegistrySoleHolder(const ObjectKey& key);
 
 // What a lock BPTR points to. The public part comes first.
 struct LockObject {
@@ -112,11 +114,18 @@ struct FileObject {
     bool bufferWriting = false;
     LONG ungot = -1;    // the character UnGetC gave back, or -1
     LONG lastChar = -1; // the last character FGetC returned, for UnGetC(-1)
+    // Read-ahead of packet reads (PacketRead): file bytes from aheadStart.
+    std::vector<char> ahead;
+    off_t aheadStart = 0;
+    size_t aheadLength = 0;
 };
 FileObject* ToFile(BPTR file);
 // Unbuffered transfer on the host descriptor; -1 with IoErr set on failure.
 LONG RawRead(FileObject* file, APTR buffer, LONG length);
 LONG RawWrite(FileObject* file, CONST_APTR buffer, LONG length);
+// The handler's ACTION_READ: RawRead, but a small read of a regular file
+// that no other hold shares is served from a read-ahead window.
+LONG PacketRead(FileObject* file, APTR buffer, LONG length);
 // Hands buffered output to the host and drops read-ahead (moving the host
 // position back to what the reader has consumed).
 bool SyncBuffer(FileObject* file);

@@ -134,6 +134,7 @@ LONG RawRead(FileObject* file, APTR buffer, LONG length) {
 
 LONG RawWrite(FileObject* file, CONST_APTR buffer, LONG length) {
     if (length <= 0) return 0;
+    file->aheadLength = 0;
     if (file->kind == StreamKind::nil) return length;
     int fd = file->kind == StreamKind::console ? STDOUT_FILENO : file->fd;
     const char* data = static_cast<const char*>(buffer);

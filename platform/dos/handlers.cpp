@@ -69,7 +69,8 @@ void Serve(DosPacket* packet) {
     SetIoErrCode(0);
     switch (packet->dp_Type) {
     case ACTION_READ:
-        packet->dp_Res1 = RawRead(file, reinterpret_cast<APTR>(packet->dp_Arg2), static_cast<LONG>(packet->dp_Arg3));
+        packet->dp_Res1 =
+            PacketRead(file, reinterpret_cast<APTR>(packet->dp_Arg2), static_cast<LONG>(packet->dp_Arg3));
         break;
     case ACTION_WRITE:
         packet->dp_Res1 =

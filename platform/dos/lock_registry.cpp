@@ -97,4 +97,10 @@ bool RegistryHeld(const ObjectKey& key) {
     return registry.count(key) != 0;
 }
 
+bool RegistrySoleHolder(const ObjectKey& key) {
+    std::lock_guard<std::mutex> guard(registryMutex);
+    auto found = registry.find(key);
+    return found != registry.end() && found->second.Total() == 1;
+}
+
 }  // namespace dos

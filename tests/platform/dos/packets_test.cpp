@@ -71,6 +71,46 @@ TEST_F(Packets, APacketInFlightOverlapsWithTheSender) {
     IExec->DeleteMsgPort(reply);
 }
 
+// Small packet reads come from a window read ahead; the handle's position,
+// its own writes, another handle's writes and growth from outside all
+// show exactly as without it.
+TEST_F(Packets, ReadAheadKeepsTheHandleAndOtherHandlesExact) {
+    std::string data;
+    for (int i = 0; i < 30000; ++i) data += static_cast<char>('a' + i % 26);
+    WriteHostFile("window", data);
+    BPTR file = dos_->Open("window", MODE_READWRITE);
+    auto* handle = static_cast<FileHandle*>(BADDR(file));
+    auto read = [&](LONG length) {
+        std::string buffer(static_cast<size_t>(length), '\0');
+        LONG got = dos_->DoPkt(handle->fh_Type, ACTION_READ, handle->fh_Arg1,
+                               reinterpret_cast<intptr_t>(buffer.data()), length, 0, 0);
+        buffer.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        return buffer;
+    };
+    EXPECT_EQ(read(4096), data.substr(0, 4096));
+    EXPECT_EQ(dos_->Seek(file, 0, OFFSET_CURRENT), 4096);  // the host position is the reader's
+
+    // Its own write over bytes the window holds.
+    EXPECT_EQ(dos_->Write(file, "OWN", 3), 3);
+    EXPECT_EQ(dos_->Seek(file, 4096, OFFSET_BEGINNING), 4099);
+    EXPECT_EQ(read(5), "OWN" + data.substr(4099, 2));
+
+    // Another handle's write, a little further on.
+    BPTR other = dos_->Open("window", MODE_READWRITE);
+    ASSERT_NE(other, ZERO);
+    EXPECT_EQ(dos_->Seek(other, 4200, OFFSET_BEGINNING), 0);
+    EXPECT_EQ(dos_->Write(other, "OTHER", 5), 5);
+    EXPECT_EQ(read(200), data.substr(4101, 99) + "OTHER" + data.substr(4205, 96));
+    dos_->Close(other);
+
+    // Growth written from outside after the end was read.
+    EXPECT_EQ(dos_->Seek(file, 0, OFFSET_END), 4301);
+    EXPECT_EQ(read(4096), "");
+    WriteHostFile("window", ReadHostFile("window") + "more");  // the same host file, rewritten in place
+    EXPECT_EQ(read(4096), "more");
+    dos_->Close(file);
+}
+
 TEST_F(Packets, DoPktAndErrors) {
     WriteHostFile("f", "0123456789");
     BPTR file = dos_->Open("f", MODE_OLDFILE);
