@@ -2,8 +2,8 @@
 // parallel.device unit 0 writes to a file sink, and "spoolctl print FILE".
 // A job is timed from the start of spoolctl until its last byte is at the
 // sink (spooled, then printed: written and read once each way), beside
-// /bin/cp of the same file and a read()/write() loop with a 512 KiB
-// buffer. Then a large job, with the resident memory of the spoolsteward
+// /bin/cp of the same file, a read()/write() loop with a 512 KiB buffer and
+// one whose calls are as large as the print's requests (BUFFERSIZE). Then a large job, with the resident memory of the spoolsteward
 // process sampled from before the job until it is printed: the growth to
 // the peak.
 //
@@ -73,8 +73,8 @@ double Cp(const fs::path& from, const fs::path& to) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
-double ReadWrite(const fs::path& from, const fs::path& to) {
-    double seconds = bench::ReadWriteCopy(from, to, copyBuffer);
+double ReadWrite(const fs::path& from, const fs::path& to, size_t bufferSize) {
+    double seconds = bench::ReadWriteCopy(from, to, bufferSize);
     fs::remove(to);
     return seconds;
 }
@@ -121,15 +121,16 @@ PrintTimes Print(const Machine& machine, const fs::path& file, Sample sample) {
 }
 
 // The runs on a running machine; the exit status of the bench.
-int Measure(const Machine& machine, long mib, long largeMib, int runs) {
+int Measure(const Machine& machine, long bufferSize, long mib, long largeMib, int runs) {
     ProgramProcess& program = machine.program;
     fs::path job = machine.root / "job";
     fs::path copy = machine.root / "copy";
     if (!bench::MakeFile(job, mib)) return 1;
-    std::vector<double> cps, loops, released, printed;
+    std::vector<double> cps, loops, requestLoops, released, printed;
     for (int run = 0; run < runs; ++run) {
         cps.push_back(Cp(job, copy));
-        loops.push_back(ReadWrite(job, copy));
+        loops.push_back(ReadWrite(job, copy, copyBuffer));
+        requestLoops.push_back(ReadWrite(job, copy, static_cast<size_t>(bufferSize)));
         PrintTimes times = Print(machine, job, [] {});
         if (times.printed < 0 || cps.back() < 0) return 1;
         released.push_back(times.released);
@@ -137,14 +138,18 @@ int Measure(const Machine& machine, long mib, long largeMib, int runs) {
     }
     double cp = bench::Median(cps);
     double loop = bench::Median(loops);
+    double requestLoop = bench::Median(requestLoops);
     double print = bench::Median(printed);
     printf("job of %ld MiB, medians of %d runs\n", mib, runs);
     printf("  /bin/cp                           %8.3f s  %8.1f MiB/s\n", cp, mib / cp);
     printf("  read/write loop (%zu KiB)        %8.3f s  %8.1f MiB/s\n", copyBuffer / 1024, loop, mib / loop);
+    printf("  read/write loop (%ld KiB)        %8.3f s  %8.1f MiB/s\n", bufferSize / 1024, requestLoop,
+           mib / requestLoop);
     printf("  spoolctl print until spooled      %8.3f s\n", bench::Median(released));
     printf("  spoolctl print until at the sink  %8.3f s  %8.1f MiB/s\n", print, mib / print);
     printf("  print / cp                        %8.2f x  (target at most 2.5)\n", print / cp);
     printf("  print / read/write loop           %8.2f x\n", print / loop);
+    printf("  print / loop of request size      %8.2f x\n", print / requestLoop);
 
     if (!bench::MakeFile(job, largeMib)) return 1;
     std::vector<double> growths, seconds;
@@ -180,7 +185,7 @@ int MeasureMachine(long bufferSize, long mib, long largeMib, int runs) {
         if (program.Start({"BUFFERSIZE=" + std::to_string(bufferSize)}) && program.WaitUntilRunning() &&
             program.WaitFor([&] { return spoolctl_run::Captures(root); })) {
             printf("spoolsteward BUFFERSIZE=%ld\n", bufferSize);
-            status = Measure(Machine{root, program}, mib, largeMib, runs);
+            status = Measure(Machine{root, program}, bufferSize, mib, largeMib, runs);
             program.Signal(SIGINT);
             int end = program.Wait();
             if (!WIFEXITED(end) || WEXITSTATUS(end) != 0) status = 1;

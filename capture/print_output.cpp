@@ -149,8 +149,14 @@ void PrintStep(struct SpoolDevice* device, struct SpoolUnit* unit) {
 }
 
 void HandleOutputReplies(struct SpoolDevice* device) {
-    while (Message* message = IExec->GetMsg(&device->ioReplyPort)) {
-        auto* unit = reinterpret_cast<SpoolUnit*>(reinterpret_cast<UBYTE*>(message) - offsetof(SpoolUnit, ioRequest));
+    // The replies standing now. A device that is done at once replies the
+    // next chunk before PrintStep returns; that reply waits for the next
+    // round of the server loop, so spooling gets its turn between chunks.
+    List standing;
+    IExec->NewList(&standing);
+    while (Message* message = IExec->GetMsg(&device->ioReplyPort)) IExec->AddTail(&standing, &message->mn_Node);
+    while (Node* node = IExec->RemHead(&standing)) {
+        auto* unit = reinterpret_cast<SpoolUnit*>(reinterpret_cast<UBYTE*>(node) - offsetof(SpoolUnit, ioRequest));
         if (!unit->followingSpool) TrySendNotice(device, SPM_PROGRESS, unit, "", unit->bytesPrinted);
         PrintStep(device, unit);
     }

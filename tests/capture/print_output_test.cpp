@@ -91,6 +91,27 @@ TEST_F(PrintOutputTest, AFileGoesOutByteForByteWithProgressPerChunk) {
     EXPECT_EQ(DrawerFiles(), std::vector<std::string>{"sw000Letter"});  // the engine disposes of it
 }
 
+// A file sink is written in the server's own task and is done at once;
+// the server must still serve its other messages between two chunks, not
+// only once the print has ended.
+TEST_F(PrintOutputTest, APrintToADeviceDoneAtOnceLeavesTheServerFreeBetweenChunks) {
+    const std::string data = Data(8 << 20);
+    MakeJob("sw000big", data);
+    ASSERT_EQ(Send(SPM_PRINT, "sw000big", PARALLELNAME, 1), 0);
+    Send(SPM_PAUSE, "sw000big", PARALLELNAME, 1, 1);
+    ULONG printed = 0;
+    bool done = false;
+    for (const SpoolMessage& notice : TakeNotices()) {
+        done = done || notice.command == SPM_PRINTDONE;
+        if (notice.command == SPM_PROGRESS) printed = notice.count;
+    }
+    EXPECT_FALSE(done);
+    EXPECT_LT(printed, data.size());
+    Send(SPM_PAUSE, "sw000big", PARALLELNAME, 1, 0);
+    if (!done) WaitNotice(SPM_PRINTDONE);
+    EXPECT_EQ(Output("par1"), data);
+}
+
 TEST_F(PrintOutputTest, RefusedWhenDeviceOrFileIsMissing) {
     MakeJob("sw000a", "x");
     EXPECT_EQ(Send(SPM_PRINT, "sw000a", "nosuch.device"), 1);
