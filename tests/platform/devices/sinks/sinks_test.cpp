@@ -1,14 +1,16 @@
-// The sinks that talk to host printers: a network printer's TCP port and a
-// printer character device (here a FIFO, which takes data the same way).
+// The host sinks: a network printer's TCP port, a printer character device
+// (here a FIFO, which takes data the same way) and a file.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/lp.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -80,6 +82,30 @@ TEST(FileSink, HoldsSmallWritesOfARegularFileAndKeepsTheirOrder) {
     expected += "head ";
     sink.Close();
     EXPECT_EQ(FileText(path), expected);
+    std::filesystem::remove(path);
+}
+
+// Data held back that the host then refuses (here: past the file size
+// limit) is not lost silently: the next write fails.
+TEST(FileSink, AHeldPieceTheHostRefusesFailsTheNextWrite) {
+    auto path = std::filesystem::temp_directory_path() / ("file_sink_limit_" + std::to_string(getpid()));
+    std::filesystem::remove(path);
+    sinks::FileSink sink(path.string());
+    ASSERT_TRUE(sink.Open());
+    std::string part(4000, 'p');
+    for (int i = 0; i < 3; ++i) sink.Write(reinterpret_cast<const UBYTE*>(part.data()), 4000);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limit = old;
+    limit.rlim_cur = 1000;
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    sink.Flush();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(sink.Write(reinterpret_cast<const UBYTE*>(part.data()), 4000).how, WriteResult::Failed);
+    EXPECT_EQ(sink.Write(reinterpret_cast<const UBYTE*>(part.data()), 4000).how, WriteResult::Done);
+    sink.Close();
     std::filesystem::remove(path);
 }
 
