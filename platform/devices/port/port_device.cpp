@@ -7,11 +7,12 @@
 // - open: BeginIO queues each CMD_WRITE (IOF_QUICK cleared) and signals
 //   the writer task, which writes one request after the other to the sink
 //   and replies it; queries are answered at once in the caller's task.
-//   A sink that takes data at once (a regular file) is written by BeginIO
-//   itself, in the caller's task, when nothing is queued or being written
-//   and the caller is not under Forbid; the request is then done at once
-//   (replied, or left quick for DoIO), and a print costs no task switch
-//   per chunk. AbortIO takes a queued request back at once (IOERR_ABORTED)
+//   A write that the sink takes at once (a small one to a regular file) is
+//   done by BeginIO itself, in the caller's task, when nothing is queued or
+//   being written and the caller is not under Forbid; the request is then
+//   done at once (replied, or left quick for DoIO), and a print in small
+//   chunks costs no task switch per chunk. Large writes still go through
+//   the writer, so that they overlap with the caller's own work. AbortIO takes a queued request back at once (IOERR_ABORTED)
 //   or makes the sink give up the request it is writing.
 // - held data: data a sink holds back goes out before the reply of a
 //   request its sender waits for (DoIO); otherwise the writer hands it on
@@ -60,7 +61,7 @@ struct PortUnit {
     // Taken around every use of the sink after the open, by the writer and
     // by BeginIO's own writes; taken after `mutex` when both are held.
     std::mutex sinkMutex;
-    bool writesAtOnce = false;               // for this open period
+    ULONG atOnceBelow = 0;                   // the sink's, for this open period
     std::atomic<ULONG> writesInCaller{0};    // how many BeginIO wrote itself
     std::condition_variable ended;  // Close: the writer ended
     Task* writer = nullptr;         // told of work and of the stop by workSignal
@@ -223,7 +224,7 @@ LONG Open(IORequest* request, ULONG unitNumber, ULONG) {
     }
     unit->sink->Rearm();  // an abort of the last period is over
     bool started = unit->sink->Open();
-    unit->writesAtOnce = started && unit->sink->TakesDataAtOnce();
+    unit->atOnceBelow = started ? unit->sink->AtOnceBelow() : 0;
     if (started) {
         kernel::TaskStart start;
         start.name = device->name.c_str();
@@ -348,7 +349,8 @@ void BeginIO(IORequest* ioRequest) {
             {
                 Queued queued{request, (ioRequest->io_Flags & IOF_QUICK) != 0};
                 std::unique_lock<std::mutex> guard(unit->mutex);
-                if (unit->writesAtOnce && unit->queue.empty() && !unit->current && !kernel::HoldsKernelLock()) {
+                if (LengthOf(request) < unit->atOnceBelow && unit->queue.empty() && !unit->current &&
+                    !kernel::HoldsKernelLock()) {
                     WriteInCaller(device, unit, queued, guard);
                     return;
                 }

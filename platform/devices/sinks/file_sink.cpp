@@ -24,6 +24,10 @@ bool FileSink::Open() {
     return true;
 }
 
+ULONG FileSink::AtOnceBelow() const {
+    return buffered_ ? ULONG(kHeldSize) : 0;
+}
+
 void FileSink::Close() {
     if (fd_ < 0) return;
     WriteHeld();

@@ -26,7 +26,7 @@ public:
     PrinterLines Query() override { return {}; }  // a file is always ready
     bool Holds() const override { return !held_.empty(); }
     void Flush() override;
-    bool TakesDataAtOnce() const override { return buffered_; }
+    ULONG AtOnceBelow() const override;
 
 private:
     bool WriteHeld();

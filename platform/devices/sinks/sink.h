@@ -60,9 +60,9 @@ public:
     // Holds tells whether it does now, and Flush hands it on.
     virtual bool Holds() const { return false; }
     virtual void Flush() {}
-    // TRUE when a write never waits for the other end (a regular file), so
-    // the client's task may do it.
-    virtual bool TakesDataAtOnce() const { return false; }
+    // Writes shorter than this never wait for the other end (a regular file
+    // that holds them back), so the client's task may do them; 0: none.
+    virtual ULONG AtOnceBelow() const { return 0; }
     // Makes a running write return (any task); Rearm, before the next
     // write, takes the abort back.
     virtual void Abort() { abort_.Raise(); }
