@@ -162,11 +162,11 @@ void RunWriter(PortDevice* device, PortUnit* unit) {
         unit->queue.pop_front();
         unit->current = next.request;
         unit->currentAborted = false;
+        unit->sink->Rearm();  // with `current` set: an abort from now on is for this request
         lock.unlock();
         sinks::WriteResult result;
         {
             std::lock_guard<std::mutex> guard(unit->sinkMutex);
-            unit->sink->Rearm();
             result = WriteRequest(unit, next);
         }
         lock.lock();
@@ -193,8 +193,7 @@ void WriteInCaller(PortDevice* device, PortUnit* unit, const Queued& queued, std
         std::lock_guard<std::mutex> guard(unit->sinkMutex);
         unitLock.unlock();
         bool held = unit->sink->Holds();
-        unit->sink->Rearm();
-        result = WriteRequest(unit, queued);
+        result = WriteRequest(unit, queued);  // held back: no abort concerns it
         startsHolding = !held && unit->sink->Holds();
         unit->writesInCaller.fetch_add(1, std::memory_order_relaxed);
     }

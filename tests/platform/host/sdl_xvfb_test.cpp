@@ -61,8 +61,9 @@ protected:
         unsetenv("DISPLAY");
     }
 
+    // Runs xdotool for at most ten seconds (a search with --sync waits).
     int Xdotool(const std::string& args) {
-        std::string cmd = "DISPLAY=" + display_ + " /usr/bin/xdotool " + args + " >/dev/null 2>&1";
+        std::string cmd = "DISPLAY=" + display_ + " timeout 10 /usr/bin/xdotool " + args + " >/dev/null 2>&1";
         return std::system(cmd.c_str());
     }
 
@@ -91,7 +92,9 @@ TEST_F(SdlOnXvfb, RealKeysAndClicksBecomeIdcmpMessages) {
                                            WA_Flags, WFLG_DRAGBAR | WFLG_ACTIVATE | WFLG_RMBTRAP, WA_IDCMP,
                                            IDCMP_RAWKEY | IDCMP_MOUSEBUTTONS, TAG_DONE);
     ASSERT_NE(w, nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the host window maps
+    // The host window must be viewable before the pointer and keys reach it;
+    // the virtual server has no other windows.
+    ASSERT_EQ(Xdotool("search --sync --onlyvisible --name ."), 0);
     ASSERT_EQ(Xdotool("mousemove 150 150"), 0);
     ASSERT_EQ(Xdotool("click 1"), 0);
     auto clicks = Collect(w, 2);
