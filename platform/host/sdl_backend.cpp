@@ -75,6 +75,9 @@ private:
     // One host window per screen; the default public screen's at the top
     // left, the others beside it.
     bool Open() {
+        // The software renderer draws into the window's own framebuffer:
+        // no GL driver (and none of its threads) comes in for it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         scale_ = CurrentDisplayConfig().scale;
         gfx::DisplayLock lock(gfx::DisplayMutex());
