@@ -12,8 +12,9 @@
 //   being written and the caller is not under Forbid; the request is then
 //   done at once (replied, or left quick for DoIO), and a print in small
 //   chunks costs no task switch per chunk. Large writes still go through
-//   the writer, so that they overlap with the caller's own work. AbortIO takes a queued request back at once (IOERR_ABORTED)
-//   or makes the sink give up the request it is writing.
+//   the writer, so that they overlap with the caller's own work. AbortIO
+//   takes a queued request back at once (IOERR_ABORTED) or makes the sink
+//   give up the request it is writing.
 // - held data: data a sink holds back goes out before the reply of a
 //   request its sender waits for (DoIO); otherwise the writer hands it on
 //   once a moment has passed without a further write.
