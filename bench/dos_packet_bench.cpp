@@ -43,8 +43,8 @@ DOSIFace* IDOS = nullptr;
 void Report(const char* label, const std::vector<double>& plain, const std::vector<double>& threads,
             const std::vector<double>& packets) {
     std::printf("  %s %7.1f MiB/s   two threads %7.1f MiB/s   SendPkt %7.1f MiB/s   ratio %.2f (%.2f of two threads)\n",
-                label, bench::Median(plain), bench::Median(threads), bench::Median(packets), bench::Median(packets) / bench::Median(plain),
-                bench::Median(packets) / bench::Median(threads));
+                label, bench::Median(plain), bench::Median(threads), bench::Median(packets),
+                bench::Median(packets) / bench::Median(plain), bench::Median(packets) / bench::Median(threads));
 }
 
 double MiBPerSecond(long mib, Clock::duration elapsed) {
@@ -53,7 +53,9 @@ double MiBPerSecond(long mib, Clock::duration elapsed) {
 
 // The sender's work on a buffer: filling it before a write, summing it
 // after a read.
-void Fill(char* buffer, long round) { memset(buffer, static_cast<int>('a' + round % 26), kBuffer); }
+void Fill(char* buffer, long round) {
+    memset(buffer, static_cast<int>('a' + round % 26), kBuffer);
+}
 unsigned long Sum(const char* buffer, LONG length) {
     unsigned long sum = 0;
     for (LONG i = 0; i < length; i += 64) sum += static_cast<unsigned char>(buffer[i]);

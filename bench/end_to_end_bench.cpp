@@ -3,9 +3,8 @@
 // A job is timed from the start of spoolctl until its last byte is at the
 // sink (spooled, then printed: written and read once each way), beside
 // /bin/cp of the same file, a read()/write() loop with a 512 KiB buffer and
-// one whose calls are as large as the print's requests (BUFFERSIZE). Then a large job, with the resident memory of the spoolsteward
-// process sampled from before the job until it is printed: the growth to
-// the peak.
+// one whose calls are as large as the print's requests (BUFFERSIZE). Then a large job, with the resident memory of the
+// spoolsteward process sampled from before the job until it is printed: the growth to the peak.
 //
 //   bench_end_to_end [MiB per job] [MiB of the large job] [runs] [BUFFERSIZE...]
 //

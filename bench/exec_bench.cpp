@@ -146,7 +146,6 @@ int main(int argc, char** argv) {
     std::printf("mutex/condvar ping-pong (baseline): %8.0f ns\n", base);
     std::printf("PutMsg/ReplyMsg round trip:         %8.0f ns  ratio %.2f\n", Median(messages),
                 Median(messages) / base);
-    std::printf("Signal/Wait ping-pong:              %8.0f ns  ratio %.2f\n", Median(signals),
-                Median(signals) / base);
+    std::printf("Signal/Wait ping-pong:              %8.0f ns  ratio %.2f\n", Median(signals), Median(signals) / base);
     return ShutdownPlatform() ? 0 : 1;
 }

@@ -70,8 +70,8 @@ bool OpenOutput(SpoolUnit* unit, const SpoolMessage* message) {
 bool FileHasGrown(SpoolUnit* unit) {
     auto* info = static_cast<FileInfoBlock*>(IExec->AllocVec(sizeof(FileInfoBlock), MEMF_PUBLIC | MEMF_CLEAR));
     if (!info) return false;
-    bool grown = IDOS->ExamineFH(unit->printFile->handle, info) &&
-                 static_cast<ULONG>(info->fib_Size) > unit->bytesPrinted;
+    bool grown =
+        IDOS->ExamineFH(unit->printFile->handle, info) && static_cast<ULONG>(info->fib_Size) > unit->bytesPrinted;
     IExec->FreeVec(info);
     return grown;
 }

@@ -19,7 +19,9 @@ BOOL argumentsRead = FALSE;
 // Nothing in the main process's frames between the entry and a Terminate
 // owns anything that must be unwound: the program's records are plain and
 // taken down here.
-void LeaveProgram() { std::longjmp(programEnd, 1); }
+void LeaveProgram() {
+    std::longjmp(programEnd, 1);
+}
 
 void Terminate(LONG messageId) {
     if (messageId != 0) {

@@ -13,8 +13,7 @@ LONG Request(CONST_STRPTR format, CONST_STRPTR buttons, const RawDoFmtArg* args)
     BusyOn(FALSE);
     // The main window comes with the window's part of the program; until
     // then requesters open on the default public screen.
-    LONG result = IIntuition->EasyRequestArgs(nullptr, &easy, nullptr,
-                                              const_cast<RawDoFmtArg*>(args));
+    LONG result = IIntuition->EasyRequestArgs(nullptr, &easy, nullptr, const_cast<RawDoFmtArg*>(args));
     BusyOff();
     return result;
 }
@@ -23,7 +22,9 @@ LONG Request(CONST_STRPTR format, CONST_STRPTR buttons, const RawDoFmtArg* args)
 
 // The window's part of the busy state (its blocking requester and the
 // busy pointer) comes with the main window.
-void BusyOn(BOOL) { busyCount++; }
+void BusyOn(BOOL) {
+    busyCount++;
+}
 void BusyOff() {
     if (busyCount > 0) busyCount--;
 }

@@ -4,8 +4,12 @@
 namespace dos {
 
 namespace {
-bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
-bool EndsLine(int c) { return c < 0 || c == '\n' || c == '\0'; }
+bool IsBlank(int c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+bool EndsLine(int c) {
+    return c < 0 || c == '\n' || c == '\0';
+}
 }  // namespace
 
 void SkipBlanks(CharSource& source) {

@@ -78,25 +78,25 @@ std::vector<RawDoFmtArg> CollectFormatArgs(CONST_STRPTR format, va_list args) {
         bool isLong = *p == 'l';
         if (isLong) ++p;
         switch (*p) {
-        case 's':
-        case 'b':
-            slots.push_back(reinterpret_cast<RawDoFmtArg>(va_arg(args, const char*)));
-            break;
-        case 'd':
-        case 'u':
-        case 'x':
-        case 'X':
-        case 'c':
-        case 'i':
-            slots.push_back(static_cast<RawDoFmtArg>(static_cast<ULONG>(va_arg(args, int))));
-            break;
-        case 'p':
-            slots.push_back(reinterpret_cast<RawDoFmtArg>(va_arg(args, void*)));
-            break;
-        case '\0':
-            return slots;
-        default:
-            break;
+            case 's':
+            case 'b':
+                slots.push_back(reinterpret_cast<RawDoFmtArg>(va_arg(args, const char*)));
+                break;
+            case 'd':
+            case 'u':
+            case 'x':
+            case 'X':
+            case 'c':
+            case 'i':
+                slots.push_back(static_cast<RawDoFmtArg>(static_cast<ULONG>(va_arg(args, int))));
+                break;
+            case 'p':
+                slots.push_back(reinterpret_cast<RawDoFmtArg>(va_arg(args, void*)));
+                break;
+            case '\0':
+                return slots;
+            default:
+                break;
         }
     }
     return slots;
@@ -172,7 +172,9 @@ LONG FPrintf(DOSIFace* self, BPTR handle, CONST_STRPTR format, ...) {
     return VFPrintf(self, handle, format, slots.data());
 }
 
-LONG PutStr(DOSIFace* self, CONST_STRPTR string) { return FPuts(self, Output(self), string); }
+LONG PutStr(DOSIFace* self, CONST_STRPTR string) {
+    return FPuts(self, Output(self), string);
+}
 
 LONG VPrintf(DOSIFace* self, CONST_STRPTR format, const RawDoFmtArg* args) {
     return VFPrintf(self, Output(self), format, args);

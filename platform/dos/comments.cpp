@@ -31,7 +31,9 @@ std::string SideStorePath(const struct stat& info) {
 
 bool forceSideStore = false;
 
-bool NoAttributes(int error) { return error == ENOTSUP || error == EPERM || error == EOPNOTSUPP; }
+bool NoAttributes(int error) {
+    return error == ENOTSUP || error == EPERM || error == EOPNOTSUPP;
+}
 
 std::string ReadSideStore(const struct stat& info) {
     std::ifstream in(SideStorePath(info));
@@ -55,7 +57,9 @@ bool WriteSideStore(const struct stat& info, const std::string& comment) {
 
 }  // namespace
 
-void ForceCommentSideStore(bool on) { forceSideStore = on; }
+void ForceCommentSideStore(bool on) {
+    forceSideStore = on;
+}
 
 std::string ReadComment(const std::string& hostPath, const struct stat& info) {
     if (forceSideStore) return ReadSideStore(info);
@@ -84,6 +88,8 @@ bool WriteComment(const std::string& hostPath, const struct stat& info, const st
     return false;
 }
 
-void DropComment(const struct stat& info) { unlink(SideStorePath(info).c_str()); }
+void DropComment(const struct stat& info) {
+    unlink(SideStorePath(info).c_str());
+}
 
 }  // namespace dos

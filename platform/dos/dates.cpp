@@ -25,8 +25,7 @@ namespace {
 constexpr QUAD unixTo1978 = 2922LL * 86400;  // 1970-01-01 to 1978-01-01
 constexpr LONG secondsPerDay = 86400;
 
-const char* const monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const dayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 // The local time zone's offset from UTC at a platform time.
@@ -111,38 +110,38 @@ LONG ParseDate(const char* text, UBYTE format, UBYTE flags) {
         return true;
     };
     switch (format == FORMAT_DEF ? FORMAT_DOS : format) {
-    case FORMAT_DOS: {
-        if (!ReadNumber(p, day, 2) || !separator()) return -1;
-        for (int m = 0; m < 12 && !month; ++m) {
-            if (strncasecmp(p, monthNames[m], 3) == 0) month = m + 1;
+        case FORMAT_DOS: {
+            if (!ReadNumber(p, day, 2) || !separator()) return -1;
+            for (int m = 0; m < 12 && !month; ++m) {
+                if (strncasecmp(p, monthNames[m], 3) == 0) month = m + 1;
+            }
+            if (!month) return -1;
+            p += 3;
+            if (!separator()) return -1;
+            yearStart = p;
+            if (!ReadNumber(p, year, 4)) return -1;
+            year = FullYear(year, p - yearStart <= 2);
+            break;
         }
-        if (!month) return -1;
-        p += 3;
-        if (!separator()) return -1;
-        yearStart = p;
-        if (!ReadNumber(p, year, 4)) return -1;
-        year = FullYear(year, p - yearStart <= 2);
-        break;
-    }
-    case FORMAT_INT:
-        yearStart = p;
-        if (!ReadNumber(p, first, 4) || !separator() || !ReadNumber(p, month, 2) || !separator() ||
-            !ReadNumber(p, day, 2)) {
+        case FORMAT_INT:
+            yearStart = p;
+            if (!ReadNumber(p, first, 4) || !separator() || !ReadNumber(p, month, 2) || !separator() ||
+                !ReadNumber(p, day, 2)) {
+                return -1;
+            }
+            year = FullYear(first, p - yearStart <= 8 && first < 100);
+            break;
+        case FORMAT_USA:
+        case FORMAT_CDN:
+            if (!ReadNumber(p, first, 2) || !separator() || !ReadNumber(p, second, 2) || !separator()) return -1;
+            yearStart = p;
+            if (!ReadNumber(p, third, 4)) return -1;
+            year = FullYear(third, p - yearStart <= 2);
+            month = format == FORMAT_USA ? first : second;
+            day = format == FORMAT_USA ? second : first;
+            break;
+        default:
             return -1;
-        }
-        year = FullYear(first, p - yearStart <= 8 && first < 100);
-        break;
-    case FORMAT_USA:
-    case FORMAT_CDN:
-        if (!ReadNumber(p, first, 2) || !separator() || !ReadNumber(p, second, 2) || !separator()) return -1;
-        yearStart = p;
-        if (!ReadNumber(p, third, 4)) return -1;
-        year = FullYear(third, p - yearStart <= 2);
-        month = format == FORMAT_USA ? first : second;
-        day = format == FORMAT_USA ? second : first;
-        break;
-    default:
-        return -1;
     }
     while (*p == ' ') ++p;
     if (*p || month < 1 || month > 12 || day < 1 || day > 31) return -1;
@@ -165,15 +164,14 @@ void PlatformSecondsToStamp(QUAD seconds, ULONG micros, DateStamp* stamp) {
 }
 
 QUAD StampToPlatformSeconds(const DateStamp* stamp) {
-    QUAD local = static_cast<QUAD>(stamp->ds_Days) * secondsPerDay + stamp->ds_Minute * 60LL +
-                 stamp->ds_Tick / TICKS_PER_SECOND;
+    QUAD local =
+        static_cast<QUAD>(stamp->ds_Days) * secondsPerDay + stamp->ds_Minute * 60LL + stamp->ds_Tick / TICKS_PER_SECOND;
     QUAD guess = local - LocalOffset(local);
     return local - LocalOffset(guess);
 }
 
 void HostTimeToStamp(const struct timespec& time, DateStamp* stamp) {
-    PlatformSecondsToStamp(static_cast<QUAD>(time.tv_sec) - unixTo1978, static_cast<ULONG>(time.tv_nsec / 1000),
-                           stamp);
+    PlatformSecondsToStamp(static_cast<QUAD>(time.tv_sec) - unixTo1978, static_cast<ULONG>(time.tv_nsec / 1000), stamp);
 }
 
 namespace {
@@ -242,11 +240,19 @@ LONG DateToStr(DOSIFace*, DateTime* dateTime) {
             snprintf(out, sizeof out, "%s", substitute);
         } else {
             switch (dateTime->dat_Format) {
-            case FORMAT_INT: snprintf(out, sizeof out, "%02d-%02d-%02d", shortYear, month, day); break;
-            case FORMAT_USA: snprintf(out, sizeof out, "%02d-%02d-%02d", month, day, shortYear); break;
-            case FORMAT_CDN: snprintf(out, sizeof out, "%02d-%02d-%02d", day, month, shortYear); break;
-            // Note: the locale's own format is the DOS format here.
-            default: snprintf(out, sizeof out, "%02d-%s-%02d", day, monthNames[month - 1], shortYear); break;
+                case FORMAT_INT:
+                    snprintf(out, sizeof out, "%02d-%02d-%02d", shortYear, month, day);
+                    break;
+                case FORMAT_USA:
+                    snprintf(out, sizeof out, "%02d-%02d-%02d", month, day, shortYear);
+                    break;
+                case FORMAT_CDN:
+                    snprintf(out, sizeof out, "%02d-%02d-%02d", day, month, shortYear);
+                    break;
+                // Note: the locale's own format is the DOS format here.
+                default:
+                    snprintf(out, sizeof out, "%02d-%s-%02d", day, monthNames[month - 1], shortYear);
+                    break;
             }
         }
         CopyText(dateTime->dat_StrDate, out);
@@ -291,6 +297,8 @@ LONG CompareDates(DOSIFace*, const struct DateStamp* date1, const struct DateSta
     return 0;
 }
 
-void Delay(DOSIFace*, ULONG ticks) { ClockDelay(static_cast<UQUAD>(ticks) * (1000000 / TICKS_PER_SECOND)); }
+void Delay(DOSIFace*, ULONG ticks) {
+    ClockDelay(static_cast<UQUAD>(ticks) * (1000000 / TICKS_PER_SECOND));
+}
 
 }  // namespace dos::calls

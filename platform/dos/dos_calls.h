@@ -59,7 +59,8 @@ LONG PrintFault(DOSIFace* self, LONG code, CONST_STRPTR header);
 LONG ErrorReport(DOSIFace* self, LONG code, LONG type, intptr_t arg1, struct MsgPort* device);
 void SendPkt(DOSIFace* self, struct DosPacket* packet, struct MsgPort* port, struct MsgPort* replyPort);
 struct DosPacket* WaitPkt(DOSIFace* self);
-LONG DoPkt(DOSIFace* self, struct MsgPort* port, LONG action, intptr_t arg1, intptr_t arg2, intptr_t arg3, intptr_t arg4, intptr_t arg5);
+LONG DoPkt(DOSIFace* self, struct MsgPort* port, LONG action, intptr_t arg1, intptr_t arg2, intptr_t arg3,
+           intptr_t arg4, intptr_t arg5);
 LONG ParsePattern(DOSIFace* self, CONST_STRPTR source, STRPTR destination, LONG length);
 LONG ParsePatternNoCase(DOSIFace* self, CONST_STRPTR source, STRPTR destination, LONG length);
 LONG MatchPattern(DOSIFace* self, CONST_STRPTR pattern, CONST_STRPTR string);

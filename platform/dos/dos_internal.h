@@ -78,7 +78,7 @@ bool RegistrySoleHolder(const ObjectKey& key);
 // What a lock BPTR points to. The public part comes first.
 struct LockObject {
     FileLock pub;
-    int fd = -1;        // O_PATH descriptor: follows the object through renames
+    int fd = -1;  // O_PATH descriptor: follows the object through renames
     ObjectKey key{};
     Hold hold = Hold::shared;
     bool isDir = false;
@@ -112,8 +112,8 @@ struct FileObject {
     size_t bufferPos = 0;
     size_t bufferEnd = 0;
     bool bufferWriting = false;
-    LONG ungot = -1;    // the character UnGetC gave back, or -1
-    LONG lastChar = -1; // the last character FGetC returned, for UnGetC(-1)
+    LONG ungot = -1;     // the character UnGetC gave back, or -1
+    LONG lastChar = -1;  // the last character FGetC returned, for UnGetC(-1)
     // Read-ahead of packet reads (PacketRead): file bytes from aheadStart.
     std::vector<char> ahead;
     off_t aheadStart = 0;

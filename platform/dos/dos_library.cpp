@@ -107,6 +107,8 @@ Library* CreateDosLibrary() {
     return kernel::MakeLibrary("dos.library", kVersion, kRevision, sizeof(DosLibrary), {{"main", vectors}});
 }
 
-void DestroyDosLibrary(Library* library) { IExec->DeleteLibrary(library); }
+void DestroyDosLibrary(Library* library) {
+    IExec->DeleteLibrary(library);
+}
 
 }  // namespace dos

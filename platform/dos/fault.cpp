@@ -88,7 +88,9 @@ LONG FormatFault(LONG code, CONST_STRPTR header, STRPTR buffer, LONG length) {
 
 namespace dos::calls {
 
-LONG IoErr(DOSIFace*) { return GetIoErr(); }
+LONG IoErr(DOSIFace*) {
+    return GetIoErr();
+}
 
 LONG SetIoErr(DOSIFace*, LONG code) {
     LONG old = GetIoErr();

@@ -14,7 +14,9 @@ namespace dos {
 
 namespace {
 
-bool IsNil(CONST_STRPTR name) { return strcasecmp(name, "NIL:") == 0; }
+bool IsNil(CONST_STRPTR name) {
+    return strcasecmp(name, "NIL:") == 0;
+}
 
 // CON: with or without a window description, RAW: alike, and "*" (the
 // process's console). Note: no window opens; the host terminal serves.
@@ -106,7 +108,9 @@ BPTR OpenHostFile(const HostPath& resolved, LONG mode) {
 
 }  // namespace
 
-FileObject* ToFile(BPTR file) { return reinterpret_cast<FileObject*>(file); }
+FileObject* ToFile(BPTR file) {
+    return reinterpret_cast<FileObject*>(file);
+}
 
 FileObject* NewStream(StreamKind kind, LONG mode) {
     FileObject* file = NewFileObject(kind, mode);
@@ -116,7 +120,9 @@ FileObject* NewStream(StreamKind kind, LONG mode) {
     return file;
 }
 
-int HostDescriptor(FileObject* file) { return file && file->kind == StreamKind::file ? file->fd : -1; }
+int HostDescriptor(FileObject* file) {
+    return file && file->kind == StreamKind::file ? file->fd : -1;
+}
 
 LONG RawRead(FileObject* file, APTR buffer, LONG length) {
     if (length <= 0) return 0;

@@ -10,12 +10,13 @@
 // Arg3 the length; Res1 the count or -1 with Res2 the error), ACTION_SEEK
 // and ACTION_FLUSH. The reply goes to the port SendPkt recorded in dp_Port,
 // which then names the handler's port.
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <thread>
 #include <map>
-#include <unistd.h>
+#include <thread>
 
 #include "dos/dos_calls.h"
 #include "dos/dos_internal.h"
@@ -68,36 +69,37 @@ void Serve(DosPacket* packet) {
     std::lock_guard<std::mutex> guard(file->ioMutex);
     SetIoErrCode(0);
     switch (packet->dp_Type) {
-    case ACTION_READ:
-        packet->dp_Res1 =
-            PacketRead(file, reinterpret_cast<APTR>(packet->dp_Arg2), static_cast<LONG>(packet->dp_Arg3));
-        break;
-    case ACTION_WRITE:
-        packet->dp_Res1 =
-            RawWrite(file, reinterpret_cast<CONST_APTR>(packet->dp_Arg2), static_cast<LONG>(packet->dp_Arg3));
-        if (packet->dp_Res1 >= 0 && packet->dp_Res1 < packet->dp_Arg3) packet->dp_Res2 = GetIoErr();
-        break;
-    case ACTION_SEEK: {
-        if (file->kind != StreamKind::file) {
-            packet->dp_Res1 = -1;
-            SetIoErrCode(ERROR_OBJECT_WRONG_TYPE);
+        case ACTION_READ:
+            packet->dp_Res1 =
+                PacketRead(file, reinterpret_cast<APTR>(packet->dp_Arg2), static_cast<LONG>(packet->dp_Arg3));
+            break;
+        case ACTION_WRITE:
+            packet->dp_Res1 =
+                RawWrite(file, reinterpret_cast<CONST_APTR>(packet->dp_Arg2), static_cast<LONG>(packet->dp_Arg3));
+            if (packet->dp_Res1 >= 0 && packet->dp_Res1 < packet->dp_Arg3) packet->dp_Res2 = GetIoErr();
+            break;
+        case ACTION_SEEK: {
+            if (file->kind != StreamKind::file) {
+                packet->dp_Res1 = -1;
+                SetIoErrCode(ERROR_OBJECT_WRONG_TYPE);
+                break;
+            }
+            off_t old = lseek(file->fd, 0, SEEK_CUR);
+            int whence = packet->dp_Arg3 == OFFSET_BEGINNING ? SEEK_SET
+                         : packet->dp_Arg3 == OFFSET_END     ? SEEK_END
+                                                             : SEEK_CUR;
+            packet->dp_Res1 =
+                lseek(file->fd, static_cast<off_t>(packet->dp_Arg2), whence) < 0 ? -1 : static_cast<LONG>(old);
+            if (packet->dp_Res1 < 0) SetIoErrCode(ERROR_SEEK_ERROR);
             break;
         }
-        off_t old = lseek(file->fd, 0, SEEK_CUR);
-        int whence = packet->dp_Arg3 == OFFSET_BEGINNING ? SEEK_SET : packet->dp_Arg3 == OFFSET_END ? SEEK_END
-                                                                                                     : SEEK_CUR;
-        packet->dp_Res1 = lseek(file->fd, static_cast<off_t>(packet->dp_Arg2), whence) < 0 ? -1
-                                                                                          : static_cast<LONG>(old);
-        if (packet->dp_Res1 < 0) SetIoErrCode(ERROR_SEEK_ERROR);
-        break;
-    }
-    case ACTION_FLUSH:
-        packet->dp_Res1 = DOSTRUE;
-        break;
-    default:
-        packet->dp_Res1 = DOSFALSE;
-        SetIoErrCode(ERROR_ACTION_NOT_KNOWN);
-        break;
+        case ACTION_FLUSH:
+            packet->dp_Res1 = DOSTRUE;
+            break;
+        default:
+            packet->dp_Res1 = DOSFALSE;
+            SetIoErrCode(ERROR_ACTION_NOT_KNOWN);
+            break;
     }
     if (packet->dp_Res1 == -1 || packet->dp_Res1 == DOSFALSE) packet->dp_Res2 = GetIoErr();
 }

@@ -37,18 +37,26 @@ std::map<ObjectKey, Holders, KeyLess> registry;
 
 bool Grantable(const Holders& holders, Hold hold) {
     switch (hold) {
-    case Hold::shared: return holders.exclusive == 0;
-    case Hold::writer:
-    case Hold::exclusive: return holders.Total() == 0;
+        case Hold::shared:
+            return holders.exclusive == 0;
+        case Hold::writer:
+        case Hold::exclusive:
+            return holders.Total() == 0;
     }
     return false;
 }
 
 void Add(Holders& holders, Hold hold, int delta) {
     switch (hold) {
-    case Hold::shared: holders.shared += delta; break;
-    case Hold::writer: holders.writers += delta; break;
-    case Hold::exclusive: holders.exclusive += delta; break;
+        case Hold::shared:
+            holders.shared += delta;
+            break;
+        case Hold::writer:
+            holders.writers += delta;
+            break;
+        case Hold::exclusive:
+            holders.exclusive += delta;
+            break;
     }
 }
 

@@ -71,7 +71,9 @@ bool CopyName(const std::string& name, STRPTR buffer, LONG length) {
 
 }  // namespace
 
-LockObject* ToLock(BPTR lock) { return reinterpret_cast<LockObject*>(lock); }
+LockObject* ToLock(BPTR lock) {
+    return reinterpret_cast<LockObject*>(lock);
+}
 
 LockObject* NewLock(const std::string& hostPath, Hold hold) {
     int fd = open(hostPath.c_str(), O_PATH | O_CLOEXEC);
@@ -82,7 +84,9 @@ LockObject* NewLock(const std::string& hostPath, Hold hold) {
     return AdoptDescriptor(fd, hold);
 }
 
-std::string LockPath(const LockObject* lock) { return DescriptorPath(lock->fd); }
+std::string LockPath(const LockObject* lock) {
+    return DescriptorPath(lock->fd);
+}
 
 void FreeLock(LockObject* lock) {
     if (!lock) return;
@@ -105,7 +109,9 @@ BPTR Lock(DOSIFace*, CONST_STRPTR name, LONG type) {
     return MKBADDR(NewLock(resolved.path, type == EXCLUSIVE_LOCK ? Hold::exclusive : Hold::shared));
 }
 
-void UnLock(DOSIFace*, BPTR lock) { FreeLock(ToLock(lock)); }
+void UnLock(DOSIFace*, BPTR lock) {
+    FreeLock(ToLock(lock));
+}
 
 BPTR DupLock(DOSIFace*, BPTR lock) {
     if (!lock) return ZERO;

@@ -161,7 +161,9 @@ LONG ParsePatternNoCase(DOSIFace*, CONST_STRPTR source, STRPTR destination, LONG
     return Parse(source, destination, length, true);
 }
 
-LONG MatchPattern(DOSIFace*, CONST_STRPTR pattern, CONST_STRPTR string) { return Match(pattern, string, false); }
+LONG MatchPattern(DOSIFace*, CONST_STRPTR pattern, CONST_STRPTR string) {
+    return Match(pattern, string, false);
+}
 
 LONG MatchPatternNoCase(DOSIFace*, CONST_STRPTR pattern, CONST_STRPTR string) {
     return Match(pattern, string, true);

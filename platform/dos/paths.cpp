@@ -13,8 +13,8 @@
 #include <cstring>
 
 #include "dos/dos_internal.h"
-#include "utility/latin1_case.h"
 #include "host/assigns.h"
+#include "utility/latin1_case.h"
 
 namespace dos {
 

@@ -17,12 +17,14 @@ struct PatternNode {
     char literal = 0;
     bool negatedClass = false;
     std::vector<std::pair<char, char>> ranges;  // of a class
-    std::vector<PatternNode*> children;          // sequence, alternatives; star and negation use [0]
+    std::vector<PatternNode*> children;         // sequence, alternatives; star and negation use [0]
 };
 
 using Positions = std::vector<char>;
 
-char UpperChar(char c) { return static_cast<char>(utility::ToUpper(static_cast<UBYTE>(c))); }
+char UpperChar(char c) {
+    return static_cast<char>(utility::ToUpper(static_cast<UBYTE>(c)));
+}
 
 std::string UpperText(const std::string& text) {
     std::string upper = text;
@@ -87,43 +89,43 @@ private:
     PatternNode* ParseElementBody() {
         char c = text_[pos_++];
         switch (c) {
-        case '?':
-            pattern_.wild_ = true;
-            return New(NodeKind::any);
-        case '%':
-            pattern_.wild_ = true;
-            return New(NodeKind::empty);
-        case '#':
-        case '~': {
-            pattern_.wild_ = true;
-            if (AtEnd()) return nullptr;
-            PatternNode* child = ParseElement();
-            if (!child) return nullptr;
-            PatternNode* node = New(c == '#' ? NodeKind::star : NodeKind::negation);
-            node->children.push_back(child);
-            return node;
-        }
-        case '(': {
-            pattern_.wild_ = true;
-            PatternNode* inner = ParseAlternatives();
-            if (!inner || AtEnd() || text_[pos_] != ')') return nullptr;
-            ++pos_;
-            return inner;
-        }
-        case '[':
-            pattern_.wild_ = true;
-            return ParseClass();
-        case '\'': {
-            if (AtEnd()) return nullptr;
-            PatternNode* node = New(NodeKind::literal);
-            node->literal = text_[pos_++];
-            return node;
-        }
-        default: {
-            PatternNode* node = New(NodeKind::literal);
-            node->literal = c;
-            return node;
-        }
+            case '?':
+                pattern_.wild_ = true;
+                return New(NodeKind::any);
+            case '%':
+                pattern_.wild_ = true;
+                return New(NodeKind::empty);
+            case '#':
+            case '~': {
+                pattern_.wild_ = true;
+                if (AtEnd()) return nullptr;
+                PatternNode* child = ParseElement();
+                if (!child) return nullptr;
+                PatternNode* node = New(c == '#' ? NodeKind::star : NodeKind::negation);
+                node->children.push_back(child);
+                return node;
+            }
+            case '(': {
+                pattern_.wild_ = true;
+                PatternNode* inner = ParseAlternatives();
+                if (!inner || AtEnd() || text_[pos_] != ')') return nullptr;
+                ++pos_;
+                return inner;
+            }
+            case '[':
+                pattern_.wild_ = true;
+                return ParseClass();
+            case '\'': {
+                if (AtEnd()) return nullptr;
+                PatternNode* node = New(NodeKind::literal);
+                node->literal = text_[pos_++];
+                return node;
+            }
+            default: {
+                PatternNode* node = New(NodeKind::literal);
+                node->literal = c;
+                return node;
+            }
         }
     }
 
@@ -168,17 +170,20 @@ namespace {
 
 bool CharMatches(const PatternNode* node, char c) {
     switch (node->kind) {
-    case NodeKind::literal: return node->literal == c;
-    case NodeKind::any: return true;
-    case NodeKind::charClass: {
-        unsigned char u = static_cast<unsigned char>(c);
-        bool inside = false;
-        for (const auto& [low, high] : node->ranges) {
-            if (u >= static_cast<unsigned char>(low) && u <= static_cast<unsigned char>(high)) inside = true;
+        case NodeKind::literal:
+            return node->literal == c;
+        case NodeKind::any:
+            return true;
+        case NodeKind::charClass: {
+            unsigned char u = static_cast<unsigned char>(c);
+            bool inside = false;
+            for (const auto& [low, high] : node->ranges) {
+                if (u >= static_cast<unsigned char>(low) && u <= static_cast<unsigned char>(high)) inside = true;
+            }
+            return inside != node->negatedClass;
         }
-        return inside != node->negatedClass;
-    }
-    default: return false;
+        default:
+            return false;
     }
 }
 
@@ -198,59 +203,59 @@ Positions Apply(const PatternNode* node, const Positions& starts, const std::str
     Positions ends(n + 1, 0);
     if (!AnySet(starts)) return ends;
     switch (node->kind) {
-    case NodeKind::literal:
-    case NodeKind::any:
-    case NodeKind::charClass:
-        for (size_t i = 0; i < n; ++i) {
-            if (starts[i] && CharMatches(node, text[i])) ends[i + 1] = 1;
-        }
-        return ends;
-    case NodeKind::empty:
-        return starts;
-    case NodeKind::sequence: {
-        Positions current = starts;
-        for (const PatternNode* child : node->children) current = Apply(child, current, text);
-        return current;
-    }
-    case NodeKind::alternatives:
-        for (const PatternNode* child : node->children) {
-            Positions part = Apply(child, starts, text);
-            for (size_t i = 0; i <= n; ++i) ends[i] |= part[i];
-        }
-        return ends;
-    case NodeKind::star: {
-        const PatternNode* child = node->children[0];
-        ends = starts;
-        if (IsSingleChar(child)) {
+        case NodeKind::literal:
+        case NodeKind::any:
+        case NodeKind::charClass:
             for (size_t i = 0; i < n; ++i) {
-                if (ends[i] && CharMatches(child, text[i])) ends[i + 1] = 1;
+                if (starts[i] && CharMatches(node, text[i])) ends[i + 1] = 1;
+            }
+            return ends;
+        case NodeKind::empty:
+            return starts;
+        case NodeKind::sequence: {
+            Positions current = starts;
+            for (const PatternNode* child : node->children) current = Apply(child, current, text);
+            return current;
+        }
+        case NodeKind::alternatives:
+            for (const PatternNode* child : node->children) {
+                Positions part = Apply(child, starts, text);
+                for (size_t i = 0; i <= n; ++i) ends[i] |= part[i];
+            }
+            return ends;
+        case NodeKind::star: {
+            const PatternNode* child = node->children[0];
+            ends = starts;
+            if (IsSingleChar(child)) {
+                for (size_t i = 0; i < n; ++i) {
+                    if (ends[i] && CharMatches(child, text[i])) ends[i + 1] = 1;
+                }
+                return ends;
+            }
+            Positions frontier = starts;
+            while (AnySet(frontier)) {
+                Positions next = Apply(child, frontier, text);
+                Positions fresh(n + 1, 0);
+                for (size_t i = 0; i <= n; ++i) {
+                    if (next[i] && !ends[i]) fresh[i] = ends[i] = 1;
+                }
+                frontier = std::move(fresh);
             }
             return ends;
         }
-        Positions frontier = starts;
-        while (AnySet(frontier)) {
-            Positions next = Apply(child, frontier, text);
-            Positions fresh(n + 1, 0);
-            for (size_t i = 0; i <= n; ++i) {
-                if (next[i] && !ends[i]) fresh[i] = ends[i] = 1;
+        case NodeKind::negation: {
+            const PatternNode* child = node->children[0];
+            for (size_t start = 0; start <= n; ++start) {
+                if (!starts[start]) continue;
+                Positions one(n + 1, 0);
+                one[start] = 1;
+                Positions matched = Apply(child, one, text);
+                for (size_t end = start; end <= n; ++end) {
+                    if (!matched[end]) ends[end] = 1;
+                }
             }
-            frontier = std::move(fresh);
+            return ends;
         }
-        return ends;
-    }
-    case NodeKind::negation: {
-        const PatternNode* child = node->children[0];
-        for (size_t start = 0; start <= n; ++start) {
-            if (!starts[start]) continue;
-            Positions one(n + 1, 0);
-            one[start] = 1;
-            Positions matched = Apply(child, one, text);
-            for (size_t end = start; end <= n; ++end) {
-                if (!matched[end]) ends[end] = 1;
-            }
-        }
-        return ends;
-    }
     }
     return ends;
 }

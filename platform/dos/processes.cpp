@@ -102,7 +102,8 @@ Process* CreateNewProc(DOSIFace* self, const TagItem* tags) {
     bool closeInput = GetTagData(NP_CloseInput, TRUE, tags) != 0;
     bool closeOutput = GetTagData(NP_CloseOutput, TRUE, tags) != 0;
     bool withCli = GetTagData(NP_Cli, FALSE, tags) != 0;
-    auto commandName = reinterpret_cast<CONST_STRPTR>(GetTagData(NP_CommandName, reinterpret_cast<uintptr_t>(name), tags));
+    auto commandName =
+        reinterpret_cast<CONST_STRPTR>(GetTagData(NP_CommandName, reinterpret_cast<uintptr_t>(name), tags));
     auto arguments = reinterpret_cast<CONST_STRPTR>(GetTagData(NP_Arguments, 0, tags));
     APTR userData = reinterpret_cast<APTR>(GetTagData(NP_UserData, 0, tags));
 

@@ -41,8 +41,8 @@ bool ParseTemplate(CONST_STRPTR text, std::vector<TemplateItem>& items) {
         size_t nameStart = 0;
         for (;;) {
             size_t equals = names.find('=', nameStart);
-            std::string name = names.substr(nameStart, equals == std::string::npos ? std::string::npos
-                                                                                    : equals - nameStart);
+            std::string name =
+                names.substr(nameStart, equals == std::string::npos ? std::string::npos : equals - nameStart);
             if (name.empty() || name.find_first_of(" \t\"") != std::string::npos) return false;
             item.names.push_back(name);
             if (equals == std::string::npos) break;
@@ -51,14 +51,36 @@ bool ParseTemplate(CONST_STRPTR text, std::vector<TemplateItem>& items) {
         while (slash != std::string::npos) {
             if (slash + 1 >= part.size()) return false;
             switch (part[slash + 1]) {
-            case 'A': case 'a': item.required = true; break;
-            case 'K': case 'k': item.keyword = true; break;
-            case 'S': case 's': item.isSwitch = true; break;
-            case 'T': case 't': item.toggle = true; break;
-            case 'N': case 'n': item.number = true; break;
-            case 'M': case 'm': item.multiple = true; break;
-            case 'F': case 'f': item.rest = true; break;
-            default: return false;
+                case 'A':
+                case 'a':
+                    item.required = true;
+                    break;
+                case 'K':
+                case 'k':
+                    item.keyword = true;
+                    break;
+                case 'S':
+                case 's':
+                    item.isSwitch = true;
+                    break;
+                case 'T':
+                case 't':
+                    item.toggle = true;
+                    break;
+                case 'N':
+                case 'n':
+                    item.number = true;
+                    break;
+                case 'M':
+                case 'm':
+                    item.multiple = true;
+                    break;
+                case 'F':
+                case 'f':
+                    item.rest = true;
+                    break;
+                default:
+                    return false;
             }
             if (slash + 2 < part.size() && part[slash + 2] != '/') return false;
             slash = part.find('/', slash + 1);
@@ -143,9 +165,9 @@ struct ArgStorage {
 
 struct ItemValue {
     bool given = false;
-    intptr_t flag = 0;                 // /S and /T
-    std::string text;                  // single values
-    std::vector<std::string> values;   // /M
+    intptr_t flag = 0;                // /S and /T
+    std::string text;                 // single values
+    std::vector<std::string> values;  // /M
 };
 
 class ArgParser {
@@ -409,9 +431,8 @@ RDArgs* ReadArgs(DOSIFace* self, CONST_STRPTR argTemplate, intptr_t* array, RDAr
     LONG start = 0;
     bool fromSource = args && args->RDA_Source.CS_Buffer;
     if (fromSource) {
-        line.assign(args->RDA_Source.CS_Buffer, static_cast<size_t>(args->RDA_Source.CS_Length > 0
-                                                                        ? args->RDA_Source.CS_Length
-                                                                        : 0));
+        line.assign(args->RDA_Source.CS_Buffer,
+                    static_cast<size_t>(args->RDA_Source.CS_Length > 0 ? args->RDA_Source.CS_Length : 0));
         start = args->RDA_Source.CS_CurChr;
         if (start < 0 || start > static_cast<LONG>(line.size())) start = static_cast<LONG>(line.size());
     } else if (Process* process = CurrentProcess(); process && process->pr_Arguments) {

@@ -23,24 +23,72 @@ APTR M() {
 // In the order of the members of ExecIFace.
 const APTR* ExecVectors() {
     static const APTR vectors[] = {
-        reinterpret_cast<APTR>(&InterfaceObtain), reinterpret_cast<APTR>(&InterfaceRelease), nullptr, nullptr,
-        M<exec::FindTask>(), M<exec::SetTaskPri>(), M<exec::CreateTask>(), M<exec::AllocSignal>(),
-        M<exec::FreeSignal>(), M<exec::Signal>(), M<exec::Wait>(), M<exec::SetSignal>(), M<exec::Forbid>(),
+        reinterpret_cast<APTR>(&InterfaceObtain),
+        reinterpret_cast<APTR>(&InterfaceRelease),
+        nullptr,
+        nullptr,
+        M<exec::FindTask>(),
+        M<exec::SetTaskPri>(),
+        M<exec::CreateTask>(),
+        M<exec::AllocSignal>(),
+        M<exec::FreeSignal>(),
+        M<exec::Signal>(),
+        M<exec::Wait>(),
+        M<exec::SetSignal>(),
+        M<exec::Forbid>(),
         M<exec::Permit>(),
-        M<exec::CreateMsgPort>(), M<exec::DeleteMsgPort>(), M<exec::AddPort>(), M<exec::RemPort>(),
-        M<exec::FindPort>(), M<exec::PutMsg>(), M<exec::GetMsg>(), M<exec::ReplyMsg>(), M<exec::WaitPort>(),
-        M<exec::NewList>(), M<exec::AddHead>(), M<exec::AddTail>(), M<exec::RemHead>(), M<exec::RemTail>(),
-        M<exec::Remove>(), M<exec::Insert>(), M<exec::Enqueue>(), M<exec::FindName>(),
-        M<exec::AllocMem>(), M<exec::FreeMem>(), M<exec::AllocVec>(), M<exec::FreeVec>(), M<exec::CreatePool>(),
-        M<exec::DeletePool>(), M<exec::AllocPooled>(), M<exec::FreePooled>(),
-        M<exec::InitSemaphore>(), M<exec::ObtainSemaphore>(), M<exec::AttemptSemaphore>(),
+        M<exec::CreateMsgPort>(),
+        M<exec::DeleteMsgPort>(),
+        M<exec::AddPort>(),
+        M<exec::RemPort>(),
+        M<exec::FindPort>(),
+        M<exec::PutMsg>(),
+        M<exec::GetMsg>(),
+        M<exec::ReplyMsg>(),
+        M<exec::WaitPort>(),
+        M<exec::NewList>(),
+        M<exec::AddHead>(),
+        M<exec::AddTail>(),
+        M<exec::RemHead>(),
+        M<exec::RemTail>(),
+        M<exec::Remove>(),
+        M<exec::Insert>(),
+        M<exec::Enqueue>(),
+        M<exec::FindName>(),
+        M<exec::AllocMem>(),
+        M<exec::FreeMem>(),
+        M<exec::AllocVec>(),
+        M<exec::FreeVec>(),
+        M<exec::CreatePool>(),
+        M<exec::DeletePool>(),
+        M<exec::AllocPooled>(),
+        M<exec::FreePooled>(),
+        M<exec::InitSemaphore>(),
+        M<exec::ObtainSemaphore>(),
+        M<exec::AttemptSemaphore>(),
         M<exec::ReleaseSemaphore>(),
-        M<exec::OpenLibrary>(), M<exec::CloseLibrary>(), M<exec::GetInterface>(), M<exec::DropInterface>(),
-        M<exec::SetMethod>(), M<exec::CreateLibrary>(), M<exec::DeleteLibrary>(), M<exec::EmulateTags>(),
-        M<exec::AddDevice>(), M<exec::RemDevice>(), M<exec::OpenDevice>(), M<exec::CloseDevice>(), M<exec::DoIO>(),
-        M<exec::SendIO>(), M<exec::CheckIO>(), M<exec::WaitIO>(), M<exec::AbortIO>(), M<exec::BeginIO>(),
-        M<exec::CreateIORequest>(), M<exec::DeleteIORequest>(),
-        M<exec::RawDoFmt>(), M<exec::CacheClearU>(),
+        M<exec::OpenLibrary>(),
+        M<exec::CloseLibrary>(),
+        M<exec::GetInterface>(),
+        M<exec::DropInterface>(),
+        M<exec::SetMethod>(),
+        M<exec::CreateLibrary>(),
+        M<exec::DeleteLibrary>(),
+        M<exec::EmulateTags>(),
+        M<exec::AddDevice>(),
+        M<exec::RemDevice>(),
+        M<exec::OpenDevice>(),
+        M<exec::CloseDevice>(),
+        M<exec::DoIO>(),
+        M<exec::SendIO>(),
+        M<exec::CheckIO>(),
+        M<exec::WaitIO>(),
+        M<exec::AbortIO>(),
+        M<exec::BeginIO>(),
+        M<exec::CreateIORequest>(),
+        M<exec::DeleteIORequest>(),
+        M<exec::RawDoFmt>(),
+        M<exec::CacheClearU>(),
         reinterpret_cast<APTR>(-1),
     };
     static_assert(sizeof(ExecIFace) == sizeof(InterfaceData) + (sizeof(vectors) / sizeof(APTR) - 1) * sizeof(APTR),
@@ -48,8 +96,12 @@ const APTR* ExecVectors() {
     return vectors;
 }
 
-uintptr_t LibOpen68k(uintptr_t* regs) { return regs[REG68K_A6]; }
-uintptr_t LibNothing68k(uintptr_t*) { return 0; }
+uintptr_t LibOpen68k(uintptr_t* regs) {
+    return regs[REG68K_A6];
+}
+uintptr_t LibNothing68k(uintptr_t*) {
+    return 0;
+}
 
 const EmuTrap openTrap = {{TRAPINST_HI, TRAPINST_LO}, TRAPTYPE, LibOpen68k};
 const EmuTrap nothingTrap = {{TRAPINST_HI, TRAPINST_LO}, TRAPTYPE, LibNothing68k};

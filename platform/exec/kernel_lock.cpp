@@ -40,14 +40,28 @@ void Give() {
 
 }  // namespace
 
-std::mutex& KernelMutex() { return kernelMutex; }
-bool HoldsKernelLock() { return holdDepth > 0; }
+std::mutex& KernelMutex() {
+    return kernelMutex;
+}
+bool HoldsKernelLock() {
+    return holdDepth > 0;
+}
 
-KernelLock::KernelLock() { Take(); }
-KernelLock::~KernelLock() { Give(); }
-std::unique_lock<std::mutex>& KernelLock::Held() { return heldLock; }
-void KernelLock::Leave() { heldLock.unlock(); }
-void KernelLock::Reenter() { Lock(); }
+KernelLock::KernelLock() {
+    Take();
+}
+KernelLock::~KernelLock() {
+    Give();
+}
+std::unique_lock<std::mutex>& KernelLock::Held() {
+    return heldLock;
+}
+void KernelLock::Leave() {
+    heldLock.unlock();
+}
+void KernelLock::Reenter() {
+    Lock();
+}
 
 void ReleaseForbidOnExit(Task* task) {
     if (holdDepth > 0) {

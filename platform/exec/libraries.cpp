@@ -30,7 +30,9 @@ LibraryHost* HostOfLibrary(Library* base) {
     return reinterpret_cast<LibraryHost*>(reinterpret_cast<UBYTE*>(base) - base->lib_NegSize) - 1;
 }
 
-List* InterfaceList(Library* base) { return reinterpret_cast<List*>(&HostOfLibrary(base)->interfaces); }
+List* InterfaceList(Library* base) {
+    return reinterpret_cast<List*>(&HostOfLibrary(base)->interfaces);
+}
 
 // Tables of pointers end with (pointer)-1.
 template <typename T>
@@ -75,8 +77,12 @@ void SetLibraryAbsent(CONST_STRPTR name, BOOL absent) {
 
 namespace kernel {
 
-ULONG InterfaceObtain(Interface* self) { return __atomic_fetch_add(&self->Data.RefCount, 1, __ATOMIC_ACQ_REL); }
-ULONG InterfaceRelease(Interface* self) { return __atomic_fetch_sub(&self->Data.RefCount, 1, __ATOMIC_ACQ_REL); }
+ULONG InterfaceObtain(Interface* self) {
+    return __atomic_fetch_add(&self->Data.RefCount, 1, __ATOMIC_ACQ_REL);
+}
+ULONG InterfaceRelease(Interface* self) {
+    return __atomic_fetch_sub(&self->Data.RefCount, 1, __ATOMIC_ACQ_REL);
+}
 
 Library* MakeLibrary(CONST_STRPTR name, UWORD version, UWORD revision, ULONG dataSize,
                      std::initializer_list<InterfaceSpec> interfaces) {
@@ -92,9 +98,8 @@ Library* MakeLibrary(CONST_STRPTR name, UWORD version, UWORD revision, ULONG dat
         tags[3] = {TAG_DONE, 0};
         interfaceLists[count++] = tags;
     }
-    const TagItem tags[] = {{CLT_DataSize, dataSize},
-                            {CLT_Interfaces, reinterpret_cast<uintptr_t>(interfaceLists)},
-                            {TAG_DONE, 0}};
+    const TagItem tags[] = {
+        {CLT_DataSize, dataSize}, {CLT_Interfaces, reinterpret_cast<uintptr_t>(interfaceLists)}, {TAG_DONE, 0}};
     Library* library = exec::CreateLibrary(tags);
     if (!library) return nullptr;
     library->lib_Node.ln_Name = const_cast<char*>(name);
@@ -103,7 +108,9 @@ Library* MakeLibrary(CONST_STRPTR name, UWORD version, UWORD revision, ULONG dat
     return library;
 }
 
-APTR NoDeviceOperation() { return nullptr; }
+APTR NoDeviceOperation() {
+    return nullptr;
+}
 
 void ForgetAbsentLibraries() {
     KernelLock lock;

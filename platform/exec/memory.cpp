@@ -39,8 +39,12 @@ APTR HostAlloc(size_t size, ULONG requirements) {
 
 }  // namespace
 
-void FailNextAllocations(ULONG count) { failCount = count; }
-void FailAllAllocations(BOOL on) { failAll = on != FALSE; }
+void FailNextAllocations(ULONG count) {
+    failCount = count;
+}
+void FailAllAllocations(BOOL on) {
+    failAll = on != FALSE;
+}
 
 namespace kernel {
 
@@ -62,7 +66,9 @@ APTR AllocMem(ULONG byteSize, ULONG requirements) {
     return HostAlloc(byteSize, requirements);
 }
 
-void FreeMem(APTR memoryBlock, ULONG) { std::free(memoryBlock); }
+void FreeMem(APTR memoryBlock, ULONG) {
+    std::free(memoryBlock);
+}
 
 APTR AllocVec(ULONG byteSize, ULONG requirements) {
     if (byteSize == 0) return nullptr;

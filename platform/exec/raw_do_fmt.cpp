@@ -45,7 +45,9 @@ struct Conversion {
     char type = '\0';  // '\0' when the format ended inside the conversion
 };
 
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool IsDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
 
 // Reads decimal digits; a width beyond any sensible output saturates
 // rather than overflowing.
@@ -162,29 +164,29 @@ APTR RawDoFmt(CONST_STRPTR formatString, APTR dataStream, PutChProc putChProc, A
         Conversion conv;
         p = ParseConversion(p + 1, conv);
         switch (conv.type) {
-        case 'd':
-        case 'D':
-        case 'u':
-        case 'U':
-        case 'x':
-        case 'X':
-            PrintNumber(out, conv, *args++);
-            break;
-        case 's':
-            PrintString(out, conv, *args++);
-            break;
-        case 'c': {
-            char ch = static_cast<char>(*args++ & 0xFF);
-            PrintField(out, conv, '\0', &ch, 1);
-            break;
-        }
-        case '%':
-            out.Put('%');
-            break;
-        default:
-            // Unknown or cut short: show it as written, take no argument.
-            out.Text(start, static_cast<size_t>(p - start));
-            break;
+            case 'd':
+            case 'D':
+            case 'u':
+            case 'U':
+            case 'x':
+            case 'X':
+                PrintNumber(out, conv, *args++);
+                break;
+            case 's':
+                PrintString(out, conv, *args++);
+                break;
+            case 'c': {
+                char ch = static_cast<char>(*args++ & 0xFF);
+                PrintField(out, conv, '\0', &ch, 1);
+                break;
+            }
+            case '%':
+                out.Put('%');
+                break;
+            default:
+                // Unknown or cut short: show it as written, take no argument.
+                out.Text(start, static_cast<size_t>(p - start));
+                break;
         }
     }
     out.Put('\0');

@@ -30,7 +30,9 @@ namespace {
 constexpr auto spinWindow = std::chrono::microseconds(50);
 constexpr auto streamingWindow = std::chrono::microseconds(500);
 
-ULONG Received(const Task* task) { return __atomic_load_n(&task->tc_SigRecvd, __ATOMIC_ACQUIRE); }
+ULONG Received(const Task* task) {
+    return __atomic_load_n(&task->tc_SigRecvd, __ATOMIC_ACQUIRE);
+}
 
 using Clock = std::chrono::steady_clock;
 

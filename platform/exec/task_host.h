@@ -19,7 +19,9 @@ struct TaskHost {
     bool lastWaitSlept = true;  // how long Wait watches before it sleeps (signals.cpp)
 };
 
-inline TaskHost* HostOf(Task* task) { return reinterpret_cast<TaskHost*>(task); }
+inline TaskHost* HostOf(Task* task) {
+    return reinterpret_cast<TaskHost*>(task);
+}
 
 // The task list's bookkeeping for shutdown: how many started tasks still
 // run, and waiting until none does.

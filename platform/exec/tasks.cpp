@@ -68,7 +68,9 @@ void RunTask(TaskHost* host) {
 
 }  // namespace
 
-Task* CurrentTask() { return currentTask; }
+Task* CurrentTask() {
+    return currentTask;
+}
 
 Task* StartTask(const TaskStart& start) {
     TaskHost* host = MakeTask(start.name, start.priority, start.isProcess);

@@ -105,7 +105,6 @@ LONG PrintProcess() {
     return 0;
 }
 
-
 }  // namespace
 
 bool StartPrintJob(const PrintJob& job) {

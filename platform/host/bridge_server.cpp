@@ -22,14 +22,14 @@
 #include <mutex>
 
 #include "devices/sinks/simulated_printer.h"
-#include "host/bridge_display.h"
-#include "host/bridge_toolkit.h"
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
 #include "exec/kernel.h"
 #include "host/bridge.h"
+#include "host/bridge_display.h"
 #include "host/bridge_print.h"
 #include "host/bridge_protocol.h"
+#include "host/bridge_toolkit.h"
 #include "host/host_conf.h"
 #include "host/root.h"
 
@@ -92,7 +92,9 @@ bool ParseUnit(const std::string& text, ULONG* unit) {
     return true;
 }
 
-bool ValidName(const std::string& name) { return !name.empty() && name.size() <= maxNameLength && FieldIsClean(name); }
+bool ValidName(const std::string& name) {
+    return !name.empty() && name.size() <= maxNameLength && FieldIsClean(name);
+}
 
 // Returns TRUE when the connection went to a print job, which answers it.
 bool ServePrint(int fd, const std::vector<std::string>& fields, int passed) {
@@ -275,7 +277,9 @@ void CloseServer() {
 
 }  // namespace
 
-std::string BridgeSocketPath() { return host::RootPath() + "/" + kBridgeSocket; }
+std::string BridgeSocketPath() {
+    return host::RootPath() + "/" + kBridgeSocket;
+}
 
 bool StartBridge() {
     if (server) return true;

@@ -7,13 +7,13 @@
 #include "devices/timer/timer_device.h"
 #include "dos/dos_library.h"
 #include "exec/kernel.h"
-#include "host/empty_libraries.h"
-#include "locale/locale_library.h"
-#include "graphics/graphics_library.h"
-#include "intuition/intuition_library.h"
 #include "gadtools/gadtools_library.h"
+#include "graphics/graphics_library.h"
+#include "host/empty_libraries.h"
+#include "intuition/intuition_library.h"
 #include "keymap/keymap_library.h"
 #include "layers/layers_library.h"
+#include "locale/locale_library.h"
 #include "utility/utility_library.h"
 
 namespace kernel {

@@ -21,8 +21,8 @@ std::chrono::steady_clock::time_point bootSteady;
 std::atomic<void (*)()> clockListener{nullptr};
 
 UQUAD HostWallMicros() {
-    auto sinceUnix = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
+    auto sinceUnix =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
     return static_cast<UQUAD>(sinceUnix.count()) - platformEpoch * 1000000ULL;
 }
 
@@ -48,7 +48,9 @@ std::chrono::steady_clock::time_point SteadyPointFor(UQUAD micros) {
     return bootSteady + std::chrono::microseconds(micros - bootMicros);
 }
 
-void SetClockListener(void (*listener)()) { clockListener = listener; }
+void SetClockListener(void (*listener)()) {
+    clockListener = listener;
+}
 
 }  // namespace host
 
@@ -57,7 +59,9 @@ PlatformTime ClockNow() {
     return {static_cast<ULONG>(micros / 1000000ULL), static_cast<ULONG>(micros % 1000000ULL)};
 }
 
-BOOL ClockIsManual() { return host::manual ? TRUE : FALSE; }
+BOOL ClockIsManual() {
+    return host::manual ? TRUE : FALSE;
+}
 
 void AdvanceClock(ULONG seconds, ULONG micros) {
     if (!host::manual) return;

@@ -15,10 +15,20 @@ Library* CreateWithoutCalls(CONST_STRPTR name) {
 
 }  // namespace
 
-Library* CreateWorkbenchLibrary() { return CreateWithoutCalls("workbench.library"); }
-Library* CreateCommoditiesLibrary() { return CreateWithoutCalls("commodities.library"); }
-Library* CreateIconLibrary() { return CreateWithoutCalls("icon.library"); }
-Library* CreateDataTypesLibrary() { return CreateWithoutCalls("datatypes.library"); }
-void DestroyEmptyLibrary(Library* library) { IExec->DeleteLibrary(library); }
+Library* CreateWorkbenchLibrary() {
+    return CreateWithoutCalls("workbench.library");
+}
+Library* CreateCommoditiesLibrary() {
+    return CreateWithoutCalls("commodities.library");
+}
+Library* CreateIconLibrary() {
+    return CreateWithoutCalls("icon.library");
+}
+Library* CreateDataTypesLibrary() {
+    return CreateWithoutCalls("datatypes.library");
+}
+void DestroyEmptyLibrary(Library* library) {
+    IExec->DeleteLibrary(library);
+}
 
 }  // namespace host

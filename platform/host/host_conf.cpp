@@ -78,9 +78,13 @@ const char defaultText[] =
 
 }  // namespace
 
-const char* DefaultHostConf() { return defaultText; }
+const char* DefaultHostConf() {
+    return defaultText;
+}
 
-void ClearHostConf() { settings.clear(); }
+void ClearHostConf() {
+    settings.clear();
+}
 
 void ParseHostConf(const std::string& text) {
     settings.clear();

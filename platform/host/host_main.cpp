@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "dos/dos_boot.h"
-#include "host/bridge.h"
 #include "exec/exec_calls.h"
 #include "exec/kernel.h"
+#include "host/bridge.h"
 #include "platform/host.h"
 
 namespace {
@@ -51,15 +51,15 @@ std::string ArgumentLine(int argc, char** argv) {
 
 ULONG BreakFor(int hostSignal) {
     switch (hostSignal) {
-    case SIGINT:
-    case SIGTERM:
-        return SIGBREAKF_CTRL_C;
-    case SIGUSR1:
-        return SIGBREAKF_CTRL_E;
-    case SIGUSR2:
-        return SIGBREAKF_CTRL_F;
-    default:
-        return 0;
+        case SIGINT:
+        case SIGTERM:
+            return SIGBREAKF_CTRL_C;
+        case SIGUSR1:
+            return SIGBREAKF_CTRL_E;
+        case SIGUSR2:
+            return SIGBREAKF_CTRL_F;
+        default:
+            return 0;
     }
 }
 

@@ -69,7 +69,9 @@ bool PrepareRoot(const char* configured) {
     return true;
 }
 
-const std::string& RootPath() { return root; }
+const std::string& RootPath() {
+    return root;
+}
 
 std::string ProgramDrawer() {
     char path[4096];

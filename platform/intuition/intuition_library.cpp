@@ -5,10 +5,10 @@
 
 #include "exec/kernel.h"
 #include "intuition/easy_request.h"
-#include "prefs/printer_prefs.h"
 #include "intuition/intuition_state.h"
 #include "intuition/menu_strip.h"
 #include "layers/layer_state.h"
+#include "prefs/printer_prefs.h"
 
 namespace intui {
 

@@ -8,20 +8,20 @@ const TagItem* NextTagItem(const TagItem** list) {
         const TagItem* item = *list;
         if (!item) return nullptr;
         switch (item->ti_Tag) {
-        case TAG_DONE:
-            return nullptr;
-        case TAG_IGNORE:
-            *list = item + 1;
-            break;
-        case TAG_MORE:
-            *list = reinterpret_cast<const TagItem*>(item->ti_Data);
-            break;
-        case TAG_SKIP:
-            *list = item + 1 + item->ti_Data;
-            break;
-        default:
-            *list = item + 1;
-            return item;
+            case TAG_DONE:
+                return nullptr;
+            case TAG_IGNORE:
+                *list = item + 1;
+                break;
+            case TAG_MORE:
+                *list = reinterpret_cast<const TagItem*>(item->ti_Data);
+                break;
+            case TAG_SKIP:
+                *list = item + 1 + item->ti_Data;
+                break;
+            default:
+                *list = item + 1;
+                return item;
         }
     }
 }

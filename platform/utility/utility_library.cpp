@@ -22,8 +22,12 @@ LONG StrnicmpMethod(UtilityIFace*, CONST_STRPTR string1, CONST_STRPTR string2, L
     return Strnicmp(string1, string2, length);
 }
 
-UBYTE ToUpperMethod(UtilityIFace*, ULONG character) { return ToUpper(static_cast<UBYTE>(character)); }
-UBYTE ToLowerMethod(UtilityIFace*, ULONG character) { return ToLower(static_cast<UBYTE>(character)); }
+UBYTE ToUpperMethod(UtilityIFace*, ULONG character) {
+    return ToUpper(static_cast<UBYTE>(character));
+}
+UBYTE ToLowerMethod(UtilityIFace*, ULONG character) {
+    return ToLower(static_cast<UBYTE>(character));
+}
 
 // The calls hand out writable items, as the platform's do: callers own
 // their lists and may change an item they found.
@@ -65,6 +69,8 @@ Library* CreateUtilityLibrary() {
     return kernel::MakeLibrary("utility.library", kVersion, kRevision, sizeof(Library), {{"main", vectors}});
 }
 
-void DestroyUtilityLibrary(Library* library) { IExec->DeleteLibrary(library); }
+void DestroyUtilityLibrary(Library* library) {
+    IExec->DeleteLibrary(library);
+}
 
 }  // namespace utility

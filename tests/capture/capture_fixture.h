@@ -101,8 +101,8 @@ protected:
 
     // Sends a message of the main program to the server and takes its
     // reply; returns the reply's flag.
-    WORD Control(UWORD command, UWORD unit, const char* fileName, const char* deviceName = nullptr,
-                 LONG deviceUnit = 0, WORD flag = 0) {
+    WORD Control(UWORD command, UWORD unit, const char* fileName, const char* deviceName = nullptr, LONG deviceUnit = 0,
+                 WORD flag = 0) {
         auto* message = reinterpret_cast<SpoolMessage*>(CreateMessage(port_, sizeof(SpoolMessage)));
         if (!message) {
             ADD_FAILURE() << "no memory for the message";

@@ -35,9 +35,7 @@ protected:
         ASSERT_TRUE(sinks::SetSimulatedPrinterState(device, 0, state));
     }
 
-    void MakeJob(const std::string& name, const std::string& content) {
-        StoreHostFile(drawer_ / name, content);
-    }
+    void MakeJob(const std::string& name, const std::string& content) { StoreHostFile(drawer_ / name, content); }
 
     // Sends `command` for unit 0 and waits for its reply; returns the
     // reply's flag.
@@ -219,7 +217,8 @@ TEST_F(PrintOutputTest, APrintFollowsTheSpoolFileTheUnitIsStillWriting) {
     WaitNotice(SPM_PRINTDONE);
     EXPECT_EQ(Output("par0"), data);
     // progress only once the size is known, after the writer closed
-    auto fileDone = std::find_if(seen_.begin(), seen_.end(), [](const SpoolMessage& m) { return m.command == SPM_FILEDONE; });
+    auto fileDone =
+        std::find_if(seen_.begin(), seen_.end(), [](const SpoolMessage& m) { return m.command == SPM_FILEDONE; });
     ASSERT_NE(fileDone, seen_.end());
     EXPECT_TRUE(std::none_of(seen_.begin(), fileDone, [](const SpoolMessage& m) { return m.command == SPM_PROGRESS; }));
 }

@@ -97,7 +97,8 @@ protected:
         std::vector<std::string> contents;
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(root_ + "/T/spool", error)) {
-            if (entry.path().filename().string().rfind("sw", 0) == 0) contents.push_back(HostFileContents(entry.path()));
+            if (entry.path().filename().string().rfind("sw", 0) == 0)
+                contents.push_back(HostFileContents(entry.path()));
         }
         return contents;
     }
@@ -261,9 +262,8 @@ TEST_F(Spoolctl, TenJobsFromFiveProgramsAllArriveWhole) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     std::string output = root_ + "/Output/parallel0";
-    ASSERT_TRUE(Within(30, [&] {
-        return std::filesystem::exists(output) && std::filesystem::file_size(output) >= 10 * size;
-    }));
+    ASSERT_TRUE(
+        Within(30, [&] { return std::filesystem::exists(output) && std::filesystem::file_size(output) >= 10 * size; }));
     std::string printed = HostFileContents(output);
     ASSERT_EQ(printed.size(), 10 * size);
     std::set<char> seen;
@@ -289,7 +289,8 @@ TEST_F(Spoolctl, BreakCWhilePrintingIsRefusedAndIdleItQuits) {
     EXPECT_FALSE(Within(1, [&] { return machine_.Ended(); }));
     ASSERT_EQ(Run({"printer", "--unit", "0", "online"}).code, 0);
     ASSERT_TRUE(Within(20, [&] {
-        return !std::filesystem::exists(root_ + "/T/spool/sw000Held") && HostFileContents(root_ + "/Output/parallel0") == "held job";
+        return !std::filesystem::exists(root_ + "/T/spool/sw000Held") &&
+               HostFileContents(root_ + "/Output/parallel0") == "held job";
     }));
     machine_.Signal(SIGINT);
     ASSERT_TRUE(Within(10, [&] { return machine_.Ended(); }));

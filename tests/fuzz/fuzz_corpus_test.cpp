@@ -26,7 +26,11 @@ int Replay(const char* corpus, int (*target)(const uint8_t*, size_t)) {
     return count;
 }
 
-TEST(FuzzCorpus, ReadArgs) { EXPECT_GT(Replay("read_args", FuzzReadArgs), 0); }
-TEST(FuzzCorpus, Pattern) { EXPECT_GT(Replay("pattern", FuzzPattern), 0); }
+TEST(FuzzCorpus, ReadArgs) {
+    EXPECT_GT(Replay("read_args", FuzzReadArgs), 0);
+}
+TEST(FuzzCorpus, Pattern) {
+    EXPECT_GT(Replay("pattern", FuzzPattern), 0);
+}
 
 }  // namespace

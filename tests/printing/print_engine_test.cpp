@@ -128,8 +128,9 @@ TEST_F(PrintEngineTest, ThreeCopiesThenAnUnlockedJobGoesWithItsFile) {
     ASSERT_TRUE(Pump([&] { return Idle() && !FindJob("sw000Letter"); }));
     EXPECT_EQ(Output("par0"), data + data + data);
     for (const std::string copy : {"Letter (1/3) ... ", "Letter (2/3) ... ", "Letter (3/3) ... "}) {
-        EXPECT_TRUE(std::any_of(texts_.begin(), texts_.end(), [&](const std::string& t) { return t.rfind(copy, 0) == 0; }))
-            << copy;
+        EXPECT_TRUE(std::any_of(texts_.begin(), texts_.end(), [&](const std::string& t) {
+            return t.rfind(copy, 0) == 0;
+        })) << copy;
     }
     EXPECT_TRUE(SpoolFiles().empty());
     EXPECT_STREQ(statusText, "No print in progress");
@@ -279,8 +280,7 @@ TEST_P(FastParCases, Device) {
     EXPECT_EQ(Output(GetParam().output), "xxxxx");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FastParCases,
-                         ::testing::Values(FastParCase{0, "fast0"}, FastParCase{1, "par1"}));
+INSTANTIATE_TEST_SUITE_P(Cases, FastParCases, ::testing::Values(FastParCase{0, "fast0"}, FastParCase{1, "par1"}));
 
 TEST_F(PrintEngineTest, PauseKeepsTheJobCurrentAndResumes) {
     SetLine(0, SimulatedPrinterState::OffLine);

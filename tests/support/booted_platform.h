@@ -88,8 +88,8 @@ private:
 
 protected:
     const std::string root_ = temp_.Path().string();
-    std::string hostConf_;          // written to the root's host.conf before boot, unless empty
-    ULONG clockStartSeconds_ = 0;   // where the manual clock starts; 0: the host's time now
+    std::string hostConf_;                              // written to the root's host.conf before boot, unless empty
+    ULONG clockStartSeconds_ = 0;                       // where the manual clock starts; 0: the host's time now
     std::optional<host::DisplayConfig> displayConfig_;  // when set, the display to boot with, reset after shutdown
     bool booted_ = false;
 };

@@ -37,7 +37,9 @@ public:
     // several processes of one root keep theirs apart.
     explicit ProgramProcess(const std::filesystem::path& root, const char* binary = SPOOLSTEWARD_BINARY,
                             const std::string& streams = "")
-        : root_(root), binary_(binary), output_(root / (streams + "stdout.txt")),
+        : root_(root),
+          binary_(binary),
+          output_(root / (streams + "stdout.txt")),
           errors_(root / (streams + "stderr.txt")) {}
     ~ProgramProcess() {
         if (pid_ > 0) {

@@ -26,7 +26,9 @@ inline ProgramProcess* New(const std::filesystem::path& root) {
     return new ProgramProcess(root, SPOOLCTL_BINARY, streams);
 }
 
-inline Result Finish(ProgramProcess& spoolctl) { return {spoolctl.ExitCode(), spoolctl.Errors()}; }
+inline Result Finish(ProgramProcess& spoolctl) {
+    return {spoolctl.ExitCode(), spoolctl.Errors()};
+}
 
 // Runs spoolctl with `args` to its end; its standard input is the file
 // `input`.

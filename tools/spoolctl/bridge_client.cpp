@@ -67,7 +67,8 @@ Answer Ask(const std::vector<std::string>& fields, int fd) {
         reply.append(buffer, static_cast<size_t>(n));
     }
     close(sock);
-    if (reply.find('\n') == std::string::npos) return NotReached("the Spoolsteward of " + root + " ended before answering");
+    if (reply.find('\n') == std::string::npos)
+        return NotReached("the Spoolsteward of " + root + " ended before answering");
     std::vector<std::string> answerFields = bridge::SplitFields(reply.substr(0, reply.find('\n')));
     Answer answer;
     answer.reached = true;

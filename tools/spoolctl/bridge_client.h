@@ -14,7 +14,7 @@ std::string RootPath();
 struct Answer {
     bool reached = false;  // a machine answered at all
     bool ok = false;
-    std::string text;      // the machine's text, or why none answered
+    std::string text;  // the machine's text, or why none answered
 };
 
 // Sends one request (its fields, and `fd` unless it is -1) and waits for

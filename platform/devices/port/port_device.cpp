@@ -62,10 +62,10 @@ struct PortUnit {
     // Taken around every use of the sink after the open, by the writer and
     // by BeginIO's own writes; taken after `mutex` when both are held.
     std::mutex sinkMutex;
-    ULONG atOnceBelow = 0;                   // the sink's, for this open period
-    std::atomic<ULONG> writesInCaller{0};    // how many BeginIO wrote itself
-    std::condition_variable ended;  // Close: the writer ended
-    Task* writer = nullptr;         // told of work and of the stop by workSignal
+    ULONG atOnceBelow = 0;                 // the sink's, for this open period
+    std::atomic<ULONG> writesInCaller{0};  // how many BeginIO wrote itself
+    std::condition_variable ended;         // Close: the writer ended
+    Task* writer = nullptr;                // told of work and of the stop by workSignal
     std::deque<Queued> queue;
     IOStdReq* current = nullptr;  // being written
     bool currentAborted = false;

@@ -62,7 +62,7 @@ struct PrinterState {
     IOExtSer forward{};
     MsgPort replies{};
     Interrupt writeDone{};
-    List waiting{};                // clients' writes, in order
+    List waiting{};               // clients' writes, in order
     IOStdReq* current = nullptr;  // at the port
     Task* closer = nullptr;       // waits in Close for `current`
 };

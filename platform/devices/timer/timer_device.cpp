@@ -30,7 +30,9 @@ struct TimerState {
 
 TimerState* state = nullptr;
 
-UQUAD MicrosOf(const TimeVal& time) { return UQUAD(time.tv_secs) * 1000000ULL + time.tv_micro; }
+UQUAD MicrosOf(const TimeVal& time) {
+    return UQUAD(time.tv_secs) * 1000000ULL + time.tv_micro;
+}
 
 void ExpireDue() {
     kernel::KernelLock lock;
@@ -74,30 +76,30 @@ void BeginIO(IORequest* ioRequest) {
     ioRequest->io_Error = 0;
     ioRequest->io_Message.mn_Node.ln_Type = NT_MESSAGE;
     switch (ioRequest->io_Command) {
-    case TR_ADDREQUEST: {
-        UQUAD now = host::ClockMicros();
-        bool absolute = reinterpret_cast<uintptr_t>(ioRequest->io_Unit) == UNIT_WAITUNTIL;
-        UQUAD deadline = absolute ? MicrosOf(request->tr_time) : now + MicrosOf(request->tr_time);
-        if (deadline <= now) {
+        case TR_ADDREQUEST: {
+            UQUAD now = host::ClockMicros();
+            bool absolute = reinterpret_cast<uintptr_t>(ioRequest->io_Unit) == UNIT_WAITUNTIL;
+            UQUAD deadline = absolute ? MicrosOf(request->tr_time) : now + MicrosOf(request->tr_time);
+            if (deadline <= now) {
+                Complete(ioRequest);
+                return;
+            }
+            ioRequest->io_Flags &= ~IOF_QUICK;
+            kernel::KernelLock lock;
+            state->pending.emplace(deadline, request);
+            state->changed.notify_one();
+            return;
+        }
+        case TR_GETSYSTIME: {
+            UQUAD now = host::ClockMicros();
+            request->tr_time.tv_secs = static_cast<ULONG>(now / 1000000ULL);
+            request->tr_time.tv_micro = static_cast<ULONG>(now % 1000000ULL);
             Complete(ioRequest);
             return;
         }
-        ioRequest->io_Flags &= ~IOF_QUICK;
-        kernel::KernelLock lock;
-        state->pending.emplace(deadline, request);
-        state->changed.notify_one();
-        return;
-    }
-    case TR_GETSYSTIME: {
-        UQUAD now = host::ClockMicros();
-        request->tr_time.tv_secs = static_cast<ULONG>(now / 1000000ULL);
-        request->tr_time.tv_micro = static_cast<ULONG>(now % 1000000ULL);
-        Complete(ioRequest);
-        return;
-    }
-    default:
-        ioRequest->io_Error = IOERR_NOCMD;
-        Complete(ioRequest);
+        default:
+            ioRequest->io_Error = IOERR_NOCMD;
+            Complete(ioRequest);
     }
 }
 
@@ -116,8 +118,9 @@ void AbortIO(IORequest* ioRequest) {
 }  // namespace
 
 Device* CreateTimerDevice() {
-    auto* device = reinterpret_cast<Device*>(kernel::MakeLibrary(
-        TIMERNAME, 53, 1, sizeof(Device), {{"__device", kernel::DeviceVectors<Open, kernel::DeviceClosed, BeginIO, AbortIO>()}}));
+    auto* device = reinterpret_cast<Device*>(
+        kernel::MakeLibrary(TIMERNAME, 53, 1, sizeof(Device),
+                            {{"__device", kernel::DeviceVectors<Open, kernel::DeviceClosed, BeginIO, AbortIO>()}}));
     if (!device) return nullptr;
     device->dd_Library.lib_IdString = const_cast<char*>("timer 53.1");
     state = new TimerState();

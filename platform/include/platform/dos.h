@@ -71,8 +71,8 @@ struct DateTime {
 struct FileLock {
     BPTR fl_Link;
     intptr_t fl_Key;
-    LONG fl_Access;             // SHARED_LOCK or EXCLUSIVE_LOCK
-    struct MsgPort* fl_Task;    // the file system's handler port
+    LONG fl_Access;           // SHARED_LOCK or EXCLUSIVE_LOCK
+    struct MsgPort* fl_Task;  // the file system's handler port
     BPTR fl_Volume;
 };
 
@@ -80,23 +80,23 @@ struct FileLock {
 // fh_Arg1 the handle's identity for that handler.
 struct FileHandle {
     struct Message* fh_Link;
-    struct MsgPort* fh_Port;    // non-NULL for an interactive handle
+    struct MsgPort* fh_Port;  // non-NULL for an interactive handle
     struct MsgPort* fh_Type;
     intptr_t fh_Arg1;
-    LONG fh_Mode;               // the MODE_ it was opened with
+    LONG fh_Mode;  // the MODE_ it was opened with
 };
 
 #define MAXFILENAMELENGTH 108
 struct FileInfoBlock {
     LONG fib_DiskKey;
-    LONG fib_DirEntryType;      // > 0 drawer, < 0 file
+    LONG fib_DirEntryType;  // > 0 drawer, < 0 file
     char fib_FileName[MAXFILENAMELENGTH];
     LONG fib_Protection;
     LONG fib_EntryType;
     LONG fib_Size;
     LONG fib_NumBlocks;
     struct DateStamp fib_Date;
-    char fib_Comment[80];       // at most 79 characters
+    char fib_Comment[80];  // at most 79 characters
     UWORD fib_OwnerUID;
     UWORD fib_OwnerGID;
     char fib_Reserved[32];
@@ -135,7 +135,7 @@ struct InfoData {
 // Note: arguments are pointer-sized here, so that a buffer address fits.
 struct DosPacket {
     struct Message* dp_Link;
-    struct MsgPort* dp_Port;    // the reply port while out, the handler's after
+    struct MsgPort* dp_Port;  // the reply port while out, the handler's after
     LONG dp_Type;
     LONG dp_Res1;
     LONG dp_Res2;
@@ -173,13 +173,13 @@ struct AChain;  // the state of a directory walk
 struct AnchorPath {
     struct AChain* ap_Base;
     struct AChain* ap_Last;
-    LONG ap_BreakBits;          // signals that end the walk with ERROR_BREAK
+    LONG ap_BreakBits;  // signals that end the walk with ERROR_BREAK
     LONG ap_FoundBreak;
     BYTE ap_Flags;
     BYTE ap_Reserved;
-    WORD ap_Strlen;             // size of ap_Buf, 0 for none
+    WORD ap_Strlen;  // size of ap_Buf, 0 for none
     struct FileInfoBlock ap_Info;
-    TEXT ap_Buf[1];             // the full path of the match, ap_Strlen bytes
+    TEXT ap_Buf[1];  // the full path of the match, ap_Strlen bytes
 };
 #define APF_ITSWILD (1 << 0)
 #define APF_DOWILD (1 << 2)
@@ -197,7 +197,7 @@ struct RDArgs {
     intptr_t RDA_DAList;        // private: the parsed values
     STRPTR RDA_Buffer;          // optional buffer for the values (RDAF_NOALLOC)
     LONG RDA_BufSiz;
-    STRPTR RDA_ExtHelp;         // shown on a second "?"
+    STRPTR RDA_ExtHelp;  // shown on a second "?"
     LONG RDA_Flags;
 };
 #define RDAF_STDIN (1 << 0)
@@ -221,10 +221,10 @@ struct RDArgs {
 
 struct CommandLineInterface {
     LONG cli_Result2;
-    STRPTR cli_SetName;          // current directory name
+    STRPTR cli_SetName;  // current directory name
     BPTR cli_CommandDir;
     LONG cli_ReturnCode;
-    STRPTR cli_CommandName;      // the program's name
+    STRPTR cli_CommandName;  // the program's name
     LONG cli_FailLevel;
     STRPTR cli_Prompt;
     BPTR cli_StandardInput;
@@ -244,18 +244,18 @@ struct Process {
     struct MsgPort pr_MsgPort;  // signal bit SIGB_DOS
     BPTR pr_SegList;
     ULONG pr_StackSize;
-    LONG pr_Result2;            // secondary result: IoErr
+    LONG pr_Result2;  // secondary result: IoErr
     BPTR pr_CurrentDir;
     BPTR pr_CIS;
     BPTR pr_COS;
     BPTR pr_CES;
-    BPTR pr_CLI;                // ZERO when not started from a shell, else a CommandLineInterface
+    BPTR pr_CLI;  // ZERO when not started from a shell, else a CommandLineInterface
     APTR pr_WindowPtr;
     BPTR pr_HomeDir;
-    STRPTR pr_Arguments;        // the argument line, ending in a newline
+    STRPTR pr_Arguments;  // the argument line, ending in a newline
     LONG pr_ExitCode;
-    ULONG pr_Flags;             // PRF_: what the process frees when it ends
-    LONG (*pr_Entry)();         // NP_Entry
+    ULONG pr_Flags;      // PRF_: what the process frees when it ends
+    LONG (*pr_Entry)();  // NP_Entry
 };
 #define PRF_FREECURRDIR (1 << 2)
 #define PRF_FREECLI (1 << 3)
@@ -267,14 +267,14 @@ struct Process {
 #define NP_Dummy (TAG_USER + 1000)
 #define NP_Seglist (NP_Dummy + 1)
 #define NP_FreeSeglist (NP_Dummy + 2)
-#define NP_Entry (NP_Dummy + 3)         // LONG (*)(void)
-#define NP_Input (NP_Dummy + 4)         // BPTR, default NIL:
-#define NP_Output (NP_Dummy + 5)        // BPTR, default NIL:
-#define NP_CloseInput (NP_Dummy + 6)    // default TRUE
-#define NP_CloseOutput (NP_Dummy + 7)   // default TRUE
+#define NP_Entry (NP_Dummy + 3)        // LONG (*)(void)
+#define NP_Input (NP_Dummy + 4)        // BPTR, default NIL:
+#define NP_Output (NP_Dummy + 5)       // BPTR, default NIL:
+#define NP_CloseInput (NP_Dummy + 6)   // default TRUE
+#define NP_CloseOutput (NP_Dummy + 7)  // default TRUE
 #define NP_Error (NP_Dummy + 8)
 #define NP_CloseError (NP_Dummy + 9)
-#define NP_CurrentDir (NP_Dummy + 10)   // BPTR, owned by the process; default a copy of the creator's
+#define NP_CurrentDir (NP_Dummy + 10)  // BPTR, owned by the process; default a copy of the creator's
 #define NP_StackSize (NP_Dummy + 11)
 #define NP_Name (NP_Dummy + 12)
 #define NP_Priority (NP_Dummy + 13)
@@ -282,7 +282,7 @@ struct Process {
 #define NP_WindowPtr (NP_Dummy + 15)
 #define NP_HomeDir (NP_Dummy + 16)
 #define NP_CopyVars (NP_Dummy + 17)
-#define NP_Cli (NP_Dummy + 18)          // BOOL: give the process a CLI
+#define NP_Cli (NP_Dummy + 18)  // BOOL: give the process a CLI
 #define NP_Path (NP_Dummy + 19)
 #define NP_CommandName (NP_Dummy + 20)  // the CLI's program name
 #define NP_Arguments (NP_Dummy + 21)    // the argument line
@@ -290,9 +290,9 @@ struct Process {
 
 // Tags of SystemTagList.
 #define SYS_Dummy (TAG_USER + 32)
-#define SYS_Input (SYS_Dummy + 1)       // BPTR; NULL: NIL: (or the input console)
-#define SYS_Output (SYS_Dummy + 2)      // BPTR; NULL: the input when interactive, else NIL:
-#define SYS_Asynch (SYS_Dummy + 3)      // BOOL: return at once, close the handles at the end
+#define SYS_Input (SYS_Dummy + 1)   // BPTR; NULL: NIL: (or the input console)
+#define SYS_Output (SYS_Dummy + 2)  // BPTR; NULL: the input when interactive, else NIL:
+#define SYS_Asynch (SYS_Dummy + 3)  // BOOL: return at once, close the handles at the end
 #define SYS_UserShell (SYS_Dummy + 4)
 #define SYS_CustomShell (SYS_Dummy + 5)
 
@@ -408,8 +408,7 @@ struct DOSIFace {
     PLATFORM_METHOD(DOSIFace, LONG, ErrorReport, LONG code, LONG type, intptr_t arg1, struct MsgPort* device)
 
     // packets
-    PLATFORM_METHOD(DOSIFace, void, SendPkt, struct DosPacket* packet, struct MsgPort* port,
-                    struct MsgPort* replyPort)
+    PLATFORM_METHOD(DOSIFace, void, SendPkt, struct DosPacket* packet, struct MsgPort* port, struct MsgPort* replyPort)
     PLATFORM_METHOD(DOSIFace, struct DosPacket*, WaitPkt)
     PLATFORM_METHOD(DOSIFace, LONG, DoPkt, struct MsgPort* port, LONG action, intptr_t arg1, intptr_t arg2,
                     intptr_t arg3, intptr_t arg4, intptr_t arg5)
@@ -424,8 +423,7 @@ struct DOSIFace {
     PLATFORM_METHOD(DOSIFace, void, MatchEnd, struct AnchorPath* anchor)
 
     // arguments
-    PLATFORM_METHOD(DOSIFace, struct RDArgs*, ReadArgs, CONST_STRPTR argTemplate, intptr_t* array,
-                    struct RDArgs* args)
+    PLATFORM_METHOD(DOSIFace, struct RDArgs*, ReadArgs, CONST_STRPTR argTemplate, intptr_t* array, struct RDArgs* args)
     PLATFORM_METHOD(DOSIFace, void, FreeArgs, struct RDArgs* args)
     PLATFORM_METHOD(DOSIFace, LONG, FindArg, CONST_STRPTR argTemplate, CONST_STRPTR keyword)
     PLATFORM_METHOD(DOSIFace, LONG, ReadItem, STRPTR buffer, LONG maxChars, struct CSource* input)

@@ -221,11 +221,11 @@ struct InterfaceData {
     }
 
 // The four methods every interface starts with.
-#define PLATFORM_INTERFACE_HEADER(Iface)                \
-    struct InterfaceData Data;                          \
-    PLATFORM_METHOD(Iface, ULONG, Obtain)               \
-    PLATFORM_METHOD(Iface, ULONG, Release)              \
-    PLATFORM_METHOD(Iface, void, Expunge)               \
+#define PLATFORM_INTERFACE_HEADER(Iface)   \
+    struct InterfaceData Data;             \
+    PLATFORM_METHOD(Iface, ULONG, Obtain)  \
+    PLATFORM_METHOD(Iface, ULONG, Release) \
+    PLATFORM_METHOD(Iface, void, Expunge)  \
     PLATFORM_METHOD(Iface, struct Interface*, Clone)
 
 struct Interface {
@@ -233,16 +233,16 @@ struct Interface {
 };
 
 // Tags of CreateLibrary.
-#define CLT_DataSize (TAG_USER + 1)   // bytes of the base, header included
-#define CLT_Interfaces (TAG_USER + 2) // NULL-ended array of interface tag lists
-#define CLT_Vector68K (TAG_USER + 3)  // (APTR)-1-ended array of const EmuTrap*
+#define CLT_DataSize (TAG_USER + 1)    // bytes of the base, header included
+#define CLT_Interfaces (TAG_USER + 2)  // NULL-ended array of interface tag lists
+#define CLT_Vector68K (TAG_USER + 3)   // (APTR)-1-ended array of const EmuTrap*
 #define CLT_InitData (TAG_USER + 4)
 #define CLT_InitFunc (TAG_USER + 5)
 #define CLT_NoLegacyIFace (TAG_USER + 7)
 
 // Tags of one interface's tag list.
-#define MIT_Name (TAG_USER + 1)        // CONST_STRPTR
-#define MIT_VectorTable (TAG_USER + 2) // (APTR)-1-ended array of methods
+#define MIT_Name (TAG_USER + 1)         // CONST_STRPTR
+#define MIT_VectorTable (TAG_USER + 2)  // (APTR)-1-ended array of methods
 #define MIT_Version (TAG_USER + 3)
 #define MIT_DataSize (TAG_USER + 4)
 #define MIT_Flags (TAG_USER + 5)
@@ -266,8 +266,24 @@ struct EmuTrap {
 #define LIB_VECTSIZE 6
 
 // Register slots of regarray: D0-D7 then A0-A7.
-enum { REG68K_D0 = 0, REG68K_D1, REG68K_D2, REG68K_D3, REG68K_D4, REG68K_D5, REG68K_D6, REG68K_D7,
-       REG68K_A0, REG68K_A1, REG68K_A2, REG68K_A3, REG68K_A4, REG68K_A5, REG68K_A6, REG68K_A7 };
+enum {
+    REG68K_D0 = 0,
+    REG68K_D1,
+    REG68K_D2,
+    REG68K_D3,
+    REG68K_D4,
+    REG68K_D5,
+    REG68K_D6,
+    REG68K_D7,
+    REG68K_A0,
+    REG68K_A1,
+    REG68K_A2,
+    REG68K_A3,
+    REG68K_A4,
+    REG68K_A5,
+    REG68K_A6,
+    REG68K_A7
+};
 
 // Tags of EmulateTags: the register contents before the call.
 #define ET_RegisterD0 (TAG_USER + 0x100)
@@ -365,8 +381,7 @@ struct NSDeviceQueryResult {
 // CloseDevice, BeginIO and AbortIO call in the caller's task.
 struct DeviceManagerInterface {
     PLATFORM_INTERFACE_HEADER(DeviceManagerInterface)
-    PLATFORM_METHOD(DeviceManagerInterface, LONG, Open, struct IORequest* ioRequest, ULONG unitNumber,
-                    ULONG flags)
+    PLATFORM_METHOD(DeviceManagerInterface, LONG, Open, struct IORequest* ioRequest, ULONG unitNumber, ULONG flags)
     PLATFORM_METHOD(DeviceManagerInterface, APTR, Close, struct IORequest* ioRequest)
     PLATFORM_METHOD(DeviceManagerInterface, APTR, DevExpunge)
     PLATFORM_METHOD(DeviceManagerInterface, APTR, Reserved)
@@ -395,8 +410,8 @@ struct ExecIFace {
     // tasks and signals
     PLATFORM_METHOD(ExecIFace, struct Task*, FindTask, CONST_STRPTR name)
     PLATFORM_METHOD(ExecIFace, BYTE, SetTaskPri, struct Task* task, LONG priority)
-    PLATFORM_METHOD(ExecIFace, struct Task*, CreateTask, CONST_STRPTR name, LONG priority, APTR initPC,
-                    ULONG stackSize, const struct TagItem* tags)
+    PLATFORM_METHOD(ExecIFace, struct Task*, CreateTask, CONST_STRPTR name, LONG priority, APTR initPC, ULONG stackSize,
+                    const struct TagItem* tags)
     PLATFORM_METHOD(ExecIFace, BYTE, AllocSignal, LONG signalNum)
     PLATFORM_METHOD(ExecIFace, void, FreeSignal, LONG signalNum)
     PLATFORM_METHOD(ExecIFace, void, Signal, struct Task* task, ULONG signals)
@@ -457,8 +472,8 @@ struct ExecIFace {
     // devices and I/O
     PLATFORM_METHOD(ExecIFace, void, AddDevice, struct Device* device)
     PLATFORM_METHOD(ExecIFace, LONG, RemDevice, struct Device* device)
-    PLATFORM_METHOD(ExecIFace, BYTE, OpenDevice, CONST_STRPTR devName, ULONG unitNumber,
-                    struct IORequest* ioRequest, ULONG flags)
+    PLATFORM_METHOD(ExecIFace, BYTE, OpenDevice, CONST_STRPTR devName, ULONG unitNumber, struct IORequest* ioRequest,
+                    ULONG flags)
     PLATFORM_METHOD(ExecIFace, APTR, CloseDevice, struct IORequest* ioRequest)
     PLATFORM_METHOD(ExecIFace, BYTE, DoIO, struct IORequest* ioRequest)
     PLATFORM_METHOD(ExecIFace, void, SendIO, struct IORequest* ioRequest)
@@ -470,8 +485,8 @@ struct ExecIFace {
     PLATFORM_METHOD(ExecIFace, void, DeleteIORequest, struct IORequest* ioRequest)
 
     // formatting and caches
-    PLATFORM_METHOD(ExecIFace, APTR, RawDoFmt, CONST_STRPTR formatString, APTR dataStream,
-                    PutChProc putChProc, APTR putChData)
+    PLATFORM_METHOD(ExecIFace, APTR, RawDoFmt, CONST_STRPTR formatString, APTR dataStream, PutChProc putChProc,
+                    APTR putChData)
     PLATFORM_METHOD(ExecIFace, void, CacheClearU)
 };
 

@@ -6,10 +6,10 @@
 #include "platform/exec.h"
 
 struct PlatformConfig {
-    const char* root = nullptr;        // SPOOLSTEWARD_ROOT, else ~/.local/share/spoolsteward
-    bool manualClock = false;          // time moves only when told (tests)
-    ULONG clockStartSeconds = 0;       // manual clock start, seconds since 1978-01-01; 0 = host time now
-    const char* taskName = "host";     // the calling thread becomes a task of this name
+    const char* root = nullptr;     // SPOOLSTEWARD_ROOT, else ~/.local/share/spoolsteward
+    bool manualClock = false;       // time moves only when told (tests)
+    ULONG clockStartSeconds = 0;    // manual clock start, seconds since 1978-01-01; 0 = host time now
+    const char* taskName = "host";  // the calling thread becomes a task of this name
 };
 
 // Boots a fresh kernel in this process and makes the calling thread one of

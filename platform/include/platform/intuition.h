@@ -4,12 +4,12 @@
 // Intuition after the input handler chain.
 #pragma once
 
-#include "platform/preferences.h"
 #include "platform/exec.h"
 #include "platform/graphics.h"
 #include "platform/hooks.h"
 #include "platform/inputevent.h"
 #include "platform/layers.h"
+#include "platform/preferences.h"
 #include "platform/varargs.h"
 
 struct Window;
@@ -596,9 +596,9 @@ struct MenuItem {
     WORD Width, Height;
     UWORD Flags;
     LONG MutualExclude;
-    APTR ItemFill;    // struct IntuiText* with ITEMTEXT, else struct Image* (NULL: a separator)
+    APTR ItemFill;  // struct IntuiText* with ITEMTEXT, else struct Image* (NULL: a separator)
     APTR SelectFill;
-    BYTE Command;     // the command key with COMMSEQ
+    BYTE Command;  // the command key with COMMSEQ
     struct MenuItem* SubItem;
     UWORD NextSelect;  // the next item picked in the same menu action, or MENUNULL
 };
@@ -638,12 +638,12 @@ struct Menu {
 #define NOITEM 0x003F
 #define NOSUB 0x001F
 #define MENUNULL 0xFFFF
-#define MENUNUM(n) ((n) & 0x1F)
+#define MENUNUM(n) ((n)&0x1F)
 #define ITEMNUM(n) (((n) >> 5) & 0x003F)
 #define SUBNUM(n) (((n) >> 11) & 0x001F)
-#define SHIFTMENU(n) ((n) & 0x1F)
-#define SHIFTITEM(n) (((n) & 0x3F) << 5)
-#define SHIFTSUB(n) (((n) & 0x1F) << 11)
+#define SHIFTMENU(n) ((n)&0x1F)
+#define SHIFTITEM(n) (((n)&0x3F) << 5)
+#define SHIFTSUB(n) (((n)&0x1F) << 11)
 #define FULLMENUNUM(menu, item, sub) (SHIFTSUB(sub) | SHIFTITEM(item) | SHIFTMENU(menu))
 
 #define CHECKWIDTH 19

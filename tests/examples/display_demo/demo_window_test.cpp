@@ -1,9 +1,10 @@
 // The display demo on the headless display: its button asks through an
 // EasyRequest, its gauge shows the answer, keys move the gauge, resizing
 // relays it out and the close gadget ends it.
+#include "examples/display_demo/demo_window.h"
+
 #include <thread>
 
-#include "examples/display_demo/demo_window.h"
 #include "host/display.h"
 #include "host/display_control.h"
 #include "support/booted_platform.h"

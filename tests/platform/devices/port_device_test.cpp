@@ -14,11 +14,12 @@ using sinks::SimulatedPrinterState;
 class PortDevice : public PortFixture {
 protected:
     void SetUp() override {
-        Boot("[parallel.device]\nunit1 = simulated\nunit2 = file:Output/second\n"
-             "[serial.device]\nunit1 = simulated\n"
-             "[usbprinter.device]\nunit0 = simulated\n"
-             "[quiet.device]\ntype = serial\ndevicequery = no\nunit0 = file:Output/quiet\n"
-             "[broken.device]\nunit0 = nowhere:at/all\n");
+        Boot(
+            "[parallel.device]\nunit1 = simulated\nunit2 = file:Output/second\n"
+            "[serial.device]\nunit1 = simulated\n"
+            "[usbprinter.device]\nunit0 = simulated\n"
+            "[quiet.device]\ntype = serial\ndevicequery = no\nunit0 = file:Output/quiet\n"
+            "[broken.device]\nunit0 = nowhere:at/all\n");
         par_ = NewRequest<IOExtPar>();
         ser_ = NewRequest<IOExtSer>();
     }

@@ -52,7 +52,7 @@ TEST_F(Dates, Formats) {
         UBYTE format;
         const char* date;
     } cases[] = {
-        {FORMAT_DOS, "05-Mar-24"}, {FORMAT_INT, "24-03-05"}, {FORMAT_USA, "03-05-24"},
+        {FORMAT_DOS, "05-Mar-24"}, {FORMAT_INT, "24-03-05"},  {FORMAT_USA, "03-05-24"},
         {FORMAT_CDN, "05-03-24"},  {FORMAT_DEF, "05-Mar-24"},
     };
     for (const Case& c : cases) {
@@ -69,14 +69,10 @@ TEST_F(Dates, Substitutions) {
         UBYTE flags;
         const char* date;
     } cases[] = {
-        {0, DTF_SUBST, "Today"},
-        {-1, DTF_SUBST, "Yesterday"},
-        {1, DTF_SUBST, "Tomorrow"},
-        {-2, DTF_SUBST, "Friday"},
-        {-6, DTF_SUBST, "Monday"},
-        {-7, DTF_SUBST, "13-Dec-26"},
-        {3, DTF_SUBST, "23-Dec-26"},
-        {3, DTF_SUBST | DTF_FUTURE, "Wednesday"},
+        {0, DTF_SUBST, "Today"},     {-1, DTF_SUBST, "Yesterday"},
+        {1, DTF_SUBST, "Tomorrow"},  {-2, DTF_SUBST, "Friday"},
+        {-6, DTF_SUBST, "Monday"},   {-7, DTF_SUBST, "13-Dec-26"},
+        {3, DTF_SUBST, "23-Dec-26"}, {3, DTF_SUBST | DTF_FUTURE, "Wednesday"},
         {0, 0, "20-Dec-26"},
     };
     for (const Case& c : cases) {

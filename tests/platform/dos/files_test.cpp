@@ -100,7 +100,8 @@ TEST_F(Files, HostErrorsBecomeDosCodes) {
     EXPECT_EQ(dir, ZERO);
     EXPECT_EQ(dos_->IoErr(), ERROR_OBJECT_EXISTS);
     if (geteuid() != 0) {
-        std::filesystem::permissions(work_ + "/ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(work_ + "/ro",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         EXPECT_EQ(dos_->Open("ro/new", MODE_NEWFILE), ZERO);
         EXPECT_EQ(dos_->IoErr(), ERROR_WRITE_PROTECTED);
         std::filesystem::permissions(work_ + "/ro", std::filesystem::perms::owner_all);

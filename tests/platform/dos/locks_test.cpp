@@ -12,11 +12,16 @@ protected:
     // Takes the first kind of hold on "obj" and tries the second.
     BPTR Take(int kind) {
         switch (kind) {
-        case 0: return dos_->Lock("obj", SHARED_LOCK);
-        case 1: return dos_->Lock("obj", EXCLUSIVE_LOCK);
-        case 2: return dos_->Open("obj", MODE_OLDFILE);
-        case 3: return dos_->Open("obj", MODE_NEWFILE);
-        default: return dos_->Open("obj", MODE_READWRITE);
+            case 0:
+                return dos_->Lock("obj", SHARED_LOCK);
+            case 1:
+                return dos_->Lock("obj", EXCLUSIVE_LOCK);
+            case 2:
+                return dos_->Open("obj", MODE_OLDFILE);
+            case 3:
+                return dos_->Open("obj", MODE_NEWFILE);
+            default:
+                return dos_->Open("obj", MODE_READWRITE);
         }
     }
     void Drop(int kind, BPTR object) {

@@ -82,8 +82,8 @@ TEST_F(Packets, ReadAheadKeepsTheHandleAndOtherHandlesExact) {
     auto* handle = static_cast<FileHandle*>(BADDR(file));
     auto read = [&](LONG length) {
         std::string buffer(static_cast<size_t>(length), '\0');
-        LONG got = dos_->DoPkt(handle->fh_Type, ACTION_READ, handle->fh_Arg1,
-                               reinterpret_cast<intptr_t>(buffer.data()), length, 0, 0);
+        LONG got = dos_->DoPkt(handle->fh_Type, ACTION_READ, handle->fh_Arg1, reinterpret_cast<intptr_t>(buffer.data()),
+                               length, 0, 0);
         buffer.resize(got > 0 ? static_cast<size_t>(got) : 0);
         return buffer;
     };

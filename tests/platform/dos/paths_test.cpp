@@ -37,11 +37,7 @@ TEST_F(Paths, FilePartAndPathPart) {
         const char* file;
         size_t pathLength;
     } cases[] = {
-        {"T:spool/sw000a", "sw000a", 7},
-        {"T:x", "x", 2},
-        {"x", "x", 0},
-        {"/x", "x", 1},
-        {"a/b/", "", 3},
+        {"T:spool/sw000a", "sw000a", 7}, {"T:x", "x", 2}, {"x", "x", 0}, {"/x", "x", 1}, {"a/b/", "", 3},
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(dos_->FilePart(c.path), c.file) << c.path;

@@ -149,7 +149,8 @@ TEST_F(Commands, ExitCodes) {
     struct Case {
         const char* command;
         LONG code;
-    } cases[] = {{"exit 0", 0}, {"exit 3", 3}, {"true", 0}, {"kill -9 $$", 137}, {"no_such_command_here 2>/dev/null", 127}};
+    } cases[] = {
+        {"exit 0", 0}, {"exit 3", 3}, {"true", 0}, {"kill -9 $$", 137}, {"no_such_command_here 2>/dev/null", 127}};
     BPTR nil = dos_->Open("NIL:", MODE_NEWFILE);
     for (const Case& c : cases) {
         const TagItem tags[] = {{SYS_Input, static_cast<uintptr_t>(nil)}, {SYS_Output, 0}, {TAG_DONE, 0}};
@@ -163,8 +164,8 @@ TEST_F(Commands, HandlesBecomeStandardInputAndOutput) {
     BPTR in = dos_->Open("in", MODE_OLDFILE);
     BPTR out = dos_->Open("out", MODE_NEWFILE);
     dos_->FPuts(out, "before ");  // buffered output goes first
-    const TagItem tags[] = {{SYS_Input, static_cast<uintptr_t>(in)}, {SYS_Output, static_cast<uintptr_t>(out)},
-                            {TAG_DONE, 0}};
+    const TagItem tags[] = {
+        {SYS_Input, static_cast<uintptr_t>(in)}, {SYS_Output, static_cast<uintptr_t>(out)}, {TAG_DONE, 0}};
     EXPECT_EQ(dos_->SystemTagList("tr a-z A-Z; pwd", tags), 0);
     dos_->Close(in);
     dos_->Close(out);
@@ -173,8 +174,11 @@ TEST_F(Commands, HandlesBecomeStandardInputAndOutput) {
 
 TEST_F(Commands, AsynchronousCommandsCloseTheirHandles) {
     BPTR out = dos_->Open("async", MODE_NEWFILE);
-    const TagItem tags[] = {{SYS_Input, 0}, {SYS_Output, static_cast<uintptr_t>(out)}, {SYS_Asynch, TRUE},
-                            {NP_StackSize, 8192}, {TAG_DONE, 0}};
+    const TagItem tags[] = {{SYS_Input, 0},
+                            {SYS_Output, static_cast<uintptr_t>(out)},
+                            {SYS_Asynch, TRUE},
+                            {NP_StackSize, 8192},
+                            {TAG_DONE, 0}};
     EXPECT_EQ(dos_->SystemTagList("echo done", tags), 0);
     // The writer's hold ends when the command has ended and closed it.
     BPTR again = ZERO;

@@ -8,8 +8,10 @@ class ReadArgsTest : public DosTest {
 protected:
     // Parses `line` against `tmpl` from an RDA_Source; returns the IoErr code.
     LONG Parse(const char* tmpl, const char* line, intptr_t* array) {
-        if (args_) dos_->FreeArgs(args_);
-        else args_ = static_cast<RDArgs*>(dos_->AllocDosObject(DOS_RDARGS, nullptr));
+        if (args_)
+            dos_->FreeArgs(args_);
+        else
+            args_ = static_cast<RDArgs*>(dos_->AllocDosObject(DOS_RDARGS, nullptr));
         text_ = line;
         args_->RDA_Source.CS_Buffer = text_.data();
         args_->RDA_Source.CS_Length = static_cast<LONG>(text_.size());
@@ -84,8 +86,8 @@ TEST_F(ReadArgsTest, TogglesAndDefaults) {
         intptr_t preset;
         intptr_t expected;
     } cases[] = {
-        {"T=YES\n", 0, DOSTRUE}, {"T=no\n", DOSTRUE, DOSFALSE}, {"T ON\n", 0, DOSTRUE},
-        {"T OFF\n", DOSTRUE, DOSFALSE}, {"T\n", 0, DOSTRUE}, {"T\n", DOSTRUE, DOSFALSE}, {"\n", 7, 7},
+        {"T=YES\n", 0, DOSTRUE}, {"T=no\n", DOSTRUE, DOSFALSE}, {"T ON\n", 0, DOSTRUE}, {"T OFF\n", DOSTRUE, DOSFALSE},
+        {"T\n", 0, DOSTRUE},     {"T\n", DOSTRUE, DOSFALSE},    {"\n", 7, 7},
     };
     for (const Case& c : cases) {
         intptr_t array[1] = {c.preset};

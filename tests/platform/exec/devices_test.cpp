@@ -32,24 +32,26 @@ APTR EchoClose(IORequest* request) {
     return nullptr;
 }
 
-APTR Nothing() { return nullptr; }
+APTR Nothing() {
+    return nullptr;
+}
 
 void EchoBeginIO(IORequest* request) {
     auto* std = reinterpret_cast<IOStdReq*>(request);
     request->io_Error = 0;
     request->io_Message.mn_Node.ln_Type = NT_MESSAGE;
     switch (request->io_Command) {
-    case CMD_READ:
-        std->io_Actual = std->io_Length;
-        if (!(request->io_Flags & IOF_QUICK)) IExec->ReplyMsg(&request->io_Message);
-        return;
-    case CMD_WRITE:
-        request->io_Flags &= ~IOF_QUICK;
-        IExec->PutMsg(echo->queue, &request->io_Message);
-        return;
-    default:
-        request->io_Error = IOERR_NOCMD;
-        if (!(request->io_Flags & IOF_QUICK)) IExec->ReplyMsg(&request->io_Message);
+        case CMD_READ:
+            std->io_Actual = std->io_Length;
+            if (!(request->io_Flags & IOF_QUICK)) IExec->ReplyMsg(&request->io_Message);
+            return;
+        case CMD_WRITE:
+            request->io_Flags &= ~IOF_QUICK;
+            IExec->PutMsg(echo->queue, &request->io_Message);
+            return;
+        default:
+            request->io_Error = IOERR_NOCMD;
+            if (!(request->io_Flags & IOF_QUICK)) IExec->ReplyMsg(&request->io_Message);
     }
 }
 
@@ -72,13 +74,17 @@ class Devices : public BootedPlatform {
 protected:
     void SetUp() override {
         BootedPlatform::SetUp();
-        static const APTR vectors[] = {
-            reinterpret_cast<APTR>(kernel::InterfaceObtain), reinterpret_cast<APTR>(kernel::InterfaceRelease),
-            nullptr, nullptr,
-            kernel::Method<DeviceManagerInterface, EchoOpen>(), kernel::Method<DeviceManagerInterface, EchoClose>(),
-            kernel::Method<DeviceManagerInterface, Nothing>(), kernel::Method<DeviceManagerInterface, Nothing>(),
-            kernel::Method<DeviceManagerInterface, EchoBeginIO>(),
-            kernel::Method<DeviceManagerInterface, EchoAbortIO>(), reinterpret_cast<APTR>(-1)};
+        static const APTR vectors[] = {reinterpret_cast<APTR>(kernel::InterfaceObtain),
+                                       reinterpret_cast<APTR>(kernel::InterfaceRelease),
+                                       nullptr,
+                                       nullptr,
+                                       kernel::Method<DeviceManagerInterface, EchoOpen>(),
+                                       kernel::Method<DeviceManagerInterface, EchoClose>(),
+                                       kernel::Method<DeviceManagerInterface, Nothing>(),
+                                       kernel::Method<DeviceManagerInterface, Nothing>(),
+                                       kernel::Method<DeviceManagerInterface, EchoBeginIO>(),
+                                       kernel::Method<DeviceManagerInterface, EchoAbortIO>(),
+                                       reinterpret_cast<APTR>(-1)};
         const TagItem deviceTags[] = {{MIT_Name, reinterpret_cast<uintptr_t>("__device")},
                                       {MIT_VectorTable, reinterpret_cast<uintptr_t>(vectors)},
                                       {MIT_Version, 1},
@@ -111,12 +117,14 @@ protected:
     // Completes every queued write from another task, as a device's task
     // would.
     void CompleteWritesElsewhere() {
-        ASSERT_NE(Start("echo worker", [] {
-            while (Message* m = IExec->GetMsg(echo->queue)) {
-                reinterpret_cast<IOStdReq*>(m)->io_Actual = reinterpret_cast<IOStdReq*>(m)->io_Length;
-                IExec->ReplyMsg(m);
-            }
-        }), nullptr);
+        ASSERT_NE(Start("echo worker",
+                        [] {
+                            while (Message* m = IExec->GetMsg(echo->queue)) {
+                                reinterpret_cast<IOStdReq*>(m)->io_Actual = reinterpret_cast<IOStdReq*>(m)->io_Length;
+                                IExec->ReplyMsg(m);
+                            }
+                        }),
+                  nullptr);
         while (IExec->FindTask("echo worker")) ClockDelay(1000);
     }
 
@@ -155,16 +163,18 @@ TEST_F(Devices, DoIOCompletesQuickOrByReply) {
     request_->io_Command = CMD_WRITE;
     request_->io_Length = 20;
     std::atomic<bool> done{false};
-    ASSERT_NE(Start("echo helper", [&] {
-        while (!done) {
-            if (Message* m = IExec->GetMsg(echo->queue)) {
-                reinterpret_cast<IOStdReq*>(m)->io_Actual = 20;
-                IExec->ReplyMsg(m);
-                return;
-            }
-            ClockDelay(1000);
-        }
-    }), nullptr);
+    ASSERT_NE(Start("echo helper",
+                    [&] {
+                        while (!done) {
+                            if (Message* m = IExec->GetMsg(echo->queue)) {
+                                reinterpret_cast<IOStdReq*>(m)->io_Actual = 20;
+                                IExec->ReplyMsg(m);
+                                return;
+                            }
+                            ClockDelay(1000);
+                        }
+                    }),
+              nullptr);
     EXPECT_EQ(IExec->DoIO(request), 0);
     done = true;
     EXPECT_FALSE(request->io_Flags & IOF_QUICK);

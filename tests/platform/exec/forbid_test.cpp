@@ -14,11 +14,13 @@ protected:
     // about to call PutMsg. `put_` turns true when PutMsg has returned.
     void StartSender(MsgPort* port, Message* message) {
         std::atomic<bool> aboutToPut{false};
-        ASSERT_NE(Start("sender", [&aboutToPut, this, port, message] {
-            aboutToPut = true;
-            IExec->PutMsg(port, message);
-            put_ = true;
-        }), nullptr);
+        ASSERT_NE(Start("sender",
+                        [&aboutToPut, this, port, message] {
+                            aboutToPut = true;
+                            IExec->PutMsg(port, message);
+                            put_ = true;
+                        }),
+                  nullptr);
         while (!aboutToPut) std::this_thread::yield();
     }
 

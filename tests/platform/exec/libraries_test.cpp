@@ -17,9 +17,10 @@ TEST_F(Libraries, ExecBaseLooksNative) {
     EXPECT_EQ(words[0], 0x4EF8);
     EXPECT_EQ(words[1], 0);
     EXPECT_LT(reinterpret_cast<uintptr_t>(trap), 0x100000000ull);
-    EXPECT_EQ(IExec->EmulateTags(reinterpret_cast<UBYTE*>(SysBase) - 6,
-                                 (const TagItem[]){{ET_RegisterA6, reinterpret_cast<uintptr_t>(SysBase)}, {TAG_DONE, 0}}),
-              reinterpret_cast<uintptr_t>(SysBase));
+    EXPECT_EQ(
+        IExec->EmulateTags(reinterpret_cast<UBYTE*>(SysBase) - 6,
+                           (const TagItem[]){{ET_RegisterA6, reinterpret_cast<uintptr_t>(SysBase)}, {TAG_DONE, 0}}),
+        reinterpret_cast<uintptr_t>(SysBase));
 }
 
 TEST_F(Libraries, OpenByNameAndVersion) {
@@ -70,9 +71,9 @@ BYTE CountingOpenDevice(ExecIFace* self, CONST_STRPTR name, ULONG unit, IOReques
 TEST_F(Libraries, SetMethodIsSeenByEveryTask) {
     patchedCalls = 0;
     IExec->Forbid();
-    savedOpenDevice = reinterpret_cast<decltype(savedOpenDevice)>(IExec->SetMethod(
-        reinterpret_cast<Interface*>(IExec), offsetof(ExecIFace, OpenDeviceMethod),
-        reinterpret_cast<APTR>(CountingOpenDevice)));
+    savedOpenDevice = reinterpret_cast<decltype(savedOpenDevice)>(
+        IExec->SetMethod(reinterpret_cast<Interface*>(IExec), offsetof(ExecIFace, OpenDeviceMethod),
+                         reinterpret_cast<APTR>(CountingOpenDevice)));
     IExec->CacheClearU();
     IExec->Permit();
     ASSERT_NE(savedOpenDevice, nullptr);
@@ -80,12 +81,14 @@ TEST_F(Libraries, SetMethodIsSeenByEveryTask) {
     std::atomic<int> done{0};
     Task* me = IExec->FindTask(nullptr);
     for (int i = 0; i < 4; ++i) {
-        ASSERT_NE(Start("opener", [&] {
-            IORequest request{};
-            EXPECT_EQ(IExec->OpenDevice("nonexistent.device", 0, &request, 0), IOERR_OPENFAIL);
-            done++;
-            IExec->Signal(me, SIGBREAKF_CTRL_D);
-        }), nullptr);
+        ASSERT_NE(Start("opener",
+                        [&] {
+                            IORequest request{};
+                            EXPECT_EQ(IExec->OpenDevice("nonexistent.device", 0, &request, 0), IOERR_OPENFAIL);
+                            done++;
+                            IExec->Signal(me, SIGBREAKF_CTRL_D);
+                        }),
+                  nullptr);
     }
     while (done < 4) IExec->Wait(SIGBREAKF_CTRL_D);
     while (IExec->FindTask("opener")) ClockDelay(1000);
@@ -123,20 +126,29 @@ uintptr_t TrapOpen(uintptr_t* regs) {
     IExec->DropInterface(reinterpret_cast<Interface*>(manager));
     return static_cast<uintptr_t>(result);
 }
-uintptr_t TrapZero(uintptr_t*) { return 0; }
+uintptr_t TrapZero(uintptr_t*) {
+    return 0;
+}
 
 TEST_F(Libraries, CreateLibraryWithInterfacesAndJumpTable) {
     static const APTR mainVectors[] = {reinterpret_cast<APTR>(kernel::InterfaceObtain),
                                        reinterpret_cast<APTR>(kernel::InterfaceRelease), nullptr, nullptr,
                                        reinterpret_cast<APTR>(-1)};
     static const APTR deviceVectors[] = {reinterpret_cast<APTR>(kernel::InterfaceObtain),
-                                         reinterpret_cast<APTR>(kernel::InterfaceRelease), nullptr, nullptr,
-                                         reinterpret_cast<APTR>(TestOpen), nullptr, nullptr, nullptr, nullptr,
-                                         nullptr, reinterpret_cast<APTR>(-1)};
+                                         reinterpret_cast<APTR>(kernel::InterfaceRelease),
+                                         nullptr,
+                                         nullptr,
+                                         reinterpret_cast<APTR>(TestOpen),
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         reinterpret_cast<APTR>(-1)};
     static const EmuTrap open = {{TRAPINST_HI, TRAPINST_LO}, TRAPTYPE, TrapOpen};
     static const EmuTrap zero = {{TRAPINST_HI, TRAPINST_LO}, TRAPTYPE, TrapZero};
-    static const EmuTrap* const traps[] = {&open, &zero, &zero, &zero, &zero, &zero,
-                                           reinterpret_cast<const EmuTrap*>(-1)};
+    static const EmuTrap* const traps[] = {
+        &open, &zero, &zero, &zero, &zero, &zero, reinterpret_cast<const EmuTrap*>(-1)};
     const TagItem mainTags[] = {{MIT_Name, reinterpret_cast<uintptr_t>("main")},
                                 {MIT_VectorTable, reinterpret_cast<uintptr_t>(mainVectors)},
                                 {MIT_Version, 1},

@@ -10,9 +10,13 @@
 
 namespace {
 
-RawDoFmtArg Str(const char* s) { return reinterpret_cast<RawDoFmtArg>(s); }
+RawDoFmtArg Str(const char* s) {
+    return reinterpret_cast<RawDoFmtArg>(s);
+}
 // How a caller passes a negative LONG: sign-extended into the slot.
-RawDoFmtArg Neg(LONG v) { return static_cast<RawDoFmtArg>(static_cast<intptr_t>(v)); }
+RawDoFmtArg Neg(LONG v) {
+    return static_cast<RawDoFmtArg>(static_cast<intptr_t>(v));
+}
 
 struct FormatCase {
     const char* format;
@@ -21,7 +25,9 @@ struct FormatCase {
     size_t consumed;  // slots read
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.format << "\" -> \"" << c.expected << '"'; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << '"' << c.format << "\" -> \"" << c.expected << '"';
+}
 
 const FormatCase kCases[] = {
     // plain text
@@ -115,7 +121,9 @@ protected:
     }
 };
 
-void Collect(UBYTE ch, APTR data) { static_cast<std::string*>(data)->push_back(static_cast<char>(ch)); }
+void Collect(UBYTE ch, APTR data) {
+    static_cast<std::string*>(data)->push_back(static_cast<char>(ch));
+}
 
 TEST_P(RawDoFmtCases, ThroughPutChProc) {
     const FormatCase& c = GetParam();

@@ -39,17 +39,19 @@ TEST_F(Semaphores, ExcludeUnderContention) {
     std::atomic<int> done{0};
     Task* me = IExec->FindTask(nullptr);
     for (int t = 0; t < 8; ++t) {
-        ASSERT_NE(Start("incrementer", [&] {
-            for (int i = 0; i < 5000; ++i) {
-                IExec->ObtainSemaphore(&semaphore);
-                IExec->ObtainSemaphore(&semaphore);
-                counter = counter + 1;
-                IExec->ReleaseSemaphore(&semaphore);
-                IExec->ReleaseSemaphore(&semaphore);
-            }
-            done++;
-            IExec->Signal(me, SIGBREAKF_CTRL_D);
-        }), nullptr);
+        ASSERT_NE(Start("incrementer",
+                        [&] {
+                            for (int i = 0; i < 5000; ++i) {
+                                IExec->ObtainSemaphore(&semaphore);
+                                IExec->ObtainSemaphore(&semaphore);
+                                counter = counter + 1;
+                                IExec->ReleaseSemaphore(&semaphore);
+                                IExec->ReleaseSemaphore(&semaphore);
+                            }
+                            done++;
+                            IExec->Signal(me, SIGBREAKF_CTRL_D);
+                        }),
+                  nullptr);
     }
     while (done < 8) IExec->Wait(SIGBREAKF_CTRL_D);
     EXPECT_EQ(counter, 8 * 5000);

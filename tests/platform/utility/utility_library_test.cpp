@@ -1,9 +1,8 @@
-#include "platform/utility.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/utility.h"
 #include "support/booted_platform.h"
 
 namespace {
@@ -22,7 +21,9 @@ protected:
     UtilityIFace* utility_ = nullptr;
 };
 
-int Sign(LONG v) { return (v > 0) - (v < 0); }
+int Sign(LONG v) {
+    return (v > 0) - (v < 0);
+}
 
 TEST_F(UtilityLibrary, IsNamedAndVersioned) {
     EXPECT_STREQ(library_->lib_Node.ln_Name, "utility.library");
@@ -33,23 +34,19 @@ TEST_F(UtilityLibrary, IsNamedAndVersioned) {
 struct CompareCase {
     const char* a;
     const char* b;
-    LONG length;  // for Strnicmp; Stricmp ignores it
-    int stricmp;  // sign of Stricmp
-    int strnicmp; // sign of Strnicmp
+    LONG length;   // for Strnicmp; Stricmp ignores it
+    int stricmp;   // sign of Stricmp
+    int strnicmp;  // sign of Strnicmp
 };
 
 const CompareCase kCompares[] = {
-    {"always", "ALWAYS", 6, 0, 0},
-    {"", "", 1, 0, 0},
-    {"abc", "abd", 3, -1, -1},
-    {"abd", "ABC", 3, 1, 1},
-    {"ab", "abc", 3, -1, -1},
-    {"abc", "ab", 3, 1, 1},
-    {"abcX", "ABCy", 3, -1, 0},   // the difference lies past the length
-    {"ab", "AB", 10, 0, 0},       // the end of the strings ends the comparison
-    {"a", "b", 0, -1, 0},         // nothing to compare
-    {"a", "b", -1, -1, 0},
-    {"\xC4\xD6\xDC\xDE", "\xE4\xF6\xFC\xFE", 4, 0, 0},  // ÄÖÜÞ and äöüþ
+    {"always", "ALWAYS", 6, 0, 0}, {"", "", 1, 0, 0},
+    {"abc", "abd", 3, -1, -1},     {"abd", "ABC", 3, 1, 1},
+    {"ab", "abc", 3, -1, -1},      {"abc", "ab", 3, 1, 1},
+    {"abcX", "ABCy", 3, -1, 0},  // the difference lies past the length
+    {"ab", "AB", 10, 0, 0},      // the end of the strings ends the comparison
+    {"a", "b", 0, -1, 0},        // nothing to compare
+    {"a", "b", -1, -1, 0},         {"\xC4\xD6\xDC\xDE", "\xE4\xF6\xFC\xFE", 4, 0, 0},  // ÄÖÜÞ and äöüþ
     {"\xD7", "\xF7", 1, -1, -1},  // × and ÷ are no pair of letters
     {"_", "a", 1, 1, 1},          // compared in upper case: '_' sorts after 'A'
     {"\xE9", "z", 1, 1, 1},       // é sorts by its code, after the ASCII letters
@@ -70,13 +67,18 @@ struct CaseMapping {
 
 // Pairs that map onto each other in both directions.
 const CaseMapping kPairs[] = {
-    {'a', 'A'}, {'z', 'Z'}, {0xE0, 0xC0} /* à À */, {0xE9, 0xC9} /* é É */,
-    {0xF6, 0xD6} /* ö Ö */, {0xF8, 0xD8} /* ø Ø */, {0xFE, 0xDE} /* þ Þ */,
+    {'a', 'A'},
+    {'z', 'Z'},
+    {0xE0, 0xC0} /* à À */,
+    {0xE9, 0xC9} /* é É */,
+    {0xF6, 0xD6} /* ö Ö */,
+    {0xF8, 0xD8} /* ø Ø */,
+    {0xFE, 0xDE} /* þ Þ */,
 };
 
 // Characters without another case.
-const ULONG kCaseless[] = {'0', '@', '[', '`', '{', 0x7F, 0xA0, 0xB5 /* µ */, 0xD7 /* × */,
-                           0xDF /* ß */, 0xF7 /* ÷ */, 0xFF /* ÿ */, 0};
+const ULONG kCaseless[] = {'0',          '@',          '[',          '`',          '{',          0x7F, 0xA0,
+                           0xB5 /* µ */, 0xD7 /* × */, 0xDF /* ß */, 0xF7 /* ÷ */, 0xFF /* ÿ */, 0};
 
 TEST_F(UtilityLibrary, MapsLatin1Case) {
     for (const CaseMapping& pair : kPairs) {
@@ -103,12 +105,9 @@ enum : Tag { TAG_A = TAG_USER + 1, TAG_B, TAG_C, TAG_D, TAG_E };
 TEST_F(UtilityLibrary, WalksTagListsPastControlTags) {
     TagItem tail[] = {{TAG_D, 4}, {TAG_DONE, 0}};
     TagItem list[] = {
-        {TAG_A, 1},
-        {TAG_IGNORE, 99},
-        {TAG_SKIP, 1},
-        {TAG_E, 5},  // skipped
-        {TAG_B, 2},
-        {TAG_MORE, reinterpret_cast<uintptr_t>(tail)},
+        {TAG_A, 1},    {TAG_IGNORE, 99},
+        {TAG_SKIP, 1}, {TAG_E, 5},  // skipped
+        {TAG_B, 2},    {TAG_MORE, reinterpret_cast<uintptr_t>(tail)},
         {TAG_C, 3},  // never reached: TAG_MORE left this list
     };
 
