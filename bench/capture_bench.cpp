@@ -23,7 +23,8 @@
 
 #include "bench_support.h"
 #include "bridge_print_timing.h"
-#include "capture/interception.h"
+#include "capture/capture.h"
+#include "capture/spool_device.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
 #include "core/settings.h"

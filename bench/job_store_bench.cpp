@@ -24,7 +24,7 @@
 #include "core/format_text.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
-#include "core/program.h"
+#include "program/program.h"
 #include "core/settings.h"
 #include "jobs/drawer_scan.h"
 #include "jobs/index_file.h"
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
 
     // The spool files, each with its comment.
     for (int i = 0; i < jobs; ++i) {
-        char name[SPOOL_FILE_NAME_SIZE];
+        char name[SPOOL_NAME_SIZE];
         FormatText(name, SPOOL_NAME_FORMAT, static_cast<LONG>(i), "benchmark");
         BPTR file = IDOS->Open(name, MODE_NEWFILE);
         IDOS->Write(file, "0123456789abcdef", 16);

@@ -4,15 +4,15 @@
 #include "capture/device_operations.h"
 
 #include "capture/spool_device.h"
-#include "capture/spool_name.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
+#include "core/messages.h"
+#include "core/spool_names.h"
 #include "platform/parallel.h"
 
 namespace {
 
 constexpr LONG kProgramNameSize = 80;
-constexpr ULONG kRetryTicks = 25;
 
 SpoolDevice* DeviceOf(DeviceManagerInterface* self) {
     return reinterpret_cast<SpoolDevice*>(self->Data.LibBase);
@@ -44,7 +44,7 @@ struct CloseBlock {
 // Hands the unit's job to the server to finish and waits until it has.
 void FinishJob(SpoolDevice* device, IORequest* request) {
     CloseBlock* block;
-    while (!(block = static_cast<CloseBlock*>(AllocateMemory(sizeof(CloseBlock))))) IDOS->Delay(kRetryTicks);
+    while (!(block = static_cast<CloseBlock*>(AllocateMemory(sizeof(CloseBlock))))) IDOS->Delay(RETRY_TICKS);
     block->port.mp_Node.ln_Type = NT_MSGPORT;
     block->port.mp_Flags = PA_SIGNAL;
     block->port.mp_SigBit = SIGB_SINGLE;

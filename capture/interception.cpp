@@ -1,17 +1,15 @@
-// StartCapture, StopCapture and SpoolOpenDevice. SpoolOpenDevice runs in
-// every task of the system and reads the device table, wedgeMode and
-// ignorePattern without a lock: all are written before the installation.
+// The interception of OpenDevice. SpoolOpenDevice runs in every task of
+// the system and reads the device table, wedgeMode and ignorePattern
+// without a lock: all are written before the installation.
 #include "capture/interception.h"
 
 #include <cstddef>
 #include <cstring>
 
+#include "capture/spool_device.h"
 #include "core/libraries.h"
-#include "core/settings.h"
+#include "core/wedge_table.h"
 
-struct SpoolDevice* spoolDevice = nullptr;
-struct MsgPort* notifyPort = nullptr;
-ULONG spoolSignal = 0;
 WORD captureDisabled = 0;
 
 namespace {
@@ -76,40 +74,24 @@ BYTE SpoolOpenDevice(struct ExecIFace* self, CONST_STRPTR name, ULONG unit, stru
     return Saved()(self, name, unit, request, flags);
 }
 
-BOOL StartCapture() {
-    notifyPort = IExec->CreateMsgPort();
-    if (!notifyPort) return FALSE;
-    spoolDevice =
-        CreateSpoolDevice(notifyPort, static_cast<ULONG>(bufferSize), spoolPriority, static_cast<ULONG>(deviceCount));
-    if (!spoolDevice) return FALSE;
-    spoolSignal = 1UL << notifyPort->mp_SigBit;
-    if (SettingOn(OPT_PATCH)) {
-        IExec->Forbid();
-        // Openers that reach SpoolOpenDevice at once must already find
-        // the function it replaces.
-        __atomic_store_n(&savedOpenDevice, __atomic_load_n(&IExec->OpenDeviceMethod, __ATOMIC_ACQUIRE),
-                         __ATOMIC_RELEASE);
-        __atomic_store_n(&savedOpenDevice, SwapOpenDevice(SpoolOpenDevice), __ATOMIC_RELEASE);
-        IExec->CacheClearU();
-        IExec->Permit();
-        installed = TRUE;
-    }
-    return TRUE;
+void InstallInterception() {
+    if (installed) return;
+    IExec->Forbid();
+    // Openers that reach SpoolOpenDevice at once must already find the
+    // function it replaces.
+    __atomic_store_n(&savedOpenDevice, __atomic_load_n(&IExec->OpenDeviceMethod, __ATOMIC_ACQUIRE), __ATOMIC_RELEASE);
+    __atomic_store_n(&savedOpenDevice, SwapOpenDevice(SpoolOpenDevice), __ATOMIC_RELEASE);
+    IExec->CacheClearU();
+    IExec->Permit();
+    installed = TRUE;
 }
 
-void StopCapture() {
-    if (spoolDevice) DeleteSpoolDevice(spoolDevice);
-    spoolDevice = nullptr;
-    if (notifyPort) IExec->DeleteMsgPort(notifyPort);
-    notifyPort = nullptr;
-    spoolSignal = 0;
-    if (installed) {
-        // Whatever replaced OpenDevice after us goes too.
-        IExec->Forbid();
-        SwapOpenDevice(Saved());
-        IExec->CacheClearU();
-        IExec->Permit();
-        installed = FALSE;
-        __atomic_store_n(&savedOpenDevice, &SystemOpenDevice, __ATOMIC_RELEASE);
-    }
+void RemoveInterception() {
+    if (!installed) return;
+    IExec->Forbid();
+    SwapOpenDevice(Saved());
+    IExec->CacheClearU();
+    IExec->Permit();
+    installed = FALSE;
+    __atomic_store_n(&savedOpenDevice, &SystemOpenDevice, __ATOMIC_RELEASE);
 }

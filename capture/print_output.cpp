@@ -10,6 +10,7 @@
 #include "capture/interception.h"
 #include "capture/server_notices.h"
 #include "core/libraries.h"
+#include "core/spool_names.h"
 #include "core/settings.h"
 #include "platform/parallel.h"
 
@@ -94,7 +95,7 @@ void Finish(SpoolDevice* device, SpoolUnit* unit) {
 
 // TRUE when the unit prints `fileName`.
 bool IsPrinting(const SpoolUnit* unit, CONST_STRPTR fileName) {
-    return unit->printFile && strcasecmp(unit->printName, fileName) == 0;
+    return unit->printFile && SameSpoolName(unit->printName, fileName);
 }
 
 }  // namespace
@@ -110,7 +111,7 @@ void HandlePrint(struct SpoolDevice* device, struct SpoolMessage* message) {
         IExec->CloseDevice(Io(unit));
         return;
     }
-    unit->followingSpool = unit->spoolFile && strcasecmp(unit->jobName, message->fileName) == 0;
+    unit->followingSpool = unit->spoolFile && SameSpoolName(unit->jobName, message->fileName);
     std::memcpy(unit->printName, message->fileName, SPOOL_NAME_SIZE - 1);
     unit->printName[SPOOL_NAME_SIZE - 1] = '\0';
     unit->bytesPrinted = 0;

@@ -6,12 +6,6 @@
 #include "core/libraries.h"
 #include "core/messages.h"
 
-namespace {
-
-constexpr ULONG kRetryTicks = 25;
-
-}  // namespace
-
 BOOL TrySendNotice(struct SpoolDevice* device, UWORD command, const struct SpoolUnit* unit, CONST_STRPTR fileName,
                    ULONG count) {
     auto* notice = reinterpret_cast<SpoolMessage*>(CreateMessage(&device->controlPort, sizeof(SpoolMessage)));
@@ -27,5 +21,5 @@ BOOL TrySendNotice(struct SpoolDevice* device, UWORD command, const struct Spool
 
 void SendNotice(struct SpoolDevice* device, UWORD command, const struct SpoolUnit* unit, CONST_STRPTR fileName,
                 ULONG count) {
-    while (!TrySendNotice(device, command, unit, fileName, count)) IDOS->Delay(kRetryTicks);
+    while (!TrySendNotice(device, command, unit, fileName, count)) IDOS->Delay(RETRY_TICKS);
 }

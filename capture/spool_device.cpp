@@ -17,7 +17,6 @@ namespace {
 constexpr UWORD kVersion = 40;
 constexpr UWORD kRevision = 5;
 constexpr ULONG kServerStack = 8192;
-constexpr ULONG kRetryTicks = 25;
 
 APTR Method(auto function) {
     return reinterpret_cast<APTR>(function);
@@ -119,12 +118,12 @@ void DeleteSpoolDevice(struct SpoolDevice* device) {
 
     SpoolMessage* quit;
     while (!(quit = reinterpret_cast<SpoolMessage*>(CreateMessage(device->notifyPort, sizeof(SpoolMessage))))) {
-        IDOS->Delay(kRetryTicks);
+        IDOS->Delay(RETRY_TICKS);
     }
     quit->command = SPM_QUIT;
     IExec->PutMsg(&device->controlPort, &quit->message);
     WaitForReply(&quit->message);
 
     IExec->DeleteLibrary(&device->device.dd_Library);
-    while (IExec->FindTask(SPOOL_DEVICE_NAME)) IDOS->Delay(kRetryTicks);
+    while (IExec->FindTask(SPOOL_DEVICE_NAME)) IDOS->Delay(RETRY_TICKS);
 }

@@ -29,6 +29,7 @@
 // port until the server has finished the job and replied. Close frees it.
 #pragma once
 
+#include "core/spool_names.h"
 #include "platform/dos.h"
 
 enum SpoolCommand {
@@ -44,8 +45,6 @@ enum SpoolCommand {
 };
 
 #define SPCMD_CLOSEUNIT 0xDEAD  // a command no client uses
-
-#define SPOOL_NAME_SIZE 32  // job and spool file names hold at most 31 characters
 
 struct SpoolMessage {
     struct Message message;

@@ -9,8 +9,8 @@
 #include "capture/async_file.h"
 #include "capture/print_output.h"
 #include "capture/server_notices.h"
-#include "capture/spool_name.h"
 #include "core/libraries.h"
+#include "core/spool_names.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ void HandleClose(struct SpoolDevice* device, struct SpoolUnit* unit) {
 }
 
 void AbortSpool(struct SpoolDevice* device, struct SpoolUnit* unit, CONST_STRPTR fileName) {
-    if (!unit->spoolFile || strcasecmp(unit->jobName, fileName) != 0) return;
+    if (!unit->spoolFile || !SameSpoolName(unit->jobName, fileName)) return;
     AsyncClose(unit->spoolFile);
     unit->followingSpool = 0;
     unit->spoolFailed = 1;

@@ -5,6 +5,10 @@
 
 #include "platform/exec.h"
 
+// Ticks between two tries of what must not be lost when memory is short:
+// a notice, the close request, the quit message.
+#define RETRY_TICKS 25
+
 // A zero-filled record of `length` bytes whose replies go to `replyPort`;
 // NULL when memory is short or `length` cannot be a message's length
 // (smaller than a Message, or beyond the 16-bit mn_Length).

@@ -23,6 +23,7 @@ LONG iconLeft;
 LONG iconTop;
 LONG dateFormat;
 LONG printDelay;
+BOOL fastParAvailable = FALSE;
 
 namespace {
 
@@ -133,11 +134,12 @@ const LONG* SettingNumber(LONG slot) {
 }
 
 BOOL SettingOn(LONG slot) {
-    return settings[slot] != 0;
+    return __atomic_load_n(&settings[slot], __ATOMIC_RELAXED) != 0;
 }
 
 void ToggleSetting(LONG slot) {
-    settings[slot] = settings[slot] ? 0 : 1;
+    // Only the main task writes; the load needs no ordering with it.
+    __atomic_store_n(&settings[slot], SettingOn(slot) ? 0 : 1, __ATOMIC_RELAXED);
 }
 
 LONG DefaultPrintCount() {

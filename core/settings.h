@@ -76,6 +76,7 @@ extern LONG iconTop;
 // Derived values.
 extern LONG dateFormat;  // FORMAT_DOS, FORMAT_INT, FORMAT_USA, FORMAT_CDN or FORMAT_DEF
 extern LONG printDelay;  // seconds; -1 waits until the job is complete
+extern BOOL fastParAvailable;  // "devs:fastpar.device" existed at start-up
 
 // Every slot to its default and the variables to theirs: the strings of
 // the template's table, -1 for the toggles that are on by default, the
@@ -95,6 +96,9 @@ void ApplyPositionSettings();
 // or switch's state.
 CONST_STRPTR SettingText(LONG slot);
 const LONG* SettingNumber(LONG slot);
+// Toggles and switches are read at the time of use, also by the spool
+// server while the main task flips them from the Settings menu: each is
+// one word, read and written whole.
 BOOL SettingOn(LONG slot);
 // A Settings menu toggle: on becomes 0, off becomes 1.
 void ToggleSetting(LONG slot);

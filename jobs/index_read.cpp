@@ -16,7 +16,6 @@
 
 #include "core/libraries.h"
 #include "core/memory_pool.h"
-#include "core/program.h"
 #include "jobs/drawer_scan.h"
 #include "jobs/index_file.h"
 #include "jobs/job.h"
@@ -80,9 +79,11 @@ bool ReadLines(BPTR file, struct RDArgs* args, struct List* jobs) {
     return whole;
 }
 
-// The index is newer than (or as new as) the spool drawer.
+// The index is newer than (or as new as) the spool drawer, which is the
+// current directory.
 bool IndexCurrent(BPTR file, struct FileInfoBlock* info) {
-    if (!IDOS->Examine(spoolLock, info)) return false;
+    BPTR drawer = reinterpret_cast<Process*>(IExec->FindTask(nullptr))->pr_CurrentDir;
+    if (!IDOS->Examine(drawer, info)) return false;
     DateStamp drawerDate = info->fib_Date;
     if (!IDOS->ExamineFH(file, info)) return false;
     return IDOS->CompareDates(&drawerDate, &info->fib_Date) >= 0;

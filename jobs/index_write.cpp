@@ -26,7 +26,6 @@
 #include "core/timer_service.h"
 #include "jobs/index_file.h"
 #include "jobs/job.h"
-#include "ui/main_window.h"
 #include "ui/requesters.h"
 
 namespace {
@@ -94,19 +93,12 @@ BOOL WriteIndex() {
 }
 
 void SaveIndex() {
-    Window* window = mainWindow;
-    if (window) {
-        BusyOn(TRUE);
-        IIntuition->SetWindowTitles(window, GetString(MSG_SAVING_INDEX), reinterpret_cast<CONST_STRPTR>(-1));
-    }
+    BusyOnWithTitle(GetString(MSG_SAVING_INDEX));
     if (!WriteIndex()) {
         ShowError(GetString(MSG_INDEX_SAVE_ERROR));
         IDOS->DeleteFile(INDEX_FILE_NAME);
     }
-    if (window) {
-        ShowWindowTitle();
-        BusyOff();
-    }
+    BusyOffWithTitle();
 }
 
 void ScheduleIndexSave() {

@@ -7,6 +7,7 @@
 #include "core/libraries.h"
 #include "core/memory_pool.h"
 #include "core/settings.h"
+#include "jobs/selection.h"
 
 struct List JobList;
 struct Job* nextJobMarker = nullptr;
@@ -57,11 +58,27 @@ struct Job* NextJob(struct Job* job) {
 struct Job* FindJob(CONST_STRPTR name) {
     if (!name || name[0] == '\0') return nullptr;
     for (Job* job = FirstJob(); job; job = NextJob(job)) {
-        if (IUtility->Stricmp(job->fileName, name) == 0) return job;
+        if (SameSpoolName(job->fileName, name)) return job;
     }
     return nullptr;
 }
 
+void InsertNewJob(struct Job* job) {
+    IExec->Insert(&JobList, AsNode(job), reinterpret_cast<Node*>(nextJobMarker->node.mln_Pred));
+}
+
 void AppendJob(struct Job* job) {
     IExec->AddTail(&JobList, AsNode(job));
+}
+
+void MoveMarkerToHead() {
+    IExec->Remove(AsNode(nextJobMarker));
+    IExec->AddHead(&JobList, AsNode(nextJobMarker));
+}
+
+void UnlinkJob(struct Job* job) {
+    LONG position = 0;
+    for (Job* entry = FirstJob(); entry && entry != job; entry = NextJob(entry)) ++position;
+    MoveSelectionOff(job, position);
+    IExec->Remove(AsNode(job));
 }

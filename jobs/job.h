@@ -10,7 +10,7 @@
 // flag are the defaults of every new job.
 #pragma once
 
-#include "jobs/spool_names.h"
+#include "core/spool_names.h"
 #include "platform/dos.h"
 #include "platform/exec.h"
 
@@ -26,7 +26,7 @@ struct Job {
     WORD locked;       // kept, stopped, when all copies are printed
     char dateText[LEN_DATSTRING];
     char timeText[LEN_DATSTRING];
-    char fileName[SPOOL_FILE_NAME_SIZE];  // spool file name, no path
+    char fileName[SPOOL_NAME_SIZE];      // spool file name, no path
 };
 
 extern struct List JobList;
@@ -44,8 +44,9 @@ struct Job* CreateMarker();
 // memory is short. Freed with FreeMemory.
 struct Job* AllocateJob();
 
-// The first job in list order whose fileName equals `name` ignoring case,
-// or NULL. The marker's empty file name is never matched.
+// The first job in list order whose fileName names the same file as
+// `name` (SameSpoolName), or NULL. The marker's empty file name is never
+// matched.
 struct Job* FindJob(CONST_STRPTR name);
 
 // Walking the list: the head job (the marker at least) and the job after
@@ -53,5 +54,16 @@ struct Job* FindJob(CONST_STRPTR name);
 struct Job* FirstJob();
 struct Job* NextJob(struct Job* job);
 
-// Appends `job` at the tail, below the marker.
+// The queue's changes. Every change of JobList goes through these, so the
+// marker and the selection stay right.
+//
+// A new job goes directly above the marker, and prints in its turn.
+void InsertNewJob(struct Job* job);
+// A restored job goes to the tail, below the marker, and waits.
 void AppendJob(struct Job* job);
+// The marker goes to the head: no job is printable until the user moves
+// the marker or jobs.
+void MoveMarkerToHead();
+// Takes `job` (never the marker) out of JobList and moves the selection
+// off it; the caller frees it.
+void UnlinkJob(struct Job* job);

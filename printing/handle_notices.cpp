@@ -3,8 +3,7 @@
 
 #include <cstring>
 
-#include "capture/interception.h"
-#include "capture/spool_message.h"
+#include "capture/capture.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
 #include "core/settings.h"
@@ -12,11 +11,11 @@
 #include "jobs/index_file.h"
 #include "jobs/job_comment.h"
 #include "jobs/job_dates.h"
+#include "jobs/selection.h"
 #include "printing/print_engine.h"
 #include "ui/app_icon.h"
 #include "ui/job_list.h"
 #include "ui/requesters.h"
-#include "ui/selection.h"
 
 namespace {
 
@@ -32,8 +31,7 @@ void NewFile(const SpoolMessage* notice) {
         job->active = nextJobMarker->active;
         SetJobDate(job, &notice->date);
         std::memcpy(job->fileName, notice->fileName, SPOOL_NAME_SIZE - 1);
-        IExec->Insert(&JobList, reinterpret_cast<Node*>(&job->node),
-                      reinterpret_cast<Node*>(nextJobMarker->node.mln_Pred));
+        InsertNewJob(job);
     }
     job->unit = notice->unit;
     WriteJobComment(job);
@@ -63,30 +61,6 @@ void FileDone(const SpoolMessage* notice) {
 }
 
 }  // namespace
-
-void JobPrinted(CONST_STRPTR fileName) {
-    BusyOn(TRUE);
-    Job* job = FindJob(fileName);
-    selectedJob = job;
-    if (job) {
-        job->copyNumber += 1;
-        if (job->copyNumber <= job->printCount) {
-            currentJob = nullptr;  // the next start takes the same job again
-            printing = 0;
-        } else if (!job->locked) {
-            RemoveJob(job);
-        } else {
-            printing = 0;
-            job->copyNumber = 1;
-            job->active = 0;
-            currentJob = nullptr;
-            UpdateStatus();
-        }
-        StartNextJob();
-        RefreshJobList(TRUE);
-    }
-    BusyOff();
-}
 
 void HandleNotice(struct Message* message) {
     auto* notice = reinterpret_cast<SpoolMessage*>(message);
@@ -120,5 +94,5 @@ void HandleNotice(struct Message* message) {
 }
 
 void HandleNotices() {
-    while (Message* message = IExec->GetMsg(notifyPort)) HandleNotice(message);
+    while (Message* message = TakeNotice()) HandleNotice(message);
 }

@@ -1,6 +1,5 @@
 // The user's control of a job: pause and activate, and the Stop button.
-#include "capture/spool_message.h"
-#include "core/timer_service.h"
+#include "capture/capture.h"
 #include "printing/print_engine.h"
 #include "ui/job_list.h"
 
@@ -8,12 +7,9 @@ void ToggleJobActive(struct Job* job) {
     job->active = job->active ? 0 : 1;
     if (job == currentJob) {
         if (printing) {
-            SendToServer(SPM_PAUSE, job, job->active ? 0 : 1);
+            SendToSpoolServer(SPM_PAUSE, job->unit, job->fileName, job->active ? 0 : 1);
         } else if (!job->active) {
-            currentJob = nullptr;
-            delaying = 0;
-            StopTimer(TIMER_DELAY);
-            UpdateStatus();
+            DropCurrentJob();
         }
     }
     StartNextJob();
@@ -24,14 +20,7 @@ void HoldCurrentJob() {
     if (!currentJob) return;
     currentJob->copyNumber = 1;
     currentJob->active = 0;
-    if (printing) {
-        StopPrinting();
-    } else {
-        currentJob = nullptr;
-        delaying = 0;
-        StopTimer(TIMER_DELAY);
-    }
-    UpdateStatus();
+    DropCurrentJob();
     StartNextJob();
     RefreshJobList(TRUE);
 }

@@ -1,22 +1,15 @@
-// The engine's state, the choice of the next job, the print request and
-// the timer of the delay and the retry (see the design notes in
-// print_engine.h).
+// The engine's state, the choice of the next job, the print request, the
+// timer of the delay and the retry, and the end of a print (see the design
+// notes in print_engine.h).
 #include "printing/print_engine.h"
 
-#include <strings.h>
-
-#include <cstring>
-
-#include "capture/interception.h"
-#include "capture/spool_message.h"
+#include "capture/capture.h"
 #include "core/libraries.h"
-#include "core/memory_pool.h"
 #include "core/message_ids.h"
-#include "core/messages.h"
-#include "core/program.h"
 #include "core/settings.h"
 #include "core/timer_service.h"
 #include "core/wedge_table.h"
+#include "jobs/selection.h"
 #include "printing/datatypes_print.h"
 #include "ui/app_icon.h"
 #include "ui/job_list.h"
@@ -32,16 +25,6 @@ LONG notReadyTime = 0;
 namespace {
 
 constexpr ULONG kRetrySeconds = 3;
-
-SpoolMessage* NewMessage(UWORD command, const Job* job) {
-    auto* message = reinterpret_cast<SpoolMessage*>(CreateMessage(notifyPort, sizeof(SpoolMessage)));
-    if (!message) return nullptr;
-    message->command = command;
-    message->unit = job->unit;
-    std::memcpy(message->fileName, job->fileName, SPOOL_NAME_SIZE - 1);
-    message->fileName[SPOOL_NAME_SIZE - 1] = '\0';
-    return message;
-}
 
 void Choose(Job* job) {
     currentJob = job;
@@ -60,15 +43,6 @@ void Choose(Job* job) {
 
 }  // namespace
 
-BOOL SendToServer(UWORD command, const struct Job* job, WORD flag) {
-    if (!spoolDevice) return FALSE;
-    SpoolMessage* message = NewMessage(command, job);
-    if (!message) return FALSE;
-    message->flag = flag;
-    IExec->PutMsg(&spoolDevice->controlPort, &message->message);
-    return TRUE;
-}
-
 void StartNextJob() {
     bool markerPassed = false;
     for (Job* job = FirstJob(); job;) {
@@ -85,31 +59,32 @@ void StartNextJob() {
 }
 
 void SendPrintRequest() {
-    if (!currentJob || !spoolDevice) return;
-    SpoolMessage* message = NewMessage(SPM_PRINT, currentJob);
+    if (!currentJob) return;
+    SpoolMessage* message = CreateSpoolMessage(SPM_PRINT, currentJob->unit, currentJob->fileName);
     if (!message) return;  // the job stays current until removed, held or paused
     const WedgeEntry& entry = wedgeTable[currentJob->unit];
     message->deviceName = entry.outputName;
     message->deviceUnit = entry.outputUnit;
-    if (SettingOn(OPT_FASTPAR) && fastParAvailable && strcasecmp(entry.outputName, "parallel.device") == 0 &&
+    if (SettingOn(OPT_FASTPAR) && fastParAvailable && IUtility->Stricmp(entry.outputName, "parallel.device") == 0 &&
         entry.outputUnit == 0) {
         message->deviceName = "fastpar.device";
     }
-    IExec->PutMsg(&spoolDevice->controlPort, &message->message);
     BusyOn(TRUE);
-    Task* server = &spoolDevice->server->pr_Task;
-    BYTE oldPriority = IExec->SetTaskPri(server, 0);
-    WaitForReply(&message->message);
-    IExec->SetTaskPri(server, oldPriority);
+    CallSpoolServer(message);
     BusyOff();
-    // The reply stays in notifyPort; the main loop handles it there.
-    IExec->Signal(IExec->FindTask(nullptr), spoolSignal);
 }
 
 void StopPrinting() {
-    if (printing) SendToServer(SPM_ABORTPRINT, currentJob, 0);
+    if (printing) SendToSpoolServer(SPM_ABORTPRINT, currentJob->unit, currentJob->fileName, 0);
     printing = 0;
     currentJob = nullptr;
+}
+
+void DropCurrentJob() {
+    delaying = 0;
+    StopTimer(TIMER_DELAY);
+    StopPrinting();
+    UpdateStatus();
 }
 
 void DelayTimerExpired() {
@@ -135,8 +110,7 @@ void PrintRequestAnswered(WORD flag) {
         const LONG* timeout = SettingNumber(OPT_TIMEOUT);
         if (timeout && *timeout != 0 && notReadyTime >= *timeout) {
             ShowMessageId(MSG_PRINTER_NOT_READY);
-            IExec->Remove(reinterpret_cast<Node*>(&nextJobMarker->node));
-            IExec->AddHead(&JobList, reinterpret_cast<Node*>(&nextJobMarker->node));
+            MoveMarkerToHead();
             currentJob = nullptr;
             RefreshJobList(TRUE);
             DropAppIcon();
@@ -147,4 +121,26 @@ void PrintRequestAnswered(WORD flag) {
     }
     delaying = 0;
     UpdateStatus();
+}
+
+void JobPrinted(CONST_STRPTR fileName) {
+    BusyOn(TRUE);
+    Job* job = FindJob(fileName);
+    selectedJob = job;
+    if (job) {
+        job->copyNumber += 1;
+        if (job == currentJob) printing = 0;  // the server has ended the print
+        if (job->copyNumber <= job->printCount) {
+            if (job == currentJob) DropCurrentJob();  // the next start takes the same job again
+        } else if (!job->locked) {
+            RemoveJob(job);
+        } else {
+            job->copyNumber = 1;
+            job->active = 0;
+            if (job == currentJob) DropCurrentJob();
+        }
+        StartNextJob();
+        RefreshJobList(TRUE);
+    }
+    BusyOff();
 }

@@ -20,8 +20,10 @@
 // - printing -> (SPM_PRINTDONE) the next copy (idle, then the same job
 //   again), or the job removed or, locked, held -> idle.
 // - any state -> (RemoveJob, HoldCurrentJob, pausing a job that does not
-//   print) idle. Pausing a printing job keeps it printing, suspended at
-//   the server.
+//   print) idle, through DropCurrentJob. Pausing a printing job keeps it
+//   printing, suspended at the server.
+// Only print_engine.cpp writes the engine's state; the window and the job
+// operations read it to decide what they offer.
 #pragma once
 
 #include "jobs/job.h"
@@ -40,7 +42,11 @@ extern char statusText[];
 
 void StartNextJob();
 void SendPrintRequest();
+// A print at the server is aborted; printing and currentJob are cleared.
 void StopPrinting();
+// The engine lets go of its current job, whatever state it is in: the
+// delay and the retry stop, a print is aborted; idle.
+void DropCurrentJob();
 void RemoveJob(struct Job* job);
 void ToggleJobActive(struct Job* job);
 void HoldCurrentJob();
@@ -52,7 +58,3 @@ void DelayTimerExpired();
 void PrintRequestAnswered(WORD flag);
 // SPM_PRINTDONE of `fileName`.
 void JobPrinted(CONST_STRPTR fileName);
-
-// Sends `command` about `job` to the spool server without waiting; FALSE
-// when no message could be allocated.
-BOOL SendToServer(UWORD command, const struct Job* job, WORD flag);

@@ -12,7 +12,6 @@
 #include "ui/status_gauge.h"
 
 #define STATUS_TEXT_SIZE 80
-#define VISIBLE_NAME_OFFSET 5  // "sw" and three digits
 
 ULONG statusLevel = 0;
 ULONG statusMaximum = 0;
@@ -37,7 +36,7 @@ void UpdateStatus() {
     LONG percent = statusMaximum ? static_cast<LONG>(static_cast<UQUAD>(statusLevel) * 100 / statusMaximum) : 0;
     if (printing) {
         // a visible name of at most 26 characters and three numbers fit
-        FormatText(statusText, kPrintingFormat, currentJob->fileName + VISIBLE_NAME_OFFSET,
+        FormatText(statusText, kPrintingFormat, ShownJobName(currentJob->fileName),
                    LONG(currentJob->copyNumber), LONG(currentJob->printCount), percent);
     } else {
         LONG id = !currentJob ? MSG_NO_PRINT_IN_PROGRESS : delaying ? MSG_DELAY_PRINTING : MSG_PRINTER_NOT_READY;

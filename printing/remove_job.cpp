@@ -2,7 +2,7 @@
 // DELCOM or deleted.
 #include <cstring>
 
-#include "capture/spool_message.h"
+#include "capture/capture.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
 #include "core/settings.h"
@@ -34,7 +34,7 @@ void DisposeOfFile(const Job* job) {
     if (command && *command) {
         RunDeleteCommand(command, job->fileName);
     } else if (!IDOS->DeleteFile(job->fileName)) {
-        ShowError(job->fileName + kVisibleNameOffset);
+        ShowError(ShownJobName(job->fileName));
     }
 }
 
@@ -42,14 +42,9 @@ void DisposeOfFile(const Job* job) {
 
 void RemoveJob(struct Job* job) {
     if (!job || job == nextJobMarker || job->locked) return;
-    if (job->size == 0 && !job->sourceDir) SendToServer(SPM_ABORTSPOOL, job, 0);
-    if (job == currentJob) {
-        delaying = 0;
-        StopTimer(TIMER_DELAY);
-        StopPrinting();
-        UpdateStatus();
-    }
-    IExec->Remove(reinterpret_cast<Node*>(&job->node));
+    if (job->size == 0 && !job->sourceDir) SendToSpoolServer(SPM_ABORTSPOOL, job->unit, job->fileName, 0);
+    if (job == currentJob) DropCurrentJob();
+    UnlinkJob(job);
     if (job == datatypesJob) AbortDatatypesPrint();
     DisposeOfFile(job);
     if (job->sourceDir) IDOS->UnLock(job->sourceDir);

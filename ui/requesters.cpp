@@ -1,8 +1,10 @@
+// The dialogues and the busy state; see requesters.h.
 #include "ui/requesters.h"
 
 #include "core/catalog.h"
 #include "core/libraries.h"
 #include "platform/intuition.h"
+#include "ui/main_window.h"
 
 namespace {
 
@@ -27,6 +29,16 @@ void BusyOn(BOOL) {
 }
 void BusyOff() {
     if (busyCount > 0) busyCount--;
+}
+
+void BusyOnWithTitle(CONST_STRPTR title) {
+    BusyOn(TRUE);
+    if (mainWindow) IIntuition->SetWindowTitles(mainWindow, title, reinterpret_cast<CONST_STRPTR>(-1));
+}
+
+void BusyOffWithTitle() {
+    if (mainWindow) ShowWindowTitle();
+    BusyOff();
 }
 
 void ShowMessageArgs(CONST_STRPTR format, const RawDoFmtArg* args) {

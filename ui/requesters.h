@@ -10,6 +10,9 @@
 // state lasts more than a moment.
 void BusyOn(BOOL delayed);
 void BusyOff();
+// The busy state with `title` on the open window for its duration.
+void BusyOnWithTitle(CONST_STRPTR title);
+void BusyOffWithTitle();
 
 // Information requester with title "Spoolsteward" and a "Continue" button;
 // `format` is formatted with the arguments.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/capture.h"
 #include "capture/interception.h"
 #include "capture/spool_device.h"
 #include "core/libraries.h"

@@ -1,6 +1,7 @@
 // The capture as the program starts it: which opens land on spool.device,
 // printer output through printer.device becoming jobs, and the system's
 // OpenDevice left as it was by a failed start and by the end.
+#include "capture/capture.h"
 #include "capture/interception.h"
 
 #include <cstddef>
@@ -48,7 +49,6 @@ protected:
 
     void Start() {
         ASSERT_TRUE(StartCapture());
-        ASSERT_NE(spoolDevice, nullptr);
         ASSERT_NE(spoolSignal, 0u);
         port_ = notifyPort;  // for TakeNotices; StopCapture deletes it
     }
@@ -137,7 +137,7 @@ TEST_F(InterceptionTest, RawPrintsAndTwoClientsMakeTwoJobs) {
 TEST_F(InterceptionTest, AllOpenersModeCatchesTheListedDevicesAndUnits) {
     Table({{"parallel.device", 0}, {"serial.device", 1}}, WEDGE_ALL_OPENERS);
     Start();
-    EXPECT_EQ(spoolDevice->unitCount, 2);
+    EXPECT_EQ(Reached("spool.device", 2), "");  // one unit per entry
     EXPECT_EQ(ReachedFrom("Anyone", "serial.device", 1), "spool.device 1");
     EXPECT_EQ(ReachedFrom("Anyone", "parallel.device", 0), "spool.device 0");
     EXPECT_EQ(ReachedFrom("Anyone", "serial.device", 0), "serial.device");

@@ -24,7 +24,7 @@ TEST_F(Startup, UnknownKeywordIsReportedAndNothingIsCreated) {
     ASSERT_TRUE(program.Start({"NOSUCHOPTION=1"}));
     int status = program.Wait();
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 20);  // a fatal end is a failure to whoever started it
     std::string output = program.Output();
     EXPECT_EQ(output.rfind("Error parsing parameters: ", 0), 0u) << output;
     EXPECT_GT(output.size(), std::string("Error parsing parameters: ").size() + 1);
@@ -55,7 +55,7 @@ TEST_F(Startup, DrawerWithoutParentGivesTheRequesterAndEnds) {
     ASSERT_TRUE(program.Start({"SPOOLDRAWER=" + drawer.string()}));
     int status = program.Wait();
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 20);
     std::string errors = program.Errors();
     EXPECT_NE(errors.find("requester \"Spoolsteward\": Cannot access SPOOLDRAWER: "), std::string::npos) << errors;
     EXPECT_NE(errors.find("[Continue]"), std::string::npos) << errors;

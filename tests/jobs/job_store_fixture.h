@@ -15,7 +15,7 @@
 
 #include "core/libraries.h"
 #include "core/memory_pool.h"
-#include "core/program.h"
+#include "program/program.h"
 #include "core/settings.h"
 #include "host/display.h"
 #include "intuition/easy_request.h"

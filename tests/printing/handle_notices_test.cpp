@@ -2,6 +2,7 @@
 // program's own messages coming back are freed, and the port is empty.
 #include "printing/handle_notices.h"
 
+#include "capture/capture.h"
 #include "capture/interception.h"
 #include "capture/spool_message.h"
 #include "core/memory_pool.h"

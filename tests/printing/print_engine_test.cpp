@@ -8,8 +8,9 @@
 
 #include <cstring>
 
-#include "capture/interception.h"
-#include "core/program.h"
+#include "capture/capture.h"
+#include "capture/spool_device.h"
+#include "program/program.h"
 #include "core/settings.h"
 #include "core/timer_service.h"
 #include "core/wedge_table.h"

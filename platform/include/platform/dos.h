@@ -298,6 +298,12 @@ struct Process {
 
 // ---------------------------------------------------------------- errors
 
+// A program's return codes.
+#define RETURN_OK 0
+#define RETURN_WARN 5
+#define RETURN_ERROR 10
+#define RETURN_FAIL 20
+
 #define ERROR_NO_FREE_STORE 103
 #define ERROR_TASK_TABLE_FULL 105
 #define ERROR_BAD_TEMPLATE 114

@@ -11,6 +11,7 @@ extern std::jmp_buf programEnd;
 [[noreturn]] void LeaveProgram();
 
 extern struct ArgReader argReader;
+extern LONG programResult;  // what SpoolstewardMain returns
 extern BOOL librariesOpen;
 extern BOOL poolCreated;
 extern BOOL argumentsRead;

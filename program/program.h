@@ -10,17 +10,27 @@
 
 #include "platform/dos.h"
 
-// The program entry, run as the machine's main process; always returns 0.
+// The program entry, run as the machine's main process. Returns RETURN_OK
+// after the orderly quit and RETURN_FAIL after a fatal end, so that a
+// script or a service manager that started it can tell them apart.
 LONG SpoolstewardMain();
 
 // Ends the program: shows catalog message `messageId` (0 for none), takes
 // everything down and returns to SpoolstewardMain's caller. Never returns.
+// Every end but the orderly quit is a failure.
 [[noreturn]] void Terminate(LONG messageId);
 
 // The orderly quit: returns only if quitting is refused.
 void RequestQuit();
 
+// The main loop's wait mask: every event source that exists now and the
+// break signals.
+ULONG MainLoopSignals();
+// One round of the main loop for the signals `received`: each handler in
+// the fixed order, each whose signal is set. The loop is Wait and this,
+// for ever; tests run single rounds.
+void ServeMainLoopRound(ULONG received);
+
 extern struct Message* startupMessage;  // Workbench's, or none from a shell
 extern BPTR spoolLock;                  // the spool drawer, held for the run
 extern BPTR previousDir;                // the current directory it replaced; -1 for none
-extern BOOL fastParAvailable;           // "devs:fastpar.device" exists

@@ -2,16 +2,16 @@
 // fixed order. The sources of parts not built yet are absent from the
 // mask; so far the loop serves the timers, the spool notices and the break
 // signals.
-#include "capture/interception.h"
+#include "capture/capture.h"
 #include "core/message_ids.h"
-#include "core/program.h"
-#include "core/program_end.h"
 #include "core/timer_service.h"
 #include "jobs/index_file.h"
 #include "printing/datatypes_print.h"
 #include "printing/handle_notices.h"
 #include "printing/handle_timers.h"
 #include "printing/print_engine.h"
+#include "program/program.h"
+#include "program/program_end.h"
 #include "ui/requesters.h"
 
 namespace {
@@ -20,25 +20,30 @@ constexpr ULONG breakSignals = SIGBREAKF_CTRL_C | SIGBREAKF_CTRL_E | SIGBREAKF_C
 
 }  // namespace
 
+ULONG MainLoopSignals() {
+    return timerSignal | spoolSignal | breakSignals;
+}
+
+// Each mask is read anew: a handler may have created or removed a source.
+void ServeMainLoopRound(ULONG received) {
+    if (received & timerSignal) HandleTimers();
+    if (received & spoolSignal) HandleNotices();
+    if (received & SIGBREAKF_CTRL_C) RequestQuit();
+}
+
 void RunMainLoop() {
-    for (;;) {
-        // Each mask is read anew: a handler may have created or removed a
-        // source.
-        ULONG received = IExec->Wait(timerSignal | spoolSignal | breakSignals);
-        if (received & timerSignal) HandleTimers();
-        if (received & spoolSignal) HandleNotices();
-        if (received & SIGBREAKF_CTRL_C) RequestQuit();
-    }
+    for (;;) ServeMainLoopRound(IExec->Wait(MainLoopSignals()));
 }
 
 // Quitting is refused while a client has spool.device open (its removal
 // would take the device from under it), a job is current or a datatypes
 // print runs.
 void RequestQuit() {
-    if ((spoolDevice && spoolDevice->device.dd_Library.lib_OpenCnt != 0) || currentJob || datatypesJob) {
+    if (SpoolDeviceOpen() || currentJob || datatypesJob) {
         ShowMessageId(MSG_QUEUE_NOT_EMPTY);
         return;
     }
     SaveIndex();
+    programResult = RETURN_OK;
     Terminate(0);
 }

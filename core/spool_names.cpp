@@ -1,8 +1,8 @@
-// Cleaning job names and formatting spool file names.
-#include "capture/spool_name.h"
+// Comparing and cleaning job names and formatting spool file names.
+#include "core/spool_names.h"
 
 #include "core/format_text.h"
-#include "jobs/spool_names.h"
+#include "core/libraries.h"
 
 namespace {
 
@@ -12,6 +12,10 @@ bool Unsafe(UBYTE c) {
 }
 
 }  // namespace
+
+BOOL SameSpoolName(CONST_STRPTR a, CONST_STRPTR b) {
+    return IUtility->Stricmp(a, b) == 0;
+}
 
 void SetJobName(STRPTR jobName, CONST_STRPTR source, ULONG maxChars) {
     ULONG n = 0;

@@ -1,13 +1,13 @@
 // The end of the program: the message, then everything taken down in a
 // fixed order, each part only as far as it was set up. Parts of the
 // program that are not built yet have nothing to take down.
-#include "capture/interception.h"
+#include "capture/capture.h"
 #include "core/catalog.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
-#include "core/program.h"
-#include "core/program_end.h"
 #include "core/timer_service.h"
+#include "program/program.h"
+#include "program/program_end.h"
 #include "ui/requesters.h"
 
 std::jmp_buf programEnd;
@@ -15,6 +15,7 @@ struct ArgReader argReader;
 BOOL librariesOpen = FALSE;
 BOOL poolCreated = FALSE;
 BOOL argumentsRead = FALSE;
+LONG programResult = RETURN_FAIL;
 
 // Nothing in the main process's frames between the entry and a Terminate
 // owns anything that must be unwound: the program's records are plain and

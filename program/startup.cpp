@@ -5,25 +5,24 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "capture/interception.h"
+#include "capture/capture.h"
 #include "core/arg_reader.h"
 #include "core/catalog.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
-#include "core/program.h"
-#include "core/program_end.h"
 #include "core/settings.h"
 #include "core/timer_service.h"
 #include "core/wedge_table.h"
 #include "jobs/index_file.h"
 #include "jobs/job.h"
+#include "jobs/selection.h"
+#include "program/program.h"
+#include "program/program_end.h"
 #include "ui/requesters.h"
-#include "ui/selection.h"
 
 struct Message* startupMessage = nullptr;
 BPTR spoolLock = ZERO;
 BPTR previousDir = -1;
-BOOL fastParAvailable = FALSE;
 
 namespace {
 
@@ -144,9 +143,10 @@ void StartUp() {
 }  // namespace
 
 LONG SpoolstewardMain() {
+    programResult = RETURN_FAIL;
     if (setjmp(programEnd) == 0) {
         StartUp();
         RunMainLoop();
     }
-    return 0;
+    return programResult;
 }
