@@ -1,7 +1,12 @@
-// The job list's marker and the search by file name.
+// The job list's marker, the search by file name, and the selection kept
+// on an entry while jobs leave the list.
 #include "jobs/job.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "job_store_fixture.h"
+#include "jobs/selection.h"
 
 namespace {
 
@@ -46,5 +51,47 @@ TEST_F(JobList_, FindJobIgnoresCaseAndTakesTheFirst) {
     EXPECT_EQ(FindJob(""), nullptr);  // never the marker
     EXPECT_EQ(Names(), (std::vector<std::string>{"sw000Report", "sw001x", "SW000REPORT", "<marker>"}));
 }
+
+TEST_F(JobList_, FindJobComparesNamesByThePlatformsCaseRules) {
+    Job* job = AddJob("sw000\xC9t\xE9", 10);  // Latin-1 letters, as the file system compares them
+    EXPECT_EQ(FindJob("sw000\xE9T\xC9"), job);
+}
+
+struct SelectionCase {
+    const char* selected;    // the entry selected before
+    const char* removed;     // the job that leaves the list
+    const char* afterwards;  // the entry selected after
+};
+
+class SelectionCases : public JobStoreTest, public ::testing::WithParamInterface<SelectionCase> {};
+
+// a, b, <marker>, c: the selection never points at a job that has gone,
+// and its index names the entry it points at.
+TEST_P(SelectionCases, MovesOffAJobThatLeaves) {
+    AddJob("a", 1);
+    AddJob("b", 1);
+    Job* c = AllocateJob();
+    std::strcpy(c->fileName, "c");
+    AppendJob(c);
+    std::vector<std::string> names = Names();
+    auto at = [&](const std::string& name) {
+        return LONG(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    selectedIndex = at(GetParam().selected);
+    selectedJob = GetParam().selected == std::string("<marker>") ? nextJobMarker : FindJob(GetParam().selected);
+    Job* removed = FindJob(GetParam().removed);
+    UnlinkJob(removed);
+    FreeMemory(removed);
+    names = Names();
+    std::string expected = GetParam().afterwards;
+    ASSERT_LT(selectedIndex, LONG(names.size()));
+    EXPECT_EQ(names[selectedIndex], expected);
+    EXPECT_EQ(selectedJob == nextJobMarker ? std::string("<marker>") : std::string(selectedJob->fileName), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SelectionCases,
+                         ::testing::Values(SelectionCase{"a", "a", "b"}, SelectionCase{"b", "a", "b"},
+                                           SelectionCase{"<marker>", "a", "<marker>"},
+                                           SelectionCase{"c", "c", "<marker>"}, SelectionCase{"a", "c", "a"}));
 
 }  // namespace

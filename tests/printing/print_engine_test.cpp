@@ -6,19 +6,22 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "capture/capture.h"
 #include "capture/spool_device.h"
-#include "program/program.h"
 #include "core/settings.h"
 #include "core/timer_service.h"
 #include "core/wedge_table.h"
 #include "devices/sinks/simulated_printer.h"
 #include "jobs/job_store_fixture.h"
+#include "jobs/selection.h"
 #include "printing/delete_command.h"
 #include "printing/handle_notices.h"
 #include "printing/handle_timers.h"
+#include "program/program.h"
 
 namespace {
 
@@ -370,6 +373,56 @@ TEST_F(PrintEngineTest, AHostileJobNameRunsNoCommandOfItsOwn) {
     ASSERT_TRUE(Pump([&] { return Idle(); }));
     EXPECT_FALSE(HostExists("pwned"));
     EXPECT_EQ(ReadHostFile("copy"), "xxx");  // the one file, by its whole name
+}
+
+TEST_F(PrintEngineTest, AJobWhoseSpoolFailedLeavesNoSelectionBehind) {
+    settings[OPT_PAUSED] = 1;
+    nextJobMarker->active = 0;
+    Spool(0, "");  // a job that stored nothing is removed when its file is done
+    ASSERT_TRUE(Pump([&] { return SpoolFiles().empty() && !FindJob("sw000test"); }));
+    bool listed = false;
+    for (Job* job = FirstJob(); job; job = NextJob(job)) listed = listed || job == selectedJob;
+    EXPECT_TRUE(listed);
+}
+
+// A restored job may carry the longest name a job can have; the server
+// must find its file by that whole name.
+TEST_F(PrintEngineTest, ARestoredJobWithTheLongestNamePrints) {
+    const std::string name = "sw000" + std::string(MAX_JOB_NAME_LENGTH, 'n');
+    MakeSpoolFile(name, 7);
+    Restart();  // no index: the drawer scan restores it, below the marker
+    Job* job = FindJob(name.c_str());
+    ASSERT_NE(job, nullptr);
+    UnlinkJob(job);
+    InsertNewJob(job);
+    StartNextJob();
+    ASSERT_TRUE(Pump([&] { return Idle() && !FindJob(name.c_str()); }));
+    EXPECT_EQ(Output("par0"), std::string(7, 'x'));
+}
+
+// The server reads AUTOFF when a print ends, while another task may flip it
+// at any moment: the flip of a print under way shows at its end. The flip
+// comes from a thread that synchronises with nobody afterwards, so that a
+// torn or racy access would show under ThreadSanitizer.
+TEST_F(PrintEngineTest, AutoFormFeedFlippedDuringAPrintShowsAtItsEnd) {
+    for (bool on : {true, false}) {
+        SetLine(0, SimulatedPrinterState::OffLine);  // CHKSTATE is off: the print starts and waits
+        MakeSpoolFile("sw000a", 5);
+        AddJob("sw000a", 5);
+        StartNextJob();
+        ASSERT_TRUE(Pump([&] { return printing != 0; }));
+        std::atomic<bool> flipped{false};
+        std::thread flipper([&] {
+            ToggleSetting(OPT_AUTOFF);
+            flipped.store(true, std::memory_order_relaxed);
+        });
+        while (!flipped.load(std::memory_order_relaxed)) std::this_thread::yield();
+        EXPECT_EQ(SettingOn(OPT_AUTOFF), on);
+        SetLine(0, SimulatedPrinterState::OnLine);
+        ASSERT_TRUE(Pump([&] { return Idle(); }));
+        flipper.join();
+        EXPECT_EQ(Output("par0"), on ? "xxxxx\f" : "xxxxx\fxxxxx");
+    }
 }
 
 }  // namespace
