@@ -18,8 +18,14 @@
 // - held data: data a sink holds back goes out before the reply of a
 //   request its sender waits for (DoIO); otherwise the writer hands it on
 //   once a moment has passed without a further write.
+// - failed: a write the sink could not do (a full disk, a printer that
+//   dropped its connection), or held data it could not hand on, leaves a
+//   gap in the period's data; every later write of the period then fails
+//   at once, so a job never goes on behind a gap.
 // - closing: Close aborts what is still queued or being written, waits for
-//   the writer task to end and closes the sink; the unit is closed again.
+//   the writer task to end and closes the sink; the request then carries
+//   the period's result (see Close); the unit is closed again. A unit whose
+//   sink could not be set up at start has no sink and never opens.
 // Requests are replied with no lock of the unit held, so a client that
 // aborts under Forbid cannot deadlock against the writer.
 #include "devices/port/port_device.h"
@@ -57,11 +63,12 @@ struct Queued {
 
 struct PortUnit {
     ULONG number = 0;
-    std::unique_ptr<sinks::Sink> sink;
+    std::unique_ptr<sinks::Sink> sink;  // none when it could not be set up
     std::mutex mutex;
     // Taken around every use of the sink after the open, by the writer and
     // by BeginIO's own writes; taken after `mutex` when both are held.
     std::mutex sinkMutex;
+    sinks::WriteResult failure;            // sinkMutex; Failed once the period has a gap
     ULONG atOnceBelow = 0;                 // the sink's, for this open period
     std::atomic<ULONG> writesInCaller{0};  // how many BeginIO wrote itself
     std::condition_variable ended;         // Close: the writer ended
@@ -69,6 +76,7 @@ struct PortUnit {
     std::deque<Queued> queue;
     IOStdReq* current = nullptr;  // being written
     bool currentAborted = false;
+    bool dropped = false;  // a write of the period was aborted: its data was not taken
     bool open = false;
     bool stopping = false;
     bool writerRunning = false;
@@ -108,6 +116,13 @@ const ULONG workSignal = SIGF_SINGLE;
 // How long data a sink holds back waits for a further write.
 constexpr std::chrono::microseconds holdWindow{200};
 
+// Keeps the first failure of the period; sink lock held.
+void Remember(PortUnit* unit, const sinks::WriteResult& result) {
+    if (result.how == sinks::WriteResult::Failed && unit->failure.how != sinks::WriteResult::Failed) {
+        unit->failure = result;
+    }
+}
+
 bool SinkHolds(PortUnit* unit) {
     std::lock_guard<std::mutex> guard(unit->sinkMutex);
     return unit->sink->Holds();
@@ -126,7 +141,7 @@ void AwaitWork(PortUnit* unit, std::unique_lock<std::mutex>& lock) {
             ULONG seen = unit->writesInCaller.load(std::memory_order_relaxed);
             if (!kernel::WaitFor(workSignal, holdWindow)) {
                 std::lock_guard<std::mutex> guard(unit->sinkMutex);
-                if (unit->writesInCaller.load(std::memory_order_relaxed) == seen) unit->sink->Flush();
+                if (unit->writesInCaller.load(std::memory_order_relaxed) == seen) Remember(unit, unit->sink->Flush());
             }
         }
         lock.lock();
@@ -138,10 +153,24 @@ ULONG LengthOf(const IOStdReq* request) {
                                                : request->io_Length;
 }
 
-// Writes the request's data; sink lock held.
+// Writes the request's data, unless the period has failed; sink lock held.
+// A request its sender waits for fails when its data, held back, is
+// refused.
 sinks::WriteResult WriteRequest(PortUnit* unit, const Queued& queued) {
+    if (unit->failure.how == sinks::WriteResult::Failed) {
+        sinks::WriteResult refused = unit->failure;
+        refused.written = 0;
+        return refused;
+    }
     auto result = unit->sink->Write(static_cast<const UBYTE*>(queued.request->io_Data), LengthOf(queued.request));
-    if (queued.waitedFor) unit->sink->Flush();
+    if (queued.waitedFor) {
+        sinks::WriteResult flushed = unit->sink->Flush();
+        if (result.how == sinks::WriteResult::Done && flushed.how == sinks::WriteResult::Failed) {
+            result.how = flushed.how;
+            result.cause = flushed.cause;
+        }
+    }
+    Remember(unit, result);
     return result;
 }
 
@@ -172,6 +201,7 @@ void RunWriter(PortDevice* device, PortUnit* unit) {
         }
         lock.lock();
         IOStdReq* request = next.request;
+        if (unit->currentAborted || result.how == sinks::WriteResult::Aborted) unit->dropped = true;
         SetResult(device, request, result, unit->currentAborted);
         unit->current = nullptr;
         lock.unlock();
@@ -215,12 +245,18 @@ LONG Open(IORequest* request, ULONG unitNumber, ULONG) {
     auto found = device->units.find(unitNumber);
     if (found == device->units.end()) return Fail(request, IOERR_OPENFAIL);
     PortUnit* unit = found->second.get();
+    if (!unit->sink) return Fail(request, IOERR_OPENFAIL);
     {
         std::lock_guard<std::mutex> guard(unit->mutex);
         if (unit->open) return Fail(request, device->kind == Kind::Parallel ? ParErr_DevBusy : SerErr_DevBusy);
         unit->open = true;  // taken; the rest of the opening runs without the lock
         unit->stopping = false;
         unit->writerRunning = true;
+        unit->dropped = false;
+    }
+    {
+        std::lock_guard<std::mutex> guard(unit->sinkMutex);
+        unit->failure = {};
     }
     unit->sink->Rearm();  // an abort of the last period is over
     bool started = unit->sink->Open();
@@ -242,6 +278,11 @@ LONG Open(IORequest* request, ULONG unitNumber, ULONG) {
     return kernel::DeviceOpened(request, reinterpret_cast<Unit*>(unit));
 }
 
+// Note: the platform's devices give the opener no result at CloseDevice.
+// Here the request carries the fate of the open period's data when Close
+// returns: io_Error 0 when the sink took every byte written in the period,
+// else IOERR_ABORTED; io_Actual the DOS error code of the cause (a full
+// disk), else 0. A spooler tells so whether a job was printed.
 APTR Close(IORequest* request) {
     PortUnit* unit = UnitOf(request);
     std::deque<Queued> dropped;
@@ -268,14 +309,21 @@ APTR Close(IORequest* request) {
         std::unique_lock<std::mutex> lock(unit->mutex);
         unit->ended.wait(lock, [&] { return !unit->writerRunning; });
     }
+    sinks::WriteResult failure;
     {
         std::lock_guard<std::mutex> guard(unit->sinkMutex);
-        unit->sink->Close();
+        Remember(unit, unit->sink->Close());
+        failure = unit->failure;
     }
+    bool notTaken;
     {
         std::lock_guard<std::mutex> guard(unit->mutex);
+        notTaken = unit->dropped || !dropped.empty();
         unit->open = false;
     }
+    bool failed = failure.how == sinks::WriteResult::Failed;
+    request->io_Error = failed || notTaken ? IOERR_ABORTED : 0;
+    reinterpret_cast<IOStdReq*>(request)->io_Actual = failed ? ULONG(failure.cause) : 0;
     return kernel::DeviceClosed(request);
 }
 
@@ -380,6 +428,7 @@ void AbortIO(IORequest* ioRequest) {
             if (it->request == reinterpret_cast<IOStdReq*>(ioRequest)) {
                 unit->queue.erase(it);
                 takenBack = true;
+                unit->dropped = true;
                 break;
             }
         }
@@ -408,11 +457,12 @@ void Configure(PortDevice* device) {
     for (const auto& [key, value] : host::HostConfSection(device->name.c_str())) {
         ULONG number;
         if (ParseUnitKey(key, &number)) {
+            // A unit whose sink cannot be set up stays, without a sink, so
+            // that it fails to open instead of printing elsewhere.
             std::string error;
             auto sink = sinks::MakeSink(value, device->name, number, &error);
-            if (!sink) {
+            if (!error.empty()) {
                 fprintf(stderr, "host.conf: [%s] %s: %s\n", device->name.c_str(), key.c_str(), error.c_str());
-                continue;
             }
             auto unit = std::make_unique<PortUnit>();
             unit->number = number;

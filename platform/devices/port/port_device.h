@@ -3,6 +3,22 @@
 // lines, such as usbprinter.device or fastpar.device). One implementation
 // serves them all; they differ in the kind of port, which sets the format
 // of the status query and the device type of the device query.
+//
+// Protocol of a unit, for its one opener:
+// - OpenDevice: 0, or IOERR_OPENFAIL for a unit host.conf does not give or
+//   whose sink cannot be set up or opened, or DevBusy (1) while it has an
+//   opener.
+// - CMD_WRITE (asynchronous; io_Length -1 writes a NUL-terminated text
+//   with its NUL): replied with io_Actual the bytes taken; io_Error
+//   IOERR_ABORTED when aborted, the port's LineErr when the sink failed
+//   (then every later write of the open period fails too).
+// - PDCMD_QUERY / SDCMD_QUERY: answered at once from the printer's last
+//   known state; NSCMD_DEVICEQUERY: the kind of port, unless configured off.
+// - CloseDevice aborts what is still queued. Note: when it returns, the
+//   request carries the fate of the open period's data, which the
+//   platform's devices do not give: io_Error 0 when every byte written was
+//   taken, else IOERR_ABORTED; io_Actual the DOS error code of the cause
+//   (ERROR_DISK_FULL for a full disk), else 0.
 #pragma once
 
 #include "platform/exec.h"

@@ -1,5 +1,7 @@
-// The port devices that only host.conf knows: every section "[NAME.device]"
-// that is not a built-in device becomes a port device at boot.
+// The port devices at boot: every section "[NAME.device]" that is not a
+// built-in device becomes a port device. The built-in port devices are
+// made at boot too, not at their first open, so that host.conf problems of
+// their units are reported at start; exec's shutdown ends them.
 #include <string>
 #include <vector>
 
@@ -8,6 +10,8 @@
 #include "exec/exec_calls.h"
 #include "exec/kernel.h"
 #include "host/host_conf.h"
+#include "platform/parallel.h"
+#include "platform/serial.h"
 
 namespace port {
 
@@ -29,6 +33,12 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }  // namespace
 
 void BootPortDevices() {
+    for (const kernel::BuiltinDevice* entry = kernel::builtinDevices; entry->name; ++entry) {
+        std::string name = entry->name;
+        if (name != PARALLELNAME && name != SERIALNAME) continue;
+        if (exec::FindName(&SysBase->DeviceList, entry->name)) continue;
+        if (Device* device = entry->create()) exec::AddDevice(device);
+    }
     for (const std::string& section : host::HostConfSectionNames()) {
         if (!EndsWith(section, ".device") || IsBuiltin(section)) continue;
         if (exec::FindName(&SysBase->DeviceList, section.c_str())) continue;  // named twice

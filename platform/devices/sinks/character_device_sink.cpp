@@ -8,6 +8,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace sinks {
 
 namespace {
@@ -26,6 +29,15 @@ PrinterLines DecodeLpStatus(int status, bool busyLine) {
     return lines;
 }
 
+bool CharacterDeviceSink::SetUp(std::string* problem) {
+    if (Open()) {
+        Close();
+    } else {
+        *problem = path_ + " cannot be opened (" + strerror(errno) + "); the unit opens once it can be";
+    }
+    return true;
+}
+
 bool CharacterDeviceSink::Open() {
     // Without O_NONBLOCK the lp driver refuses to open a printer that is off
     // line; the status query is there to tell that.
@@ -36,9 +48,10 @@ bool CharacterDeviceSink::Open() {
     return true;
 }
 
-void CharacterDeviceSink::Close() {
+WriteResult CharacterDeviceSink::Close() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
+    return {};
 }
 
 WriteResult CharacterDeviceSink::Write(const UBYTE* data, ULONG length) {

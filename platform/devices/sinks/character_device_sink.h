@@ -1,6 +1,8 @@
 // A printer character device of the host, such as /dev/usb/lp0 or
 // /dev/lp0. The printer's status comes from the host driver where it gives
-// one; a device without it counts as ready.
+// one; a device without it counts as ready. A device that cannot be opened
+// is reported at start; its unit's opens fail until it can be (a USB
+// printer that is plugged in later).
 #pragma once
 
 #include "devices/sinks/sink.h"
@@ -11,8 +13,9 @@ class CharacterDeviceSink : public Sink {
 public:
     explicit CharacterDeviceSink(std::string path) : path_(std::move(path)) {}
     ~CharacterDeviceSink() override { Close(); }
+    bool SetUp(std::string* problem) override;
     bool Open() override;
-    void Close() override;
+    WriteResult Close() override;
     WriteResult Write(const UBYTE* data, ULONG length) override;
     PrinterLines Query() override;
 

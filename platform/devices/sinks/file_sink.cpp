@@ -20,7 +20,6 @@ bool FileSink::Open() {
     struct stat status;
     buffered_ = fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
     if (buffered_) held_.reserve(kHeldSize);
-    flushFailed_ = false;
     return true;
 }
 
@@ -28,34 +27,31 @@ ULONG FileSink::AtOnceBelow() const {
     return buffered_ ? ULONG(kHeldSize) : 0;
 }
 
-void FileSink::Close() {
-    if (fd_ < 0) return;
-    WriteHeld();
+WriteResult FileSink::Close() {
+    if (fd_ < 0) return {};
+    WriteResult result = Flush();
     close(fd_);
     fd_ = -1;
+    return result;
 }
 
-bool FileSink::WriteHeld() {
-    if (held_.empty()) return true;
+WriteResult FileSink::Flush() {
+    if (held_.empty()) return {};
     WriteResult result = WriteAll(fd_, held_.data(), static_cast<ULONG>(held_.size()), neverAborted_);
     held_.clear();
-    return result.how == WriteResult::Done;
-}
-
-void FileSink::Flush() {
-    if (!WriteHeld()) flushFailed_ = true;
+    result.written = 0;  // none of a write's own
+    return result;
 }
 
 WriteResult FileSink::Write(const UBYTE* data, ULONG length) {
     if (!buffered_) return WriteAll(fd_, data, length, abort_);
-    WriteResult result;
-    if (flushFailed_ || (held_.size() + length > kHeldSize && !WriteHeld())) {
-        flushFailed_ = false;
-        result.how = WriteResult::Failed;
-        return result;
+    if (held_.size() + length > kHeldSize) {
+        WriteResult flushed = Flush();
+        if (flushed.how == WriteResult::Failed) return flushed;
     }
     if (length >= kHeldSize) return WriteAll(fd_, data, length, abort_);
     held_.insert(held_.end(), data, data + length);
+    WriteResult result;
     result.written = length;
     return result;
 }

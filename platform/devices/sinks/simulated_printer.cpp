@@ -99,9 +99,10 @@ bool SimulatedPrinter::Open() {
     return fd_ >= 0;
 }
 
-void SimulatedPrinter::Close() {
+WriteResult SimulatedPrinter::Close() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
+    return {};
 }
 
 PrinterLines SimulatedPrinter::Query() {

@@ -43,7 +43,7 @@ public:
     SimulatedPrinter(const std::string& device, ULONG unit, std::string path);
     ~SimulatedPrinter() override { Close(); }
     bool Open() override;
-    void Close() override;
+    WriteResult Close() override;
     WriteResult Write(const UBYTE* data, ULONG length) override;
     PrinterLines Query() override;
     bool AnswersDeviceQuery() override;

@@ -13,6 +13,7 @@
 #include "devices/sinks/file_sink.h"
 #include "devices/sinks/simulated_printer.h"
 #include "devices/sinks/tcp_sink.h"
+#include "dos/dos_internal.h"
 #include "host/root.h"
 
 namespace sinks {
@@ -61,6 +62,7 @@ WriteResult WriteAll(int fd, const UBYTE* data, ULONG length, const AbortEvent& 
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) {
             result.how = WriteResult::Failed;
+            result.cause = dos::ErrnoToDos(errno);
             return result;
         }
         pollfd waits[2] = {{abort.Fd(), POLLIN, 0}, {fd, POLLOUT, 0}};
@@ -70,7 +72,10 @@ WriteResult WriteAll(int fd, const UBYTE* data, ULONG length, const AbortEvent& 
     return result;
 }
 
-std::unique_ptr<Sink> MakeSink(const std::string& value, const std::string& device, ULONG unit, std::string* error) {
+namespace {
+
+// The sink a value names, not yet set up; NULL for none.
+std::unique_ptr<Sink> SinkOfValue(const std::string& value, const std::string& device, ULONG unit) {
     std::string kind = value.substr(0, value.find(':'));
     std::string rest = value.find(':') == std::string::npos ? "" : value.substr(value.find(':') + 1);
     if (kind == "file" && !rest.empty()) return std::make_unique<FileSink>(SinkPath(rest));
@@ -86,8 +91,19 @@ std::unique_ptr<Sink> MakeSink(const std::string& value, const std::string& devi
         std::string path = rest.empty() ? "Output/" + stem + std::to_string(unit) : rest;
         return std::make_unique<SimulatedPrinter>(device, unit, SinkPath(path));
     }
-    *error = "\"" + value + "\" names no sink (file:PATH, device:PATH, tcp:HOST:PORT or simulated)";
     return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Sink> MakeSink(const std::string& value, const std::string& device, ULONG unit, std::string* error) {
+    auto sink = SinkOfValue(value, device, unit);
+    if (!sink) {
+        *error = "\"" + value + "\" names no sink (file:PATH, device:PATH, tcp:HOST:PORT or simulated)";
+        return nullptr;
+    }
+    if (!sink->SetUp(error)) return nullptr;
+    return sink;
 }
 
 }  // namespace sinks

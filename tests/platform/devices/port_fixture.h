@@ -2,12 +2,10 @@
 // reply port for the test's requests and helpers to fill and send them.
 #pragma once
 
-#include <unistd.h>
-
-#include <functional>
 #include <string>
 
 #include "support/booted_platform.h"
+#include "support/eventually.h"
 
 class PortFixture : public BootedPlatform {
 protected:
@@ -52,16 +50,6 @@ protected:
     static void SendWrite(IORequest* request, const void* data, ULONG length) {
         Prepare(request, CMD_WRITE, data, length);
         IExec->SendIO(request);
-    }
-
-    // Waits (a host thread's moment at a time) until `done` holds; the
-    // condition depends on other threads, not on platform time.
-    static bool Eventually(const std::function<bool()>& done) {
-        for (int i = 0; i < 5000; ++i) {
-            if (done()) return true;
-            usleep(1000);
-        }
-        return done();
     }
 
     MsgPort* port_ = nullptr;

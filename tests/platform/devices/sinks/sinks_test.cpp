@@ -1,49 +1,29 @@
 // The host sinks: a network printer's TCP port, a printer character device
 // (here a FIFO, which takes data the same way) and a file.
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/lp.h>
-#include <netinet/in.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <thread>
 
 #include "devices/sinks/character_device_sink.h"
 #include "devices/sinks/file_sink.h"
 #include "devices/sinks/tcp_sink.h"
+#include "platform/dos.h"
+#include "support/eventually.h"
+#include "support/file_size_limit.h"
+#include "support/loopback_printer.h"
 
 namespace {
 
 using sinks::PrinterLines;
 using sinks::WriteResult;
-
-// A listening loopback socket on a free port.
-int Listen(std::string* port) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(fd, 4);
-    socklen_t size = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    *port = std::to_string(ntohs(address.sin_port));
-    return fd;
-}
-
-std::string ReadToEnd(int fd) {
-    std::string data;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) data.append(buffer, static_cast<size_t>(n));
-    return data;
-}
 
 std::string FileText(const std::filesystem::path& path) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -86,26 +66,33 @@ TEST(FileSink, HoldsSmallWritesOfARegularFileAndKeepsTheirOrder) {
 }
 
 // Data held back that the host then refuses (here: past the file size
-// limit) is not lost silently: the next write fails.
-TEST(FileSink, AHeldPieceTheHostRefusesFailsTheNextWrite) {
+// limit) is not lost silently: whatever hands it on fails with the cause,
+// be it a Flush, a write that does not fit beside it, or the Close.
+TEST(FileSink, AHeldPieceTheHostRefusesFailsWhereItGoesOut) {
+    enum class Out { Flush, Write, Close };
     auto path = std::filesystem::temp_directory_path() / ("file_sink_limit_" + std::to_string(getpid()));
-    std::filesystem::remove(path);
-    sinks::FileSink sink(path.string());
-    ASSERT_TRUE(sink.Open());
-    std::string part(4000, 'p');
-    for (int i = 0; i < 3; ++i) sink.Write(reinterpret_cast<const UBYTE*>(part.data()), 4000);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit limit = old;
-    limit.rlim_cur = 1000;
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    sink.Flush();
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(sink.Write(reinterpret_cast<const UBYTE*>(part.data()), 4000).how, WriteResult::Failed);
-    EXPECT_EQ(sink.Write(reinterpret_cast<const UBYTE*>(part.data()), 4000).how, WriteResult::Done);
-    sink.Close();
+    const std::string part(4000, 'p');
+    const auto* data = reinterpret_cast<const UBYTE*>(part.data());
+    for (Out out : {Out::Flush, Out::Write, Out::Close}) {
+        std::filesystem::remove(path);
+        sinks::FileSink sink(path.string());
+        ASSERT_TRUE(sink.Open());
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(sink.Write(data, 4000).how, WriteResult::Done);
+        WriteResult result;
+        {
+            FileSizeLimit limit(1000);
+            ASSERT_TRUE(limit.Set());
+            if (out == Out::Flush) result = sink.Flush();
+            if (out == Out::Close) result = sink.Close();
+            for (int i = 0; out == Out::Write && i < 20 && result.how == WriteResult::Done; ++i) {
+                result = sink.Write(data, 4000);
+            }
+        }
+        EXPECT_EQ(result.how, WriteResult::Failed) << int(out);
+        EXPECT_EQ(result.cause, ERROR_OBJECT_TOO_LARGE) << int(out);
+        EXPECT_FALSE(sink.Holds()) << int(out);
+        EXPECT_EQ(sink.Close().how, WriteResult::Done) << int(out);
+    }
     std::filesystem::remove(path);
 }
 
@@ -120,7 +107,7 @@ TEST(FileSink, WritesANonRegularFileAtOnce) {
 
 TEST(TcpSink, EachOpenPeriodIsOneConnectionWithItsData) {
     std::string port;
-    int listener = Listen(&port);
+    int listener = ListenOnLoopback(&port);
     sinks::TcpSink sink("127.0.0.1", port);
     for (const std::string job : {"first job", "second job"}) {
         ASSERT_TRUE(sink.Open());
@@ -141,18 +128,65 @@ TEST(TcpSink, EachOpenPeriodIsOneConnectionWithItsData) {
     close(listener);
 }
 
-TEST(TcpSink, RefusedConnectionIsOffLineAndAWaitingWriteCanBeAborted) {
+// A printer that does not answer (its port's backlog is full) leaves the
+// connection attempt hanging; the status query answers at once all the
+// same, and the attempt goes on beside it: once the printer answers, the
+// period's write goes out on that connection.
+TEST(TcpSink, AStatusQueryAnswersAtOnceWhileThePrinterDoesNotAnswer) {
     std::string port;
-    close(Listen(&port));  // nobody listens there any more
+    int listener = ListenOnLoopback(&port, 0);
+    int filler = ConnectToLoopback(port);  // fills the backlog
     sinks::TcpSink sink("127.0.0.1", port);
     ASSERT_TRUE(sink.Open());
-    EXPECT_FALSE(sink.Query().selected);
+    // A query that waited for the printer would take the connect time-out;
+    // two seconds only bound a failing run, a passing one never waits.
+    auto query = std::async(std::launch::async, [&] { return sink.Query(); });
+    ASSERT_EQ(query.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+    EXPECT_TRUE(query.get().selected);  // nothing is known against it yet
+
+    std::string received;
+    std::thread printer([&] {
+        close(accept(listener, nullptr, nullptr));  // the filler: now the printer answers
+        int connection = accept(listener, nullptr, nullptr);
+        received = ReadToEnd(connection);
+        close(connection);
+    });
+    WriteResult result = sink.Write(reinterpret_cast<const UBYTE*>("late"), 4);
+    EXPECT_EQ(result.how, WriteResult::Done);
+    EXPECT_EQ(sink.Close().how, WriteResult::Done);
+    printer.join();
+    EXPECT_EQ(received, "late");
+    close(filler);
+    close(listener);
+}
+
+// A refused connection makes the printer off line; a printer that comes
+// back is on line again once an open period's attempt reached it, and no
+// query waits for that attempt.
+TEST(TcpSink, RefusedConnectionIsOffLineUntilAnAttemptReachesThePrinter) {
+    std::string port;
+    close(ListenOnLoopback(&port));  // nobody listens there any more
+    sinks::TcpSink sink("127.0.0.1", port);
+    ASSERT_TRUE(sink.Open());
     std::thread aborter([&] { sink.Abort(); });
     WriteResult result = sink.Write(reinterpret_cast<const UBYTE*>("x"), 1);
     aborter.join();
     EXPECT_EQ(result.how, WriteResult::Aborted);
     EXPECT_EQ(result.written, 0u);
+    EXPECT_EQ(sink.Close().how, WriteResult::Done);
+    sink.Rearm();
+    ASSERT_TRUE(sink.Open());
+    EXPECT_TRUE(Eventually([&] { return !sink.Query().selected; }));
     sink.Close();
+
+    int listener = ListenOnLoopback(&port);
+    ASSERT_GE(listener, 0);
+    std::thread printer([&] { close(accept(listener, nullptr, nullptr)); });
+    ASSERT_TRUE(sink.Open());
+    EXPECT_TRUE(Eventually([&] { return sink.Query().selected; }));
+    printer.join();
+    sink.Close();
+    close(listener);
 }
 
 TEST(CharacterDeviceSink, WritesAndCountsAsReadyWithoutDriverStatus) {
