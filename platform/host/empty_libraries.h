@@ -1,6 +1,6 @@
 // Libraries of the machine whose calls come later: they can be opened and
 // give their "main" interface, so a program that opens every library it
-// will use starts, but offer no calls yet.
+// will use starts, but offer no calls yet and say so by their version, 0.
 #pragma once
 
 #include "platform/exec.h"
