@@ -82,8 +82,9 @@ struct LockObject {
     ObjectKey key{};
     Hold hold = Hold::shared;
     bool isDir = false;
-    // ExNext's view of the drawer, taken at Examine.
+    // ExNext's view of the drawer, read at the first ExNext after Examine.
     std::vector<std::string> entries;
+    bool listed = true;
 };
 LockObject* ToLock(BPTR lock);
 // A lock on the host object, registered with `hold`; NULL with IoErr set.
@@ -157,6 +158,11 @@ bool WriteComment(const std::string& hostPath, const struct stat& info, const st
 void DropComment(const struct stat& info);
 
 // ---------------------------------------------------------------- examine
+
+// A drawer's entry names, oldest first (drawer_order.cpp).
+std::vector<std::string> ListDrawer(const std::string& hostPath);
+// Records on a new object when the DOS layer made it, for ListDrawer.
+void MarkCreated(const std::string& hostPath);
 
 // Fills a FileInfoBlock for a host object; `name` is the name to report.
 bool FillInfoBlock(const std::string& hostPath, const std::string& name, struct FileInfoBlock* fib);

@@ -85,6 +85,7 @@ BPTR OpenHostObject(const HostPath& resolved, LONG mode, FileObject* file) {
             close(fd);
             return ZERO;
         }
+        MarkCreated(resolved.path);
         StampDescriptor(fd);
         StampPath(HostParent(resolved.path));
     }
