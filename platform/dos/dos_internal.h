@@ -124,6 +124,9 @@ FileObject* ToFile(BPTR file);
 // Unbuffered transfer on the host descriptor; -1 with IoErr set on failure.
 LONG RawRead(FileObject* file, APTR buffer, LONG length);
 LONG RawWrite(FileObject* file, CONST_APTR buffer, LONG length);
+// How many of `length` bytes may go to a file under FailFileWrites; when
+// fewer, `code` is set to the error the write then fails with.
+LONG AllowedFileBytes(LONG length, LONG* code);
 // The handler's ACTION_READ: RawRead, but a small read of a regular file
 // that no other hold shares is served from a read-ahead window.
 LONG PacketRead(FileObject* file, APTR buffer, LONG length);
