@@ -16,6 +16,7 @@ bool BootDos(const PlatformConfig& config) {
 }
 
 void ShutdownDos() {
+    FailFileWrites(0, 0);  // a test's full disk does not outlive its machine
     StopCommands();
     StopHandlers();
     host::ClearAssigns();

@@ -82,8 +82,9 @@ struct LockObject {
     ObjectKey key{};
     Hold hold = Hold::shared;
     bool isDir = false;
-    // ExNext's view of the drawer, taken at Examine.
+    // ExNext's view of the drawer, read at the first ExNext after Examine.
     std::vector<std::string> entries;
+    bool listed = true;
 };
 LockObject* ToLock(BPTR lock);
 // A lock on the host object, registered with `hold`; NULL with IoErr set.
@@ -123,6 +124,9 @@ FileObject* ToFile(BPTR file);
 // Unbuffered transfer on the host descriptor; -1 with IoErr set on failure.
 LONG RawRead(FileObject* file, APTR buffer, LONG length);
 LONG RawWrite(FileObject* file, CONST_APTR buffer, LONG length);
+// How many of `length` bytes may go to a file under FailFileWrites; when
+// fewer, `code` is set to the error the write then fails with.
+LONG AllowedFileBytes(LONG length, LONG* code);
 // The handler's ACTION_READ: RawRead, but a small read of a regular file
 // that no other hold shares is served from a read-ahead window.
 LONG PacketRead(FileObject* file, APTR buffer, LONG length);
@@ -157,6 +161,11 @@ bool WriteComment(const std::string& hostPath, const struct stat& info, const st
 void DropComment(const struct stat& info);
 
 // ---------------------------------------------------------------- examine
+
+// A drawer's entry names, oldest first (drawer_order.cpp).
+std::vector<std::string> ListDrawer(const std::string& hostPath);
+// Records on a new object when the DOS layer made it, for ListDrawer.
+void MarkCreated(const std::string& hostPath);
 
 // Fills a FileInfoBlock for a host object; `name` is the name to report.
 bool FillInfoBlock(const std::string& hostPath, const std::string& name, struct FileInfoBlock* fib);

@@ -1,10 +1,7 @@
 // Examining objects: Examine, ExNext, ExamineFH and Info.
-#include <dirent.h>
-#include <strings.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 
 #include "dos/dos_calls.h"
@@ -21,20 +18,6 @@ LONG ProtectionOf(mode_t mode) {
     if (!(mode & S_IWUSR)) bits |= FIBF_WRITE | FIBF_DELETE;
     if (!(mode & S_IXUSR)) bits |= FIBF_EXECUTE;
     return bits;
-}
-
-std::vector<std::string> ListDrawer(const std::string& path) {
-    std::vector<std::string> names;
-    DIR* stream = opendir(path.c_str());
-    if (!stream) return names;
-    while (dirent* entry = readdir(stream)) {
-        if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
-        names.emplace_back(entry->d_name);
-    }
-    closedir(stream);
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
-    return names;
 }
 
 }  // namespace
@@ -79,8 +62,11 @@ LONG Examine(DOSIFace*, BPTR lock, FileInfoBlock* fib) {
     std::string path = lock ? LockPath(ToLock(lock)) : CurrentDirPath();
     if (!FillInfoBlock(path, path == "/" ? "/" : HostBaseName(path), fib)) return DOSFALSE;
     if (lock) {
+        // The drawer is read at the first ExNext: an Examine for the
+        // object's own data costs no listing.
         LockObject* object = ToLock(lock);
-        object->entries = object->isDir ? ListDrawer(path) : std::vector<std::string>();
+        object->entries.clear();
+        object->listed = !object->isDir;
     }
     // fib_DiskKey now counts the entries ExNext has handed out.
     fib->fib_DiskKey = 0;
@@ -94,6 +80,10 @@ LONG ExNext(DOSIFace*, BPTR lock, FileInfoBlock* fib) {
     }
     LockObject* object = ToLock(lock);
     std::string drawer = LockPath(object);
+    if (!object->listed) {
+        object->entries = ListDrawer(drawer);
+        object->listed = true;
+    }
     for (;;) {
         size_t index = static_cast<size_t>(fib->fib_DiskKey);
         if (index >= object->entries.size()) {

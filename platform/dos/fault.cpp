@@ -1,5 +1,4 @@
-// Fault texts: the words for every DOS error code, PrintFault and the
-// Retry/Cancel requester of ErrorReport.
+// Fault texts: the words for every DOS error code, and PrintFault.
 #include <cstdio>
 #include <cstring>
 
@@ -114,22 +113,6 @@ LONG PrintFault(DOSIFace* self, LONG code, CONST_STRPTR header) {
     } else {
         fprintf(stderr, "%s\n", text);
     }
-    SetIoErrCode(code);
-    return DOSTRUE;
-}
-
-// Note: until the window toolkit can show the Retry/Cancel requester, the
-// report goes to the host's standard error and the answer is Cancel.
-LONG ErrorReport(DOSIFace* self, LONG code, LONG type, intptr_t arg1, MsgPort*) {
-    char name[256] = "";
-    if (type == REPORT_STREAM && arg1) {
-        NameFromFH(self, static_cast<BPTR>(arg1), name, sizeof name);
-    } else if (type == REPORT_LOCK && arg1) {
-        NameFromLock(self, static_cast<BPTR>(arg1), name, sizeof name);
-    }
-    char text[256];
-    FormatFault(code, name[0] ? name : "Error", text, sizeof text);
-    fprintf(stderr, "%s (Cancel)\n", text);
     SetIoErrCode(code);
     return DOSTRUE;
 }

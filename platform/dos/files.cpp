@@ -85,6 +85,7 @@ BPTR OpenHostObject(const HostPath& resolved, LONG mode, FileObject* file) {
             close(fd);
             return ZERO;
         }
+        MarkCreated(resolved.path);
         StampDescriptor(fd);
         StampPath(HostParent(resolved.path));
     }
@@ -143,19 +144,27 @@ LONG RawWrite(FileObject* file, CONST_APTR buffer, LONG length) {
     file->aheadLength = 0;
     if (file->kind == StreamKind::nil) return length;
     int fd = file->kind == StreamKind::console ? STDOUT_FILENO : file->fd;
+    LONG fault = 0;
+    LONG allowed = file->kind == StreamKind::file ? AllowedFileBytes(length, &fault) : length;
     const char* data = static_cast<const char*>(buffer);
     LONG done = 0;
-    while (done < length) {
-        ssize_t put = write(fd, data + done, static_cast<size_t>(length - done));
-        if (put < 0) {
-            if (errno == EINTR) continue;
+    bool failed = false;
+    while (done < allowed && !failed) {
+        ssize_t put = write(fd, data + done, static_cast<size_t>(allowed - done));
+        if (put >= 0) {
+            done += static_cast<LONG>(put);
+        } else if (errno != EINTR) {
             FailFromErrno();
-            return done > 0 ? done : -1;
+            failed = true;
         }
-        done += static_cast<LONG>(put);
     }
-    file->dirty = true;
-    return done;
+    if (done > 0) file->dirty = true;
+    if (!failed && fault != 0) {
+        SetIoErrCode(fault);
+        failed = true;
+    }
+    // What went to the file before a failure is reported, as by a host write.
+    return failed && done == 0 ? -1 : done;
 }
 
 bool SyncBuffer(FileObject* file) {

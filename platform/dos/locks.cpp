@@ -224,6 +224,7 @@ BPTR CreateDir(DOSIFace*, CONST_STRPTR name) {
         FailFromErrno();
         return ZERO;
     }
+    MarkCreated(resolved.path);
     StampPath(resolved.path);
     StampPath(HostParent(resolved.path));
     return MKBADDR(NewLock(resolved.path, Hold::exclusive));

@@ -2,12 +2,15 @@
 // bytes in the order of the calls.
 #include "capture/async_file.h"
 
+#include <chrono>
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "capture_fixture.h"
+#include "intuition/easy_request.h"
 
 namespace {
 
@@ -135,7 +138,18 @@ TEST_F(AsyncFileTest, FailedTransferIsReported) {
     std::string piece(3000, 'x');
     EXPECT_EQ(AsyncWrite(file, piece.data(), 3000), 3000);  // buffered
     EXPECT_EQ(AsyncWrite(file, piece.data(), 3000), 3000);  // the first buffer goes out
-    EXPECT_EQ(AsyncWrite(file, piece.data(), 3000), 0);     // and has failed
+    std::vector<intui::RequesterInfo> seen;
+    std::thread answerer([&seen] {
+        for (int i = 0; i < 5000 && seen.empty(); ++i) {
+            seen = intui::ListRequesters();
+            if (seen.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!seen.empty()) intui::AnswerRequester(seen[0].id, 0);  // Cancel
+    });
+    EXPECT_EQ(AsyncWrite(file, piece.data(), 3000), 0);  // and has failed
+    answerer.join();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "full: disk is full");
     EXPECT_FALSE(AsyncClose(file));
 
     file = AsyncOpen("/dev/full", MODE_NEWFILE, 4096);

@@ -55,3 +55,10 @@ void FailNextAllocations(ULONG count);
 void FailAllAllocations(BOOL on);
 // Makes an optional library absent: OpenLibrary of that name fails.
 void SetLibraryAbsent(CONST_STRPTR name, BOOL absent);
+// Writes to files (Write, the file system handlers' ACTION_WRITE, buffered
+// output as Flush or Close hands it on) fail with `code` (for example
+// ERROR_DISK_FULL) once `bytes` more bytes went to files: the write that
+// crosses the limit writes what fits and reports that count, later ones
+// report -1; IoErr (dp_Res2) is `code`. Code 0 ends the fault, as does
+// ShutdownPlatform.
+void FailFileWrites(LONG code, ULONG bytes);

@@ -174,8 +174,11 @@ TEST_F(Locks, RenameChangesCaseAndRefusesExisting) {
 }
 
 TEST_F(Locks, ExamineAndExNextListADrawer) {
-    WriteHostFile("b", "12345");
-    std::filesystem::create_directory(work_ + "/a");
+    BPTR file = dos_->Open("b", MODE_NEWFILE);
+    ASSERT_NE(file, ZERO);
+    EXPECT_EQ(dos_->Write(file, "12345", 5), 5);
+    dos_->Close(file);
+    dos_->UnLock(dos_->CreateDir("a"));
     FileInfoBlock fib;
     ASSERT_TRUE(dos_->Examine(workLock_, &fib));
     EXPECT_GT(fib.fib_DirEntryType, 0);
@@ -188,7 +191,7 @@ TEST_F(Locks, ExamineAndExNextListADrawer) {
         }
     }
     EXPECT_EQ(dos_->IoErr(), ERROR_NO_MORE_ENTRIES);
-    EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "obj"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"obj", "b", "a"}));  // oldest first
 }
 
 TEST_F(Locks, InfoGivesTheHostBlockSize) {

@@ -127,16 +127,6 @@ TEST_F(Packets, DoPktAndErrors) {
     dos_->Close(file);
 }
 
-TEST_F(Packets, ErrorReportAnswersCancel) {
-    BPTR file = dos_->Open("f", MODE_NEWFILE);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(dos_->ErrorReport(ERROR_DISK_FULL, REPORT_STREAM, file, nullptr), DOSTRUE);
-    std::string text = testing::internal::GetCapturedStderr();
-    EXPECT_NE(text.find("disk is full"), std::string::npos);
-    EXPECT_NE(text.find("/f"), std::string::npos);
-    dos_->Close(file);
-}
-
 TEST_F(Packets, FaultTexts) {
     char buffer[80];
     struct Case {
