@@ -35,6 +35,7 @@ TEST(HostEntry, ASecondMachineOnARootRefusesAndTheFirstGoesOn) {
 
     ProgramProcess second(root.Path(), SPOOLSTEWARD_BINARY, "second-");
     ASSERT_TRUE(second.Start({}));
+    ASSERT_TRUE(Within(20, [&] { return second.Ended(); })) << second.Errors();
     EXPECT_NE(second.ExitCode(), 0);
     EXPECT_NE(second.Errors().find(refusal + root.Path().string() + ";"), std::string::npos) << second.Errors();
 
