@@ -1,6 +1,7 @@
 // Booting the machine in this process and taking it down again. Each part
 // of the stand-in comes up in order and goes down in the reverse order;
-// a test process can do this again and again.
+// a test process can do this again and again. The machine holds its root
+// (root.h) from DOS's boot until the kernel is down.
 #include <atomic>
 
 #include "devices/port/port_device.h"
@@ -8,6 +9,7 @@
 #include "exec/kernel.h"
 #include "host/clock.h"
 #include "host/display.h"
+#include "host/root.h"
 #include "platform/host.h"
 
 namespace {
@@ -25,12 +27,14 @@ BOOL BootPlatform(const PlatformConfig& config) {
         return FALSE;
     }
     if (!dos::BootDos(config)) {
+        host::ReleaseRoot();
         kernel::ShutdownExec();
         running = false;
         return FALSE;
     }
     if (!kernel::AdoptThread(config.taskName, true)) {
         dos::ShutdownDos();
+        host::ReleaseRoot();
         kernel::ShutdownExec();
         running = false;
         return FALSE;
@@ -39,6 +43,7 @@ BOOL BootPlatform(const PlatformConfig& config) {
         host::ShutdownDisplay();
         dos::ShutdownDos();
         kernel::ReleaseThread();
+        host::ReleaseRoot();
         kernel::ShutdownExec();
         running = false;
         return FALSE;
@@ -53,7 +58,10 @@ BOOL ShutdownPlatform() {
     host::ShutdownDisplay();
     dos::ShutdownDos();
     kernel::ReleaseThread();
+    // A task that did not end may still write in the root: it stays held
+    // until the process ends.
     if (!kernel::ShutdownExec()) return FALSE;
+    host::ReleaseRoot();
     running = false;
     return TRUE;
 }

@@ -6,8 +6,9 @@
 //                          ("ID TITLE: TEXT [BUTTONS]", the text's line
 //                          breaks shown as " / ", lines separated by the
 //                          two characters \n)
-//   requester answer N     answers the newest requester with N (1, 2, ...
-//                          from the left, 0 for the rightmost)
+//   requester answer N     answers the newest requester with its button N
+//                          (1, 2, ... from the left up to the last one; 0
+//                          for the rightmost too)
 //   key NAME               presses and releases a key ("Return", "Esc",
 //                          "Help", "a", "0x45", ...)
 //   click X Y              a left click at screen position X, Y

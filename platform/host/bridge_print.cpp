@@ -15,7 +15,7 @@
 
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
-#include "host/bridge_protocol.h"
+#include "host/protocol/bridge_protocol.h"
 #include "platform/dos.h"
 #include "platform/printer.h"
 #include "platform/serial.h"

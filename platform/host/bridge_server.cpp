@@ -28,9 +28,9 @@
 #include "host/bridge.h"
 #include "host/bridge_display.h"
 #include "host/bridge_print.h"
-#include "host/bridge_protocol.h"
 #include "host/bridge_toolkit.h"
 #include "host/host_conf.h"
+#include "host/protocol/bridge_protocol.h"
 #include "host/root.h"
 
 namespace bridge {

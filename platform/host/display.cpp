@@ -8,7 +8,9 @@
 // Each queued event runs the input chain and then Intuition's handler.
 #include "host/display.h"
 
+#include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -56,13 +58,33 @@ const char* Setting(const char* envName, const char* confKey) {
     return HostConfValue("display", confKey);
 }
 
+// Says that a setting's value is not `expected`; its default holds.
+void Ignored(const char* envName, const char* confKey, const char* expected) {
+    if (const char* value = std::getenv(envName)) {
+        std::fprintf(stderr, "%s=%s: ignored, not %s\n", envName, value, expected);
+    } else {
+        ReportBadHostConfValue("display", confKey, expected);
+    }
+}
+
+// A whole decimal number from `low` to `high`.
+bool ReadNumber(const char* text, long low, long high, long* number) {
+    char* end = nullptr;
+    errno = 0;
+    *number = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && errno == 0 && *number >= low && *number <= high;
+}
+
 void ReadSettings(DisplayConfig& c) {
     if (const char* b = Setting("SPOOLSTEWARD_DISPLAY", "backend")) c.backend = b;
     if (const char* s = Setting("SPOOLSTEWARD_SCREEN", "screen")) {
-        int w = 0, h = 0;
-        if (std::sscanf(s, "%dx%d", &w, &h) == 2 && w >= 160 && h >= 120 && w <= 8192 && h <= 8192) {
+        int w = 0, h = 0, end = 0;
+        if (std::sscanf(s, "%dx%d%n", &w, &h, &end) == 2 && s[end] == '\0' && w >= 160 && h >= 120 && w <= 8192 &&
+            h <= 8192) {
             c.screenWidth = static_cast<UWORD>(w);
             c.screenHeight = static_cast<UWORD>(h);
+        } else {
+            Ignored("SPOOLSTEWARD_SCREEN", "screen", "WIDTHxHEIGHT from 160x120 to 8192x8192");
         }
     }
     ReadFontSpec(Setting("SPOOLSTEWARD_SCREEN_FONT", "screen_font"), c.screenFont, c.screenFontSize);
@@ -81,8 +103,12 @@ void ReadSettings(DisplayConfig& c) {
         if (n >= 1 && n <= 8) c.scale = static_cast<UWORD>(n);
     }
     if (const char* s = Setting("SPOOLSTEWARD_REQUESTER_TIMEOUT", "requester_timeout")) {
-        int n = std::atoi(s);
-        if (n >= 0 && n <= 86400) c.requesterTimeoutSeconds = static_cast<ULONG>(n);
+        long n;
+        if (ReadNumber(s, 0, 86400, &n)) {
+            c.requesterTimeoutSeconds = static_cast<ULONG>(n);
+        } else {
+            Ignored("SPOOLSTEWARD_REQUESTER_TIMEOUT", "requester_timeout", "a number of seconds from 0 to 86400");
+        }
     }
 }
 

@@ -15,6 +15,7 @@ struct Setting {
     std::string section;
     std::string key;
     std::string value;
+    int line;  // in host.conf, for reports
 };
 std::vector<Setting> settings;
 
@@ -23,6 +24,17 @@ std::string Trim(const std::string& text) {
     if (begin == std::string::npos) return "";
     size_t end = text.find_last_not_of(" \t\r");
     return text.substr(begin, end - begin + 1);
+}
+
+// The last of several settings of one key wins.
+const Setting* Find(const char* section, const char* key) {
+    const Setting* found = nullptr;
+    for (const Setting& setting : settings) {
+        if (strcasecmp(setting.section.c_str(), section) == 0 && strcasecmp(setting.key.c_str(), key) == 0) {
+            found = &setting;
+        }
+    }
+    return found;
 }
 
 const char defaultText[] =
@@ -105,7 +117,7 @@ void ParseHostConf(const std::string& text) {
             fprintf(stderr, "host.conf:%d: ignored, not \"key = value\": %s\n", number, trimmed.c_str());
             continue;
         }
-        settings.push_back({section, Trim(trimmed.substr(0, equals)), Trim(trimmed.substr(equals + 1))});
+        settings.push_back({section, Trim(trimmed.substr(0, equals)), Trim(trimmed.substr(equals + 1)), number});
     }
 }
 
@@ -129,14 +141,15 @@ bool LoadHostConf(const std::string& root) {
 }
 
 const char* HostConfValue(const char* section, const char* key) {
-    // The last of several settings of one key wins.
-    const char* found = nullptr;
-    for (const Setting& setting : settings) {
-        if (strcasecmp(setting.section.c_str(), section) == 0 && strcasecmp(setting.key.c_str(), key) == 0) {
-            found = setting.value.c_str();
-        }
+    const Setting* found = Find(section, key);
+    return found ? found->value.c_str() : nullptr;
+}
+
+void ReportBadHostConfValue(const char* section, const char* key, const char* expected) {
+    if (const Setting* found = Find(section, key)) {
+        fprintf(stderr, "host.conf:%d: ignored, not %s: %s = %s\n", found->line, expected, found->key.c_str(),
+                found->value.c_str());
     }
-    return found;
 }
 
 std::vector<std::pair<std::string, std::string>> HostConfSection(const char* section) {

@@ -21,6 +21,10 @@ void ClearHostConf();
 
 // The value of `key` in `section` (both compared ignoring case), or NULL.
 const char* HostConfValue(const char* section, const char* key);
+// Says on stderr, as a line that is not "key = value" is reported, that
+// the value of `key` in `section` is not `expected` ("a number of
+// seconds"), so the reader keeps its default. Nothing when it is not set.
+void ReportBadHostConfValue(const char* section, const char* key, const char* expected);
 // Every setting of a section, in file order.
 std::vector<std::pair<std::string, std::string>> HostConfSection(const char* section);
 

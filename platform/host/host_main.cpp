@@ -1,12 +1,15 @@
 // The host program entry: one Linux process is one machine running one
 // program. Host signals reach the program's main process as break signals
 // through a thread that waits for them, so no signal handler ever touches
-// the kernel.
+// the kernel. A second machine on a root refuses to boot (root.h), and the
+// host's exit status then says so.
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -14,6 +17,9 @@
 #include "exec/exec_calls.h"
 #include "exec/kernel.h"
 #include "host/bridge.h"
+#include "host/display.h"
+#include "host/protocol/machine_root.h"
+#include "host/root.h"
 #include "platform/host.h"
 
 namespace {
@@ -49,6 +55,44 @@ std::string ArgumentLine(int argc, char** argv) {
     return line + '\n';
 }
 
+// A word for /bin/sh: as it is when nothing in it is special to the
+// shell, else in single quotes.
+std::string ShellWord(const std::string& text) {
+    if (!text.empty() &&
+        text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+,:@%") ==
+            std::string::npos) {
+        return text;
+    }
+    std::string word = "'";
+    for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
+// spoolctl as its user would type it: beside the program when installed,
+// in tools/spoolctl/ of the build tree, from the current directory when it
+// lies below it; else whatever spoolctl the search path finds.
+std::string SpoolctlCommand() {
+    std::string drawer = host::ProgramDrawer();
+    char cwd[4096];
+    std::string here = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" : "";
+    for (const char* place : {"/spoolctl", "/tools/spoolctl/spoolctl"}) {
+        std::string path = drawer + place;
+        if (access(path.c_str(), X_OK) != 0) continue;
+        if (!here.empty() && path.rfind(here, 0) == 0) return ShellWord(path.substr(here.size()));
+        return ShellWord(path);
+    }
+    return "spoolctl";
+}
+
+// Nobody sees a headless machine: one line says where it runs and how to
+// print into it.
+void AnnounceHeadless(CONST_STRPTR programName) {
+    const std::string& root = host::RootPath();
+    std::string environment = root == host::DefaultRoot() ? "" : "SPOOLSTEWARD_ROOT=" + ShellWord(root) + " ";
+    std::fprintf(stderr, "%s: runs headless on the root %s; print into it with: %s%s print FILE\n", programName,
+                 root.c_str(), environment.c_str(), SpoolctlCommand().c_str());
+}
+
 ULONG BreakFor(int hostSignal) {
     switch (hostSignal) {
         case SIGINT:
@@ -76,7 +120,10 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)()) {
         std::fprintf(stderr, "%s: cannot start the machine\n", programName);
         return 20;
     }
-    bridge::StartBridge();  // without it the machine still runs; it has said why
+    // Without the bridge the machine still runs; it has said why.
+    if (bridge::StartBridge() && std::strcmp(host::DisplayBackendName(), "headless") == 0) {
+        AnnounceHeadless(programName);
+    }
     Task* host = exec::FindTask(nullptr);
     std::string arguments = ArgumentLine(argc, argv);
     std::atomic<LONG> result{0};

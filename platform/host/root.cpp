@@ -1,19 +1,33 @@
-// Choosing and creating the root drawer of the machine.
+// Choosing and creating the root drawer of the machine, and holding it.
+//
+// One machine per root: two machines on one spool drawer would each save
+// their own view of the queue over the other's. The root is held by an
+// flock on a file in it, taken before anything in the root is read or
+// written and kept for the machine's whole life. The host drops an flock
+// when the process ends however it ends, so a crashed machine never
+// leaves its root stuck; the lock file itself stays, since removing it
+// would let a newcomer lock a fresh file while another still holds the old.
 #include "host/root.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "host/protocol/machine_root.h"
 
 namespace host {
 
 namespace {
 
 std::string root;
+int lockFd = -1;
+
+const char lockName[] = "spoolsteward.lock";
 
 // The drawers the standard assigns and the device sinks point to.
 const char* const rootDrawers[] = {"T", "Sys", "Env", "Devs", "Locale", "Output"};
@@ -33,40 +47,59 @@ bool MakeDrawers(const std::string& path) {
     return MakeDrawer(path, 0700);
 }
 
+// Close-on-exec, so that host commands the machine starts (which may
+// outlive it) never hold the root.
+bool LockRoot(const std::string& path) {
+    std::string file = path + "/" + lockName;
+    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        fprintf(stderr, "spoolsteward: cannot open %s: %s\n", file.c_str(), strerror(errno));
+        return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            fprintf(stderr,
+                    "spoolsteward: another Spoolsteward runs on the root %s; quit it first, or start this one with a "
+                    "root of its own in SPOOLSTEWARD_ROOT\n",
+                    path.c_str());
+        } else {
+            fprintf(stderr, "spoolsteward: cannot lock %s: %s\n", file.c_str(), strerror(errno));
+        }
+        close(fd);
+        return false;
+    }
+    lockFd = fd;
+    return true;
+}
+
 }  // namespace
 
 bool PrepareRoot(const char* configured) {
-    std::string chosen;
-    if (configured && *configured) {
-        chosen = configured;
-    } else if (const char* env = getenv("SPOOLSTEWARD_ROOT"); env && *env) {
-        chosen = env;
-    } else {
-        const char* home = getenv("HOME");
-        if (!home || !*home) {
-            fprintf(stderr, "spoolsteward: neither SPOOLSTEWARD_ROOT nor HOME is set\n");
-            return false;
-        }
-        chosen = std::string(home) + "/.local/share/spoolsteward";
-    }
-    while (chosen.size() > 1 && chosen.back() == '/') chosen.pop_back();
-    if (!chosen.empty() && chosen[0] != '/') {
-        char cwd[4096];
-        if (!getcwd(cwd, sizeof cwd)) return false;
-        chosen = std::string(cwd) + "/" + chosen;
+    ReleaseRoot();
+    std::string chosen = FindRoot(configured);
+    if (chosen.empty()) {
+        fprintf(stderr, "spoolsteward: neither SPOOLSTEWARD_ROOT nor HOME is set\n");
+        return false;
     }
     if (!MakeDrawers(chosen)) {
         fprintf(stderr, "spoolsteward: cannot create the root %s: %s\n", chosen.c_str(), strerror(errno));
         return false;
     }
+    if (!LockRoot(chosen)) return false;
     for (const char* drawer : rootDrawers) {
         if (!MakeDrawer(chosen + "/" + drawer, 0700)) {
             fprintf(stderr, "spoolsteward: cannot create %s/%s: %s\n", chosen.c_str(), drawer, strerror(errno));
+            ReleaseRoot();
             return false;
         }
     }
     root = chosen;
     return true;
+}
+
+void ReleaseRoot() {
+    if (lockFd >= 0) close(lockFd);
+    lockFd = -1;
 }
 
 const std::string& RootPath() {

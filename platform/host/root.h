@@ -1,16 +1,18 @@
 // The root: the host drawer that holds this machine's files (host.conf,
 // the assigned drawers, Output/ and the bridge socket). Private to the
-// user: created with mode 0700.
+// user: created with mode 0700. One machine at a time holds a root.
 #pragma once
 
 #include <string>
 
 namespace host {
 
-// Picks the root (`configured`, else $SPOOLSTEWARD_ROOT, else
-// ~/.local/share/spoolsteward), creates it and its drawers when missing and
-// remembers it. FALSE (with a message on stderr) when it cannot be made.
+// Picks the root (FindRoot of `configured`), creates it and its drawers
+// when missing, takes its lock and remembers it. FALSE (with a message on
+// stderr) when it cannot be made or another machine holds it.
 bool PrepareRoot(const char* configured);
+// Gives the root up to the next machine; the process's end does as much.
+void ReleaseRoot();
 const std::string& RootPath();
 // The host drawer of the running program, the default PROGDIR:.
 std::string ProgramDrawer();

@@ -266,8 +266,9 @@ bool AnswerRequester(ULONG id, LONG answer) {
     std::lock_guard<std::mutex> lock(pendingMutex);
     for (Pending* p : pending) {
         if (p->id != id || p->answer >= 0) continue;
-        if (answer < 0 || answer >= static_cast<LONG>(p->buttons.size())) return false;
-        p->answer = answer;
+        LONG count = static_cast<LONG>(p->buttons.size());
+        if (answer < 0 || answer > count) return false;
+        p->answer = answer == count ? 0 : answer;  // the count names the rightmost, as 0 does
         IExec->Signal(p->task, p->signal);
         return true;
     }

@@ -18,9 +18,9 @@ struct RequesterInfo {
     std::vector<std::string> buttons;  // from the left
 };
 std::vector<RequesterInfo> ListRequesters();
-// `answer` is a result as EasyRequestArgs returns it (1, 2, ... from the
-// left, 0 for the rightmost); false when there is no such requester or
-// button.
+// `answer` names a button: 1, 2, ... from the left up to the count of
+// buttons, or 0 for the rightmost; EasyRequestArgs then returns its result
+// (the rightmost's is 0). False when there is no such requester or button.
 bool AnswerRequester(ULONG id, LONG answer);
 
 }  // namespace intui

@@ -42,8 +42,8 @@ TEST(DisplayBridge, RequesterIsListedPicturedAndAnswered) {
     png.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
 
-    EXPECT_EQ(RunSpoolctl(machine, {"requester", "answer", "7"}), 1);  // no such button
-    EXPECT_EQ(RunSpoolctl(machine, {"requester", "answer", "0"}), 0);
+    EXPECT_EQ(RunSpoolctl(machine, {"requester", "answer", "2"}), 1);  // no such button
+    EXPECT_EQ(RunSpoolctl(machine, {"requester", "answer", "1"}), 0);  // its only button, from the left
     int status = program.Wait();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 20);  // the start failed

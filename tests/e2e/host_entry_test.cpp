@@ -1,11 +1,16 @@
 // The real program binary: it starts, takes host signals as break signals
-// of its main process, and ends with CTRL-C, returning 0.
+// of its main process, and ends with CTRL-C, returning 0; one machine at a
+// time holds a root; a headless start says where it runs and how to print
+// into it.
 #include <gtest/gtest.h>
 
 #include "support/program_process.h"
+#include "support/spoolctl_run.h"
 #include "support/temp_root.h"
 
 namespace {
+
+const char refusal[] = "spoolsteward: another Spoolsteward runs on the root ";
 
 TEST(HostEntry, BreakSignalsReachTheProgramAndCtrlCEndsIt) {
     TempRoot root;
@@ -19,6 +24,103 @@ TEST(HostEntry, BreakSignalsReachTheProgramAndCtrlCEndsIt) {
     int status = program.Wait();
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(HostEntry, ASecondMachineOnARootRefusesAndTheFirstGoesOn) {
+    TempRoot root;
+    ASSERT_FALSE(root.Path().empty());
+    ProgramProcess first(root.Path(), SPOOLSTEWARD_BINARY, "first-");
+    ASSERT_TRUE(first.Start({}));
+    ASSERT_TRUE(first.WaitFor([&] { return spoolctl_run::Captures(root.Path()); })) << first.Errors();
+
+    ProgramProcess second(root.Path(), SPOOLSTEWARD_BINARY, "second-");
+    ASSERT_TRUE(second.Start({}));
+    ASSERT_TRUE(Within(20, [&] { return second.Ended(); })) << second.Errors();
+    EXPECT_NE(second.ExitCode(), 0);
+    EXPECT_NE(second.Errors().find(refusal + root.Path().string() + ";"), std::string::npos) << second.Errors();
+
+    EXPECT_FALSE(first.Ended());
+    EXPECT_TRUE(spoolctl_run::Captures(root.Path()));
+    first.Signal(SIGINT);
+    EXPECT_EQ(first.ExitCode(), 0) << first.Errors();
+}
+
+TEST(HostEntry, OfTwoStartedAtOnceOneRunsAndTheOtherRefuses) {
+    TempRoot root;
+    ASSERT_FALSE(root.Path().empty());
+    ProgramProcess a(root.Path(), SPOOLSTEWARD_BINARY, "a-");
+    ProgramProcess b(root.Path(), SPOOLSTEWARD_BINARY, "b-");
+    ASSERT_TRUE(a.Start({}));
+    ASSERT_TRUE(b.Start({}));
+    ASSERT_TRUE(Within(20, [&] { return a.Ended() || b.Ended(); }));
+    ProgramProcess& refused = a.Ended() ? a : b;
+    ProgramProcess& running = a.Ended() ? b : a;
+    EXPECT_NE(refused.ExitCode(), 0);
+    EXPECT_NE(refused.Errors().find(refusal), std::string::npos) << refused.Errors();
+    EXPECT_TRUE(running.WaitFor([&] { return spoolctl_run::Captures(root.Path()); })) << running.Errors();
+    running.Signal(SIGINT);
+    EXPECT_EQ(running.ExitCode(), 0) << running.Errors();
+}
+
+// The host drops the root's lock with the process, however it ends.
+TEST(HostEntry, AKilledMachineLeavesItsRootFree) {
+    TempRoot root;
+    ASSERT_FALSE(root.Path().empty());
+    ProgramProcess killed(root.Path(), SPOOLSTEWARD_BINARY, "killed-");
+    ASSERT_TRUE(killed.Start({}));
+    ASSERT_TRUE(killed.WaitFor([&] { return spoolctl_run::Captures(root.Path()); })) << killed.Errors();
+    killed.Signal(SIGKILL);
+    killed.Wait();
+
+    ProgramProcess next(root.Path(), SPOOLSTEWARD_BINARY, "next-");
+    ASSERT_TRUE(next.Start({}));
+    EXPECT_TRUE(next.WaitFor([&] { return spoolctl_run::Captures(root.Path()); })) << next.Errors();
+    next.Signal(SIGINT);
+    EXPECT_EQ(next.ExitCode(), 0) << next.Errors();
+}
+
+// The one line names the root and the command that prints into it, as
+// typed from where the program was started: spoolctl's path from there,
+// and SPOOLSTEWARD_ROOT only when the root is not the default one.
+TEST(HostEntry, AHeadlessStartSaysInOneLineWhereItRunsAndHowToPrintIntoIt) {
+    TempRoot temp;
+    ASSERT_FALSE(temp.Path().empty());
+    // Started from the folder above the build tree, as scripts/run does.
+    std::filesystem::path build = std::filesystem::path(SPOOLSTEWARD_BINARY).parent_path();
+    std::string spoolctl = std::filesystem::relative(SPOOLCTL_BINARY, build.parent_path()).string();
+    std::filesystem::path home = temp.Path() / "home";
+    std::filesystem::path defaultRoot = home / ".local/share/spoolsteward";
+    std::filesystem::path otherRoot = temp.Path() / "other";
+    struct Case {
+        std::filesystem::path root;
+        std::string command;
+    } cases[] = {
+        {otherRoot, "SPOOLSTEWARD_ROOT=" + otherRoot.string() + " " + spoolctl + " print FILE"},
+        {defaultRoot, spoolctl + " print FILE"},
+    };
+    std::filesystem::path here = std::filesystem::current_path();
+    const char* oldHome = getenv("HOME");
+    std::string savedHome = oldHome ? oldHome : "";
+    std::filesystem::current_path(build.parent_path());
+    setenv("HOME", home.c_str(), 1);
+    for (const Case& c : cases) {
+        std::string line =
+            "Spoolsteward: runs headless on the root " + c.root.string() + "; print into it with: " + c.command + "\n";
+        ProgramProcess program(c.root);
+        ASSERT_TRUE(program.Start({}));
+        EXPECT_TRUE(program.WaitFor([&] { return program.Errors().find(line) != std::string::npos; }))
+            << program.Errors();
+        std::string errors = program.Errors();
+        EXPECT_EQ(errors.find("headless"), errors.rfind("headless")) << errors;  // said once
+        program.Signal(SIGINT);
+        EXPECT_EQ(program.ExitCode(), 0);
+    }
+    std::filesystem::current_path(here);
+    if (oldHome) {
+        setenv("HOME", savedHome.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
 }
 
 }  // namespace

@@ -212,6 +212,18 @@ TEST_F(Spoolctl, FailuresAreClearAndNonzero) {
     EXPECT_EQ(Run({"print", "--frobnicate"}).code, 2);
 }
 
+// A name that would break the request's line (a tab splits its fields) is
+// refused before anything is sent: no machine runs here to refuse it.
+TEST_F(Spoolctl, BadNamesAreRefusedBeforeAnythingIsSent) {
+    for (const std::string& name : {std::string("a\tb"), std::string("a\nb"), std::string(), std::string(65, 'n')}) {
+        Result result = Run({"print", "--name", name, File("x", "x")});
+        EXPECT_EQ(result.code, 2) << name;
+        EXPECT_NE(result.errors.find("spoolctl: the name must be 1 to 64 printable characters\n"), std::string::npos)
+            << result.errors;
+        EXPECT_EQ(result.errors.find("no Spoolsteward runs"), std::string::npos) << result.errors;
+    }
+}
+
 TEST_F(Spoolctl, BreakCEndsTheProgram) {
     StartMachine();
     Result result = Run({"break", "Spoolsteward", "C"});

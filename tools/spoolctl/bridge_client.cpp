@@ -6,31 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
-#include "host/bridge_protocol.h"
+#include "bridge_protocol.h"
+#include "machine_root.h"
 
 namespace spoolctl {
-
-std::string RootPath() {
-    std::string root;
-    if (const char* env = getenv("SPOOLSTEWARD_ROOT"); env && *env) {
-        root = env;
-    } else if (const char* home = getenv("HOME"); home && *home) {
-        root = std::string(home) + "/.local/share/spoolsteward";
-    } else {
-        return "";
-    }
-    while (root.size() > 1 && root.back() == '/') root.pop_back();
-    if (root[0] != '/') {
-        char cwd[PATH_MAX];
-        if (!getcwd(cwd, sizeof cwd)) return "";
-        root = std::string(cwd) + "/" + root;
-    }
-    return root;
-}
 
 namespace {
 
@@ -43,7 +24,7 @@ Answer NotReached(const std::string& why) {
 }  // namespace
 
 Answer Ask(const std::vector<std::string>& fields, int fd) {
-    std::string root = RootPath();
+    std::string root = host::FindRoot();
     if (root.empty()) return NotReached("neither SPOOLSTEWARD_ROOT nor HOME is set");
     std::string path = root + "/" + bridge::kBridgeSocket;
     sockaddr_un address{};

@@ -7,10 +7,6 @@
 
 namespace spoolctl {
 
-// The root as the machine chooses it: $SPOOLSTEWARD_ROOT, else
-// ~/.local/share/spoolsteward; empty when neither can be known.
-std::string RootPath();
-
 struct Answer {
     bool reached = false;  // a machine answered at all
     bool ok = false;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bridge_client.h"
+#include "bridge_protocol.h"
 
 namespace {
 
@@ -91,6 +92,11 @@ int Print(const std::vector<std::string>& args) {
         }
     }
     if (unitGiven && device == "-") return Usage();
+    // Checked here, before a tab in it could split the request's fields.
+    if (!bridge::NameIsValid(name)) {
+        fprintf(stderr, "spoolctl: %s\n", bridge::kBadName);
+        return exitUsage;
+    }
     if (files.empty()) files.push_back("-");
     int result = 0;
     for (const std::string& file : files) {

@@ -3,12 +3,15 @@
 
 #include "platform/timer.h"
 #include "support/booted_platform.h"
+#include "support/temp_root.h"
 
 namespace {
 
 TEST(Boot, RepeatsCleanlyWithNothingLeftOver) {
+    TempRoot root;
     for (int round = 0; round < 20; ++round) {
         PlatformConfig config;
+        config.root = root.Path().c_str();
         config.manualClock = true;
         ASSERT_TRUE(BootPlatform(config)) << round;
         EXPECT_FALSE(BootPlatform(config));  // one machine at a time
@@ -41,7 +44,9 @@ TEST(Boot, RepeatsCleanlyWithNothingLeftOver) {
 }
 
 TEST(Boot, ManualClockStartsWhereTold) {
+    TempRoot root;
     PlatformConfig config;
+    config.root = root.Path().c_str();
     config.manualClock = true;
     config.clockStartSeconds = 1000000;
     ASSERT_TRUE(BootPlatform(config));

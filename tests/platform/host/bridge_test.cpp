@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "dos/dos_calls.h"
-#include "host/bridge_protocol.h"
+#include "host/protocol/bridge_protocol.h"
 #include "support/booted_platform.h"
 #include "support/open_device_watch.h"
 

@@ -45,6 +45,53 @@ TEST_F(Requesters, ButtonsCountFromTheLeftAndTheRightmostIsZero) {
     EXPECT_TRUE(intui::ListRequesters().empty());
 }
 
+// The host side names a button by its place, 1 up to the count from the
+// left, or 0 for the rightmost; the requester returns that button's result.
+TEST_F(Requesters, AnswersCountFromOneToTheCountAndZeroIsTheRightmost) {
+    struct Case {
+        const char* buttons;
+        LONG answer;
+        bool taken;
+        LONG result;  // when taken
+    } cases[] = {
+        {"Ok", 1, true, 0},
+        {"Ok", 0, true, 0},
+        {"Ok", 2, false, 0},
+        {"Yes|No", 1, true, 1},
+        {"Yes|No", 2, true, 0},
+        {"Yes|No", 0, true, 0},
+        {"Yes|No", 3, false, 0},
+        {"Yes|Maybe|No", 1, true, 1},
+        {"Yes|Maybe|No", 2, true, 2},
+        {"Yes|Maybe|No", 3, true, 0},
+        {"Yes|Maybe|No", 0, true, 0},
+        {"Yes|Maybe|No", 4, false, 0},
+        {"Yes|Maybe|No", -1, false, 0},
+    };
+    for (const Case& c : cases) {
+        bool taken = false;
+        std::thread answerer([&] {
+            for (int i = 0; i < 2000; ++i) {
+                auto open = intui::ListRequesters();
+                if (open.empty()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    continue;
+                }
+                taken = intui::AnswerRequester(open[0].id, c.answer);
+                if (!taken) intui::AnswerRequester(open[0].id, 0);  // a refused answer leaves it open
+                return;
+            }
+        });
+        EasyStruct es{sizeof(EasyStruct), 0, "T", "Which?", c.buttons, nullptr, nullptr};
+        LONG result = IIntuition->EasyRequestArgs(nullptr, &es, nullptr, nullptr);
+        answerer.join();
+        EXPECT_EQ(taken, c.taken) << c.buttons << " " << c.answer;
+        if (c.taken) {
+            EXPECT_EQ(result, c.result) << c.buttons << " " << c.answer;
+        }
+    }
+}
+
 TEST_F(Requesters, ClickingAButtonAnswers) {
     std::thread clicker([this] {
         for (int i = 0; i < 2000 && intui::ListRequesters().empty(); ++i)

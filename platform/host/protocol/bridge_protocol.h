@@ -7,7 +7,8 @@
 // text, and closes the connection.
 //
 //   print NAME RAW DEVICE UNIT   with the data's file descriptor attached
-//                                (SCM_RIGHTS). RAW is 0 or 1; DEVICE "-"
+//                                (SCM_RIGHTS). NAME as NameIsValid
+//                                takes it; RAW is 0 or 1; DEVICE "-"
 //                                means printer.device unit 0. The answer
 //                                comes once the data is on disk.
 //   break TASK LETTER            CTRL-C, D, E or F to the task TASK.
@@ -51,6 +52,14 @@ inline bool FieldIsClean(const std::string& field) {
         if (c < 0x20 || c == 0x7F) return false;
     }
     return true;
+}
+
+// A job's name in a print request: 1 to kMaxNameLength printable
+// characters; kBadName says so to whoever gave another.
+inline constexpr size_t kMaxNameLength = 64;
+inline constexpr const char* kBadName = "the name must be 1 to 64 printable characters";
+inline bool NameIsValid(const std::string& name) {
+    return !name.empty() && name.size() <= kMaxNameLength && FieldIsClean(name);
 }
 
 // Sends one request on a connected socket, with `fd` attached when it is
