@@ -17,6 +17,7 @@
 #include "core/wedge_table.h"
 #include "jobs/index_file.h"
 #include "jobs/job.h"
+#include "platform/host.h"
 #include "ui/requesters.h"
 #include "ui/selection.h"
 
@@ -137,6 +138,7 @@ void StartUp() {
     ReadIndex();
     BuildDeviceTable();
     if (!StartCapture()) Terminate(MSG_OUT_OF_MEMORY);
+    HostProgramReady();  // prints from the host held till now are caught from here on
     if (!OpenTimer()) Terminate(MSG_OUT_OF_MEMORY);
     CheckFastPar();
 }
