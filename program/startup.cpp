@@ -16,6 +16,7 @@
 #include "jobs/index_file.h"
 #include "jobs/job.h"
 #include "jobs/selection.h"
+#include "platform/host.h"
 #include "program/program.h"
 #include "program/program_end.h"
 #include "ui/requesters.h"
@@ -136,6 +137,7 @@ void StartUp() {
     ReadIndex();
     BuildDeviceTable();
     if (!StartCapture()) Terminate(MSG_OUT_OF_MEMORY);
+    HostProgramReady();  // prints from the host held till now are caught from here on
     if (!OpenTimer()) Terminate(MSG_OUT_OF_MEMORY);
     CheckFastPar();
 }

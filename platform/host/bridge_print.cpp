@@ -1,6 +1,23 @@
 // Print jobs of the bridge. The data moves in two chunks of a fixed size,
 // so memory stays flat whatever the job's size: while one chunk is at the
 // device, the next is read into the other.
+//
+// Design notes: a job's process, from its start to its answer.
+// - held: until the program serves (HostProgramReady) the job waits,
+//   before it opens anything, so that an early print is not printed past
+//   the program's capture. A stop ends it here with no device opened.
+// - printing: the device is open; chunks are read and written in turn.
+//   Printing ends at the end of the data, at a read error, at the first
+//   failed write (nothing more is sent), when the client's connection
+//   closes or hangs up (the client is gone: the job ends as if it had
+//   closed the device early), or at a stop (the write out is aborted).
+// - closing: CloseDevice; its close result (io_Error, with the DOS error
+//   code of the cause in io_Actual) tells whether the device took the
+//   data. The answer is "ok" only when nothing failed; else it says what
+//   failed and why.
+// Stops come from StopPrintJobs as the machine shuts down: the flag
+// `stopping`, `stopFd` for a job that waits for data, and CTRL-C for one
+// that waits in exec (held, or for a write).
 #include "host/bridge_print.h"
 
 #include <poll.h>
@@ -8,15 +25,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
 #include "host/protocol/bridge_protocol.h"
 #include "platform/dos.h"
+#include "platform/host.h"
 #include "platform/printer.h"
 #include "platform/serial.h"
 
@@ -28,31 +48,105 @@ const ULONG chunkSize = 512 * 1024;
 // Prints beyond this many at once are refused: each holds a process, and
 // printer.device lets them through one at a time anyway.
 const int maxRunning = 64;
+// What wakes a job's process: CTRL-C for a stop, CTRL-D once the program
+// serves. The flags below decide; a break from elsewhere only wakes it.
+const ULONG stopSignal = SIGBREAKF_CTRL_C;
+const ULONG serveSignal = SIGBREAKF_CTRL_D;
 
 std::mutex jobsMutex;
 std::condition_variable jobsChanged;
-int running = 0;
-int stopFd = -1;  // raised by StopPrintJobs; jobsMutex for its lifetime
+std::vector<Task*> jobs;  // the running jobs' processes
+bool serving = false;     // the program serves: held jobs go on
+bool stopping = false;    // the machine shuts down
+int stopFd = -1;          // raised by StopPrintJobs; jobsMutex for its lifetime
 
-// Reads up to `size` bytes; 0 at the end, -1 on an error or a stop.
-ssize_t ReadChunk(int fd, UBYTE* buffer, ULONG size) {
+const char* stoppedText = "the machine shut down before the job was done";
+
+// Signals every job's process; jobsMutex held.
+void SignalJobs(ULONG signals) {
+    for (Task* task : jobs) exec::Signal(task, signals);
+}
+
+// Waits until the program serves; FALSE when the machine stops first.
+bool AwaitServing() {
     for (;;) {
-        pollfd waits[2] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
-        if (poll(waits, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            return -1;
+        {
+            std::lock_guard<std::mutex> guard(jobsMutex);
+            if (stopping) return false;
+            if (serving) return true;
         }
-        if (waits[1].revents & POLLIN) {
-            errno = ECANCELED;
-            return -1;
-        }
-        ssize_t n = read(fd, buffer, size);
-        if (n >= 0 || (errno != EINTR && errno != EAGAIN)) return n;
+        exec::Wait(serveSignal | stopSignal);
     }
 }
 
-// Prints the job; the empty text on success, else what went wrong.
-std::string Print(const PrintJob& job) {
+bool Stopping() {
+    std::lock_guard<std::mutex> guard(jobsMutex);
+    return stopping;
+}
+
+enum class ReadEnd { Data, End, Failed, ClientGone, Stopped };
+
+// Reads up to `size` bytes into *n. The client's connection sends nothing
+// after its request, so any event on it means the client has gone.
+ReadEnd ReadChunk(const PrintJob& job, UBYTE* buffer, ULONG size, ssize_t* n) {
+    for (;;) {
+        pollfd waits[3] = {{stopFd, POLLIN, 0}, {job.dataFd, POLLIN, 0}, {job.replyFd, POLLIN | POLLRDHUP, 0}};
+        if (poll(waits, job.replyFd >= 0 ? 3 : 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return ReadEnd::Failed;
+        }
+        if (waits[0].revents & POLLIN) return ReadEnd::Stopped;
+        if (waits[2].revents) return ReadEnd::ClientGone;
+        *n = read(job.dataFd, buffer, size);
+        if (*n > 0) return ReadEnd::Data;
+        if (*n == 0) return ReadEnd::End;
+        if (errno != EINTR && errno != EAGAIN) return ReadEnd::Failed;
+    }
+}
+
+// Waits for the write out; a stop aborts it first. TRUE when stopped.
+bool AwaitWrite(IOStdReq* request) {
+    auto* io = reinterpret_cast<IORequest*>(request);
+    ULONG replied = 1UL << request->io_Message.mn_ReplyPort->mp_SigBit;
+    bool stopped = false;
+    while (!stopped && !exec::CheckIO(io)) {
+        if (exec::Wait(replied | stopSignal) & stopSignal) stopped = Stopping();
+    }
+    if (stopped) exec::AbortIO(io);
+    exec::WaitIO(io);
+    return stopped;
+}
+
+// The plain text of an I/O error code, for a device that names no cause.
+std::string IoErrorText(BYTE error) {
+    switch (error) {
+        case IOERR_ABORTED:
+            return "the data was not taken";
+        case IOERR_NOCMD:
+            return "the device does not know the command";
+        case IOERR_BADLENGTH:
+            return "the data's length was refused";
+        case IOERR_BADADDRESS:
+            return "the data's address was refused";
+        case IOERR_UNITBUSY:
+            return "the unit is busy";
+        default:
+            return "error " + std::to_string(error);
+    }
+}
+
+// Why the device did not take the job: the DOS error text of the cause
+// when there is one, else the text of the I/O error.
+std::string FailureText(const std::string& device, BYTE error, ULONG cause) {
+    char text[128] = "";
+    if (cause != 0) dos::calls::Fault(nullptr, static_cast<LONG>(cause), nullptr, text, sizeof text);
+    return "the job failed at " + device + ": " + (cause != 0 ? std::string(text) : IoErrorText(error));
+}
+
+// Prints the job; the empty text on success, else what went wrong. Sets
+// *clientGone when the client left before the data ended.
+std::string Print(const PrintJob& job, bool* clientGone) {
+    if (!AwaitServing()) return stoppedText;
     MsgPort* port = IExec->CreateMsgPort();
     auto* request = port ? reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(port, sizeof(IOExtSer))) : nullptr;
     auto* buffers = static_cast<UBYTE*>(IExec->AllocVec(2 * chunkSize, MEMF_PUBLIC));
@@ -65,23 +159,39 @@ std::string Print(const PrintJob& job) {
         error = "cannot open " + device + " unit " + std::to_string(unit);
     } else {
         UWORD command = job.device.empty() && job.raw ? PRD_RAWWRITE : CMD_WRITE;
+        BYTE writeError = 0;
         bool out = false;
+        bool stopped = false;
         for (int current = 0;; current ^= 1) {
             UBYTE* chunk = buffers + current * chunkSize;
-            ssize_t n = ReadChunk(job.dataFd, chunk, chunkSize);
-            if (n < 0) error = "cannot read the data: " + std::string(strerror(errno));
-            if (out && IExec->WaitIO(reinterpret_cast<IORequest*>(request)) != 0 && error.empty()) {
-                error = device + " failed with error " + std::to_string(request->io_Error);
+            ssize_t n = 0;
+            ReadEnd end = ReadChunk(job, chunk, chunkSize, &n);
+            if (end == ReadEnd::Failed) error = "cannot read the data: " + std::string(strerror(errno));
+            *clientGone = end == ReadEnd::ClientGone;
+            stopped = end == ReadEnd::Stopped;
+            if (out) {
+                stopped = AwaitWrite(request) || stopped;
+                writeError = request->io_Error;
             }
             out = false;
-            if (n <= 0 || !error.empty()) break;
+            if (end != ReadEnd::Data || writeError != 0 || stopped || !error.empty()) break;
             request->io_Command = command;
             request->io_Data = chunk;
             request->io_Length = static_cast<ULONG>(n);
             IExec->SendIO(reinterpret_cast<IORequest*>(request));
             out = true;
         }
+        // Cleared first: a device that gives no close result leaves them so.
+        request->io_Error = 0;
+        request->io_Actual = 0;
         IExec->CloseDevice(reinterpret_cast<IORequest*>(request));
+        BYTE closeError = request->io_Error;
+        ULONG cause = request->io_Actual;
+        if (stopped) {
+            error = stoppedText;
+        } else if (error.empty() && (writeError != 0 || closeError != 0 || cause != 0)) {
+            error = FailureText(device, closeError != 0 ? closeError : writeError, cause);
+        }
     }
     IExec->FreeVec(buffers);
     if (request) IExec->DeleteIORequest(reinterpret_cast<IORequest*>(request));
@@ -90,33 +200,31 @@ std::string Print(const PrintJob& job) {
 }
 
 LONG PrintProcess() {
-    auto* job = static_cast<PrintJob*>(IExec->FindTask(nullptr)->tc_UserData);
-    std::string error = Print(*job);
+    Task* self = IExec->FindTask(nullptr);
+    auto* job = static_cast<PrintJob*>(self->tc_UserData);
+    bool clientGone = false;
+    std::string error = Print(*job, &clientGone);
     if (job->replyFd >= 0) {
         std::string answer = JoinFields({error.empty() ? "ok" : "error", error.empty() ? "printed" : error});
-        (void)!send(job->replyFd, answer.data(), answer.size(), MSG_NOSIGNAL);
+        if (!clientGone) (void)!send(job->replyFd, answer.data(), answer.size(), MSG_NOSIGNAL);
         close(job->replyFd);
     }
     close(job->dataFd);
     delete job;
     std::lock_guard<std::mutex> guard(jobsMutex);
-    --running;
+    jobs.erase(std::find(jobs.begin(), jobs.end(), self));
     jobsChanged.notify_all();
     return 0;
 }
 
 }  // namespace
 
+void HoldPrintJobs() {
+    std::lock_guard<std::mutex> guard(jobsMutex);
+    serving = false;
+}
+
 bool StartPrintJob(const PrintJob& job) {
-    {
-        std::lock_guard<std::mutex> guard(jobsMutex);
-        if (stopFd < 0) stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (running >= maxRunning) {
-            close(job.dataFd);
-            return false;
-        }
-        ++running;
-    }
     auto* mine = new PrintJob(job);
     // A CLI with the name as its program name: what a device records of
     // its opener, the job's name, is the printing program's name.
@@ -126,23 +234,43 @@ bool StartPrintJob(const PrintJob& job) {
                             {NP_CommandName, reinterpret_cast<uintptr_t>(mine->name.c_str())},
                             {NP_UserData, reinterpret_cast<uintptr_t>(mine)},
                             {TAG_DONE, 0}};
-    if (dos::calls::CreateNewProc(nullptr, tags)) return true;
+    {
+        // Under the lock until the process is listed, so that no stop or
+        // serve passes it by; it takes the lock first thing when it ends.
+        std::lock_guard<std::mutex> guard(jobsMutex);
+        if (stopFd < 0) stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (static_cast<int>(jobs.size()) < maxRunning) {
+            Task* task = reinterpret_cast<Task*>(dos::calls::CreateNewProc(nullptr, tags));
+            if (task) {
+                jobs.push_back(task);
+                return true;
+            }
+        }
+    }
     close(job.dataFd);
     delete mine;
-    std::lock_guard<std::mutex> guard(jobsMutex);
-    --running;
-    jobsChanged.notify_all();
     return false;
 }
 
 void StopPrintJobs() {
     std::unique_lock<std::mutex> lock(jobsMutex);
     if (stopFd < 0) return;
+    stopping = true;
     uint64_t one = 1;
     (void)!write(stopFd, &one, sizeof one);
-    jobsChanged.wait(lock, [] { return running == 0; });
+    SignalJobs(stopSignal);
+    jobsChanged.wait(lock, [] { return jobs.empty(); });
     close(stopFd);
     stopFd = -1;
+    stopping = false;
 }
 
 }  // namespace bridge
+
+// Note: a native machine has no such call; here the bridge holds its
+// prints until the program has its capture up.
+void HostProgramReady() {
+    std::lock_guard<std::mutex> guard(bridge::jobsMutex);
+    bridge::serving = true;
+    bridge::SignalJobs(bridge::serveSignal);
+}

@@ -19,14 +19,21 @@ struct PrintJob {
     ULONG unit = 0;
 };
 
-// Starts the job's process; it answers "ok" once the device is closed, that
-// is once the data is on disk, or "error" with the reason. On FALSE (too
-// many prints at once, or no process) the data's descriptor is closed and
-// the answer is the caller's.
+// Jobs started from now on wait before they open a device, until the
+// program serves (HostProgramReady). The bridge holds them from its start.
+void HoldPrintJobs();
+
+// Starts the job's process; it answers "ok" once the device is closed and
+// its close result says the data was taken (on disk, or printed), else
+// "error" with what failed and why. A job whose client goes away before
+// the data ends closes the device and answers nobody. On FALSE (too many
+// prints at once, or no process) the data's descriptor is closed and the
+// answer is the caller's.
 bool StartPrintJob(const PrintJob& job);
 
-// Makes running jobs stop reading (their devices are closed as usual) and
-// waits until every job has ended.
+// Ends every job: held ones before they open anything, the others with the
+// write out aborted and the device closed; each answers "error". Returns
+// once every job has ended.
 void StopPrintJobs();
 
 }  // namespace bridge

@@ -2,6 +2,11 @@
 // the root's Unix socket (and on the raw print port when host.conf enables
 // it) and answers each request (bridge_protocol.h).
 //
+// Each connection is served by a process of its own, "bridge connection",
+// so that a client slow to send its request (it has a time-out) holds up
+// nobody else. At most maxConnections are served at once; meanwhile the
+// others wait in the socket's queue.
+//
 // Only peers of the machine's own user are served: the socket is mode
 // 0600 in the private root, and each peer's credentials are checked too.
 // The raw print port is reachable by every local user, as a network
@@ -40,13 +45,16 @@ namespace {
 const int requestTimeoutMs = 5000;
 const int defaultPrintPort = 9100;
 const size_t maxNameLength = 64;
+const int maxConnections = 16;
 
 struct Server {
     int unixFd = -1;
     int printPortFd = -1;
-    int stopFd = -1;
+    int stopFd = -1;  // raised by StopBridge
     std::mutex mutex;
     std::condition_variable changed;
+    int connections = 0;  // being served
+    bool stopping = false;
     bool ended = false;
 };
 Server* server = nullptr;
@@ -65,8 +73,8 @@ bool SamePeerUser(int fd) {
 // Reads the request line and the descriptor sent with it (or -1).
 bool ReadRequest(int fd, std::string* line, int* passed) {
     *passed = -1;
-    pollfd wait = {fd, POLLIN, 0};
-    if (poll(&wait, 1, requestTimeoutMs) <= 0) return false;
+    pollfd waits[2] = {{fd, POLLIN, 0}, {server->stopFd, POLLIN, 0}};
+    if (poll(waits, 2, requestTimeoutMs) <= 0 || waits[1].revents) return false;
     char buffer[kMaxRequest];
     char control[CMSG_SPACE(sizeof(int))];
     iovec data = {buffer, sizeof buffer};
@@ -191,18 +199,48 @@ void AcceptPrintPortJob(int listener) {
     StartPrintJob(job);
 }
 
+LONG ConnectionProcess() {
+    Serve(static_cast<int>(reinterpret_cast<intptr_t>(IExec->FindTask(nullptr)->tc_UserData)));
+    std::lock_guard<std::mutex> guard(server->mutex);
+    --server->connections;
+    server->changed.notify_all();
+    return 0;
+}
+
+void StartConnection(int fd) {
+    const TagItem tags[] = {{NP_Entry, reinterpret_cast<uintptr_t>(&ConnectionProcess)},
+                            {NP_Name, reinterpret_cast<uintptr_t>("bridge connection")},
+                            {NP_UserData, static_cast<uintptr_t>(fd)},
+                            {TAG_DONE, 0}};
+    std::lock_guard<std::mutex> guard(server->mutex);
+    if (dos::calls::CreateNewProc(nullptr, tags)) {
+        ++server->connections;
+        return;
+    }
+    Answer(fd, false, "cannot serve the request now");
+    close(fd);
+}
+
+// Waits until a connection may be served; FALSE at the stop.
+bool AwaitRoom() {
+    std::unique_lock<std::mutex> lock(server->mutex);
+    server->changed.wait(lock, [] { return server->connections < maxConnections || server->stopping; });
+    return !server->stopping;
+}
+
 LONG BridgeProcess() {
-    for (;;) {
+    while (AwaitRoom()) {
         pollfd waits[3] = {{server->stopFd, POLLIN, 0}, {server->unixFd, POLLIN, 0}, {server->printPortFd, POLLIN, 0}};
         if (poll(waits, server->printPortFd >= 0 ? 3 : 2, -1) < 0 && errno != EINTR) break;
         if (waits[0].revents) break;
         if (waits[1].revents & POLLIN) {
             int fd = accept4(server->unixFd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd >= 0) Serve(fd);
+            if (fd >= 0) StartConnection(fd);
         }
         if (server->printPortFd >= 0 && (waits[2].revents & POLLIN)) AcceptPrintPortJob(server->printPortFd);
     }
-    std::lock_guard<std::mutex> guard(server->mutex);
+    std::unique_lock<std::mutex> lock(server->mutex);
+    server->changed.wait(lock, [] { return server->connections == 0; });
     server->ended = true;
     server->changed.notify_all();
     return 0;
@@ -284,6 +322,7 @@ std::string BridgeSocketPath() {
 bool StartBridge() {
     if (server) return true;
     server = new Server();
+    HoldPrintJobs();
     server->unixFd = ListenUnix(BridgeSocketPath());
     server->stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (server->unixFd < 0 || server->stopFd < 0) {
@@ -305,9 +344,11 @@ bool StartBridge() {
 void StopBridge() {
     if (!server) return;
     uint64_t one = 1;
-    (void)!write(server->stopFd, &one, sizeof one);
     {
         std::unique_lock<std::mutex> lock(server->mutex);
+        server->stopping = true;
+        server->changed.notify_all();
+        (void)!write(server->stopFd, &one, sizeof one);
         server->changed.wait(lock, [] { return server->ended; });
     }
     unlink(BridgeSocketPath().c_str());

@@ -40,8 +40,8 @@ inline Result Run(const std::filesystem::path& root, const std::vector<std::stri
 }
 
 // TRUE once the machine of `root` captures printer output: the bridge
-// serves before the program has started its capture, and spool.device
-// opens (an empty job makes no file) once it has.
+// holds a print until the program has started its capture, and then
+// spool.device opens (an empty job makes no file).
 inline bool Captures(const std::filesystem::path& root) {
     return Run(root, {"print", "--device", "spool.device", "--unit", "0"}).code == 0;
 }

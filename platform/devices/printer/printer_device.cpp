@@ -24,6 +24,11 @@
 //   is awaited; then the task is told to stop; it closes the port device
 //   and ends. One open period of the client is thus one open period of the
 //   port device: one job.
+// - the close result: once CloseDevice returns, the client's request
+//   carries the port's result of the period (io_Error 0 when the port took
+//   every byte, else an IOERR_ code; io_Actual the DOS error code of the
+//   cause, or 0), copied from the port request after the task's own
+//   CloseDevice of the port.
 #include "devices/printer/printer_device.h"
 
 #include <condition_variable>
@@ -43,6 +48,12 @@ namespace printer {
 
 namespace {
 
+// The fate of an open period's data, as the port device tells it.
+struct CloseResult {
+    BYTE error = 0;   // an IOERR_ code, 0 when the port took every byte
+    ULONG cause = 0;  // a DOS error code, or 0
+};
+
 struct PrinterState {
     std::mutex mutex;
     std::condition_variable changed;
@@ -57,6 +68,8 @@ struct PrinterState {
     bool portOpen = false;
     bool quit = false;
     bool ended = false;
+    // The port's close result, set by the task before `ended`.
+    CloseResult closed;
     // The writes, under the kernel lock: the port's replies to `forward`
     // come in the software interrupt of `replies`.
     IOExtSer forward{};
@@ -164,18 +177,27 @@ LONG PrinterTask() {
         std::lock_guard<std::mutex> guard(state->mutex);
         portOpen = state->portOpen;
     }
-    if (portOpen) exec::CloseDevice(reinterpret_cast<IORequest*>(portRequest));
+    CloseResult closed;
+    if (portOpen) {
+        // Cleared first: a port that gives no close result leaves them so.
+        portRequest->IOSer.io_Error = 0;
+        portRequest->IOSer.io_Actual = 0;
+        exec::CloseDevice(reinterpret_cast<IORequest*>(portRequest));
+        closed = {portRequest->IOSer.io_Error, portRequest->IOSer.io_Actual};
+    }
     exec::DeleteIORequest(reinterpret_cast<IORequest*>(portRequest));
     exec::DeleteMsgPort(replies);
     std::lock_guard<std::mutex> guard(state->mutex);
+    state->closed = closed;
     state->portRequest = nullptr;
     state->ended = true;
     state->changed.notify_all();
     return 0;
 }
 
-// Tells the task to stop, waits for its end and frees the device.
-void EndOpenPeriod(PrinterState* state) {
+// Tells the task to stop, waits for its end and frees the device; returns
+// the port's close result, read before the next client may come in.
+CloseResult EndOpenPeriod(PrinterState* state) {
     std::unique_lock<std::mutex> lock(state->mutex);
     state->quit = true;
     exec::Signal(state->task, SIGBREAKF_CTRL_C);
@@ -184,6 +206,7 @@ void EndOpenPeriod(PrinterState* state) {
     state->client = nullptr;
     state->inUse = false;
     state->changed.notify_all();
+    return state->closed;
 }
 
 LONG Fail(IORequest* request) {
@@ -203,6 +226,7 @@ LONG Open(IORequest* request, ULONG unit, ULONG) {
         state->inUse = true;
         state->client = exec::FindTask(nullptr);
         state->ready = state->portOpen = state->quit = state->ended = false;
+        state->closed = {};
         const TagItem tags[] = {{NP_Entry, reinterpret_cast<uintptr_t>(&PrinterTask)},
                                 {NP_Name, reinterpret_cast<uintptr_t>(PRINTERNAME)},
                                 {NP_UserData, reinterpret_cast<uintptr_t>(state)},
@@ -239,7 +263,13 @@ LONG Open(IORequest* request, ULONG unit, ULONG) {
 APTR Close(IORequest* request) {
     PrinterState* state = StateOf(request->io_Device);
     EndWrites(state);
-    EndOpenPeriod(state);
+    CloseResult closed = EndOpenPeriod(state);
+    // Note: the platform's CloseDevice gives the opener no result; here the
+    // request tells the fate of the period's data, as the port told it.
+    request->io_Error = closed.error;
+    if (request->io_Message.mn_Length == 0 || request->io_Message.mn_Length >= sizeof(IOStdReq)) {
+        reinterpret_cast<IOStdReq*>(request)->io_Actual = closed.cause;
+    }
     return kernel::DeviceClosed(request);
 }
 

@@ -9,8 +9,16 @@
 //   print NAME RAW DEVICE UNIT   with the data's file descriptor attached
 //                                (SCM_RIGHTS). NAME as NameIsValid
 //                                takes it; RAW is 0 or 1; DEVICE "-"
-//                                means printer.device unit 0. The answer
-//                                comes once the data is on disk.
+//                                means printer.device unit 0. Until the
+//                                program serves, the print waits. The
+//                                answer comes once the device is closed:
+//                                "ok" when it took the data (on disk),
+//                                else "error" with the device and the
+//                                cause ("the job failed at DEVICE: disk is
+//                                full"), or the shutdown's text when the
+//                                machine ended first. A client that
+//                                closes the connection before the data
+//                                ends ends the job with what was sent.
 //   break TASK LETTER            CTRL-C, D, E or F to the task TASK.
 //   printer DEVICE UNIT WORD...  sets the simulated printer's state words
 //                                (none: only asks); the answer's text is

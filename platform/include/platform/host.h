@@ -26,6 +26,11 @@ BOOL ShutdownPlatform();
 // into CTRL-F, and returns the process's result once it ends.
 int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)());
 
+// Note: a native machine has no such call. The program's main process makes
+// it once its capture is up, so that no print slips past the capture.
+// The program serves: bridge prints held since the machine started go on now.
+void HostProgramReady();
+
 // ---------------------------------------------------------------- clock
 
 // Platform time: seconds and microseconds since 1978-01-01 00:00:00 UTC

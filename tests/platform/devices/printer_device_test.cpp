@@ -1,6 +1,7 @@
 // printer.device: writes reach the port device of the printer preferences;
 // the port is opened in the client's task for the task "printer.device";
-// one client at a time; abort; refused commands.
+// one client at a time; abort; refused commands; the port's close result
+// reaches the client.
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "devices/sinks/simulated_printer.h"
 #include "platform/printer.h"
 #include "port_fixture.h"
+#include "support/full_disk_device.h"
 #include "support/open_device_watch.h"
 
 namespace {
@@ -202,6 +204,24 @@ TEST_F(PrinterDeviceQueue, CloseAbortsTheWritesStillOut) {
     EXPECT_EQ(Contents("Output/parallel1"), "");
     ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);  // the device is free again
     IExec->CloseDevice(Req());
+}
+
+TEST_F(PrinterDevice, CloseTellsWhatThePortSaidOfThePeriodsData) {
+    Preferences("device fulldisk.device\nunit 0\n");
+    struct Case {
+        UQUAD room;
+        BYTE error;
+        ULONG cause;
+    };
+    const Case cases[] = {{100, 0, 0}, {4, IOERR_ABORTED, ERROR_DISK_FULL}};
+    for (const Case& c : cases) {
+        FullDiskDevice full(c.room);
+        ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
+        Write(Req(), "ten bytes.", 10);  // leaves io_Actual 10 when taken
+        IExec->CloseDevice(Req());
+        EXPECT_EQ(request_->io_Error, c.error) << c.room;
+        EXPECT_EQ(request_->io_Actual, c.cause) << c.room;
+    }
 }
 
 TEST_F(PrinterDevice, CommandsOfOtherDriversAreRefused) {
