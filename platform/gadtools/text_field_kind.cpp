@@ -234,7 +234,7 @@ void InitTextField(GTGadget* g, const TagItem* tags) {
     // The length first, so that an initial text is held to it whatever the tags' order.
     Tag lengthTag = g->kind == INTEGER_KIND ? GTIN_MaxChars : GTST_MaxChars;
     g->maxChars = static_cast<LONG>(utility::GetTagData(lengthTag, g->kind == INTEGER_KIND ? 10 : 64, tags));
-    if (g->kind == INTEGER_KIND) g->text = "0";
+    if (g->kind == INTEGER_KIND) g->text.assign(1, '0');
 }
 
 }  // namespace gadtools

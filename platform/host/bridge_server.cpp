@@ -44,7 +44,6 @@ namespace {
 
 const int requestTimeoutMs = 5000;
 const int defaultPrintPort = 9100;
-const size_t maxNameLength = 64;
 const int maxConnections = 16;
 
 struct Server {
@@ -100,10 +99,6 @@ bool ParseUnit(const std::string& text, ULONG* unit) {
     return true;
 }
 
-bool ValidName(const std::string& name) {
-    return !name.empty() && name.size() <= maxNameLength && FieldIsClean(name);
-}
-
 // Returns TRUE when the connection went to a print job, which answers it.
 bool ServePrint(int fd, const std::vector<std::string>& fields, int passed) {
     PrintJob job;
@@ -112,9 +107,9 @@ bool ServePrint(int fd, const std::vector<std::string>& fields, int passed) {
     if (fields[3] != "-") job.device = fields[3];
     if (passed < 0) {
         Answer(fd, false, "no data came with the request");
-    } else if (!ValidName(job.name)) {
-        Answer(fd, false, "the name must be 1 to 64 printable characters");
-    } else if (!job.device.empty() && (!ValidName(job.device) || !ParseUnit(fields[4], &job.unit))) {
+    } else if (!NameIsValid(job.name)) {
+        Answer(fd, false, kBadName);
+    } else if (!job.device.empty() && (!NameIsValid(job.device) || !ParseUnit(fields[4], &job.unit))) {
         Answer(fd, false, "bad device or unit");
     } else {
         job.dataFd = passed;

@@ -17,6 +17,8 @@
 #include "core/memory_pool.h"
 #include "core/messages.h"
 #include "support/booted_platform.h"
+#include "support/program_globals.h"
+#include "support/spool_client.h"
 
 class CaptureTest : public BootedPlatform {
 protected:
@@ -52,39 +54,14 @@ protected:
         ASSERT_NE(device_, nullptr);
     }
 
-    // A request on the test's own reply port, opened on `unit`.
-    IOStdReq* OpenUnit(ULONG unit, BYTE* error = nullptr) {
-        MsgPort* replies = IExec->CreateMsgPort();
-        auto* request = reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(replies, sizeof(IOExtSer)));
-        BYTE result = IExec->OpenDevice(SPOOL_DEVICE_NAME, unit, reinterpret_cast<IORequest*>(request), 0);
-        if (error) *error = result;
-        if (result != 0) {
-            Free(request);
-            return nullptr;
-        }
-        return request;
-    }
-
+    // spool.device's client calls, as the tests of this folder name them.
+    static IOStdReq* OpenUnit(ULONG unit, BYTE* error = nullptr) { return spool_client::Open(unit, error); }
     static BYTE Write(IOStdReq* request, const void* data, ULONG length) {
-        request->io_Command = CMD_WRITE;
-        request->io_Data = const_cast<void*>(data);
-        request->io_Length = length;
-        return IExec->DoIO(reinterpret_cast<IORequest*>(request));
+        return spool_client::Write(request, data, length);
     }
-    static BYTE Write(IOStdReq* request, const std::string& text) {
-        return Write(request, text.data(), static_cast<ULONG>(text.size()));
-    }
-
-    static void Close(IOStdReq* request) {
-        IExec->CloseDevice(reinterpret_cast<IORequest*>(request));
-        Free(request);
-    }
-
-    static void Free(IOStdReq* request) {
-        MsgPort* replies = request->io_Message.mn_ReplyPort;
-        IExec->DeleteIORequest(reinterpret_cast<IORequest*>(request));
-        IExec->DeleteMsgPort(replies);
-    }
+    static BYTE Write(IOStdReq* request, const std::string& text) { return spool_client::Write(request, text); }
+    static void Close(IOStdReq* request) { spool_client::Close(request); }
+    static void Free(IOStdReq* request) { spool_client::Free(request); }
 
     // The notices that stand in the notify port, replied.
     std::vector<SpoolMessage> TakeNotices() {
@@ -158,6 +135,7 @@ protected:
         while (IExec->FindTask(name)) ClockDelay(1000);
     }
 
+    ProgramGlobals globals_;  // the settings and the device table a test sets go after it
     std::filesystem::path drawer_;
     BPTR spoolLock_ = ZERO;
     BPTR previousDir_ = ZERO;

@@ -1,7 +1,7 @@
 // The scan of the spool drawer.
 #include "jobs/drawer_scan.h"
 
-#include "job_store_fixture.h"
+#include "support/job_store_fixture.h"
 
 namespace {
 

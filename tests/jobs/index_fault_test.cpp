@@ -13,8 +13,8 @@
 #include <cstdarg>
 #include <optional>
 
-#include "job_store_fixture.h"
 #include "jobs/index_file.h"
+#include "support/job_store_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // and what the reader accepts.
 #include "jobs/index_file.h"
 
-#include "job_store_fixture.h"
+#include "support/job_store_fixture.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST_F(IndexFile, OneLinePerJobWithASize) {
     Job* report = AddJob("sw000report", 512, 2, 0, true);
     report->created = {100, 725, 150};
     Job* spooling = AddJob("sw001datatypes", 0);  // a queued file printed through datatypes
-    spooling->sourceDir = IDOS->DupLock(spoolLock);
+    spooling->sourceDir = IDOS->DupLock(spoolLock_);
     Job* plain = AddJob("sw002b", 20, 1, 3);
     plain->created = {1, 2, 3};
     ASSERT_TRUE(WriteIndex());

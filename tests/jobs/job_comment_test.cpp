@@ -1,7 +1,7 @@
 // The spool file comment: written exactly, read back against its template.
 #include "jobs/job_comment.h"
 
-#include "job_store_fixture.h"
+#include "support/job_store_fixture.h"
 
 namespace {
 

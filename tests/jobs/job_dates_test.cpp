@@ -1,7 +1,7 @@
 // The date texts of a job: today by name, older dates in DATEFMT's format.
 #include "jobs/job_dates.h"
 
-#include "job_store_fixture.h"
+#include "support/job_store_fixture.h"
 
 namespace {
 

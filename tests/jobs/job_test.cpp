@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "job_store_fixture.h"
 #include "jobs/selection.h"
+#include "support/job_store_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "printing/handle_timers.h"
 
 #include "core/timer_service.h"
-#include "jobs/job_store_fixture.h"
+#include "support/job_store_fixture.h"
 
 namespace {
 

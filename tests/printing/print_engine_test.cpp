@@ -16,12 +16,13 @@
 #include "core/timer_service.h"
 #include "core/wedge_table.h"
 #include "devices/sinks/simulated_printer.h"
-#include "jobs/job_store_fixture.h"
 #include "jobs/selection.h"
 #include "printing/delete_command.h"
 #include "printing/handle_notices.h"
 #include "printing/handle_timers.h"
 #include "program/program.h"
+#include "support/job_store_fixture.h"
+#include "support/spool_client.h"
 
 namespace {
 
@@ -48,14 +49,8 @@ protected:
     }
     void TearDown() override {
         Pump([] { return !currentJob; });
-        currentJob = nullptr;
-        printing = delaying = 0;
         CloseTimer();
         StopCapture();
-        fastParAvailable = FALSE;
-        PresetSettings();
-        ApplyNumberSettings();
-        ApplyPositionSettings();
         JobStoreTest::TearDown();
     }
 
@@ -65,20 +60,13 @@ protected:
         ASSERT_TRUE(sinks::SetSimulatedPrinterState(device, unit, state));
     }
 
-    // Serves the notices and timers until `done` holds; the condition
-    // waits on the server and printer threads, not on platform time. The
-    // status is taken after each notice, so no state of it goes unseen.
-    bool Pump(const std::function<bool()>& done) {
-        for (int i = 0; i < 5000; ++i) {
-            ULONG signals = IExec->SetSignal(0, spoolSignal | timerSignal);
-            if (signals & timerSignal) HandleTimers();
+    // Runs rounds of the main loop for the notices and timers until `done`
+    // holds; the condition waits on the server and printer threads, not on
+    // platform time. The status is taken after each round.
+    bool Pump(const std::function<bool()>& done, int rounds = 5000) {
+        for (int i = 0; i < rounds; ++i) {
+            ServeMainLoopRound(IExec->SetSignal(0, spoolSignal | timerSignal));
             texts_.insert(statusText);
-            if (signals & spoolSignal) {
-                while (Message* notice = IExec->GetMsg(notifyPort)) {
-                    HandleNotice(notice);
-                    texts_.insert(statusText);
-                }
-            }
             if (done()) return true;
             usleep(1000);
         }
@@ -88,9 +76,8 @@ protected:
     // A client's job on spool.device `unit`; left open when `close` is
     // false (the returned request closes it).
     IOStdReq* Spool(ULONG unit, const std::string& data, bool close = true) {
-        MsgPort* replies = IExec->CreateMsgPort();
-        auto* request = reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(replies, sizeof(IOExtSer)));
-        EXPECT_EQ(IExec->OpenDevice(SPOOL_DEVICE_NAME, unit, reinterpret_cast<IORequest*>(request), 0), 0);
+        IOStdReq* request = spool_client::Open(unit);
+        EXPECT_NE(request, nullptr);
         Write(request, data);
         if (close) {
             CloseClient(request);
@@ -99,17 +86,9 @@ protected:
         return request;
     }
     static void Write(IOStdReq* request, const std::string& data, BYTE error = 0) {
-        request->io_Command = CMD_WRITE;
-        request->io_Data = const_cast<char*>(data.data());
-        request->io_Length = static_cast<ULONG>(data.size());
-        EXPECT_EQ(IExec->DoIO(reinterpret_cast<IORequest*>(request)), error);
+        EXPECT_EQ(spool_client::Write(request, data), error);
     }
-    static void CloseClient(IOStdReq* request) {
-        MsgPort* replies = request->io_Message.mn_ReplyPort;
-        IExec->CloseDevice(reinterpret_cast<IORequest*>(request));
-        IExec->DeleteIORequest(reinterpret_cast<IORequest*>(request));
-        IExec->DeleteMsgPort(replies);
-    }
+    static void CloseClient(IOStdReq* request) { spool_client::Close(request); }
 
     std::string Output(const std::string& name) const { return Contents("Output/" + name); }
     bool Idle() const { return !currentJob; }
@@ -126,16 +105,23 @@ protected:
 };
 
 TEST_F(PrintEngineTest, ThreeCopiesThenAnUnlockedJobGoesWithItsFile) {
+    SimulatedPrinterState slow;
+    slow.bytesPerSecond = 30000;  // each copy is one piece that waits for a tenth of a second of platform time
+    ASSERT_TRUE(sinks::SetSimulatedPrinterState("parallel.device", 0, slow));
     nextJobMarker->printCount = 3;
     const std::string data(3000, 'a');
     Spool(0, "@{SWCMD:NAMEJOB/Letter}" + std::string(1, '\0') + data);
+    for (const std::string copy : {"Letter (1/3) ... ", "Letter (2/3) ... ", "Letter (3/3) ... "}) {
+        auto shown = [&] { return std::string(statusText).rfind(copy, 0) == 0; };
+        ASSERT_TRUE(Pump(shown)) << copy;
+        // The printer's pause may start after the clock moved: move it until the copy is done.
+        for (int tries = 0; tries < 1000 && shown(); ++tries) {
+            AdvanceClock(1, 0);
+            Pump([&] { return !shown(); }, 10);
+        }
+    }
     ASSERT_TRUE(Pump([&] { return Idle() && !FindJob("sw000Letter"); }));
     EXPECT_EQ(Output("par0"), data + data + data);
-    for (const std::string copy : {"Letter (1/3) ... ", "Letter (2/3) ... ", "Letter (3/3) ... "}) {
-        EXPECT_TRUE(std::any_of(texts_.begin(), texts_.end(), [&](const std::string& t) {
-            return t.rfind(copy, 0) == 0;
-        })) << copy;
-    }
     EXPECT_TRUE(SpoolFiles().empty());
     EXPECT_STREQ(statusText, "No print in progress");
 }

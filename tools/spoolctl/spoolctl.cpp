@@ -161,7 +161,7 @@ int Display(const std::string& command, const std::vector<std::string>& args) {
     if (!Report(answer, "")) return exitFailed;
     if ((command == "requester" || command == "filerequester") && args.empty()) {
         std::string text = answer.text;
-        for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
+        for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, 1, '\n');
         if (!text.empty()) printf("%s\n", text.c_str());
     }
     return 0;

@@ -12,7 +12,7 @@
 #include "host/bridge_toolkit.h"
 #include "platform/asl.h"
 #include "platform/dos.h"
-#include "platform/intuition/display_fixture.h"
+#include "support/display_fixture.h"
 
 namespace {
 

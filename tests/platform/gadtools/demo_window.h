@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gadtools.h"
-#include "platform/intuition/display_fixture.h"
+#include "support/display_fixture.h"
 
 // What the list view's render hook saw, one entry per call.
 struct RowDraw {

@@ -2,7 +2,7 @@
 // press, move off and release as a title bar button does; a custom gadget
 // driven by a hook with OM_SET and ObtainGIRPort; system images and
 // frames; the optional title bar image class.
-#include "display_fixture.h"
+#include "support/display_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // and the input handler chain.
 #include <thread>
 
-#include "display_fixture.h"
+#include "support/display_fixture.h"
 #include "host/input_chain.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // clipping, refresh on uncovering and resizing, backfill hooks.
 #include <cstring>
 
-#include "display_fixture.h"
+#include "support/display_fixture.h"
 
 namespace {
 

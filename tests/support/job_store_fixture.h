@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -15,13 +16,13 @@
 
 #include "core/libraries.h"
 #include "core/memory_pool.h"
-#include "program/program.h"
 #include "core/settings.h"
 #include "host/display.h"
 #include "intuition/easy_request.h"
 #include "jobs/index_file.h"
 #include "jobs/job.h"
 #include "support/booted_platform.h"
+#include "support/program_globals.h"
 
 class JobStoreTest : public BootedPlatform {
 protected:
@@ -38,20 +39,19 @@ protected:
         BPTR made = IDOS->CreateDir("T:spool");
         ASSERT_NE(made, ZERO);
         IDOS->UnLock(made);
-        spoolLock = IDOS->Lock("T:spool", SHARED_LOCK);
-        ASSERT_NE(spoolLock, ZERO);
-        previousDir = IDOS->CurrentDir(spoolLock);
+        spoolLock_ = IDOS->Lock("T:spool", SHARED_LOCK);
+        ASSERT_NE(spoolLock_, ZERO);
+        previousDir_ = IDOS->CurrentDir(spoolLock_);
         drawer_ = std::filesystem::path(root_) / "T" / "spool";
         NewJobList();
     }
 
     void TearDown() override {
-        if (spoolLock) {
-            IDOS->CurrentDir(previousDir);
-            IDOS->UnLock(spoolLock);
+        if (spoolLock_) {
+            IDOS->CurrentDir(previousDir_);
+            IDOS->UnLock(spoolLock_);
         }
-        spoolLock = ZERO;
-        previousDir = -1;
+        spoolLock_ = ZERO;
         InitJobList();  // the jobs go with the pool
         DeleteMemoryPool();
         BootedPlatform::TearDown();
@@ -95,7 +95,7 @@ protected:
     Job* AddJob(const char* name, ULONG size, UWORD printCount = 1, UWORD unit = 0, bool locked = false) {
         Job* job = AllocateJob();
         EXPECT_NE(job, nullptr);
-        strcpy(job->fileName, name);
+        std::strcpy(job->fileName, name);
         job->size = size;
         job->printCount = printCount;
         job->unit = unit;
@@ -103,8 +103,7 @@ protected:
         job->active = 1;
         job->copyNumber = 1;
         IDOS->DateStamp(&job->created);
-        IExec->Insert(&JobList, reinterpret_cast<Node*>(&job->node),
-                      reinterpret_cast<Node*>(nextJobMarker->node.mln_Pred));
+        InsertNewJob(job);
         return job;
     }
 
@@ -157,5 +156,8 @@ protected:
         std::thread thread_;
     };
 
+    ProgramGlobals globals_;  // before the drawer's lock: put back after TearDown
     std::filesystem::path drawer_;
+    BPTR spoolLock_ = ZERO;
+    BPTR previousDir_ = ZERO;
 };
