@@ -44,6 +44,9 @@ void ReleaseForbidOnExit(Task* task);
 // TRUE when the calling thread holds the kernel lock (a Forbid, or a call
 // made from inside another kernel call).
 bool HoldsKernelLock();
+// `task` sleeps at the kernel lock now, having found it taken: tests see
+// through it that a task waits for a Forbid to end.
+bool SleepsAtKernelLock(Task* task);
 
 // How to start a task. `prepare` runs before the new thread starts and may
 // fill the record (a process's DOS fields); `body` is the task's code;

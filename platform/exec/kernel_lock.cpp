@@ -9,6 +9,7 @@
 // Forbid". A task that ends under Forbid gives it up (tasks.cpp).
 #include "exec/exec_calls.h"
 #include "exec/kernel.h"
+#include "exec/task_host.h"
 
 namespace kernel {
 
@@ -27,7 +28,10 @@ void Lock() {
         if (heldLock.try_lock()) return;
         CpuRelax();
     }
+    TaskHost* task = CurrentTask() ? HostOf(CurrentTask()) : nullptr;
+    if (task) task->sleepsAtLock.store(true, std::memory_order_relaxed);
     heldLock.lock();
+    if (task) task->sleepsAtLock.store(false, std::memory_order_relaxed);
 }
 
 void Take() {
@@ -45,6 +49,9 @@ std::mutex& KernelMutex() {
 }
 bool HoldsKernelLock() {
     return holdDepth > 0;
+}
+bool SleepsAtKernelLock(Task* task) {
+    return HostOf(task)->sleepsAtLock.load(std::memory_order_relaxed);
 }
 
 KernelLock::KernelLock() {

@@ -3,6 +3,7 @@
 // every task can be seen as a process and a Task* is a TaskHost*.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <string>
 
@@ -15,8 +16,9 @@ struct TaskHost {
     std::condition_variable wake;
     std::string name;
     TaskStart start;
-    bool adopted = false;       // a host thread made a task, not started by us
-    bool lastWaitSlept = true;  // how long Wait watches before it sleeps (signals.cpp)
+    bool adopted = false;                   // a host thread made a task, not started by us
+    bool lastWaitSlept = true;              // how long Wait watches before it sleeps (signals.cpp)
+    std::atomic<bool> sleepsAtLock{false};  // kernel_lock.cpp
 };
 
 inline TaskHost* HostOf(Task* task) {

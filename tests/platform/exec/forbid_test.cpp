@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "exec/kernel.h"
 #include "support/booted_platform.h"
 
 namespace {
@@ -14,17 +15,24 @@ protected:
     // about to call PutMsg. `put_` turns true when PutMsg has returned.
     void StartSender(MsgPort* port, Message* message) {
         std::atomic<bool> aboutToPut{false};
-        ASSERT_NE(Start("sender",
-                        [&aboutToPut, this, port, message] {
-                            aboutToPut = true;
-                            IExec->PutMsg(port, message);
-                            put_ = true;
-                        }),
-                  nullptr);
+        sender_ = Start("sender", [&aboutToPut, this, port, message] {
+            aboutToPut = true;
+            IExec->PutMsg(port, message);
+            put_ = true;
+        });
+        ASSERT_NE(sender_, nullptr);
         while (!aboutToPut) std::this_thread::yield();
     }
 
+    // Until the sender sleeps at the kernel lock inside PutMsg (it is not
+    // merely slow to get there) or, with a Forbid that keeps nobody out,
+    // has put the message.
+    void WaitUntilTheSenderSleepsAtTheLock() {
+        while (!kernel::SleepsAtKernelLock(sender_) && !put_) std::this_thread::yield();
+    }
+
     std::atomic<bool> put_{false};
+    Task* sender_ = nullptr;
 };
 
 // While the test holds Forbid, a sender's PutMsg cannot land: the port stays
@@ -36,7 +44,7 @@ TEST_F(ForbidPermit, KeepsOtherTasksPutMsgOut) {
 
     IExec->Forbid();
     StartSender(port, &message);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitUntilTheSenderSleepsAtTheLock();
     EXPECT_FALSE(put_);
     EXPECT_TRUE(IsListEmpty(&port->mp_MsgList));
     IExec->Permit();
@@ -63,11 +71,11 @@ TEST_F(ForbidPermit, WaitBreaksAndRestoresIt) {
     EXPECT_EQ(me->tc_TDNestCnt, 1);
 
     StartSender(port, &message);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    WaitUntilTheSenderSleepsAtTheLock();
     EXPECT_FALSE(put_);
     IExec->Permit();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(put_);  // one Forbid is still held
+    EXPECT_TRUE(kernel::SleepsAtKernelLock(sender_));  // one Forbid is still held
+    EXPECT_FALSE(put_);
     IExec->Permit();
     EXPECT_EQ(me->tc_TDNestCnt, -1);
     IExec->WaitPort(port);
