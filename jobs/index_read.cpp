@@ -11,11 +11,15 @@
 // keywords that the writer always writes (SIZE, PRINTCOUNT, UNIT, DAYS,
 // MIN, TICK), is skipped: it was not written by the program, and guessed
 // values (a size of 0 means "still being spooled") would be wrong.
+//
+// A print count outside 1..MAX_PRINT_COUNT is read as the marker's, as the
+// comment reader does (PrintCountOr).
 #include <cstring>
 #include <initializer_list>
 
 #include "core/libraries.h"
 #include "core/memory_pool.h"
+#include "core/settings.h"
 #include "jobs/drawer_scan.h"
 #include "jobs/index_file.h"
 #include "jobs/job.h"
@@ -49,7 +53,8 @@ Job* JobFromLine(struct RDArgs* args, STRPTR line) {
     if (job) {
         std::strcpy(job->fileName, name);
         job->size = static_cast<ULONG>(Number(values, ARG_SIZE));
-        job->printCount = static_cast<UWORD>(Number(values, ARG_PRINTCOUNT));
+        job->printCount = static_cast<UWORD>(
+            PrintCountOr(reinterpret_cast<const LONG*>(values[ARG_PRINTCOUNT]), nextJobMarker->printCount));
         job->unit = static_cast<UWORD>(Number(values, ARG_UNIT));
         job->locked = values[ARG_LOCKED] ? 1 : 0;
         job->copyNumber = 1;

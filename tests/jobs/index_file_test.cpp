@@ -116,6 +116,29 @@ TEST_F(IndexFile, LinesThatCannotBeReadBackAreSkipped) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"<marker>", "sw001ok"}));
 }
 
+// A count the window could not set is read as the marker's, as by the
+// comment reader.
+TEST_F(IndexFile, APrintCountOutsideTheWindowsRangeIsTheMarkers) {
+    const struct {
+        const char* count;
+        UWORD printCount;
+    } cases[] = {{"-3", 7}, {"0", 7}, {"1", 1}, {"999", 999}, {"1000", 7}, {"65538", 7}};
+    std::string text = INDEX_HEADER;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        text +=
+            "\"sw00" + std::to_string(i) + "a\" SIZE 5 PRINTCOUNT " + cases[i].count + " UNIT 0 DAYS 1 MIN 2 TICK 3\n";
+    }
+    WriteIndexText(text);
+    NewJobList();
+    nextJobMarker->printCount = 7;
+    ReadIndex();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Job* job = FindJob(("sw00" + std::to_string(i) + "a").c_str());
+        ASSERT_NE(job, nullptr) << cases[i].count;
+        EXPECT_EQ(job->printCount, cases[i].printCount) << cases[i].count;
+    }
+}
+
 // A line lacking one of the number keywords the writer always writes is
 // skipped, as is one without a name or with a name too long for a job.
 TEST_F(IndexFile, LinesLackingANumberKeywordAreSkipped) {
