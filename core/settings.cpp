@@ -29,7 +29,6 @@ namespace {
 
 constexpr LONG kMinPriority = -10;
 constexpr LONG kMaxPriority = 10;
-constexpr LONG kMaxPrintCount = 999;
 
 intptr_t Text(CONST_STRPTR text) {
     return reinterpret_cast<intptr_t>(text);
@@ -142,9 +141,12 @@ void ToggleSetting(LONG slot) {
     __atomic_store_n(&settings[slot], SettingOn(slot) ? 0 : 1, __ATOMIC_RELAXED);
 }
 
+LONG PrintCountOr(const LONG* count, LONG absent) {
+    return count && *count >= 1 && *count <= MAX_PRINT_COUNT ? *count : absent;
+}
+
 LONG DefaultPrintCount() {
-    LONG count = NumberOr(OPT_PRINTCOUNT, 1);
-    return count >= 1 && count <= kMaxPrintCount ? count : 1;
+    return PrintCountOr(SettingNumber(OPT_PRINTCOUNT), 1);
 }
 
 BOOL NewJobsActive() {

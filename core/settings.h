@@ -74,8 +74,8 @@ extern LONG iconLeft;      // NO_ICON_POSITION: Workbench places the icon
 extern LONG iconTop;
 
 // Derived values.
-extern LONG dateFormat;  // FORMAT_DOS, FORMAT_INT, FORMAT_USA, FORMAT_CDN or FORMAT_DEF
-extern LONG printDelay;  // seconds; -1 waits until the job is complete
+extern LONG dateFormat;        // FORMAT_DOS, FORMAT_INT, FORMAT_USA, FORMAT_CDN or FORMAT_DEF
+extern LONG printDelay;        // seconds; -1 waits until the job is complete
 extern BOOL fastParAvailable;  // "devs:fastpar.device" existed at start-up
 
 // Every slot to its default and the variables to theirs: the strings of
@@ -103,7 +103,18 @@ BOOL SettingOn(LONG slot);
 // A Settings menu toggle: on becomes 0, off becomes 1.
 void ToggleSetting(LONG slot);
 
-// The copies and state a new job starts with: PRINTCOUNT when it is
-// 1..999, else 1; active unless PAUSED.
+// The copies a job may ask for: the range the window's Print count
+// accepts.
+#define MAX_PRINT_COUNT 999
+
+// A print count that comes from outside (the PRINTCOUNT option, a spool
+// file's comment, an index line): *count when `count` points to a number
+// of 1..MAX_PRINT_COUNT, else `absent`, exactly as when no count is given.
+// A count outside the range is bad input, not a wish: kept as it is, -3
+// would become 65533 copies in a job's UWORD.
+LONG PrintCountOr(const LONG* count, LONG absent);
+
+// The copies and state a new job starts with: PRINTCOUNT by PrintCountOr,
+// 1 in its absence; active unless PAUSED.
 LONG DefaultPrintCount();
 BOOL NewJobsActive();

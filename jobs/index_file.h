@@ -6,7 +6,12 @@
 //   "sw000report" SIZE 512 PRINTCOUNT 2 UNIT 0 LOCKED DAYS 100 MIN 725 TICK 150
 //
 // one line per job with a known size, in list order; each job line is read
-// back as a command line against INDEX_LINE_TEMPLATE.
+// back as a command line against INDEX_LINE_TEMPLATE. Inside the quotes,
+// '*', '"' and a newline of a name are written "**", "*\"" and "*N", the
+// escapes of a quoted argument, so that every name reads back as itself
+// (the spool server makes no such names, but other programs may leave
+// them in the drawer). An index holding a line that does not read back
+// is not used: the spool files are scanned instead.
 //
 // At start-up the index is trusted only when it is at least as new as the
 // spool drawer: any spool file made or deleted after the last save makes

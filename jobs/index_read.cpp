@@ -1,21 +1,28 @@
 // Reading the index at start-up: ReadIndex.
 //
-// The index is used only when it is at least as new as the spool drawer
-// and is whole. Whole means: it starts with the header line and its last
-// line ends with a newline. A file cut short (a lost write after a power
-// failure, a full disk) or emptied would otherwise show a queue without
-// the jobs it lost, and the next save would make that the truth; the scan
-// of the spool files loses nothing instead.
+// The index is used only when it is at least as new as the spool drawer,
+// is whole and holds only lines the writer writes. Whole means: it starts
+// with the header line and its last line ends with a newline. A file cut
+// short (a lost write after a power failure, a full disk) or emptied would
+// otherwise show a queue without the jobs it lost, and the next save would
+// make that the truth; the scan of the spool files loses nothing instead.
 //
 // A job line that does not fit the template, or lacks one of the number
 // keywords that the writer always writes (SIZE, PRINTCOUNT, UNIT, DAYS,
-// MIN, TICK), is skipped: it was not written by the program, and guessed
-// values (a size of 0 means "still being spooled") would be wrong.
+// MIN, TICK), was not written by the program, and may stand for a spool
+// file: skipped, it would hide that file, and the halves of a name broken
+// across two lines would make a job of a file that does not exist. Such
+// an index is not used either. Guessed values would be wrong too (a size
+// of 0 means "still being spooled").
+//
+// A print count outside 1..MAX_PRINT_COUNT is read as the marker's, as the
+// comment reader does (PrintCountOr).
 #include <cstring>
 #include <initializer_list>
 
 #include "core/libraries.h"
 #include "core/memory_pool.h"
+#include "core/settings.h"
 #include "jobs/drawer_scan.h"
 #include "jobs/index_file.h"
 #include "jobs/job.h"
@@ -31,42 +38,45 @@ LONG Number(const intptr_t* values, int slot) {
     return *reinterpret_cast<const LONG*>(values[slot]);
 }
 
-// The job of one line, or NULL when the line is skipped.
-Job* JobFromLine(struct RDArgs* args, STRPTR line) {
+// Reads one job line: FALSE when it is not a line the writer writes.
+// `*job` is the line's job, or NULL when memory is short (the line is
+// then skipped, as a scan would skip its file).
+bool ReadJobLine(struct RDArgs* args, STRPTR line, Job** job) {
+    *job = nullptr;
     args->RDA_Source.CS_Buffer = line;
     args->RDA_Source.CS_Length = static_cast<LONG>(std::strlen(line));
     args->RDA_Source.CS_CurChr = 0;
     args->RDA_Flags |= RDAF_NOPROMPT;
     intptr_t values[ARG_COUNT] = {};
-    if (!IDOS->ReadArgs(INDEX_LINE_TEMPLATE, values, args)) return nullptr;
-    Job* job = nullptr;
+    if (!IDOS->ReadArgs(INDEX_LINE_TEMPLATE, values, args)) return false;
     auto name = reinterpret_cast<CONST_STRPTR>(values[ARG_NAME]);
     bool complete = name && name[0] != '\0' && std::strlen(name) < sizeof(Job::fileName);
     for (int slot : {ARG_SIZE, ARG_PRINTCOUNT, ARG_UNIT, ARG_DAYS, ARG_MIN, ARG_TICK}) {
         complete = complete && values[slot] != 0;
     }
-    if (complete) job = AllocateJob();
-    if (job) {
-        std::strcpy(job->fileName, name);
-        job->size = static_cast<ULONG>(Number(values, ARG_SIZE));
-        job->printCount = static_cast<UWORD>(Number(values, ARG_PRINTCOUNT));
-        job->unit = static_cast<UWORD>(Number(values, ARG_UNIT));
-        job->locked = values[ARG_LOCKED] ? 1 : 0;
-        job->copyNumber = 1;
-        job->active = 0;
+    if (complete) *job = AllocateJob();
+    if (Job* read = *job) {
+        std::strcpy(read->fileName, name);
+        read->size = static_cast<ULONG>(Number(values, ARG_SIZE));
+        read->printCount = static_cast<UWORD>(
+            PrintCountOr(reinterpret_cast<const LONG*>(values[ARG_PRINTCOUNT]), nextJobMarker->printCount));
+        read->unit = static_cast<UWORD>(Number(values, ARG_UNIT));
+        read->locked = values[ARG_LOCKED] ? 1 : 0;
+        read->copyNumber = 1;
+        read->active = 0;
         DateStamp created = {Number(values, ARG_DAYS), Number(values, ARG_MIN), Number(values, ARG_TICK)};
-        SetJobDate(job, &created);
+        SetJobDate(read, &created);
     }
     IDOS->FreeArgs(args);
-    return job;
+    return complete;
 }
 
 void FreeJobs(struct List* jobs) {
     while (Node* node = IExec->RemHead(jobs)) FreeMemory(node);
 }
 
-// Reads the lines of an open, trusted index into `jobs`; FALSE when the
-// file is not whole.
+// Reads the lines of an open, current index into `jobs`; FALSE when the
+// file is not whole or holds a line the writer does not write.
 bool ReadLines(BPTR file, struct RDArgs* args, struct List* jobs) {
     char line[lineBufferSize];
     if (!IDOS->FGets(file, line, sizeof(line)) || std::strcmp(line, INDEX_HEADER) != 0) return false;
@@ -74,7 +84,9 @@ bool ReadLines(BPTR file, struct RDArgs* args, struct List* jobs) {
     while (IDOS->FGets(file, line, sizeof(line))) {
         size_t length = std::strlen(line);
         whole = length > 0 && line[length - 1] == '\n';
-        if (Job* job = JobFromLine(args, line)) IExec->AddTail(jobs, reinterpret_cast<Node*>(&job->node));
+        Job* job;
+        if (!ReadJobLine(args, line, &job)) return false;
+        if (job) IExec->AddTail(jobs, reinterpret_cast<Node*>(&job->node));
     }
     return whole;
 }

@@ -37,11 +37,25 @@ bool SpoolJobUnfinished() {
     return false;
 }
 
+// The name as the text between the line's double quotes, so that the
+// reader gets it back whatever it holds: ReadArgs takes '*' inside quotes
+// as an escape, and a quote or a newline would end the name or the line.
+// `quoted` has room for twice the longest name.
+void QuoteName(STRPTR quoted, CONST_STRPTR name) {
+    for (; *name; ++name) {
+        if (*name == '*' || *name == '"' || *name == '\n') *quoted++ = '*';
+        *quoted++ = *name == '\n' ? 'N' : *name;
+    }
+    *quoted = '\0';
+}
+
 bool WriteLines(BPTR file) {
     if (IDOS->FPuts(file, INDEX_HEADER) != 0) return false;
+    char name[2 * SPOOL_NAME_SIZE];
     for (Job* job = FirstJob(); job; job = NextJob(job)) {
         if (job->size == 0) continue;
-        if (IDOS->FPrintf(file, INDEX_LINE_FORMAT, job->fileName, static_cast<LONG>(job->size),
+        QuoteName(name, job->fileName);
+        if (IDOS->FPrintf(file, INDEX_LINE_FORMAT, name, static_cast<LONG>(job->size),
                           static_cast<LONG>(job->printCount), static_cast<LONG>(job->unit),
                           job->locked ? "LOCKED " : "", job->created.ds_Days, job->created.ds_Minute,
                           job->created.ds_Tick) <= 0) {

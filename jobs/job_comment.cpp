@@ -5,6 +5,7 @@
 
 #include "core/format_text.h"
 #include "core/libraries.h"
+#include "core/settings.h"
 #include "ui/requesters.h"
 
 namespace {
@@ -42,7 +43,7 @@ BOOL ReadJobComment(struct RDArgs* args, CONST_STRPTR comment, struct SpoolComme
             const LONG* unit = reinterpret_cast<const LONG*>(values[ARG_UNIT]);
             const LONG* count = reinterpret_cast<const LONG*>(values[ARG_PRINTCOUNT]);
             result->unit = unit ? static_cast<UWORD>(*unit) : 0;
-            result->printCount = count ? static_cast<UWORD>(*count) : nextJobMarker->printCount;
+            result->printCount = static_cast<UWORD>(PrintCountOr(count, nextJobMarker->printCount));
             result->locked = values[ARG_LOCKED] != 0;
         }
     }

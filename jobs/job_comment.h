@@ -12,7 +12,7 @@
 
 struct SpoolComment {
     UWORD unit;        // 0 when the comment names none
-    UWORD printCount;  // the marker's when the comment names none
+    UWORD printCount;  // the marker's when the comment names none or one outside 1..MAX_PRINT_COUNT
     BOOL locked;
 };
 

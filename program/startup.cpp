@@ -57,8 +57,24 @@ void ReadSettings() {
     Terminate(0);
 }
 
+// Whether `lock` is on a drawer; if not, IoErr says why.
+bool IsDrawer(BPTR lock) {
+    auto* info = static_cast<FileInfoBlock*>(IDOS->AllocDosObject(DOS_FIB, nullptr));
+    if (!info) {
+        IDOS->SetIoErr(ERROR_NO_FREE_STORE);
+        return false;
+    }
+    bool examined = IDOS->Examine(lock, info);
+    bool drawer = examined && info->fib_DirEntryType > 0;
+    // Locking a file succeeds and leaves no error behind; say why it fails.
+    if (examined && !drawer) IDOS->SetIoErr(ERROR_OBJECT_WRONG_TYPE);
+    IDOS->FreeDosObject(DOS_FIB, info);
+    return drawer;
+}
+
 // The spool drawer, created (one level) when it does not exist, becomes
-// the current directory for the whole run.
+// the current directory for the whole run. A file of that name is no
+// drawer for spool files and ends the start like a drawer out of reach.
 void EnterSpoolDrawer() {
     CONST_STRPTR drawer = SettingText(OPT_SPOOLDRAWER);
     spoolLock = IDOS->Lock(drawer, SHARED_LOCK);
@@ -68,6 +84,10 @@ void EnterSpoolDrawer() {
             IDOS->UnLock(created);
             spoolLock = IDOS->Lock(drawer, SHARED_LOCK);
         }
+    }
+    if (spoolLock && !IsDrawer(spoolLock)) {
+        IDOS->UnLock(spoolLock);
+        spoolLock = ZERO;
     }
     if (!spoolLock) {
         ShowError(GetString(MSG_NO_SPOOLDRAWER));

@@ -60,10 +60,10 @@ TEST_F(Settings, NumbersAreClampedOrReplaced) {
         LONG spoolPriority;
         LONG printCount;
     } cases[] = {
-        {"SPOOLPRI=50", 4096, 10, 1},        {"SPOOLPRI=-20", 4096, -10, 1},  {"SPOOLPRI=-7", 4096, -7, 1},
-        {"PRINTCOUNT=0", 4096, 0, 1},        {"PRINTCOUNT=1000", 4096, 0, 1}, {"PRINTCOUNT=999", 4096, 0, 999},
-        {"PRINTCOUNT=-5", 4096, 0, 1},       {"BUFFERSIZE=100", 4096, 0, 1},  {"BUFFERSIZE=-1", 4096, 0, 1},
-        {"BUFFERSIZE=100000", 100000, 0, 1},
+        {"SPOOLPRI=50", 4096, 10, 1},   {"SPOOLPRI=-20", 4096, -10, 1},  {"SPOOLPRI=-7", 4096, -7, 1},
+        {"PRINTCOUNT=0", 4096, 0, 1},   {"PRINTCOUNT=1000", 4096, 0, 1}, {"PRINTCOUNT=999", 4096, 0, 999},
+        {"PRINTCOUNT=-3", 4096, 0, 1},  {"PRINTCOUNT=1", 4096, 0, 1},    {"PRINTCOUNT=65538", 4096, 0, 1},
+        {"BUFFERSIZE=100", 4096, 0, 1}, {"BUFFERSIZE=-1", 4096, 0, 1},   {"BUFFERSIZE=100000", 100000, 0, 1},
     };
     for (const auto& c : cases) {
         TearDown();

@@ -1,7 +1,11 @@
 // Start-up and its failures through the real binary: bad options, the
-// spool drawer made when missing, and the requester when it cannot be.
+// spool drawer made when missing, and the requester when it cannot be
+// made or names a file.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "support/host_file.h"
 #include "support/program_process.h"
 #include "support/temp_root.h"
 
@@ -60,6 +64,23 @@ TEST_F(Startup, DrawerWithoutParentGivesTheRequesterAndEnds) {
     EXPECT_NE(errors.find("requester \"Spoolsteward\": Cannot access SPOOLDRAWER: "), std::string::npos) << errors;
     EXPECT_NE(errors.find("[Continue]"), std::string::npos) << errors;
     EXPECT_FALSE(std::filesystem::exists(root_ / "missing"));
+}
+
+// A file is no drawer: spool files and the index cannot live in it.
+TEST_F(Startup, SpoolDrawerNamingAFileGivesTheRequesterAndEnds) {
+    ProgramProcess program(root_ / "machine");
+    std::filesystem::path file = root_ / "queue";
+    std::ofstream(file) << "a file, not a drawer";
+    ASSERT_TRUE(program.Start({"SPOOLDRAWER=" + file.string()}));
+    ASSERT_TRUE(Within(20, [&] { return program.Ended(); })) << program.Errors();
+    int status = program.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 20);
+    std::string errors = program.Errors();
+    EXPECT_NE(errors.find("requester \"Spoolsteward\": Cannot access SPOOLDRAWER: object is not of required type"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(HostFileContents(file), "a file, not a drawer");
 }
 
 }  // namespace

@@ -108,28 +108,77 @@ TEST_F(IndexFile, KeywordsInAnyOrderAndCase) {
     EXPECT_EQ(FindJob("sw001b")->size, 7u);
 }
 
-TEST_F(IndexFile, LinesThatCannotBeReadBackAreSkipped) {
-    AddJob("sw000a\"b", 10);  // a double quote in the name
-    AddJob("sw001ok", 10);
-    ASSERT_TRUE(WriteIndex());
+// Names the spool server never makes, but another program may leave in
+// the drawer: each file stays one job through a save and a restart from
+// the index, and no half of a name becomes a job of its own.
+TEST_F(IndexFile, EveryNameIsReadBackAsItself) {
+    const std::vector<std::string> names = {"sw000say\"hi\"", "sw001two\nlines", "sw002star*n", "sw003stars**",
+                                            "sw004plain"};
+    for (const std::string& name : names) {
+        StoreHostFile(drawer_ / name, "data");
+        ASSERT_TRUE(IDOS->SetComment(name.c_str(), "RAWPRINTERDATA")) << name;
+    }
+    AdvanceClock(5, 0);
+    Restart();  // by scan, which saves
+    std::vector<std::string> scanned = Names();
+    std::set<std::string> expected(names.begin(), names.end());
+    expected.insert("<marker>");
+    ASSERT_EQ(std::set<std::string>(scanned.begin(), scanned.end()), expected);
+    EXPECT_NE(ReadHostFile(INDEX_FILE_NAME).find("\n\"sw000say*\"hi*\"\" SIZE 4 "), std::string::npos);
+    AdvanceClock(5, 0);
     Restart();
-    EXPECT_EQ(Names(), (std::vector<std::string>{"<marker>", "sw001ok"}));
+    EXPECT_EQ(Names(), scanned);
+    EXPECT_EQ(ActiveFlags(), std::vector<WORD>(names.size(), 0));  // from the index
 }
 
-// A line lacking one of the number keywords the writer always writes is
-// skipped, as is one without a name or with a name too long for a job.
-TEST_F(IndexFile, LinesLackingANumberKeywordAreSkipped) {
-    WriteIndexText(std::string(INDEX_HEADER) +
-                   "\"sw000nosize\" PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2 TICK 3\n"
-                   "\"sw001notick\" SIZE 5 PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2\n"
-                   "SIZE 5 PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2 TICK 3\n"
-                   "\"sw002" +
-                   std::string(40, 'n') +
-                   "\" SIZE 5 PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2 TICK 3\n"
-                   "\"sw003whole\" SIZE 5 PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2 TICK 3\n"
-                   "\"sw004extra\" SIZE 5 PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2 TICK 3 COPIES 4\n");
-    Restart();
-    EXPECT_EQ(Names(), (std::vector<std::string>{"<marker>", "sw003whole"}));
+// A line the writer would not write (one that does not parse, lacks a
+// number keyword, has no name or one too long for a job) may stand for a
+// spool file the index would then hide; the spool files are scanned
+// instead.
+TEST_F(IndexFile, ALineThatCannotBeReadMakesAScan) {
+    const std::string numbers = " SIZE 5 PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2 TICK 3\n";
+    for (const std::string& line : {
+             "\"sw000a\nb\"" + numbers,  // a name with a newline, unescaped
+             "\"sw000a\"b\"" + numbers,  // a name with a quote, unescaped
+             std::string("\"sw000a\" PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2 TICK 3\n"),
+             std::string("\"sw000a\" SIZE 5 PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2\n"),
+             numbers.substr(1),
+             "\"sw000" + std::string(40, 'n') + "\"" + numbers,
+             std::string("\"sw000a\" SIZE 5 PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2 TICK 3 COPIES 4\n"),
+         }) {
+        MakeSpoolFile("sw000a", 10);
+        MakeSpoolFile("sw001b", 10);
+        WriteIndexText(INDEX_HEADER + ("\"sw001b\"" + numbers) + line);
+        Restart();
+        std::vector<std::string> names = Names();
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+                  (std::set<std::string>{"<marker>", "sw000a", "sw001b"}))
+            << line;
+        EXPECT_EQ(ActiveFlags(), (std::vector<WORD>{1, 1})) << line;  // found by the scan
+    }
+}
+
+// A count the window could not set is read as the marker's, as by the
+// comment reader.
+TEST_F(IndexFile, APrintCountOutsideTheWindowsRangeIsTheMarkers) {
+    const struct {
+        const char* count;
+        UWORD printCount;
+    } cases[] = {{"-3", 7}, {"0", 7}, {"1", 1}, {"999", 999}, {"1000", 7}, {"65538", 7}};
+    std::string text = INDEX_HEADER;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        text +=
+            "\"sw00" + std::to_string(i) + "a\" SIZE 5 PRINTCOUNT " + cases[i].count + " UNIT 0 DAYS 1 MIN 2 TICK 3\n";
+    }
+    WriteIndexText(text);
+    NewJobList();
+    nextJobMarker->printCount = 7;
+    ReadIndex();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Job* job = FindJob(("sw00" + std::to_string(i) + "a").c_str());
+        ASSERT_NE(job, nullptr) << cases[i].count;
+        EXPECT_EQ(job->printCount, cases[i].printCount) << cases[i].count;
+    }
 }
 
 // An index that is not whole (no header, emptied, its last line cut) is

@@ -64,7 +64,7 @@ TEST_F(JobComment, ReadAgainstTheTemplate) {
         {"UNIT 1", false, 0, 0, false},
         {"", false, 0, 0, false},
         {"locked printcount=3 rawprinterdata unit=2", true, 2, 3, true},
-        {"RAWPRINTERDATA UNIT 65537 PRINTCOUNT 65538", true, 1, 2, false},
+        {"RAWPRINTERDATA UNIT 65537 PRINTCOUNT 2", true, 1, 2, false},
         {"RAWPRINTERDATA UNIT one", false, 0, 0, false},
         {"RAWPRINTERDATA COPIES 2", false, 0, 0, false},
         {"Made by a paint program", false, 0, 0, false},
@@ -76,6 +76,23 @@ TEST_F(JobComment, ReadAgainstTheTemplate) {
         EXPECT_EQ(read.unit, c.unit) << c.comment;
         EXPECT_EQ(read.printCount, c.printCount) << c.comment;
         EXPECT_EQ(read.locked, c.locked) << c.comment;
+    }
+}
+
+// A count the window could not set is bad input: the comment is read as
+// one without PRINTCOUNT, never as thousands of copies.
+TEST_F(JobComment, APrintCountOutsideTheWindowsRangeIsTheMarkers) {
+    nextJobMarker->printCount = 7;
+    const struct {
+        const char* count;
+        UWORD printCount;
+    } cases[] = {{"-3", 7}, {"0", 7}, {"1", 1}, {"999", 999}, {"1000", 7}, {"65538", 7}};
+    for (const auto& c : cases) {
+        std::string comment = std::string("RAWPRINTERDATA UNIT 1 PRINTCOUNT ") + c.count;
+        SpoolComment read{99, 99, TRUE};
+        ASSERT_TRUE(ReadJobComment(args_, comment.c_str(), &read)) << comment;
+        EXPECT_EQ(read.printCount, c.printCount) << comment;
+        EXPECT_EQ(read.unit, 1) << comment;
     }
 }
 
