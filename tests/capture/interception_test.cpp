@@ -1,11 +1,11 @@
 // The capture as the program starts it: which opens land on spool.device,
 // printer output through printer.device becoming jobs, and the system's
 // OpenDevice left as it was by a failed start and by the end.
-#include "capture/capture.h"
 #include "capture/interception.h"
 
 #include <cstddef>
 
+#include "capture/capture.h"
 #include "capture_fixture.h"
 #include "core/settings.h"
 #include "core/wedge_table.h"
