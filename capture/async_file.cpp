@@ -11,6 +11,7 @@ namespace {
 
 constexpr ULONG kDefaultBlockSize = 512;
 constexpr ULONG kBufferAlignment = 16;
+constexpr UQUAD kMaxAllocation = 0x7FFFFFFF;  // what AllocVec's ULONG and a LONG transfer can carry
 
 FileHandle* HandleOf(const AsyncFile* file) {
     return static_cast<FileHandle*>(BADDR(file->handle));
@@ -36,6 +37,15 @@ void Send(AsyncFile* file, UBYTE* buffer, ULONG length) {
     IDOS->SendPkt(&file->packet.sp_Pkt, HandleOf(file)->fh_Type, &file->port);
 }
 
+// Offers Retry for a failed transfer with DOS error `code`; FALSE
+// (Cancel) keeps the failure, whose code the file remembers.
+bool Retried(AsyncFile* file, LONG code) {
+    if (!IDOS->ErrorReport(code, REPORT_STREAM, static_cast<intptr_t>(file->handle), nullptr)) return true;
+    if (!file->error) file->error = code;
+    IDOS->SetIoErr(file->error);
+    return false;
+}
+
 void SetPortAction(AsyncFile* file, UBYTE action) {
     // The file system's reply reads the flags under the kernel lock.
     IExec->Forbid();
@@ -44,8 +54,11 @@ void SetPortAction(AsyncFile* file, UBYTE action) {
 }
 
 // Brings the packet home, offering Retry on a failure; the packet's first
-// result.
+// result, for a write the bytes it moved in all. A write cut short (the
+// volume filled up under it) goes on with the rest, so that the failure
+// that follows is offered for Retry too.
 LONG WaitPacket(AsyncFile* file) {
+    LONG moved = 0;
     while (file->pending) {
         // A packet already home is taken without arming the port.
         if (!IExec->GetMsg(&file->port)) {
@@ -56,12 +69,36 @@ LONG WaitPacket(AsyncFile* file) {
         }
         file->pending = 0;
         DosPacket* packet = &file->packet.sp_Pkt;
-        if (packet->dp_Res1 == -1 &&
-            !IDOS->ErrorReport(packet->dp_Res2, REPORT_STREAM, static_cast<intptr_t>(file->handle), nullptr)) {
-            Send(file, reinterpret_cast<UBYTE*>(packet->dp_Arg2), static_cast<ULONG>(packet->dp_Arg3));
+        auto* data = reinterpret_cast<UBYTE*>(packet->dp_Arg2);
+        auto length = static_cast<LONG>(packet->dp_Arg3);
+        LONG result = packet->dp_Res1;
+        if (file->writing && result > 0 && result < length) {
+            moved += result;
+            Send(file, data + result, static_cast<ULONG>(length - result));
+        } else if (result == -1 && Retried(file, packet->dp_Res2)) {
+            Send(file, data, static_cast<ULONG>(length));
+        } else if (result == -1) {
+            return -1;
+        } else {
+            return file->writing ? moved + result : result;
         }
     }
     return file->packet.sp_Pkt.dp_Res1;
+}
+
+// Writes `length` bytes at once, with the same Retry and continuation as
+// a packet; the bytes written.
+LONG WriteNow(AsyncFile* file, const UBYTE* data, LONG length) {
+    LONG written = 0;
+    while (written < length) {
+        LONG result = IDOS->Write(file->handle, data + written, length - written);
+        if (result > 0) {
+            written += result;
+        } else if (!Retried(file, result < 0 ? IDOS->IoErr() : ERROR_DISK_FULL)) {
+            break;
+        }
+    }
+    return written;
 }
 
 // Waits for a packet that is out; FALSE when it moved fewer bytes than it
@@ -77,13 +114,16 @@ bool PacketSucceeded(AsyncFile* file) {
 struct AsyncFile* AsyncOpen(CONST_STRPTR name, LONG mode, ULONG bufferSize) {
     BPTR handle = IDOS->Open(name, mode);
     if (!handle) return nullptr;
-    ULONG blockSize = BlockSize(handle);
-    ULONG size = (bufferSize + blockSize - 1) / blockSize * blockSize;
+    // In 64 bits: a buffer near 2^31 must not wrap into a small one.
+    UQUAD blockSize = BlockSize(handle);
+    UQUAD size = (UQUAD(bufferSize) + blockSize - 1) / blockSize * blockSize;
     if (size == 0) size = blockSize;
-    ULONG total = sizeof(AsyncFile) + kBufferAlignment + 2 * size;
-    auto* file = static_cast<AsyncFile*>(IExec->AllocVec(total, MEMF_PUBLIC));
+    UQUAD total = sizeof(AsyncFile) + kBufferAlignment + 2 * size;
+    auto* file =
+        total <= kMaxAllocation ? static_cast<AsyncFile*>(IExec->AllocVec(ULONG(total), MEMF_PUBLIC)) : nullptr;
     if (!file) {
         IDOS->Close(handle);
+        IDOS->SetIoErr(ERROR_NO_FREE_STORE);
         return nullptr;
     }
     std::memset(file, 0, sizeof(AsyncFile));
@@ -92,7 +132,7 @@ struct AsyncFile* AsyncOpen(CONST_STRPTR name, LONG mode, ULONG bufferSize) {
     file->buffer[0] = reinterpret_cast<UBYTE*>(first);
     file->buffer[1] = file->buffer[0] + size;
     file->handle = handle;
-    file->size = size;
+    file->size = ULONG(size);
     file->writing = mode != MODE_OLDFILE;
 
     DosPacket* packet = &file->packet.sp_Pkt;
@@ -134,17 +174,23 @@ LONG AsyncWrite(struct AsyncFile* file, CONST_APTR data, ULONG length) {
         return static_cast<LONG>(length);
     }
     if (!PacketSucceeded(file)) return 0;
-    return IDOS->Write(file->handle, data, static_cast<LONG>(length));
+    return WriteNow(file, static_cast<const UBYTE*>(data), static_cast<LONG>(length));
 }
 
 BOOL AsyncClose(struct AsyncFile* file) {
-    bool ok = PacketSucceeded(file);
+    bool ok = PacketSucceeded(file) && !file->error;  // after a kept failure the rest is lost
     if (ok && file->writing && file->fill > 0) {
-        ok = IDOS->Write(file->handle, file->buffer[file->current], static_cast<LONG>(file->fill)) ==
-             static_cast<LONG>(file->fill);
+        ok =
+            WriteNow(file, file->buffer[file->current], static_cast<LONG>(file->fill)) == static_cast<LONG>(file->fill);
     }
-    if (!IDOS->Close(file->handle)) ok = false;
+    if (!IDOS->Close(file->handle) && ok) {
+        ok = false;
+        file->error = IDOS->IoErr();
+    }
     bool writing = file->writing;
+    LONG error = file->error;
     IExec->FreeVec(file);
-    return writing ? ok : TRUE;
+    if (!writing) return TRUE;
+    if (!ok) IDOS->SetIoErr(error);
+    return ok;
 }

@@ -38,10 +38,11 @@ void TakeOpenerName(SpoolUnit* unit) {
 // A message port and the close request in one block of the shared pool.
 struct CloseBlock {
     MsgPort port;
-    IORequest request;
+    IOStdReq request;
 };
 
-// Hands the unit's job to the server to finish and waits until it has.
+// Hands the unit's job to the server to finish, waits until it has, and
+// passes the job's fate on to the client's request.
 void FinishJob(SpoolDevice* device, IORequest* request) {
     CloseBlock* block;
     while (!(block = static_cast<CloseBlock*>(AllocateMemory(sizeof(CloseBlock))))) IDOS->Delay(RETRY_TICKS);
@@ -51,13 +52,17 @@ void FinishJob(SpoolDevice* device, IORequest* request) {
     block->port.mp_SigTask = IExec->FindTask(nullptr);
     IExec->NewList(&block->port.mp_MsgList);
     block->request.io_Message.mn_ReplyPort = &block->port;
-    block->request.io_Message.mn_Length = sizeof(IORequest);
+    block->request.io_Message.mn_Length = sizeof(IOStdReq);
     block->request.io_Device = request->io_Device;
     block->request.io_Unit = request->io_Unit;
     block->request.io_Command = SPCMD_CLOSEUNIT;
     IExec->SetSignal(0, SIGF_SINGLE);
     IExec->PutMsg(&device->requestPort, &block->request.io_Message);
     IExec->WaitPort(&block->port);
+    request->io_Error = block->request.io_Error;
+    if (request->io_Message.mn_Length >= sizeof(IOStdReq)) {
+        reinterpret_cast<IOStdReq*>(request)->io_Actual = block->request.io_Actual;
+    }
     FreeMemory(block);
 }
 
@@ -125,6 +130,7 @@ LONG SpoolOpen(struct DeviceManagerInterface* self, struct IORequest* request, U
     unit->spoolFile = nullptr;
     unit->bytesSpooled = 0;
     unit->spoolFailed = 0;
+    unit->spoolError = 0;
     unit->openCount++;
     IExec->ReleaseSemaphore(&device->lock);
     return 0;
@@ -134,9 +140,7 @@ APTR SpoolClose(struct DeviceManagerInterface* self, struct IORequest* request) 
     SpoolDevice* device = DeviceOf(self);
     SpoolUnit* unit = UnitOf(request);
     IExec->ObtainSemaphore(&device->lock);
-    // The server sets spoolFile while the client waits for its first
-    // write, and clears it on SPM_ABORTSPOOL at any time.
-    if (__atomic_load_n(&unit->spoolFile, __ATOMIC_ACQUIRE)) FinishJob(device, request);
+    FinishJob(device, request);
     device->device.dd_Library.lib_OpenCnt--;
     request->io_Device = reinterpret_cast<Device*>(-1);
     request->io_Unit = reinterpret_cast<Unit*>(-1);

@@ -10,8 +10,8 @@
 #include "capture/interception.h"
 #include "capture/server_notices.h"
 #include "core/libraries.h"
-#include "core/spool_names.h"
 #include "core/settings.h"
+#include "core/spool_names.h"
 #include "platform/parallel.h"
 
 namespace {
@@ -77,6 +77,19 @@ bool FileHasGrown(SpoolUnit* unit) {
     return grown;
 }
 
+// Closes device and file once no request is out; the DOS cause of lost
+// data from the device's close result, or 0.
+LONG EndPrint(SpoolUnit* unit) {
+    IOStdReq* request = &unit->ioRequest.IOSer;
+    request->io_Error = 0;
+    request->io_Actual = 0;
+    IExec->CloseDevice(Io(unit));
+    AsyncClose(unit->printFile);
+    unit->printFile = nullptr;
+    unit->waitingForData = 0;
+    return request->io_Error != 0 ? static_cast<LONG>(request->io_Actual) : 0;
+}
+
 void Finish(SpoolDevice* device, SpoolUnit* unit) {
     if (SettingOn(OPT_AUTOFF)) {
         UBYTE formFeed = kFormFeed;
@@ -84,13 +97,15 @@ void Finish(SpoolDevice* device, SpoolUnit* unit) {
         request->io_Command = CMD_WRITE;
         request->io_Data = &formFeed;
         request->io_Length = 1;
-        IExec->DoIO(Io(unit));
+        if (IExec->DoIO(Io(unit)) != 0) {
+            FailPrint(device, unit, PRINT_FAILED);
+            return;
+        }
     }
-    IExec->CloseDevice(Io(unit));
-    AsyncClose(unit->printFile);
-    unit->printFile = nullptr;
-    unit->waitingForData = 0;
-    SendNotice(device, SPM_PRINTDONE, unit, unit->printName, 0);
+    LONG cause = EndPrint(unit);
+    // A device that lost data it had taken says so in its close result.
+    WORD flag = unit->ioRequest.IOSer.io_Error != 0 ? PRINT_FAILED : PRINT_DONE;
+    SendNotice(device, SPM_PRINTDONE, unit, {unit->printName, 0, flag, cause});
 }
 
 // TRUE when the unit prints `fileName`.
@@ -158,7 +173,11 @@ void HandleOutputReplies(struct SpoolDevice* device) {
     while (Message* message = IExec->GetMsg(&device->ioReplyPort)) IExec->AddTail(&standing, &message->mn_Node);
     while (Node* node = IExec->RemHead(&standing)) {
         auto* unit = reinterpret_cast<SpoolUnit*>(reinterpret_cast<UBYTE*>(node) - offsetof(SpoolUnit, ioRequest));
-        if (!unit->followingSpool) TrySendNotice(device, SPM_PROGRESS, unit, "", unit->bytesPrinted);
+        if (unit->ioRequest.IOSer.io_Error != 0) {
+            FailPrint(device, unit, PRINT_FAILED);
+            continue;
+        }
+        if (!unit->followingSpool) TrySendNotice(device, SPM_PROGRESS, unit, {"", unit->bytesPrinted, 0, 0});
         PrintStep(device, unit);
     }
 }
@@ -167,10 +186,14 @@ void HandleAbortPrint(struct SpoolUnit* unit, CONST_STRPTR fileName) {
     if (!IsPrinting(unit, fileName)) return;
     if (!IExec->CheckIO(Io(unit))) IExec->AbortIO(Io(unit));
     IExec->WaitIO(Io(unit));  // also takes a reply still standing in ioReplyPort
-    IExec->CloseDevice(Io(unit));
-    AsyncClose(unit->printFile);
-    unit->waitingForData = 0;
-    unit->printFile = nullptr;
+    EndPrint(unit);
+}
+
+void FailPrint(struct SpoolDevice* device, struct SpoolUnit* unit, WORD flag) {
+    if (!IExec->CheckIO(Io(unit))) IExec->AbortIO(Io(unit));
+    IExec->WaitIO(Io(unit));
+    LONG cause = EndPrint(unit);  // the device names the cause only in its close result
+    SendNotice(device, SPM_PRINTDONE, unit, {unit->printName, 0, flag, flag == PRINT_FAILED ? cause : 0});
 }
 
 void HandlePause(struct SpoolDevice* device, struct SpoolUnit* unit, CONST_STRPTR fileName, WORD pause) {
@@ -180,5 +203,9 @@ void HandlePause(struct SpoolDevice* device, struct SpoolUnit* unit, CONST_STRPT
     // A reply still standing in ioReplyPort must leave it before the
     // request goes out again; its progress shows with the next chunk's.
     IExec->WaitIO(Io(unit));
+    if (unit->ioRequest.IOSer.io_Error != 0) {
+        FailPrint(device, unit, PRINT_FAILED);
+        return;
+    }
     PrintStep(device, unit);
 }

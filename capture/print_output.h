@@ -15,7 +15,14 @@
 //   closed the file.
 // - finishing: at the end of the file (one that is no longer written and
 //   has not grown) or on a read error: AUTOFF's form feed, CloseDevice,
-//   SPM_PRINTDONE -> idle.
+//   SPM_PRINTDONE (PRINT_DONE, or PRINT_FAILED when the form feed or the
+//   device's close result says that data was lost) -> idle.
+// - failing (FailPrint): an output request came back with an error, or
+//   the spooling of the file that the print follows failed: the request
+//   out is aborted, device and file are closed, no form feed is sent, and
+//   SPM_PRINTDONE says PRINT_FAILED with the DOS cause of the device's
+//   close result, or
+//   PRINT_SPOOL_FAILED -> idle.
 // SPM_ABORTPRINT from any state but idle aborts the chunk out, closes
 // device and file, and sends neither form feed nor SPM_PRINTDONE -> idle.
 //
@@ -36,3 +43,7 @@ void HandlePause(struct SpoolDevice* device, struct SpoolUnit* unit, CONST_STRPT
 void HandleOutputReplies(struct SpoolDevice* device);
 // Sends the unit's next chunk, waits for data or finishes.
 void PrintStep(struct SpoolDevice* device, struct SpoolUnit* unit);
+// Ends the unit's print at once as failed: SPM_PRINTDONE with `flag`
+// (PRINT_FAILED, with the cause from the device's close result, or
+// PRINT_SPOOL_FAILED).
+void FailPrint(struct SpoolDevice* device, struct SpoolUnit* unit, WORD flag);

@@ -6,20 +6,22 @@
 #include "core/libraries.h"
 #include "core/messages.h"
 
-BOOL TrySendNotice(struct SpoolDevice* device, UWORD command, const struct SpoolUnit* unit, CONST_STRPTR fileName,
-                   ULONG count) {
+BOOL TrySendNotice(struct SpoolDevice* device, UWORD command, const struct SpoolUnit* unit,
+                   const struct NoticeFields& fields) {
     auto* notice = reinterpret_cast<SpoolMessage*>(CreateMessage(&device->controlPort, sizeof(SpoolMessage)));
     if (!notice) return FALSE;
     notice->command = command;
     notice->unit = unit->unitNumber;
-    notice->count = count;
+    notice->count = fields.count;
+    notice->flag = fields.flag;
+    notice->error = fields.error;
     if (command == SPM_NEWFILE) IDOS->DateStamp(&notice->date);
-    std::strncpy(notice->fileName, fileName, SPOOL_NAME_SIZE - 1);
+    std::strncpy(notice->fileName, fields.fileName, SPOOL_NAME_SIZE - 1);
     IExec->PutMsg(device->notifyPort, &notice->message);
     return TRUE;
 }
 
-void SendNotice(struct SpoolDevice* device, UWORD command, const struct SpoolUnit* unit, CONST_STRPTR fileName,
-                ULONG count) {
-    while (!TrySendNotice(device, command, unit, fileName, count)) IDOS->Delay(RETRY_TICKS);
+void SendNotice(struct SpoolDevice* device, UWORD command, const struct SpoolUnit* unit,
+                const struct NoticeFields& fields) {
+    while (!TrySendNotice(device, command, unit, fields)) IDOS->Delay(RETRY_TICKS);
 }

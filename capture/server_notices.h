@@ -5,11 +5,19 @@
 
 #include "capture/spool_device.h"
 
-// Sends `command` about `unit` with `fileName` and `count`; SPM_NEWFILE
-// also carries the current date. Waits for memory as long as it takes: a
-// notice must not be lost.
-void SendNotice(struct SpoolDevice* device, UWORD command, const struct SpoolUnit* unit, CONST_STRPTR fileName,
-                ULONG count);
+// What a notice says besides its command and unit.
+struct NoticeFields {
+    CONST_STRPTR fileName;
+    ULONG count;
+    WORD flag;
+    LONG error;
+};
+
+// Sends `command` about `unit` with `fields`; SPM_NEWFILE also carries the
+// current date. Waits for memory as long as it takes: a notice must not be
+// lost.
+void SendNotice(struct SpoolDevice* device, UWORD command, const struct SpoolUnit* unit,
+                const struct NoticeFields& fields);
 // The same, once: FALSE (nothing sent) when no memory was free.
-BOOL TrySendNotice(struct SpoolDevice* device, UWORD command, const struct SpoolUnit* unit, CONST_STRPTR fileName,
-                   ULONG count);
+BOOL TrySendNotice(struct SpoolDevice* device, UWORD command, const struct SpoolUnit* unit,
+                   const struct NoticeFields& fields);

@@ -10,6 +10,7 @@
 #include "core/libraries.h"
 #include "core/memory_pool.h"
 #include "core/messages.h"
+#include "core/settings.h"
 #include "core/version.h"
 
 namespace {
@@ -51,7 +52,7 @@ void InitPort(MsgPort* port, Process* server, UBYTE sigBit) {
 }  // namespace
 
 struct SpoolDevice* CreateSpoolDevice(struct MsgPort* notifyPort, ULONG bufferSize, LONG priority, ULONG unitCount) {
-    if (unitCount < 1 || unitCount > MAX_SPOOL_UNITS) return nullptr;
+    if (unitCount < 1 || unitCount > MAX_SPOOL_UNITS || bufferSize > MAX_BUFFER_SIZE) return nullptr;
     const TagItem mainTags[] = {{MIT_Name, reinterpret_cast<uintptr_t>("main")},
                                 {MIT_VectorTable, reinterpret_cast<uintptr_t>(mainVectors)},
                                 {MIT_Version, 1},

@@ -8,11 +8,17 @@
 // - open: openCount 1, no spoolFile, jobName the opener's program name.
 //   BeginIO queues each CMD_WRITE to the server; the server's first write
 //   handling creates the spool file (writing) or fails the job.
-// - writing: spoolFile set by the server. Close (client task, under
-//   `lock`) sends SPCMD_CLOSEUNIT and waits until the server has closed
-//   the file and sent SPM_FILEDONE; then the unit is closed again.
-// Close of a unit that never got a file sends nothing. The print-side
-// fields run their own cycle in the server, independent of this one.
+// - writing: spoolFile set by the server.
+// Close (client task, under `lock`) sends SPCMD_CLOSEUNIT and waits until
+// the server has closed the file, if any, and sent SPM_FILEDONE; then the
+// unit is closed again. Only the server knows whether the job failed, so
+// every close asks it.
+// The close result: after CloseDevice the client's request carries the
+// fate of the open period's data, as port devices leave it: io_Error 0
+// when the job was stored whole, else IOERR_ABORTED, and (in an IOStdReq
+// or larger) io_Actual the DOS error code of the cause or 0.
+// The print-side fields run their own cycle in the server, independent of
+// this one.
 #pragma once
 
 #include "capture/spool_message.h"
@@ -40,6 +46,7 @@ struct SpoolUnit {
     struct AsyncFile* spoolFile;
     ULONG bytesSpooled;
     WORD spoolFailed;
+    LONG spoolError;  // the DOS error code that failed the job, or 0
     char jobName[SPOOL_NAME_SIZE];
     UWORD openCount;
     UWORD unitNumber;
@@ -61,7 +68,8 @@ struct SpoolDevice {
 };
 
 // Builds the device with `unitCount` units (1..MAX_SPOOL_UNITS), starts
-// its server at `priority` and adds it to the system; NULL on failure.
+// its server at `priority` and adds it to the system; NULL on failure,
+// and for a `bufferSize` above MAX_BUFFER_SIZE (core/settings.h).
 struct SpoolDevice* CreateSpoolDevice(struct MsgPort* notifyPort, ULONG bufferSize, LONG priority, ULONG unitCount);
 
 // Removes the device, ends its server and frees it. No unit may be open.

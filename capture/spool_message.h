@@ -12,9 +12,12 @@
 // |                 |                    |               | fileName; the reply's flag 0 ok, 1 no |
 // | SPM_ABORTPRINT  | main -> server     | no            | unit, fileName                       |
 // | SPM_PAUSE       | main -> server     | no            | unit, fileName, flag (1 pause)       |
-// | SPM_PRINTDONE   | server -> main     | no            | unit, fileName                       |
+// | SPM_PRINTDONE   | server -> main     | no            | unit, fileName, flag (PRINT_...),    |
+// |                 |                    |               | error (with PRINT_FAILED the DOS     |
+// |                 |                    |               | cause, 0 when the device names none) |
 // | SPM_NEWFILE     | server -> main     | no            | unit, date, fileName                 |
-// | SPM_FILEDONE    | server -> main     | no            | unit, count (0: failed), fileName    |
+// | SPM_FILEDONE    | server -> main     | no            | unit, count (0: failed), fileName,   |
+// |                 |                    |               | error (the DOS cause of a failure)   |
 // | SPM_PROGRESS    | server -> main     | no            | unit, count                          |
 // | SPM_ABORTSPOOL  | main -> server     | no            | unit, fileName                       |
 // | SPM_QUIT        | main -> server     | yes           | -                                    |
@@ -23,10 +26,14 @@
 // notifyPort as reply port; the server's notices go to notifyPort with
 // controlPort as reply port.
 //
-// The close request: spool.device's Close, in the client's task, sends a
-// plain IORequest with io_Command SPCMD_CLOSEUNIT and io_Unit the unit to
-// requestPort when the unit has a spool file open, and waits on a private
-// port until the server has finished the job and replied. Close frees it.
+// The close request: spool.device's Close, in the client's task, sends an
+// IOStdReq with io_Command SPCMD_CLOSEUNIT and io_Unit the unit to
+// requestPort, and waits on a private port until the server has finished
+// the job and replied. The reply carries the job's fate: io_Error 0 when
+// the job was stored whole (or nothing was written), else IOERR_ABORTED
+// with io_Actual the DOS error code of the cause, or 0 when there is none
+// (the job was removed, or its client aborted a write). Close passes both
+// on to its client's request and frees the close request.
 #pragma once
 
 #include "core/spool_names.h"
@@ -46,6 +53,11 @@ enum SpoolCommand {
 
 #define SPCMD_CLOSEUNIT 0xDEAD  // a command no client uses
 
+// SPM_PRINTDONE's flag: how the print ended.
+#define PRINT_DONE 0          // every byte reached the device
+#define PRINT_FAILED 1        // the output device failed a request; what it got is incomplete
+#define PRINT_SPOOL_FAILED 2  // stopped: the job's own spooling failed; its SPM_FILEDONE (count 0) follows
+
 struct SpoolMessage {
     struct Message message;
     UWORD command;
@@ -56,4 +68,5 @@ struct SpoolMessage {
     CONST_STRPTR deviceName;
     LONG deviceUnit;
     char fileName[SPOOL_NAME_SIZE];
+    LONG error;  // SPM_FILEDONE, SPM_PRINTDONE: the DOS error code of a failure, or 0
 };

@@ -18,7 +18,7 @@ void ServeRequests(SpoolDevice* device) {
         if (request->io_Command == CMD_WRITE) {
             HandleWrite(device, unit, request);
         } else {
-            HandleClose(device, unit);
+            HandleClose(device, unit, request);
         }
         IExec->ReplyMsg(&request->io_Message);
     }

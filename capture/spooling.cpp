@@ -17,9 +17,14 @@ namespace {
 constexpr ULONG kNulTerminated = 0xFFFFFFFF;  // io_Length -1
 constexpr LONG kMaxSpoolNumber = 10000;       // names up to 31 characters
 
-// Close reads spoolFile in the client's task.
-void SetSpoolFile(SpoolUnit* unit, AsyncFile* file) {
-    __atomic_store_n(&unit->spoolFile, file, __ATOMIC_RELEASE);
+// The job fails with the DOS error `code` (0: none known); a print that
+// follows its file stops at once, so that nothing of a job that will not
+// be kept goes on to the printer.
+void FailSpool(SpoolDevice* device, SpoolUnit* unit, LONG code) {
+    unit->spoolFailed = 1;
+    if (!unit->spoolError) unit->spoolError = code;
+    if (unit->followingSpool && unit->printFile) FailPrint(device, unit, PRINT_SPOOL_FAILED);
+    unit->followingSpool = 0;
 }
 
 // A job-name command at the start of the first write names the job; it
@@ -62,11 +67,11 @@ bool StartSpoolFile(SpoolDevice* device, SpoolUnit* unit) {
     char name[SPOOL_NAME_SIZE];
     AsyncFile* file = FindFreeName(unit->jobName, name) ? AsyncOpen(name, MODE_NEWFILE, device->bufferSize) : nullptr;
     if (!file) {
-        unit->spoolFailed = 1;
+        FailSpool(device, unit, IDOS->IoErr());
         return false;
     }
-    SetSpoolFile(unit, file);
-    SendNotice(device, SPM_NEWFILE, unit, name, 0);
+    unit->spoolFile = file;
+    SendNotice(device, SPM_NEWFILE, unit, {name, 0, 0, 0});
     std::strcpy(unit->jobName, name);
     return true;
 }
@@ -75,7 +80,7 @@ bool StartSpoolFile(SpoolDevice* device, SpoolUnit* unit) {
 
 void HandleWrite(struct SpoolDevice* device, struct SpoolUnit* unit, struct IOStdReq* request) {
     if (request->io_Error == IOERR_ABORTED) {  // aborted before the server took it
-        unit->spoolFailed = 1;
+        FailSpool(device, unit, 0);
         request->io_Actual = 0;
         return;
     }
@@ -108,7 +113,7 @@ void HandleWrite(struct SpoolDevice* device, struct SpoolUnit* unit, struct IOSt
         written = result > 0 ? static_cast<ULONG>(result) : 0;
         if (written != length) {
             request->io_Error = IOERR_ABORTED;
-            unit->spoolFailed = 1;
+            FailSpool(device, unit, IDOS->IoErr());
         }
     }
     unit->bytesSpooled += written;
@@ -116,13 +121,17 @@ void HandleWrite(struct SpoolDevice* device, struct SpoolUnit* unit, struct IOSt
     if (unit->waitingForData) PrintStep(device, unit);
 }
 
-void HandleClose(struct SpoolDevice* device, struct SpoolUnit* unit) {
-    if (!unit->spoolFile) return;
-    BOOL ok = AsyncClose(unit->spoolFile);
-    unit->followingSpool = 0;
-    SetSpoolFile(unit, nullptr);
-    SendNotice(device, SPM_FILEDONE, unit, unit->jobName, ok && !unit->spoolFailed ? unit->bytesSpooled : 0);
-    if (unit->waitingForData) PrintStep(device, unit);  // a print following the file ends now
+void HandleClose(struct SpoolDevice* device, struct SpoolUnit* unit, struct IOStdReq* request) {
+    if (unit->spoolFile) {
+        if (!AsyncClose(unit->spoolFile) && !unit->spoolFailed) FailSpool(device, unit, IDOS->IoErr());
+        unit->followingSpool = 0;
+        unit->spoolFile = nullptr;
+        ULONG count = unit->spoolFailed ? 0 : unit->bytesSpooled;
+        SendNotice(device, SPM_FILEDONE, unit, {unit->jobName, count, 0, unit->spoolError});
+        if (unit->waitingForData) PrintStep(device, unit);  // a print following the file ends now
+    }
+    request->io_Error = unit->spoolFailed ? IOERR_ABORTED : 0;
+    request->io_Actual = unit->spoolFailed ? static_cast<ULONG>(unit->spoolError) : 0;
 }
 
 void AbortSpool(struct SpoolDevice* device, struct SpoolUnit* unit, CONST_STRPTR fileName) {
@@ -130,6 +139,6 @@ void AbortSpool(struct SpoolDevice* device, struct SpoolUnit* unit, CONST_STRPTR
     AsyncClose(unit->spoolFile);
     unit->followingSpool = 0;
     unit->spoolFailed = 1;
-    SetSpoolFile(unit, nullptr);
+    unit->spoolFile = nullptr;
     if (unit->waitingForData) PrintStep(device, unit);
 }

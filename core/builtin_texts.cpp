@@ -86,4 +86,7 @@ const CONST_STRPTR builtinTexts[MSG_LAST + 1] = {
     " \0Locked",                                                // 81
     "Copying '%s' ... %ld%%",                                   // 82
     " \0PrinterPrefs ...",                                      // 83
+    "Spooling '%s' failed",                                     // 84
+    "Printing '%s' failed at %s",                               // 85
+    "the device did not take all of the data",                  // 86
 };

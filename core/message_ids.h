@@ -80,5 +80,8 @@ enum MessageId {
     MSG_ITEM_LOCKED = 81,
     MSG_COPYING = 82,
     MSG_ITEM_PRINTER_PREFS = 83,
-    MSG_LAST = 83,
+    MSG_SPOOL_FAILED = 84,
+    MSG_PRINT_FAILED = 85,
+    MSG_DATA_NOT_TAKEN = 86,
+    MSG_LAST = 86,
 };

@@ -62,6 +62,9 @@ extern intptr_t settings[OPT_COUNT];
 
 #define NO_ICON_POSITION ((LONG)0x80000000)
 #define MIN_BUFFER_SIZE 4096
+// Each open spool or print file holds two buffers; a larger BUFFERSIZE
+// would not be allocated, so the capture refuses to start with it.
+#define MAX_BUFFER_SIZE (64 * 1024 * 1024)
 
 // The number options the program keeps in variables of its own; their
 // slots point at them until the reader gives a number of the user's.

@@ -4,8 +4,11 @@
 #include <cstring>
 
 #include "capture/capture.h"
+#include "core/catalog.h"
+#include "core/format_text.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
+#include "core/message_ids.h"
 #include "core/settings.h"
 #include "core/timer_service.h"
 #include "jobs/index_file.h"
@@ -16,6 +19,8 @@
 #include "ui/app_icon.h"
 #include "ui/job_list.h"
 #include "ui/requesters.h"
+
+#define SPOOL_FAILURE_TEXT_SIZE 64  // the text and a 26-character name
 
 namespace {
 
@@ -40,11 +45,22 @@ void NewFile(const SpoolMessage* notice) {
     UpdateAppIcon();
 }
 
+// "Spooling 'NAME' failed: " and the DOS text of the cause; nothing when
+// the job failed without one (it was removed, or its client gave up).
+void TellSpoolFailure(const Job* job, LONG error) {
+    if (error == 0) return;
+    char text[SPOOL_FAILURE_TEXT_SIZE];
+    FormatText(text, GetString(MSG_SPOOL_FAILED), ShownJobName(job->fileName));
+    IDOS->SetIoErr(error);
+    ShowError(text);
+}
+
 void FileDone(const SpoolMessage* notice) {
     BusyOn(TRUE);
     if (Job* job = FindJob(notice->fileName)) {
         job->size = notice->count;
         if (notice->count == 0) {  // nothing usable was spooled
+            TellSpoolFailure(job, notice->error);
             job->locked = 0;
             selectedJob = job;
             RemoveJob(job);
@@ -69,7 +85,11 @@ void HandleNotice(struct Message* message) {
             PrintRequestAnswered(notice->flag);
             break;
         case SPM_PRINTDONE:
-            JobPrinted(notice->fileName);
+            if (notice->flag == PRINT_DONE) {
+                JobPrinted(notice->fileName);
+            } else {
+                PrintFailed(notice->fileName, notice->flag, notice->error);
+            }
             break;
         case SPM_NEWFILE:
             NewFile(notice);

@@ -4,6 +4,8 @@
 #include "printing/print_engine.h"
 
 #include "capture/capture.h"
+#include "core/catalog.h"
+#include "core/format_text.h"
 #include "core/libraries.h"
 #include "core/message_ids.h"
 #include "core/settings.h"
@@ -14,6 +16,8 @@
 #include "ui/app_icon.h"
 #include "ui/job_list.h"
 #include "ui/requesters.h"
+
+#define FAILURE_TEXT_SIZE 120  // a 26-character name, a device name and the text
 
 struct Job* currentJob = nullptr;
 WORD printing = 0;
@@ -26,9 +30,12 @@ namespace {
 
 constexpr ULONG kRetrySeconds = 3;
 
+bool failureTold = false;  // the user has heard why the current job failed
+
 void Choose(Job* job) {
     currentJob = job;
     notReadyTime = 0;
+    failureTold = false;
     if (printDelay == 0 || job->size != 0) {
         SendPrintRequest();
     } else {
@@ -39,6 +46,35 @@ void Choose(Job* job) {
         delaying = 1;
     }
     UpdateStatus();
+}
+
+// The printer did not take the current job: retried every 3 seconds,
+// until TIMEOUT ends the retries with the marker at the head.
+void AwaitPrinter() {
+    const LONG* timeout = SettingNumber(OPT_TIMEOUT);
+    if (timeout && *timeout != 0 && notReadyTime >= *timeout) {
+        ShowMessageId(MSG_PRINTER_NOT_READY);
+        MoveMarkerToHead();
+        currentJob = nullptr;
+        RefreshJobList(TRUE);
+        DropAppIcon();
+    } else {
+        StartTimer(TIMER_DELAY, kRetrySeconds);
+        notReadyTime += kRetrySeconds;
+    }
+}
+
+// "Printing 'NAME' failed at DEVICE: " and the DOS text of the cause, or
+// the plain text of lost data when the device names none.
+void TellPrintFailure(const Job* job, LONG error) {
+    char text[FAILURE_TEXT_SIZE];
+    FormatText(text, GetString(MSG_PRINT_FAILED), ShownJobName(job->fileName), wedgeTable[job->unit].outputName);
+    if (error != 0) {
+        IDOS->SetIoErr(error);
+        ShowError(text);
+    } else {
+        ShowMessage("%s: %s", text, GetString(MSG_DATA_NOT_TAKEN));
+    }
 }
 
 }  // namespace
@@ -107,19 +143,21 @@ void PrintRequestAnswered(WORD flag) {
         printing = 1;
         progressBytes = 0;
     } else {
-        const LONG* timeout = SettingNumber(OPT_TIMEOUT);
-        if (timeout && *timeout != 0 && notReadyTime >= *timeout) {
-            ShowMessageId(MSG_PRINTER_NOT_READY);
-            MoveMarkerToHead();
-            currentJob = nullptr;
-            RefreshJobList(TRUE);
-            DropAppIcon();
-        } else {
-            StartTimer(TIMER_DELAY, kRetrySeconds);
-            notReadyTime += kRetrySeconds;
-        }
+        AwaitPrinter();
     }
     delaying = 0;
+    UpdateStatus();
+}
+
+void PrintFailed(CONST_STRPTR fileName, WORD flag, LONG error) {
+    Job* job = FindJob(fileName);
+    if (!job || job != currentJob) return;
+    printing = 0;
+    if (flag == PRINT_FAILED) {
+        if (!failureTold) TellPrintFailure(job, error);
+        failureTold = true;
+        AwaitPrinter();
+    }
     UpdateStatus();
 }
 

@@ -19,6 +19,12 @@
 //   the head of the queue.
 // - printing -> (SPM_PRINTDONE) the next copy (idle, then the same job
 //   again), or the job removed or, locked, held -> idle.
+// - printing -> (SPM_PRINTDONE, failed at the device) waiting for the
+//   printer: no copy is counted, the user is told why once per job, and
+//   the job is retried from its start as for a printer that is not ready.
+// - printing -> (SPM_PRINTDONE, its spooling failed) waiting for the
+//   printer without a retry: the job's SPM_FILEDONE with count 0, which
+//   the server sends next, removes it.
 // - any state -> (RemoveJob, HoldCurrentJob, pausing a job that does not
 //   print) idle, through DropCurrentJob. Pausing a printing job keeps it
 //   printing, suspended at the server.
@@ -56,5 +62,8 @@ void UpdateStatus();
 void DelayTimerExpired();
 // The reply of a print request.
 void PrintRequestAnswered(WORD flag);
-// SPM_PRINTDONE of `fileName`.
+// SPM_PRINTDONE of `fileName`, printed whole.
 void JobPrinted(CONST_STRPTR fileName);
+// SPM_PRINTDONE of `fileName` that ended early: `flag` PRINT_FAILED with
+// the DOS cause `error` (0: none named), or PRINT_SPOOL_FAILED.
+void PrintFailed(CONST_STRPTR fileName, WORD flag, LONG error);

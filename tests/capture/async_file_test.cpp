@@ -11,6 +11,7 @@
 
 #include "capture_fixture.h"
 #include "intuition/easy_request.h"
+#include "support/requester_answers.h"
 
 namespace {
 
@@ -155,7 +156,59 @@ TEST_F(AsyncFileTest, FailedTransferIsReported) {
     file = AsyncOpen("/dev/full", MODE_NEWFILE, 4096);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(AsyncWrite(file, "tail", 4), 4);
-    EXPECT_FALSE(AsyncClose(file));  // the last buffer's Write fails
+    RequesterAnswers answers({0});          // Cancel
+    EXPECT_FALSE(AsyncClose(file));         // the last buffer's Write fails
+    EXPECT_EQ(answers.Texts().size(), 1u);  // and was offered for Retry
+}
+
+}  // namespace
+
+namespace {
+
+// A small job lives only in the buffer until AsyncClose; a disk that
+// refuses it then (at once, or after part of it) offers Retry/Cancel as a
+// failed packet does. Retry after space was freed stores the whole job.
+struct CloseFailureCase {
+    ULONG bytesThatFit;
+    LONG answer;  // 1 Retry, 0 Cancel
+    bool stored;
+};
+
+class CloseFailureCases : public AsyncFileTest, public ::testing::WithParamInterface<CloseFailureCase> {};
+
+TEST_P(CloseFailureCases, LastBuffer) {
+    const std::string job = Pattern(1000, 5);
+    AsyncFile* file = AsyncOpen("small", MODE_NEWFILE, 4096);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(AsyncWrite(file, job.data(), 1000), 1000);
+    FailFileWrites(ERROR_DISK_FULL, GetParam().bytesThatFit);
+    RequesterAnswers answers({GetParam().answer}, [](size_t) { FailFileWrites(0, 0); });  // space freed
+    BOOL closed = AsyncClose(file);
+    LONG error = IDOS->IoErr();
+    FailFileWrites(0, 0);
+    ASSERT_EQ(answers.Texts(), std::vector<std::string>{"small: disk is full"});
+    EXPECT_EQ(closed, GetParam().stored);
+    if (GetParam().stored) {
+        EXPECT_EQ(Spooled("small"), job);
+    } else {
+        EXPECT_EQ(error, ERROR_DISK_FULL);
+        EXPECT_EQ(Spooled("small"), job.substr(0, GetParam().bytesThatFit));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CloseFailureCases,
+                         ::testing::Values(CloseFailureCase{0, 1, true}, CloseFailureCase{300, 1, true},
+                                           CloseFailureCase{0, 0, false}, CloseFailureCase{300, 0, false}));
+
+// Buffers near 2^31 would wrap to a small allocation in 32 bits.
+TEST_F(AsyncFileTest, BuffersThatCannotBeAllocatedFailTheOpen) {
+    for (ULONG size : {2147479553u, 2147483647u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(AsyncOpen("huge", MODE_NEWFILE, size), nullptr) << size;
+        EXPECT_EQ(IDOS->IoErr(), ERROR_NO_FREE_STORE);
+    }
+    AsyncFile* file = AsyncOpen("huge", MODE_NEWFILE, 4096);  // the failed opens let go of it
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(AsyncClose(file));
 }
 
 }  // namespace

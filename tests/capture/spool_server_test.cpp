@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "capture_fixture.h"
+#include "support/requester_answers.h"
 
 namespace {
 
@@ -169,6 +170,58 @@ TEST_F(SpoolServerTest, FileThatCannotBeMadeFailsEveryWrite) {
     Close(request);
     EXPECT_TRUE(TakeNotices().empty());
     EXPECT_TRUE(DrawerFiles().empty());
+}
+
+// A job that the disk refuses at its close (Cancel on the requester) is
+// not stored: SPM_FILEDONE says 0 with the cause, and so does the close
+// result the client finds in its request. Retry stores it whole.
+struct CloseResultCase {
+    LONG answer;  // 1 Retry, 0 Cancel
+    ULONG count;
+    BYTE closeError;
+    ULONG closeCause;
+};
+
+class CloseResultCases : public SpoolServerTest, public ::testing::WithParamInterface<CloseResultCase> {};
+
+TEST_P(CloseResultCases, DiskFullAtClose) {
+    IOStdReq* request = OpenUnit(0);
+    ASSERT_NE(request, nullptr);
+    ASSERT_EQ(Write(request, "a small job"), 0);
+    FailFileWrites(ERROR_DISK_FULL, 0);
+    {
+        RequesterAnswers answers({GetParam().answer}, [](size_t) { FailFileWrites(0, 0); });
+        IExec->CloseDevice(reinterpret_cast<IORequest*>(request));
+        EXPECT_EQ(answers.Texts(), std::vector<std::string>{"sw000test: disk is full"});
+    }
+    FailFileWrites(0, 0);
+    EXPECT_EQ(request->io_Error, GetParam().closeError);
+    EXPECT_EQ(request->io_Actual, GetParam().closeCause);
+    Free(request);
+    std::vector<SpoolMessage> notices = TakeNotices();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[1].command, SPM_FILEDONE);
+    EXPECT_EQ(notices[1].count, GetParam().count);
+    EXPECT_EQ(notices[1].error, GetParam().closeCause == 0 ? 0 : ERROR_DISK_FULL);
+    if (GetParam().count) {
+        EXPECT_EQ(Spooled("sw000test"), "a small job");
+    }
+
+    Job(0, {"next"});  // the unit works on; the failed job's file is the main program's to remove
+    EXPECT_EQ(Spooled("sw001test"), "next");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CloseResultCases,
+                         ::testing::Values(CloseResultCase{1, 11, 0, 0},
+                                           CloseResultCase{0, 0, IOERR_ABORTED, ERROR_DISK_FULL}));
+
+TEST_F(SpoolServerTest, StoredJobClosesWithoutError) {
+    IOStdReq* request = OpenUnit(0);
+    ASSERT_NE(request, nullptr);
+    request->io_Error = 99;
+    IExec->CloseDevice(reinterpret_cast<IORequest*>(request));  // nothing written
+    EXPECT_EQ(request->io_Error, 0);
+    Free(request);
 }
 
 }  // namespace

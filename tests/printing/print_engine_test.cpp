@@ -21,6 +21,7 @@
 #include "printing/handle_notices.h"
 #include "printing/handle_timers.h"
 #include "program/program.h"
+#include "support/file_size_limit.h"
 #include "support/job_store_fixture.h"
 #include "support/spool_client.h"
 
@@ -33,6 +34,7 @@ protected:
     void SetUp() override {
         hostConf_ =
             "[parallel.device]\nunit0 = simulated:Output/par0\nunit1 = simulated:Output/par1\n"
+            "unit2 = file:Output/file2\n"
             "[fastpar.device]\nunit0 = simulated:Output/fast0\n";
         JobStoreTest::SetUp();
         settings[OPT_PATCH] = 0;
@@ -409,6 +411,92 @@ TEST_F(PrintEngineTest, AutoFormFeedFlippedDuringAPrintShowsAtItsEnd) {
         flipper.join();
         EXPECT_EQ(Output("par0"), on ? "xxxxx\f" : "xxxxx\fxxxxx");
     }
+}
+
+std::string Pattern(size_t size) {
+    std::string data(size, '\0');
+    for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>('a' + i % 26);
+    return data;
+}
+
+// A disk that refuses a small job at its close: the user may retry, and
+// after Cancel the job leaves the queue with the reason, shown once.
+TEST_F(PrintEngineTest, ASpoolTheDiskRefusesLeavesTheQueueSayingWhy) {
+    RequesterWatch watch;       // Cancel
+    nextJobMarker->active = 0;  // new jobs wait, so only the spooling runs
+    MakeSpoolFile("sw000other", 10);
+    Job* other = AddJob("sw000other", 10);
+    other->active = 0;
+    FailFileWrites(ERROR_DISK_FULL, 0);
+    Spool(0, "@{SWCMD:NAMEJOB/Letter}" + std::string(1, '\0') + "small");
+    FailFileWrites(0, 0);
+    ASSERT_TRUE(Pump([&] { return !FindJob("sw000Letter") && watch.Texts().size() == 2; }));
+    EXPECT_EQ(watch.Texts(),
+              (std::vector<std::string>{"sw000Letter: disk is full", "Spooling 'Letter' failed: disk is full"}));
+    EXPECT_EQ(SpoolFiles(), std::vector<std::string>{"sw000other"});
+    EXPECT_EQ(FindJob("sw000other"), other);
+
+    nextJobMarker->active = 1;
+    Spool(0, "fine");
+    ASSERT_TRUE(Pump([&] { return Idle() && SpoolFiles().size() == 1; }));
+    EXPECT_EQ(Output("par0"), "fine");
+    EXPECT_EQ(watch.Texts().size(), 2u);
+}
+
+// A sink that fails in the middle of a job: the job is not printed, stays
+// at its copy, is retried from its start, and the user hears why once.
+TEST_F(PrintEngineTest, AFailingSinkKeepsTheJobAndTheRetryPrintsItWhole) {
+    RequesterWatch watch;
+    settings[OPT_AUTOFF] = 1;
+    wedgeTable[1].outputUnit = 2;  // the file sink
+    const std::string data = Pattern(20000);
+    MakeFile("sw000big", data, "RAWPRINTERDATA UNIT 1 PRINTCOUNT 1");
+    Job* big = AddJob("sw000big", 20000, 1, 1);
+    MakeSpoolFile("sw000other", 10, "RAWPRINTERDATA UNIT 1 PRINTCOUNT 1");
+    AddJob("sw000other", 10, 1, 1);
+    {
+        FileSizeLimit limit(8192);
+        ASSERT_TRUE(limit.Set());
+        StartNextJob();
+        ASSERT_TRUE(Pump([&] { return notReadyTime == 3; }));
+        EXPECT_EQ(currentJob, big);
+        EXPECT_EQ(printing, 0);
+        EXPECT_EQ(big->copyNumber, 1);
+        EXPECT_STREQ(statusText, "Printer not ready !?");
+        AdvanceClock(3, 0);
+        ASSERT_TRUE(Pump([&] { return notReadyTime == 6; }));  // failed again
+    }
+    AdvanceClock(3, 0);
+    ASSERT_TRUE(Pump([&] { return Idle() && SpoolFiles().empty(); }));
+    EXPECT_EQ(Output("file2"), data.substr(0, 8192) + data + "\f" + std::string(10, 'x') + "\f");
+    char expected[120];
+    IDOS->Fault(ERROR_OBJECT_TOO_LARGE, "Printing 'big' failed at parallel.device", expected, sizeof expected);
+    EXPECT_EQ(watch.Texts(), std::vector<std::string>{expected});
+}
+
+// The spool drawer fills while the job prints as it spools: its print
+// stops at once, nothing more of it reaches the printer, and the next job
+// prints on its own.
+TEST_F(PrintEngineTest, ASpoolThatFailsStopsItsOwnPrint) {
+    RequesterWatch watch;
+    const std::string first = Pattern(10000);
+    IOStdReq* client = Spool(0, "@{SWCMD:NAMEJOB/Job}" + std::string(1, '\0') + first, false);
+    ASSERT_TRUE(Pump([&] { return printing != 0; }));
+    FailFileWrites(ERROR_DISK_FULL, 0);
+    Write(client, std::string(10000, '#'), IOERR_ABORTED);
+    FailFileWrites(0, 0);
+    ASSERT_TRUE(Pump([&] { return currentJob && !printing; }));
+    CloseClient(client);
+    ASSERT_TRUE(Pump([&] { return Idle() && !FindJob("sw000Job"); }));
+    Spool(0, "next");
+    ASSERT_TRUE(Pump([&] { return Idle() && SpoolFiles().empty(); }));
+    std::string printed = Output("par0");
+    ASSERT_GE(printed.size(), 4u);
+    size_t ofFirst = printed.size() - 4;
+    EXPECT_LT(ofFirst, first.size());  // not the whole of the failed job
+    EXPECT_EQ(printed, first.substr(0, ofFirst) + "next");
+    EXPECT_EQ(watch.Texts(),
+              (std::vector<std::string>{"sw000Job: disk is full", "Spooling 'Job' failed: disk is full"}));
 }
 
 }  // namespace
