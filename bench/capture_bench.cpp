@@ -3,10 +3,12 @@
 // writes through printer.device (caught into spool.device) or straight to
 // spool.device, in writes of 100 B, 4 KiB and 64 KiB. Then the time until
 // a print of the bridge (what "spoolctl print" does) returns beside
-// copying the file, and the growth of the resident memory while a large
-// job is spooled.
+// copying the file, the growth of the resident memory while a large job is
+// spooled, and many small jobs under one name beside as many under names
+// of their own (each new spool file takes the lowest free number of its
+// name).
 //
-//   bench_capture [MiB per job] [MiB for 100-byte writes] [MiB of the large job] [runs]
+//   bench_capture [MiB per job] [MiB for 100-byte writes] [MiB of the large job] [runs] [small jobs]
 //
 // Each time is the median of the runs.
 #include <fcntl.h>
@@ -86,6 +88,40 @@ double Spool(const char* device, const std::vector<char>& data, size_t size, siz
     return ok ? seconds : -1;
 }
 
+// A client task spools `count` jobs of 100 bytes that stay in the drawer,
+// job n named `name(n)`; the time until the last close has returned.
+template <typename Name>
+double SpoolJobs(int count, Name name) {
+    Task* self = IExec->FindTask(nullptr);
+    double seconds = 0;
+    kernel::TaskStart start;
+    start.name = "BenchClient";
+    start.body = [&] {
+        MsgPort* replies = IExec->CreateMsgPort();
+        auto* request = reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(replies, sizeof(IOExtSer)));
+        auto begin = Clock::now();
+        for (int n = 0; n < count; ++n) {
+            std::string job = "@{SWCMD:NAMEJOB/" + name(n) + "}" + std::string(1, '\0') + std::string(100, 'j');
+            if (IExec->OpenDevice(SPOOL_DEVICE_NAME, 0, reinterpret_cast<IORequest*>(request), 0) != 0) break;
+            request->io_Command = CMD_WRITE;
+            request->io_Data = job.data();
+            request->io_Length = static_cast<ULONG>(job.size());
+            IExec->DoIO(reinterpret_cast<IORequest*>(request));
+            IExec->CloseDevice(reinterpret_cast<IORequest*>(request));
+            // The notices the program would take, so that they do not pile up.
+            while (Message* notice = IExec->GetMsg(notifyPort)) IExec->ReplyMsg(notice);
+        }
+        seconds = Since(begin);
+        IExec->DeleteIORequest(reinterpret_cast<IORequest*>(request));
+        IExec->DeleteMsgPort(replies);
+        IExec->Signal(self, SIGBREAKF_CTRL_D);
+    };
+    kernel::StartTask(start);
+    IExec->Wait(SIGBREAKF_CTRL_D);
+    while (IExec->FindTask("BenchClient")) usleep(100);
+    return seconds;
+}
+
 double Copy(const std::string& from, const std::string& to) {
     double seconds = bench::ReadWriteCopy(from, to, 512 * 1024);
     unlink(to.c_str());
@@ -103,6 +139,7 @@ int main(int argc, char** argv) {
     long smallMib = argc > 2 ? std::atol(argv[2]) : 16;
     long largeMib = argc > 3 ? std::atol(argv[3]) : 1024;
     if (argc > 4) runs = std::max(1, std::atoi(argv[4]));
+    int smallJobs = argc > 5 ? std::max(1, std::atoi(argv[5])) : 2000;
     std::string root = std::filesystem::current_path() / "bench-capture-root";
     std::filesystem::create_directories(root);
     PlatformConfig config;
@@ -124,6 +161,7 @@ int main(int argc, char** argv) {
     std::strcpy(wedgeTable[0].outputName, "parallel.device");
     wedgeMode = WEDGE_PRINTER_TASK;
     if (!StartCapture()) return 1;
+    HostProgramReady();  // the bridge's prints go on from here, as in the program
 
     std::vector<char> data(64 * 1024);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>('a' + i % 26);
@@ -166,6 +204,16 @@ int main(int argc, char** argv) {
     while (Message* notice = IExec->GetMsg(notifyPort)) IExec->ReplyMsg(notice);
     printf("spooling a %ld MiB job: %.3f s, resident memory grew by %ld KiB\n", largeMib, large, grown);
     std::filesystem::remove(source);
+
+    auto jobs = [&](auto name) {
+        double seconds = SpoolJobs(smallJobs, name);
+        EmptyDrawer(drawer);
+        return seconds;
+    };
+    double distinct = bench::MedianOf(runs, [&] { return jobs([](int n) { return "job" + std::to_string(n); }); });
+    double same = bench::MedianOf(runs, [&] { return jobs([](int) { return std::string("same"); }); });
+    printf("%d jobs of 100 bytes: distinct names %.3f s, one name %.3f s (ratio %.2f)\n", smallJobs, distinct, same,
+           same / distinct);
 
     StopCapture();
     IDOS->CurrentDir(previous);

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     PlatformConfig config;
     config.root = root.c_str();
     if (!BootPlatform(config)) return 1;
+    HostProgramReady();  // no program here: the bridge's prints go straight to printer.device
     std::string source = root + "/T/job";
     if (!bench::MakeFile(source, mib)) return 1;
     std::vector<double> copies, prints;

@@ -46,16 +46,52 @@ void TakeJobName(SpoolUnit* unit, IOStdReq* request, const UBYTE** data, ULONG* 
     *length -= taken;
 }
 
+// The lowest number of a job name that is free is found cheaply: the
+// server remembers, for the few names it used last, the number it took
+// last. Every number below it was taken then and stays taken until a
+// spool file leaves the drawer, which the program counts
+// (SpoolFilesGone); once that count has moved, the search starts at 0
+// again. A file deleted by hand behind the program's back is not counted:
+// its number is taken again after the program's next removal.
+struct NameHint {
+    char jobName[SPOOL_NAME_SIZE];
+    LONG number;  // taken last; the search starts here
+    ULONG gone;   // SpoolFilesGone when it was taken
+};
+
+NameHint nameHints[4];
+ULONG nextHint = 0;
+
+NameHint* HintFor(CONST_STRPTR jobName) {
+    for (NameHint& hint : nameHints) {
+        if (hint.jobName[0] && SameSpoolName(hint.jobName, jobName)) return &hint;
+    }
+    return nullptr;
+}
+
+void RememberNumber(CONST_STRPTR jobName, LONG number, ULONG gone) {
+    NameHint* hint = HintFor(jobName);
+    if (!hint) {
+        hint = &nameHints[nextHint++ % (sizeof nameHints / sizeof nameHints[0])];
+        std::strcpy(hint->jobName, jobName);
+    }
+    hint->number = number;
+    hint->gone = gone;
+}
+
 // The first "sw%03ld%s" name that names nothing. Only a missing object is
 // free: a name that cannot be locked for another reason, such as a file
 // that another unit is writing, is taken.
 bool FindFreeName(CONST_STRPTR jobName, STRPTR name) {
-    for (LONG n = 0; n < kMaxSpoolNumber; ++n) {
+    ULONG gone = SpoolFilesGone();  // before the search: a removal during it is seen next time
+    NameHint* hint = HintFor(jobName);
+    for (LONG n = hint && hint->gone == gone ? hint->number : 0; n < kMaxSpoolNumber; ++n) {
         FormatSpoolName(name, n, jobName);
         BPTR lock = IDOS->Lock(name, SHARED_LOCK);
         if (lock) {
             IDOS->UnLock(lock);
         } else if (IDOS->IoErr() == ERROR_OBJECT_NOT_FOUND) {
+            RememberNumber(jobName, n, gone);
             return true;
         }
     }

@@ -6,6 +6,8 @@
 
 namespace {
 
+ULONG spoolFilesGone = 0;
+
 // Bytes of 0x80 and above stay: they may be parts of a UTF-8 host name.
 bool Unsafe(UBYTE c) {
     return c < 0x20 || c == 0x7F || c == '/' || c == ':' || c == '"';
@@ -28,4 +30,12 @@ void SetJobName(STRPTR jobName, CONST_STRPTR source, ULONG maxChars) {
 
 void FormatSpoolName(STRPTR buffer, LONG number, CONST_STRPTR jobName) {
     FormatText(buffer, SPOOL_NAME_FORMAT, number, jobName);
+}
+
+void CountSpoolFileGone() {
+    __atomic_fetch_add(&spoolFilesGone, 1, __ATOMIC_RELEASE);
+}
+
+ULONG SpoolFilesGone() {
+    return __atomic_load_n(&spoolFilesGone, __ATOMIC_ACQUIRE);
 }

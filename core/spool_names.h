@@ -45,3 +45,10 @@ void SetJobName(STRPTR jobName, CONST_STRPTR source, ULONG maxChars);
 // The spool file name of running number `number` and `jobName` into
 // `buffer` of SPOOL_NAME_SIZE bytes.
 void FormatSpoolName(STRPTR buffer, LONG number, CONST_STRPTR jobName);
+
+// Spool files that left the drawer (deleted, or handed to DELCOM): each
+// one the program removes is counted, so that the spool server, which
+// remembers which numbers of a name were taken, knows when to look again.
+// Safe from any task.
+void CountSpoolFileGone();
+ULONG SpoolFilesGone();

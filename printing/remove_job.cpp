@@ -6,6 +6,7 @@
 #include "core/libraries.h"
 #include "core/memory_pool.h"
 #include "core/settings.h"
+#include "core/spool_names.h"
 #include "core/timer_service.h"
 #include "jobs/index_file.h"
 #include "printing/datatypes_print.h"
@@ -36,6 +37,7 @@ void DisposeOfFile(const Job* job) {
     } else if (!IDOS->DeleteFile(job->fileName)) {
         ShowError(ShownJobName(job->fileName));
     }
+    CountSpoolFileGone();  // its number may be free again
 }
 
 }  // namespace

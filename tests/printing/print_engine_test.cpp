@@ -363,6 +363,22 @@ TEST_F(PrintEngineTest, AHostileJobNameRunsNoCommandOfItsOwn) {
     EXPECT_EQ(ReadHostFile("copy"), "xxx");  // the one file, by its whole name
 }
 
+// Each new spool file takes the lowest free number of its name, also after
+// a job of that name has gone and however many of it are queued.
+TEST_F(PrintEngineTest, ANewSpoolFileTakesTheLowestFreeNumberOfItsName) {
+    settings[OPT_PAUSED] = 1;
+    nextJobMarker->active = 0;
+    auto spoolAs = [&](const char* expected) {
+        Spool(0, "@{SWCMD:NAMEJOB/Same}" + std::string(1, '\0') + "data");
+        EXPECT_TRUE(Pump([&] { return FindJob(expected) && FindJob(expected)->size != 0; })) << expected;
+    };
+    for (const char* name : {"sw000Same", "sw001Same", "sw002Same"}) spoolAs(name);
+    RemoveJob(FindJob("sw001Same"));
+    spoolAs("sw001Same");
+    spoolAs("sw003Same");
+    EXPECT_EQ(SpoolFiles().size(), 4u);
+}
+
 TEST_F(PrintEngineTest, AJobWhoseSpoolFailedLeavesNoSelectionBehind) {
     settings[OPT_PAUSED] = 1;
     nextJobMarker->active = 0;
