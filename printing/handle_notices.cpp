@@ -20,7 +20,7 @@
 #include "ui/job_list.h"
 #include "ui/requesters.h"
 
-#define SPOOL_FAILURE_TEXT_SIZE 64  // the text and a 26-character name
+#define SPOOL_FAILURE_TEXT_SIZE 256  // the text, translated too, and a job name
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "ui/job_list.h"
 #include "ui/requesters.h"
 
-#define FAILURE_TEXT_SIZE 120  // a 26-character name, a device name and the text
+#define FAILURE_TEXT_SIZE 256  // the text, translated too, a job name and a device name
 
 struct Job* currentJob = nullptr;
 WORD printing = 0;
