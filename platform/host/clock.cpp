@@ -4,6 +4,7 @@
 // a ClockDelay on it).
 #include "host/clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -75,5 +76,8 @@ void ClockDelay(UQUAD micros) {
         return;
     }
     AdvanceClock(static_cast<ULONG>(micros / 1000000ULL), static_cast<ULONG>(micros % 1000000ULL));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The moment grows with the time waited, so that a task that waits
+    // half a second for another to let go of something gives it a few
+    // milliseconds of a loaded host, not one.
+    std::this_thread::sleep_for(std::chrono::microseconds(std::clamp<UQUAD>(micros / 100, 1000, 10000)));
 }

@@ -48,7 +48,8 @@ void AdvanceClock(ULONG seconds, ULONG micros);
 
 // Waits for `micros` of platform time. On the manual clock nobody would
 // move time for a waiting task, so the wait advances the clock itself and
-// then gives the other host threads a moment to run.
+// then gives the other host threads a moment to run (a hundredth of the
+// time waited, from 1 to 10 ms).
 void ClockDelay(UQUAD micros);
 
 // ---------------------------------------------------------------- fault injection
