@@ -53,6 +53,15 @@ struct SpoolUnit {
     WORD followingSpool;
 };
 
+// The number a job name took last (spooling.cpp, FindFreeName); server only.
+struct NameHint {
+    char jobName[SPOOL_NAME_SIZE];
+    LONG number;  // taken last; the search starts here
+    ULONG gone;   // SpoolFilesGone when it was taken
+};
+
+#define NAME_HINTS 4
+
 struct SpoolDevice {
     struct Device device;  // lib_OpenCnt: units open at present
     UWORD unitCount;
@@ -63,6 +72,8 @@ struct SpoolDevice {
     struct MsgPort requestPort;  // clients' writes and close requests
     struct MsgPort controlPort;  // the main program's messages, returning notices
     struct MsgPort ioReplyPort;  // the units' requests back from the output device
+    struct NameHint nameHints[NAME_HINTS];
+    ULONG nextHint;
     // unitCount records are allocated; unit n at index n.
     struct SpoolUnit units[MAX_SPOOL_UNITS];
 };

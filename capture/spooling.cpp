@@ -53,26 +53,17 @@ void TakeJobName(SpoolUnit* unit, IOStdReq* request, const UBYTE** data, ULONG* 
 // (SpoolFilesGone); once that count has moved, the search starts at 0
 // again. A file deleted by hand behind the program's back is not counted:
 // its number is taken again after the program's next removal.
-struct NameHint {
-    char jobName[SPOOL_NAME_SIZE];
-    LONG number;  // taken last; the search starts here
-    ULONG gone;   // SpoolFilesGone when it was taken
-};
-
-NameHint nameHints[4];
-ULONG nextHint = 0;
-
-NameHint* HintFor(CONST_STRPTR jobName) {
-    for (NameHint& hint : nameHints) {
+NameHint* HintFor(SpoolDevice* device, CONST_STRPTR jobName) {
+    for (NameHint& hint : device->nameHints) {
         if (hint.jobName[0] && SameSpoolName(hint.jobName, jobName)) return &hint;
     }
     return nullptr;
 }
 
-void RememberNumber(CONST_STRPTR jobName, LONG number, ULONG gone) {
-    NameHint* hint = HintFor(jobName);
+void RememberNumber(SpoolDevice* device, CONST_STRPTR jobName, LONG number, ULONG gone) {
+    NameHint* hint = HintFor(device, jobName);
     if (!hint) {
-        hint = &nameHints[nextHint++ % (sizeof nameHints / sizeof nameHints[0])];
+        hint = &device->nameHints[device->nextHint++ % NAME_HINTS];
         std::strcpy(hint->jobName, jobName);
     }
     hint->number = number;
@@ -82,16 +73,16 @@ void RememberNumber(CONST_STRPTR jobName, LONG number, ULONG gone) {
 // The first "sw%03ld%s" name that names nothing. Only a missing object is
 // free: a name that cannot be locked for another reason, such as a file
 // that another unit is writing, is taken.
-bool FindFreeName(CONST_STRPTR jobName, STRPTR name) {
+bool FindFreeName(SpoolDevice* device, CONST_STRPTR jobName, STRPTR name) {
     ULONG gone = SpoolFilesGone();  // before the search: a removal during it is seen next time
-    NameHint* hint = HintFor(jobName);
+    NameHint* hint = HintFor(device, jobName);
     for (LONG n = hint && hint->gone == gone ? hint->number : 0; n < kMaxSpoolNumber; ++n) {
         FormatSpoolName(name, n, jobName);
         BPTR lock = IDOS->Lock(name, SHARED_LOCK);
         if (lock) {
             IDOS->UnLock(lock);
         } else if (IDOS->IoErr() == ERROR_OBJECT_NOT_FOUND) {
-            RememberNumber(jobName, n, gone);
+            RememberNumber(device, jobName, n, gone);
             return true;
         }
     }
@@ -101,7 +92,8 @@ bool FindFreeName(CONST_STRPTR jobName, STRPTR name) {
 // Makes the unit's spool file; FALSE when the job fails instead.
 bool StartSpoolFile(SpoolDevice* device, SpoolUnit* unit) {
     char name[SPOOL_NAME_SIZE];
-    AsyncFile* file = FindFreeName(unit->jobName, name) ? AsyncOpen(name, MODE_NEWFILE, device->bufferSize) : nullptr;
+    AsyncFile* file =
+        FindFreeName(device, unit->jobName, name) ? AsyncOpen(name, MODE_NEWFILE, device->bufferSize) : nullptr;
     if (!file) {
         FailSpool(device, unit, IDOS->IoErr());
         return false;
