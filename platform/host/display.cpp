@@ -40,17 +40,6 @@ Task* inputTask = nullptr;
 ULONG eventSignal = 0;
 bool inputReady = false;
 
-void ReadFontSpec(const char* value, std::string& name, UWORD& size) {
-    if (value == nullptr) return;
-    std::string s = value;
-    size_t slash = s.rfind('/');
-    if (slash == std::string::npos || slash == 0) return;
-    int n = std::atoi(s.c_str() + slash + 1);
-    if (n <= 0 || n > 200) return;
-    name = s.substr(0, slash);
-    size = static_cast<UWORD>(n);
-}
-
 // A display setting: the environment's SPOOLSTEWARD_<NAME> first, then
 // host.conf's [display] entry, else NULL.
 const char* Setting(const char* envName, const char* confKey) {
@@ -75,6 +64,22 @@ bool ReadNumber(const char* text, long low, long high, long* number) {
     return end != text && *end == '\0' && errno == 0 && *number >= low && *number <= high;
 }
 
+// A font setting "NAME/SIZE" into `name` and `size`, which keep their
+// defaults when it is absent or unusable (said so).
+void ReadFontSpec(const char* envName, const char* confKey, std::string& name, UWORD& size) {
+    const char* value = Setting(envName, confKey);
+    if (value == nullptr) return;
+    std::string s = value;
+    size_t slash = s.rfind('/');
+    long n;
+    if (slash == std::string::npos || slash == 0 || !ReadNumber(s.c_str() + slash + 1, 1, 200, &n)) {
+        Ignored(envName, confKey, "NAME/SIZE with a size from 1 to 200");
+        return;
+    }
+    name = s.substr(0, slash);
+    size = static_cast<UWORD>(n);
+}
+
 void ReadSettings(DisplayConfig& c) {
     if (const char* b = Setting("SPOOLSTEWARD_DISPLAY", "backend")) c.backend = b;
     if (const char* s = Setting("SPOOLSTEWARD_SCREEN", "screen")) {
@@ -87,8 +92,8 @@ void ReadSettings(DisplayConfig& c) {
             Ignored("SPOOLSTEWARD_SCREEN", "screen", "WIDTHxHEIGHT from 160x120 to 8192x8192");
         }
     }
-    ReadFontSpec(Setting("SPOOLSTEWARD_SCREEN_FONT", "screen_font"), c.screenFont, c.screenFontSize);
-    ReadFontSpec(Setting("SPOOLSTEWARD_DEFAULT_FONT", "default_font"), c.defaultFont, c.defaultFontSize);
+    ReadFontSpec("SPOOLSTEWARD_SCREEN_FONT", "screen_font", c.screenFont, c.screenFontSize);
+    ReadFontSpec("SPOOLSTEWARD_DEFAULT_FONT", "default_font", c.defaultFont, c.defaultFontSize);
     if (const char* s = Setting("SPOOLSTEWARD_PUBSCREENS", "public_screens")) {
         std::string names = s;
         for (size_t start = 0; start <= names.size();) {
@@ -99,8 +104,12 @@ void ReadSettings(DisplayConfig& c) {
         }
     }
     if (const char* s = Setting("SPOOLSTEWARD_SCALE", "scale")) {
-        int n = std::atoi(s);
-        if (n >= 1 && n <= 8) c.scale = static_cast<UWORD>(n);
+        long n;
+        if (ReadNumber(s, 1, 8, &n)) {
+            c.scale = static_cast<UWORD>(n);
+        } else {
+            Ignored("SPOOLSTEWARD_SCALE", "scale", "a whole number from 1 to 8");
+        }
     }
     if (const char* s = Setting("SPOOLSTEWARD_REQUESTER_TIMEOUT", "requester_timeout")) {
         long n;
