@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,29 +56,16 @@ double PlainWrite(const std::string& path, const std::vector<char>& data, size_t
     return seconds;
 }
 
-// A client task opens `device` unit 0 and writes `total` bytes in pieces
-// of `size`; the time until its close has returned.
-double Spool(const char* device, const std::vector<char>& data, size_t size, size_t total) {
+// Runs `body` in a client task with an I/O request of its own, and waits
+// until the task has gone.
+void AsClient(const std::function<void(IOStdReq*)>& body) {
     Task* self = IExec->FindTask(nullptr);
-    bool ok = false;
-    double seconds = 0;
     kernel::TaskStart start;
     start.name = "BenchClient";
     start.body = [&] {
         MsgPort* replies = IExec->CreateMsgPort();
         auto* request = reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(replies, sizeof(IOExtSer)));
-        auto begin = Clock::now();
-        if (IExec->OpenDevice(device, 0, reinterpret_cast<IORequest*>(request), 0) == 0) {
-            ok = true;
-            for (size_t done = 0; done < total && ok; done += size) {
-                request->io_Command = CMD_WRITE;
-                request->io_Data = const_cast<char*>(data.data());
-                request->io_Length = static_cast<ULONG>(size);
-                ok = IExec->DoIO(reinterpret_cast<IORequest*>(request)) == 0;
-            }
-            IExec->CloseDevice(reinterpret_cast<IORequest*>(request));
-        }
-        seconds = Since(begin);
+        body(request);
         IExec->DeleteIORequest(reinterpret_cast<IORequest*>(request));
         IExec->DeleteMsgPort(replies);
         IExec->Signal(self, SIGBREAKF_CTRL_D);
@@ -85,6 +73,29 @@ double Spool(const char* device, const std::vector<char>& data, size_t size, siz
     kernel::StartTask(start);
     IExec->Wait(SIGBREAKF_CTRL_D);
     while (IExec->FindTask("BenchClient")) usleep(100);
+}
+
+BYTE Write(IOStdReq* request, const void* data, size_t length) {
+    request->io_Command = CMD_WRITE;
+    request->io_Data = const_cast<void*>(data);
+    request->io_Length = static_cast<ULONG>(length);
+    return IExec->DoIO(reinterpret_cast<IORequest*>(request));
+}
+
+// A client task opens `device` unit 0 and writes `total` bytes in pieces
+// of `size`; the time until its close has returned.
+double Spool(const char* device, const std::vector<char>& data, size_t size, size_t total) {
+    bool ok = false;
+    double seconds = 0;
+    AsClient([&](IOStdReq* request) {
+        auto begin = Clock::now();
+        if (IExec->OpenDevice(device, 0, reinterpret_cast<IORequest*>(request), 0) == 0) {
+            ok = true;
+            for (size_t done = 0; done < total && ok; done += size) ok = Write(request, data.data(), size) == 0;
+            IExec->CloseDevice(reinterpret_cast<IORequest*>(request));
+        }
+        seconds = Since(begin);
+    });
     return ok ? seconds : -1;
 }
 
@@ -92,33 +103,19 @@ double Spool(const char* device, const std::vector<char>& data, size_t size, siz
 // job n named `name(n)`; the time until the last close has returned.
 template <typename Name>
 double SpoolJobs(int count, Name name) {
-    Task* self = IExec->FindTask(nullptr);
     double seconds = 0;
-    kernel::TaskStart start;
-    start.name = "BenchClient";
-    start.body = [&] {
-        MsgPort* replies = IExec->CreateMsgPort();
-        auto* request = reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(replies, sizeof(IOExtSer)));
+    AsClient([&](IOStdReq* request) {
         auto begin = Clock::now();
         for (int n = 0; n < count; ++n) {
             std::string job = "@{SWCMD:NAMEJOB/" + name(n) + "}" + std::string(1, '\0') + std::string(100, 'j');
             if (IExec->OpenDevice(SPOOL_DEVICE_NAME, 0, reinterpret_cast<IORequest*>(request), 0) != 0) break;
-            request->io_Command = CMD_WRITE;
-            request->io_Data = job.data();
-            request->io_Length = static_cast<ULONG>(job.size());
-            IExec->DoIO(reinterpret_cast<IORequest*>(request));
+            Write(request, job.data(), job.size());
             IExec->CloseDevice(reinterpret_cast<IORequest*>(request));
             // The notices the program would take, so that they do not pile up.
             while (Message* notice = IExec->GetMsg(notifyPort)) IExec->ReplyMsg(notice);
         }
         seconds = Since(begin);
-        IExec->DeleteIORequest(reinterpret_cast<IORequest*>(request));
-        IExec->DeleteMsgPort(replies);
-        IExec->Signal(self, SIGBREAKF_CTRL_D);
-    };
-    kernel::StartTask(start);
-    IExec->Wait(SIGBREAKF_CTRL_D);
-    while (IExec->FindTask("BenchClient")) usleep(100);
+    });
     return seconds;
 }
 

@@ -23,6 +23,7 @@
 #include "jobs/job.h"
 #include "support/booted_platform.h"
 #include "support/program_globals.h"
+#include "support/requester_answers.h"
 
 class JobStoreTest : public BootedPlatform {
 protected:
@@ -121,39 +122,9 @@ protected:
 
     // Answers every requester with its rightmost button from a host thread
     // while alive, keeping their texts.
-    class RequesterWatch {
+    class RequesterWatch : public RequesterAnswers {
     public:
-        RequesterWatch() : thread_([this] { Run(); }) {}
-        ~RequesterWatch() {
-            stop_ = true;
-            thread_.join();
-        }
-        std::vector<std::string> Texts() {
-            std::lock_guard<std::mutex> guard(mutex_);
-            return texts_;
-        }
-
-    private:
-        // A requester stays listed until its task has seen the answer, so
-        // each is taken once, by its id.
-        void Run() {
-            std::set<ULONG> answered;
-            while (!stop_) {
-                for (const auto& open : intui::ListRequesters()) {
-                    if (!answered.insert(open.id).second) continue;
-                    {
-                        std::lock_guard<std::mutex> guard(mutex_);
-                        texts_.push_back(open.text);
-                    }
-                    intui::AnswerRequester(open.id, 0);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        }
-        std::atomic<bool> stop_{false};
-        std::mutex mutex_;
-        std::vector<std::string> texts_;
-        std::thread thread_;
+        RequesterWatch() : RequesterAnswers({0}) {}
     };
 
     ProgramGlobals globals_;  // before the drawer's lock: put back after TearDown
