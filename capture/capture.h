@@ -34,7 +34,7 @@ struct SpoolMessage* CreateSpoolMessage(UWORD command, UWORD unit, CONST_STRPTR 
 // be made.
 BOOL SendToSpoolServer(UWORD command, UWORD unit, CONST_STRPTR fileName, WORD flag);
 
-// Sends `message` and waits for its reply, with the server raised to the
-// caller's priority meanwhile so that a busy server answers at once. The
+// Sends `message` and waits for its reply, with the server at priority 0
+// meanwhile (the main task's) so that a busy server answers at once. The
 // reply stays queued at notifyPort, and its signal set, for the main loop.
 void CallSpoolServer(struct SpoolMessage* message);
