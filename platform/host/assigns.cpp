@@ -45,6 +45,7 @@ void SetupAssigns() {
     SetAssign("ENV", FromRoot("Env"));
     SetAssign("DEVS", FromRoot("Devs"));
     SetAssign("LOCALE", FromRoot("Locale"));
+    SetAssign("HELP", FromRoot("Help"));
     SetAssign("PROGDIR", ProgramDrawer());
     for (const auto& [name, drawer] : HostConfSection("assigns")) {
         std::string bare = name;

@@ -1,5 +1,6 @@
 // The libraries and devices this machine has "on disk": each is made when it
 // is first opened and freed at shutdown.
+#include "amigaguide/amigaguide_library.h"
 #include "asl/asl_library.h"
 #include "devices/parallel/parallel_device.h"
 #include "devices/printer/printer_device.h"
@@ -33,6 +34,7 @@ const BuiltinLibrary builtinLibraries[] = {
     {"gadtools.library", false, gadtools::CreateGadToolsLibrary, gadtools::DestroyGadToolsLibrary},
     {"keymap.library", false, keymap::CreateKeymapLibrary, keymap::DestroyKeymapLibrary},
     {"asl.library", false, asl::CreateAslLibrary, asl::DestroyAslLibrary},
+    {"amigaguide.library", true, guide::CreateAmigaGuideLibrary, guide::DestroyAmigaGuideLibrary},
     {nullptr, false, nullptr, nullptr},
 };
 

@@ -38,6 +38,7 @@ LONG RawKeyByName(const std::string& name) {
         {"-", 0x0B},      {"=", 0x0C},         {"[", 0x1A},      {"]", 0x1B},       {";", 0x29},
         {"'", 0x2A},      {",", 0x38},         {".", 0x39},      {"/", 0x3A},       {"`", 0x00},
         {"\\", 0x0D},
+        {"pageup", 0x48}, {"pagedown", 0x49}, {"home", 0x70}, {"end", 0x71},
     };
     if (name.size() > 2 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
         char* end = nullptr;

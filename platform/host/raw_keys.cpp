@@ -89,6 +89,10 @@ LONG RawKeyFromScancode(int sc) {
         {SDL_SCANCODE_RALT, 0x65},
         {SDL_SCANCODE_LGUI, 0x66},
         {SDL_SCANCODE_RGUI, 0x67},
+        {SDL_SCANCODE_PAGEUP, 0x48},
+        {SDL_SCANCODE_PAGEDOWN, 0x49},
+        {SDL_SCANCODE_HOME, 0x70},
+        {SDL_SCANCODE_END, 0x71},
     };
     for (const auto& entry : table) {
         if (entry.scancode == sc) return entry.raw;

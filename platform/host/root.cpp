@@ -30,7 +30,7 @@ int lockFd = -1;
 const char lockName[] = "spoolsteward.lock";
 
 // The drawers the standard assigns and the device sinks point to.
-const char* const rootDrawers[] = {"T", "Sys", "Env", "Devs", "Locale", "Output"};
+const char* const rootDrawers[] = {"T", "Sys", "Env", "Devs", "Locale", "Help", "Output"};
 
 bool MakeDrawer(const std::string& path, mode_t mode) {
     if (mkdir(path.c_str(), mode) == 0) return true;

@@ -49,7 +49,8 @@ TEST_F(Paths, StandardAssignsPointIntoTheRoot) {
     struct Case {
         const char* assign;
         const char* drawer;
-    } cases[] = {{"T:", "T"}, {"sys:", "Sys"}, {"ENV:", "Env"}, {"Devs:", "Devs"}, {"LOCALE:", "Locale"}};
+    } cases[] = {{"T:", "T"}, {"sys:", "Sys"}, {"ENV:", "Env"}, {"Devs:", "Devs"}, {"LOCALE:", "Locale"},
+                 {"HELP:", "Help"}};
     for (const Case& c : cases) {
         BPTR lock = dos_->Lock(c.assign, SHARED_LOCK);
         ASSERT_NE(lock, ZERO) << c.assign;
@@ -82,7 +83,7 @@ TEST_F(Paths, HostConfIsWrittenWithCommentedDefaults) {
     std::string text = Contents("host.conf");
     EXPECT_NE(text.find("[assigns]"), std::string::npos);
     EXPECT_NE(text.find("# PROGDIR"), std::string::npos);
-    for (const char* drawer : {"T", "Sys", "Env", "Devs", "Locale", "Output"}) {
+    for (const char* drawer : {"T", "Sys", "Env", "Devs", "Locale", "Help", "Output"}) {
         EXPECT_TRUE(std::filesystem::is_directory(root_ + "/" + drawer)) << drawer;
     }
     EXPECT_EQ(std::filesystem::status(root_).permissions() & std::filesystem::perms::all,

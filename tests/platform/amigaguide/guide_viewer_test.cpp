@@ -1,0 +1,332 @@
+// The viewer as a real window on the headless screen: it opens on the
+// given screen with the first node, follows links by click and by keys
+// (also as spoolctl sends them), retraces, browses, shows the contents and
+// the index, rewraps on a new size, and ends with Esc or the close gadget;
+// and OpenAmigaGuide finds its document along the search path.
+#include "amigaguide/guide_viewer.h"
+
+#include <filesystem>
+#include <future>
+#include <thread>
+
+#include "dos/dos_calls.h"
+#include "host/bridge.h"
+#include "host/display_control.h"
+#include "intuition/intuition_state.h"
+#include "platform/amigaguide.h"
+#include "platform/dos.h"
+#include "support/display_fixture.h"
+#include "support/spoolctl_run.h"
+
+namespace {
+
+const char kMain[] =
+    "@database Viewer.guide\n"
+    "@index Index\n"
+    "@node main \"Main page\"\n"
+    "@wordwrap\n"
+    "Welcome to the @{b}viewer@{ub}. It shows long paragraphs wrapped at the width of its window, so that "
+    "a reader never scrolls sideways to read a sentence to its end, however long it goes on and on.\n"
+    "Go to @{\"Second\" link second} or @{\"Other file\" link other.guide/part} or @{\"Gone\" link nowhere}.\n"
+    "@endnode\n"
+    "@node second \"Second page\"\n"
+    "The second node.\n"
+    "@endnode\n"
+    "@node Index \"Index\"\n"
+    "Index of @{\"Main\" link main}.\n"
+    "@endnode\n";
+const char kOther[] =
+    "@database Other\n"
+    "@node part \"Other part\"\n"
+    "In the other file.\n"
+    "@endnode\n";
+
+struct Outcome {
+    bool handle;
+    LONG ioErr;
+};
+
+class GuideViewer : public DisplayTest {
+protected:
+    void Configure(host::DisplayConfig&) override { hostConf_ = "[assigns]\nPROGDIR = Prog\n"; }
+    void SetUp() override {
+        for (const char* drawer : {"Docs", "Help", "Prog"}) std::filesystem::create_directories(root_ + "/" + drawer);
+        DisplayTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_NE(OpenInterface("amigaguide.library", IAmigaGuide), nullptr);
+        WriteContents("Docs/Viewer.guide", kMain);
+        WriteContents("Docs/other.guide", kOther);
+    }
+    void TearDown() override {
+        if (booted_) bridge::StopBridge();
+        DisplayTest::TearDown();
+    }
+
+    // Runs OpenAmigaGuide in a process of its own whose current drawer is
+    // `drawer`, as the program's task would.
+    std::future<Outcome> Show(const std::string& name, const std::string& drawer = "Docs", const char* node = nullptr) {
+        auto promise = std::make_shared<std::promise<Outcome>>();
+        std::future<Outcome> result = promise->get_future();
+        kernel::TaskStart start;
+        start.name = "reader";
+        start.isProcess = true;
+        std::string here = root_ + "/" + drawer;
+        start.body = [this, promise, name, here, node] {
+            BPTR lock = dos::calls::Lock(nullptr, here.c_str(), SHARED_LOCK);
+            BPTR old = dos::calls::CurrentDir(nullptr, lock);
+            NewAmigaGuide nag{};
+            nag.nag_Name = name.c_str();
+            nag.nag_Screen = screen;
+            nag.nag_Node = node;
+            AMIGAGUIDECONTEXT handle = IAmigaGuide->OpenAmigaGuide(&nag, TAG_DONE);
+            Outcome o{handle != nullptr, dos::calls::IoErr(nullptr)};
+            IAmigaGuide->CloseAmigaGuide(handle);
+            dos::calls::UnLock(nullptr, dos::calls::CurrentDir(nullptr, old));
+            promise->set_value(o);
+        };
+        EXPECT_NE(kernel::StartTask(start), nullptr);
+        return result;
+    }
+    // The viewer once it is up and has served its input.
+    guide::ViewerInfo Viewer() {
+        for (;;) {
+            auto list = guide::ListGuideViewers();
+            if (!list.empty()) {
+                Settle();
+                return guide::ListGuideViewers().front();
+            }
+            std::this_thread::yield();
+        }
+    }
+    void Settle() {
+        host::WaitInputIdle();
+        for (auto& info : guide::ListGuideViewers()) {
+            while (!guide::GuideViewerIdle(info.id)) std::this_thread::yield();
+        }
+    }
+    void Key(const char* name, UWORD qualifier = 0) {
+        host::InjectKeyStroke(static_cast<UWORD>(host::RawKeyByName(name)), qualifier);
+        Settle();
+    }
+    void ClickAt(Window* w, LONG x, LONG y) {
+        host::InjectClick(w->LeftEdge + x, w->TopEdge + y);
+        Settle();
+    }
+    void ClickLink(const guide::ViewerInfo& info, size_t n) {
+        ASSERT_LT(n, info.links.size());
+        const IBox& box = info.links[n];
+        ClickAt(info.window, box.Left + box.Width / 2, box.Top + box.Height / 2);
+    }
+    // The viewer's buttons, from the left: Contents, Index, Help, Retrace, Browse <, Browse >.
+    void ClickButton(Window* w, int n) {
+        Gadget* g = w->FirstGadget->NextGadget;
+        while (n-- > 0) g = g->NextGadget;
+        ClickAt(w, g->LeftEdge + g->Width / 2, g->TopEdge + g->Height / 2);
+    }
+    std::string Node() { return Viewer().node; }
+    void Close(std::future<Outcome>& result) {
+        Key("Esc");
+        Outcome o = result.get();
+        EXPECT_TRUE(o.handle);
+        EXPECT_EQ(o.ioErr, 0);
+    }
+
+    AmigaGuideIFace* IAmigaGuide = nullptr;
+};
+
+TEST_F(GuideViewer, OpensOnTheScreenWithTheFirstNodeWrapped) {
+    auto result = Show("Viewer.guide");
+    guide::ViewerInfo info = Viewer();
+    EXPECT_EQ(info.window->WScreen, screen);
+    EXPECT_STREQ(info.window->Title, "Main page");
+    EXPECT_EQ(info.node, "main");
+    EXPECT_EQ(info.file, root_ + "/Docs/Viewer.guide");
+    ASSERT_GE(info.lines.size(), 3u);
+    EXPECT_EQ(info.lines[0].rfind("Welcome to the viewer. It shows", 0), 0u) << info.lines[0];
+    EXPECT_LT(info.lines[0].size(), 150u);  // the long paragraph wrapped
+    EXPECT_EQ(info.links.size(), 3u);
+    EXPECT_TRUE(info.index);
+    EXPECT_FALSE(info.help);
+    EXPECT_FALSE(info.retrace);
+    EXPECT_FALSE(info.browsePrev);
+    EXPECT_TRUE(info.browseNext);
+    // The first line's ink is on the screen, in the text pen.
+    Gadget* text = info.window->FirstGadget;
+    while (text->NextGadget != nullptr) text = text->NextGadget;
+    UWORD width = 0, height = 0;
+    std::vector<UBYTE> pens = host::ComposeScreenPens(screen, &width, &height);
+    LONG left = info.window->LeftEdge + text->LeftEdge + 6, top = info.window->TopEdge + text->TopEdge + 2;
+    int ink = 0;
+    for (LONG y = top; y < top + screen->Font->ta_YSize; ++y) {
+        for (LONG x = left; x < left + 200; ++x)
+            ink += pens[static_cast<size_t>(y) * width + x] == dri->dri_Pens[TEXTPEN];
+    }
+    EXPECT_GT(ink, 100);
+    Close(result);
+    EXPECT_TRUE(guide::ListGuideViewers().empty());
+}
+
+TEST_F(GuideViewer, FollowsLinksByClickAndRetracesBack) {
+    auto result = Show("Viewer.guide");
+    ClickLink(Viewer(), 0);
+    guide::ViewerInfo info = Viewer();
+    EXPECT_EQ(info.node, "second");
+    EXPECT_STREQ(info.window->Title, "Second page");
+    EXPECT_EQ(info.lines, std::vector<std::string>{"The second node."});
+    EXPECT_TRUE(info.retrace);
+    // A link to another file shows its node; Retrace comes back through both.
+    ClickButton(info.window, 3);
+    ClickLink(Viewer(), 1);
+    info = Viewer();
+    EXPECT_EQ(info.file, root_ + "/Docs/other.guide");
+    EXPECT_EQ(info.node, "part");
+    EXPECT_FALSE(info.index);  // the other file has none
+    ClickButton(info.window, 3);
+    EXPECT_EQ(Viewer().file, root_ + "/Docs/Viewer.guide");
+    EXPECT_EQ(Node(), "main");
+    EXPECT_FALSE(Viewer().retrace);
+    // A link to a node that is not there leaves the viewer where it was.
+    ClickLink(Viewer(), 2);
+    EXPECT_EQ(Node(), "main");
+    EXPECT_FALSE(Viewer().retrace);
+    Close(result);
+}
+
+TEST_F(GuideViewer, TabMovesBetweenLinksAndReturnFollows) {
+    auto result = Show("Viewer.guide");
+    EXPECT_EQ(Viewer().focus, -1);
+    Key("Tab");
+    EXPECT_EQ(Viewer().focus, 0);
+    Key("Tab");
+    EXPECT_EQ(Viewer().focus, 1);
+    Key("Tab", IEQUALIFIER_LSHIFT);
+    EXPECT_EQ(Viewer().focus, 0);
+    Key("Tab", IEQUALIFIER_LSHIFT);
+    EXPECT_EQ(Viewer().focus, 2);  // round to the last
+    Key("Tab");
+    EXPECT_EQ(Viewer().focus, 0);  // and round to the first
+    Key("Return");
+    EXPECT_EQ(Node(), "second");
+    Close(result);
+}
+
+TEST_F(GuideViewer, SpoolctlKeysFollowALink) {
+    ASSERT_TRUE(bridge::StartBridge());
+    auto result = Show("Viewer.guide");
+    Viewer();
+    EXPECT_EQ(spoolctl_run::Run(root_, {"key", "Tab"}).code, 0);
+    EXPECT_EQ(spoolctl_run::Run(root_, {"key", "Return"}).code, 0);
+    EXPECT_EQ(Node(), "second");
+    EXPECT_EQ(spoolctl_run::Run(root_, {"key", "Esc"}).code, 0);
+    EXPECT_TRUE(result.get().handle);
+}
+
+TEST_F(GuideViewer, BrowseContentsAndIndex) {
+    auto result = Show("Viewer.guide");
+    Window* w = Viewer().window;
+    ClickButton(w, 5);  // Browse >
+    EXPECT_EQ(Node(), "second");
+    ClickButton(w, 5);
+    EXPECT_EQ(Node(), "Index");
+    EXPECT_FALSE(Viewer().browseNext);
+    ClickButton(w, 5);  // disabled: stays
+    EXPECT_EQ(Node(), "Index");
+    ClickButton(w, 4);  // Browse <
+    EXPECT_EQ(Node(), "second");
+    ClickButton(w, 0);  // Contents
+    EXPECT_EQ(Node(), "main");
+    ClickButton(w, 1);  // Index
+    EXPECT_EQ(Node(), "Index");
+    ClickButton(w, 2);  // Help: disabled without a help node
+    EXPECT_EQ(Node(), "Index");
+    Close(result);
+}
+
+TEST_F(GuideViewer, KeysScrollAndTheNodeAskedForOpensFirst) {
+    std::string text = "@node main\n";
+    for (int i = 0; i < 100; ++i) text += "line " + std::to_string(i) + "\n";
+    text += "@endnode\n@node other\nOther.\n@endnode\n";
+    WriteContents("Docs/Long.guide", text);
+    auto result = Show("Long.guide");
+    guide::ViewerInfo info = Viewer();
+    ASSERT_EQ(info.lines.size(), 100u);
+    LONG page = info.visible - 1;
+    struct Step {
+        const char* key;
+        UWORD qualifier;
+        LONG top;
+    } steps[] = {{"Down", 0, 1},   {"Down", 0, 2},
+                 {"Up", 0, 1},     {"PageDown", 0, 1 + page},
+                 {"PageUp", 0, 1}, {"Down", IEQUALIFIER_LSHIFT, 1 + page},
+                 {"Home", 0, 0},   {"End", 0, 100 - info.visible}};
+    for (const Step& s : steps) {
+        Key(s.key, s.qualifier);
+        EXPECT_EQ(Viewer().top, s.top) << s.key;
+    }
+    Close(result);
+    auto again = Show("Long.guide", "Docs", "OTHER");
+    EXPECT_EQ(Node(), "other");
+    Close(again);
+}
+
+TEST_F(GuideViewer, ANewSizeRewrapsTheText) {
+    auto result = Show("Viewer.guide");
+    guide::ViewerInfo before = Viewer();
+    {
+        gfx::DisplayLock lock(gfx::DisplayMutex());
+        intui::ChangeBox(before.window, before.window->LeftEdge, before.window->TopEdge, 340, before.window->Height);
+    }
+    Settle();
+    guide::ViewerInfo after = Viewer();
+    EXPECT_GT(after.lines.size(), before.lines.size());
+    EXPECT_LT(after.lines[0].size(), before.lines[0].size());
+    ClickLink(after, 0);  // the links moved with the text
+    EXPECT_EQ(Node(), "second");
+    Close(result);
+}
+
+TEST_F(GuideViewer, TheCloseGadgetEndsIt) {
+    auto result = Show("Viewer.guide");
+    Window* w = Viewer().window;
+    intui::SysBoxes boxes;
+    {
+        gfx::DisplayLock lock(gfx::DisplayMutex());
+        boxes = intui::SystemBoxes(w);
+    }
+    ASSERT_TRUE(boxes.hasClose);
+    host::InjectClick(w->LeftEdge + boxes.close.Left + boxes.close.Width / 2,
+                      w->TopEdge + boxes.close.Top + boxes.close.Height / 2);
+    Outcome o = result.get();
+    EXPECT_TRUE(o.handle);
+    EXPECT_TRUE(guide::ListGuideViewers().empty());
+}
+
+TEST_F(GuideViewer, FindsTheDocumentAlongTheSearchPath) {
+    for (const char* file : {"Help/Viewer.guide", "Help/Both.guide", "Prog/Both.guide", "Prog/InProg.guide"})
+        WriteContents(file, kOther);
+    struct Case {
+        const char* name;
+        const char* drawer;  // the reader's current drawer
+        const char* found;
+    } cases[] = {
+        {"Viewer.guide", "Docs", "Docs/Viewer.guide"},  // the current drawer first
+        {"Both.guide", "Docs", "Help/Both.guide"},      // then HELP:
+        {"InProg.guide", "Docs", "Prog/InProg.guide"},  // then PROGDIR:
+        {"Viewer.guide", "Prog", "Help/Viewer.guide"},
+    };
+    for (const Case& c : cases) {
+        auto result = Show(c.name, c.drawer);
+        EXPECT_EQ(Viewer().file, root_ + "/" + c.found) << c.name;
+        Close(result);
+    }
+}
+
+TEST_F(GuideViewer, ADocumentFoundNowhereGivesNullAndNoWindow) {
+    Outcome o = Show("Missing.guide").get();
+    EXPECT_FALSE(o.handle);
+    EXPECT_EQ(o.ioErr, ERROR_OBJECT_NOT_FOUND);
+    gfx::DisplayLock lock(gfx::DisplayMutex());
+    EXPECT_TRUE(intui::WindowsFrontToBack(screen).empty());
+}
+
+}  // namespace
