@@ -17,6 +17,10 @@ bool AlgoBold(const RastPort* rp) {
     return (rp->AlgoStyle & FSF_BOLD) && rp->Font != nullptr && !(rp->Font->tf_Style & FSF_BOLD);
 }
 
+bool AlgoItalic(const RastPort* rp) {
+    return (rp->AlgoStyle & FSF_ITALIC) && rp->Font != nullptr && !(rp->Font->tf_Style & FSF_ITALIC);
+}
+
 int Advance(const RastPort* rp, UBYTE c) {
     const Glyph& g = GlyphOf(FaceOf(rp->Font), c);
     return g.advance + (AlgoBold(rp) ? rp->Font->tf_BoldSmear : 0) + rp->TxSpacing;
@@ -49,7 +53,9 @@ ULONG SetSoftStyle(RastPort* rp, ULONG style, ULONG enable) {
 
 // Each character: with JAM2 its cell (advance × font height) in the
 // background pen first, then its ink, smeared one pixel right for
-// algorithmic bold, and an underline on the row below the baseline.
+// algorithmic bold and slanted for algorithmic italic (each row moved
+// right by half its height above the baseline), and an underline on the
+// row below the baseline.
 LONG Text(RastPort* rp, CONST_STRPTR string, ULONG count) {
     if (rp->Font == nullptr || string == nullptr || rp->BitMap == nullptr) return 0;
     std::unique_lock<std::recursive_mutex> lock;
@@ -66,6 +72,8 @@ LONG Text(RastPort* rp, CONST_STRPTR string, ULONG count) {
     };
     const FontFace* face = FaceOf(rp->Font);
     int smear = AlgoBold(rp) ? rp->Font->tf_BoldSmear : 0;
+    bool italic = AlgoItalic(rp);
+    auto slant = [&](LONG row) { return italic ? (rp->TxBaseline - row) / 2 : 0; };
     bool jam2 = (rp->DrawMode & ~INVERSVID) == JAM2;
     LONG penX = rp->cp_x, baseY = rp->cp_y;
     LONG cellTop = baseY - rp->TxBaseline;
@@ -74,8 +82,10 @@ LONG Text(RastPort* rp, CONST_STRPTR string, ULONG count) {
         const Glyph& g = GlyphOf(face, static_cast<UBYTE>(string[i]));
         int advance = g.advance + smear + rp->TxSpacing;
         // The cell spans the advance and any ink that hangs out of it.
-        LONG left = std::min<LONG>(0, g.left), right = std::max<LONG>(advance, g.left + g.width + smear);
-        LONG w = right - left, h = rp->TxHeight;
+        LONG h = rp->TxHeight;
+        LONG left = std::min<LONG>(0, g.left + slant(h - 1));
+        LONG right = std::max<LONG>(advance, g.left + g.width + smear + slant(0));
+        LONG w = right - left;
         cell.assign(static_cast<size_t>(w) * h, 0);
         LONG inkTop = rp->TxBaseline + 1 - g.top;
         for (int y = 0; y < g.height; ++y) {
@@ -83,7 +93,8 @@ LONG Text(RastPort* rp, CONST_STRPTR string, ULONG count) {
             if (cy < 0 || cy >= h) continue;
             for (int x = 0; x < g.width; ++x) {
                 if (!g.ink[static_cast<size_t>(y) * g.width + x]) continue;
-                for (int s = 0; s <= smear; ++s) cell[static_cast<size_t>(cy) * w + (g.left + x + s - left)] = 1;
+                for (int s = 0; s <= smear; ++s)
+                    cell[static_cast<size_t>(cy) * w + (g.left + x + s + slant(cy) - left)] = 1;
             }
         }
         if ((rp->AlgoStyle & FSF_UNDERLINED) && rp->TxBaseline + 1 < h) {

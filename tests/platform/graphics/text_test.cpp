@@ -1,8 +1,10 @@
 // Text with FreeType fonts: metrics of the bitmap fonts, placement by
-// baseline, JAM1 against JAM2, algorithmic bold, widths and TextFit cuts.
+// baseline, JAM1 against JAM2, algorithmic bold and italic, widths and
+// TextFit cuts.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "graphics/gfx.h"
 
@@ -83,6 +85,36 @@ TEST_F(TextTest, SoftBoldWidensEveryCharacter) {
     gfx::Move(&rp, 100, 20);
     gfx::Text(&rp, "l", 1);
     EXPECT_GT(boldInk, InkInRow(15, 1) - boldInk);
+}
+
+// The ink's first and last column in a row, -1 when it has none.
+std::pair<int, int> InkColumns(const BitMap* bm, int y, int from, int to) {
+    int first = -1, last = -1;
+    for (int x = from; x < to; ++x) {
+        if (gfx::PixelRow(bm, y)[x] == 0) continue;
+        if (first < 0) first = x;
+        last = x;
+    }
+    return {first, last};
+}
+
+TEST_F(TextTest, SoftItalicSlantsTheInkKeepingTheWidth) {
+    rp.DrawMode = JAM1;
+    rp.FgPen = 1;
+    gfx::Move(&rp, 10, 20);
+    gfx::Text(&rp, "l", 1);
+    gfx::SetSoftStyle(&rp, FSF_ITALIC, FSF_ITALIC);
+    EXPECT_EQ(gfx::TextLength(&rp, "abc", 3), 24);
+    gfx::Move(&rp, 110, 20);
+    gfx::Text(&rp, "l", 1);
+    EXPECT_EQ(rp.cp_x, 118);
+    int top = 20 - rp.TxBaseline + 2;  // near the top of the "l"
+    auto plainTop = InkColumns(bm, top, 0, 100), italicTop = InkColumns(bm, top, 100, 200);
+    auto plainBase = InkColumns(bm, 20, 0, 100), italicBase = InkColumns(bm, 20, 100, 200);
+    ASSERT_GE(plainTop.first, 0);
+    ASSERT_GE(italicTop.first, 0);
+    EXPECT_EQ(italicBase.first - 100, plainBase.first);    // the baseline stays
+    EXPECT_GE(italicTop.first - 100, plainTop.first + 3);  // the top leans right
 }
 
 TEST_F(TextTest, TextFitCutsAtTheWidthAndRefusesShortHeights) {
