@@ -143,9 +143,10 @@ TEST_F(Input, RawKeysKeepTheirCodesAndQualifiers) {
     struct Case {
         const char* name;
         UWORD code;
-    } keys[] = {{"Up", 0x4C},  {"Down", 0x4D},   {"Del", 0x46},     {"Help", 0x5F},      {"Tab", 0x42},
-                {"Esc", 0x45}, {"Return", 0x44}, {"r", 0x13},       {"s", 0x21},         {"d", 0x22},
-                {"u", 0x16},   {"c", 0x33},      {"WheelUp", 0x7A}, {"WheelDown", 0x7B}, {"0x5f", 0x5F}};
+    } keys[] = {{"Up", 0x4C},     {"Down", 0x4D},     {"Del", 0x46},     {"Help", 0x5F},      {"Tab", 0x42},
+                {"Esc", 0x45},    {"Return", 0x44},   {"r", 0x13},       {"s", 0x21},         {"d", 0x22},
+                {"u", 0x16},      {"c", 0x33},        {"WheelUp", 0x7A}, {"WheelDown", 0x7B}, {"0x5f", 0x5F},
+                {"PageUp", 0x48}, {"PageDown", 0x49}, {"Home", 0x70},    {"End", 0x71}};
     for (const Case& k : keys) EXPECT_EQ(host::RawKeyByName(k.name), k.code) << k.name;
     EXPECT_EQ(host::RawKeyByName("nokey"), -1);
     host::InjectKey(0x13, IEQUALIFIER_LSHIFT, false);
