@@ -179,11 +179,12 @@ bool BuildGadgets(Viewer& v, LONG width, LONG height) {
     ng.ng_Flags = PLACETEXT_IN;
     const Screen* s = v.screen;
     LONG left = s->WBorLeft + 4, inner = width - s->WBorLeft - s->WBorRight - 8, gap = 4;
-    LONG buttonW = std::max<LONG>((inner - gap * (RETRACE + 2)) / (TEXT), 8);
+    // Equal buttons across the width; the last takes what the division leaves.
+    LONG buttonW = std::max<LONG>((inner - gap * (TEXT - 1)) / TEXT, 8);
     for (int i = CONTENTS; i < TEXT; ++i) {
         ng.ng_LeftEdge = static_cast<WORD>(left + i * (buttonW + gap));
         ng.ng_TopEdge = static_cast<WORD>(v.borderTop + 4);
-        ng.ng_Width = static_cast<WORD>(buttonW);
+        ng.ng_Width = static_cast<WORD>(i + 1 < TEXT ? buttonW : std::max<LONG>(left + inner - ng.ng_LeftEdge, 8));
         ng.ng_Height = static_cast<WORD>(ButtonHeight(v));
         ng.ng_GadgetText = buttonLabels[i];
         ng.ng_GadgetID = static_cast<UWORD>(i);

@@ -5,6 +5,7 @@
 // and OpenAmigaGuide finds its document along the search path.
 #include "amigaguide/guide_viewer.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -319,6 +320,24 @@ TEST_F(GuideViewer, FindsTheDocumentAlongTheSearchPath) {
         EXPECT_EQ(Viewer().file, root_ + "/" + c.found) << c.name;
         Close(result);
     }
+}
+
+// The picture of the viewer in docs/amigaguide.md, taken as a script
+// would: with spoolctl. It goes to $SPOOLSTEWARD_PICTURES when set, else
+// into the test's root.
+TEST_F(GuideViewer, PictureOfTheExampleGuide) {
+    const char* source = std::getenv("SPOOLSTEWARD_SOURCE");
+    std::filesystem::copy_file(std::string(source != nullptr ? source : ".") + "/docs/amigaguide-example.guide",
+                               root_ + "/Help/amigaguide-example.guide");
+    ASSERT_TRUE(bridge::StartBridge());
+    auto result = Show("amigaguide-example.guide");
+    EXPECT_EQ(Viewer().node, "main");
+    Key("Tab");
+    const char* pictures = std::getenv("SPOOLSTEWARD_PICTURES");
+    std::string path = std::string(pictures != nullptr ? pictures : root_.c_str()) + "/amigaguide-viewer.png";
+    EXPECT_EQ(spoolctl_run::Run(root_, {"screenshot", path}).code, 0);
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    Close(result);
 }
 
 TEST_F(GuideViewer, ADocumentFoundNowhereGivesNullAndNoWindow) {
