@@ -211,13 +211,20 @@ TEST_F(GuideViewer, TabMovesBetweenLinksAndReturnFollows) {
     Close(result);
 }
 
-TEST_F(GuideViewer, SpoolctlKeysFollowALink) {
+TEST_F(GuideViewer, SpoolctlKeysAndClicksFollowLinks) {
     ASSERT_TRUE(bridge::StartBridge());
     auto result = Show("Viewer.guide");
     Viewer();
     EXPECT_EQ(spoolctl_run::Run(root_, {"key", "Tab"}).code, 0);
     EXPECT_EQ(spoolctl_run::Run(root_, {"key", "Return"}).code, 0);
     EXPECT_EQ(Node(), "second");
+    ClickButton(Viewer().window, 3);  // Retrace
+    guide::ViewerInfo info = Viewer();
+    const IBox& other = info.links[1];
+    std::string x = std::to_string(info.window->LeftEdge + other.Left + 3);
+    std::string y = std::to_string(info.window->TopEdge + other.Top + 3);
+    EXPECT_EQ(spoolctl_run::Run(root_, {"click", x, y}).code, 0);
+    EXPECT_EQ(Node(), "part");
     EXPECT_EQ(spoolctl_run::Run(root_, {"key", "Esc"}).code, 0);
     EXPECT_TRUE(result.get().handle);
 }
@@ -338,6 +345,16 @@ TEST_F(GuideViewer, PictureOfTheExampleGuide) {
     EXPECT_EQ(spoolctl_run::Run(root_, {"screenshot", path}).code, 0);
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     Close(result);
+}
+
+TEST_F(GuideViewer, TheLibraryIsOptional) {
+    Library* base = IExec->OpenLibrary("amigaguide.library", 0);
+    ASSERT_NE(base, nullptr);
+    EXPECT_GE(base->lib_Version, 40);
+    IExec->CloseLibrary(base);
+    SetLibraryAbsent("amigaguide.library", TRUE);
+    EXPECT_EQ(IExec->OpenLibrary("amigaguide.library", 0), nullptr);
+    SetLibraryAbsent("amigaguide.library", FALSE);
 }
 
 TEST_F(GuideViewer, ADocumentFoundNowhereGivesNullAndNoWindow) {
