@@ -16,6 +16,10 @@
 
 typedef APTR AMIGAGUIDECONTEXT;
 
+// Note: the platform's record also has the fields of a viewer that runs
+// beside its program (message ports, a base name, contexts); this one has
+// those a program that shows a document and waits uses. Programs fill it
+// with zeros first, as they must on the platform too.
 struct NewAmigaGuide {
     BPTR nag_Lock;              // the drawer nag_Name is relative to; ZERO: the current drawer
     CONST_STRPTR nag_Name;      // the document
