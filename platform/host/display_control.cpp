@@ -30,15 +30,14 @@ void InjectKeyStroke(UWORD rawCode, UWORD qualifier) {
 // Letters and digits by their position on the keyboard.
 LONG RawKeyByName(const std::string& name) {
     static const std::map<std::string, LONG> named = {
-        {"space", 0x40},  {"backspace", 0x41}, {"tab", 0x42},    {"enter", 0x43},   {"return", 0x44},
-        {"esc", 0x45},    {"escape", 0x45},    {"del", 0x46},    {"delete", 0x46},  {"up", 0x4C},
-        {"down", 0x4D},   {"right", 0x4E},     {"left", 0x4F},   {"help", 0x5F},    {"lshift", 0x60},
-        {"rshift", 0x61}, {"capslock", 0x62},  {"ctrl", 0x63},   {"control", 0x63}, {"lalt", 0x64},
-        {"ralt", 0x65},   {"lamiga", 0x66},    {"ramiga", 0x67}, {"wheelup", 0x7A}, {"wheeldown", 0x7B},
-        {"-", 0x0B},      {"=", 0x0C},         {"[", 0x1A},      {"]", 0x1B},       {";", 0x29},
-        {"'", 0x2A},      {",", 0x38},         {".", 0x39},      {"/", 0x3A},       {"`", 0x00},
-        {"\\", 0x0D},
-        {"pageup", 0x48}, {"pagedown", 0x49}, {"home", 0x70}, {"end", 0x71},
+        {"space", 0x40},  {"backspace", 0x41}, {"tab", 0x42},      {"enter", 0x43},   {"return", 0x44},
+        {"esc", 0x45},    {"escape", 0x45},    {"del", 0x46},      {"delete", 0x46},  {"up", 0x4C},
+        {"down", 0x4D},   {"right", 0x4E},     {"left", 0x4F},     {"help", 0x5F},    {"lshift", 0x60},
+        {"rshift", 0x61}, {"capslock", 0x62},  {"ctrl", 0x63},     {"control", 0x63}, {"lalt", 0x64},
+        {"ralt", 0x65},   {"lamiga", 0x66},    {"ramiga", 0x67},   {"wheelup", 0x7A}, {"wheeldown", 0x7B},
+        {"-", 0x0B},      {"=", 0x0C},         {"[", 0x1A},        {"]", 0x1B},       {";", 0x29},
+        {"'", 0x2A},      {",", 0x38},         {".", 0x39},        {"/", 0x3A},       {"`", 0x00},
+        {"\\", 0x0D},     {"pageup", 0x48},    {"pagedown", 0x49}, {"home", 0x70},    {"end", 0x71},
     };
     if (name.size() > 2 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
         char* end = nullptr;

@@ -49,8 +49,8 @@ TEST_F(Paths, StandardAssignsPointIntoTheRoot) {
     struct Case {
         const char* assign;
         const char* drawer;
-    } cases[] = {{"T:", "T"}, {"sys:", "Sys"}, {"ENV:", "Env"}, {"Devs:", "Devs"}, {"LOCALE:", "Locale"},
-                 {"HELP:", "Help"}};
+    } cases[] = {{"T:", "T"},       {"sys:", "Sys"},       {"ENV:", "Env"},
+                 {"Devs:", "Devs"}, {"LOCALE:", "Locale"}, {"HELP:", "Help"}};
     for (const Case& c : cases) {
         BPTR lock = dos_->Lock(c.assign, SHARED_LOCK);
         ASSERT_NE(lock, ZERO) << c.assign;
