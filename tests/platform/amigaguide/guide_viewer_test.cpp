@@ -64,24 +64,29 @@ protected:
     }
 
     // Runs OpenAmigaGuide in a process of its own whose current drawer is
-    // `drawer`, as the program's task would.
-    std::future<Outcome> Show(const std::string& name, const std::string& drawer = "Docs", const char* node = nullptr) {
+    // `drawer`, as the program's task would; with `lockDrawer`, the name is
+    // given relative to a lock on that drawer.
+    std::future<Outcome> Show(const std::string& name, const std::string& drawer = "Docs", const char* node = nullptr,
+                              const std::string& lockDrawer = "") {
         auto promise = std::make_shared<std::promise<Outcome>>();
         std::future<Outcome> result = promise->get_future();
         kernel::TaskStart start;
         start.name = "reader";
         start.isProcess = true;
         std::string here = root_ + "/" + drawer;
-        start.body = [this, promise, name, here, node] {
+        std::string given = lockDrawer.empty() ? "" : root_ + "/" + lockDrawer;
+        start.body = [this, promise, name, here, given, node] {
             BPTR lock = dos::calls::Lock(nullptr, here.c_str(), SHARED_LOCK);
             BPTR old = dos::calls::CurrentDir(nullptr, lock);
             NewAmigaGuide nag{};
+            if (!given.empty()) nag.nag_Lock = dos::calls::Lock(nullptr, given.c_str(), SHARED_LOCK);
             nag.nag_Name = name.c_str();
             nag.nag_Screen = screen;
             nag.nag_Node = node;
             AMIGAGUIDECONTEXT handle = IAmigaGuide->OpenAmigaGuide(&nag, TAG_DONE);
             Outcome o{handle != nullptr, dos::calls::IoErr(nullptr)};
             IAmigaGuide->CloseAmigaGuide(handle);
+            if (nag.nag_Lock != ZERO) dos::calls::UnLock(nullptr, nag.nag_Lock);
             dos::calls::UnLock(nullptr, dos::calls::CurrentDir(nullptr, old));
             promise->set_value(o);
         };
@@ -315,15 +320,17 @@ TEST_F(GuideViewer, FindsTheDocumentAlongTheSearchPath) {
     struct Case {
         const char* name;
         const char* drawer;  // the reader's current drawer
+        const char* lock;    // the drawer of nag_Lock, "" none
         const char* found;
     } cases[] = {
-        {"Viewer.guide", "Docs", "Docs/Viewer.guide"},  // the current drawer first
-        {"Both.guide", "Docs", "Help/Both.guide"},      // then HELP:
-        {"InProg.guide", "Docs", "Prog/InProg.guide"},  // then PROGDIR:
-        {"Viewer.guide", "Prog", "Help/Viewer.guide"},
+        {"Viewer.guide", "Docs", "", "Docs/Viewer.guide"},  // the current drawer first
+        {"Both.guide", "Docs", "", "Help/Both.guide"},      // then HELP:
+        {"InProg.guide", "Docs", "", "Prog/InProg.guide"},  // then PROGDIR:
+        {"Viewer.guide", "Prog", "", "Help/Viewer.guide"},
+        {"Viewer.guide", "Prog", "Docs", "Docs/Viewer.guide"},  // the lock's drawer before all
     };
     for (const Case& c : cases) {
-        auto result = Show(c.name, c.drawer);
+        auto result = Show(c.name, c.drawer, nullptr, c.lock);
         EXPECT_EQ(Viewer().file, root_ + "/" + c.found) << c.name;
         Close(result);
     }
