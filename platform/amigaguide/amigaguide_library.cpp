@@ -16,10 +16,9 @@ namespace guide {
 
 namespace {
 
-// The handle of a document that was shown.
-struct Context {
-    std::string path;
-};
+// The handle of a document that was shown: the viewer is closed by the
+// time the caller has it, so it holds nothing.
+struct Context {};
 
 std::string DrawerOfLock(BPTR lock) {
     char name[1024] = "";
@@ -48,7 +47,7 @@ AMIGAGUIDECONTEXT OpenAmigaGuideA(AmigaGuideIFace*, NewAmigaGuide* nag, const Ta
         dos::calls::SetIoErr(nullptr, ERROR_OBJECT_NOT_FOUND);
         return nullptr;
     }
-    auto* context = new (std::nothrow) Context{path};
+    auto* context = new (std::nothrow) Context;
     if (context == nullptr) {
         dos::calls::SetIoErr(nullptr, ERROR_NO_FREE_STORE);
         return nullptr;
