@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "dos_fuzz.h"
+#include "input_description_fuzz.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ TEST(FuzzCorpus, ReadArgs) {
 }
 TEST(FuzzCorpus, Pattern) {
     EXPECT_GT(Replay("pattern", FuzzPattern), 0);
+}
+TEST(FuzzCorpus, InputDescription) {
+    EXPECT_GT(Replay("input_description", FuzzInputDescription), 0);
 }
 
 }  // namespace
