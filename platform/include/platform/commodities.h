@@ -38,10 +38,11 @@
 //              right, or one character, which stands for the key that gives
 //              it on the default keymap (its raw code; "P" is "p").
 // The event must have every qualifier named, and none of shift, control,
-// alt and command that is not named; caps lock, the pad, repeat and the
-// mouse buttons count only when named. A text with anything else, with
-// two keys or two classes, a key or a stroke with rawmouse, or no word at
-// all is refused.
+// alt and command that is not named; caps lock, the pad, repeat, relative
+// mouse and the mouse buttons count only when named. One key of a pair
+// named wins over the pair ("alt lalt x" is "lalt x"). A text with
+// anything else, with two keys, classes or strokes, a key or a stroke with
+// rawmouse, or no word at all is refused.
 //
 // Calls go to the library's lock, which the input handler holds while it
 // sends: no commodities call inside Forbid.

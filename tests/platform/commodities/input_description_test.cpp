@@ -152,15 +152,21 @@ TEST_F(InputDescriptions, TextsOutsideTheLanguageAreRefusedAndLeaveTheExpression
 }
 
 TEST_F(InputDescriptions, AFilterOfARefusedTextReportsBadFilterAndOneOfAGoodTextNothing) {
+    MsgPort* port = IExec->CreateMsgPort();
+    ASSERT_NE(port, nullptr);
     CxObj* bad = ICommodities->CxFilter("shift alt p q");
     CxObj* good = ICommodities->CxFilter("shift alt p");
     ASSERT_NE(bad, nullptr);
     ASSERT_NE(good, nullptr);
+    // As a commodity makes its hot key: the objects attach, and the error shows after.
+    ICommodities->AttachCxObj(bad, ICommodities->CxSender(port, 1));
+    ICommodities->AttachCxObj(bad, ICommodities->CxTranslate(nullptr));
     EXPECT_EQ(ICommodities->CxObjError(bad), COERR_BADFILTER);
     EXPECT_EQ(ICommodities->CxObjError(good), 0);
     EXPECT_EQ(ICommodities->CxObjType(bad), ULONG{CX_FILTER});
     ICommodities->DeleteCxObjAll(bad);
     ICommodities->DeleteCxObjAll(good);
+    IExec->DeleteMsgPort(port);
 }
 
 }  // namespace
