@@ -2,6 +2,7 @@
 // is first opened and freed at shutdown.
 #include "amigaguide/amigaguide_library.h"
 #include "asl/asl_library.h"
+#include "commodities/commodities_library.h"
 #include "devices/parallel/parallel_device.h"
 #include "devices/printer/printer_device.h"
 #include "devices/serial/serial_device.h"
@@ -22,7 +23,7 @@ namespace kernel {
 const BuiltinLibrary builtinLibraries[] = {
     {"dos.library", false, dos::CreateDosLibrary, dos::DestroyDosLibrary},
     {"workbench.library", false, host::CreateWorkbenchLibrary, host::DestroyEmptyLibrary},
-    {"commodities.library", false, host::CreateCommoditiesLibrary, host::DestroyEmptyLibrary},
+    {"commodities.library", false, cx::CreateCommoditiesLibrary, cx::DestroyCommoditiesLibrary},
     {"icon.library", false, host::CreateIconLibrary, host::DestroyEmptyLibrary},
     {"datatypes.library", false, host::CreateDataTypesLibrary, host::DestroyEmptyLibrary},
     {"locale.library", false, locale::CreateLocaleLibrary, locale::DestroyLocaleLibrary},

@@ -8,7 +8,6 @@
 namespace host {
 
 Library* CreateWorkbenchLibrary();
-Library* CreateCommoditiesLibrary();
 Library* CreateIconLibrary();
 Library* CreateDataTypesLibrary();
 void DestroyEmptyLibrary(Library* library);

@@ -9,6 +9,7 @@
 
 #include "dos_fuzz.h"
 #include "guide_fuzz.h"
+#include "input_description_fuzz.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ TEST(FuzzCorpus, Pattern) {
 }
 TEST(FuzzCorpus, Guide) {
     EXPECT_GT(Replay("guide", FuzzGuide), 0);
+}
+TEST(FuzzCorpus, InputDescription) {
+    EXPECT_GT(Replay("input_description", FuzzInputDescription), 0);
 }
 
 }  // namespace
