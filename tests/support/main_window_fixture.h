@@ -3,11 +3,13 @@
 // of 640 by 480 pixels, with helpers that read the window's pixels and
 // find texts in them. A test that needs other settings or another
 // display sets them, then calls CloseMainWindow and OpenMainWindow, or
-// sets openAtStart_ to false before SetUp.
+// sets openAtStart_ to false before SetUp. The pixel helpers read another
+// window of the test's own when view_ names it.
 #pragma once
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/libraries.h"
@@ -66,11 +68,26 @@ protected:
         return job;
     }
 
+    // The window the pixel helpers read: view_, else the main window.
+    Window* Shown() const { return view_ ? view_ : mainWindow; }
+
+    // The classes of the messages now at the main window's port, replied,
+    // with the gadget of each.
+    std::vector<std::pair<ULONG, APTR>> Drain() {
+        host::WaitInputIdle();
+        std::vector<std::pair<ULONG, APTR>> out;
+        while (auto* m = reinterpret_cast<IntuiMessage*>(IExec->GetMsg(mainWindow->UserPort))) {
+            out.emplace_back(m->Class, m->IAddress);
+            IExec->ReplyMsg(&m->ExecMessage);
+        }
+        return out;
+    }
+
     // The pen at a point of the window, as the screen shows it.
     UBYTE WindowPen(LONG x, LONG y) {
         UWORD w = 0, h = 0;
         std::vector<UBYTE> pens = host::ComposeScreenPens(screen_, &w, &h);
-        return pens.at(static_cast<size_t>(mainWindow->TopEdge + y) * w + mainWindow->LeftEdge + x);
+        return pens.at(static_cast<size_t>(Shown()->TopEdge + y) * w + Shown()->LeftEdge + x);
     }
     UWORD Pen(ULONG which) const { return drawInfo->dri_Pens[which]; }
 
@@ -93,7 +110,7 @@ protected:
         IGraphics->Text(&probe, text, length);
         UWORD sw = 0, sh = 0;
         std::vector<UBYTE> pens = host::ComposeScreenPens(screen_, &sw, &sh);
-        LONG left = mainWindow->LeftEdge + x, top = mainWindow->TopEdge + baseline - probe.TxBaseline;
+        LONG left = Shown()->LeftEdge + x, top = Shown()->TopEdge + baseline - probe.TxBaseline;
         bool same = true;
         for (LONG row = 0; row < height && same; ++row) {
             for (LONG column = 0; column < width && same; ++column) {
@@ -124,8 +141,7 @@ protected:
         std::vector<UBYTE> pens = host::ComposeScreenPens(screen_, &sw, &sh);
         for (LONG y = top; y <= bottom; ++y) {
             for (LONG x = left; x <= right; ++x) {
-                if (pens.at(static_cast<size_t>(mainWindow->TopEdge + y) * sw + mainWindow->LeftEdge + x) == pen)
-                    return true;
+                if (pens.at(static_cast<size_t>(Shown()->TopEdge + y) * sw + Shown()->LeftEdge + x) == pen) return true;
             }
         }
         return false;
@@ -153,5 +169,6 @@ protected:
     LONG DateStart(const Row& row) const { return row.x0 + nameWidth + copiesWidth + sizeWidth + 3 * charWidth; }
 
     bool openAtStart_ = true;
+    Window* view_ = nullptr;
     Screen* screen_ = nullptr;
 };
