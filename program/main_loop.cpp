@@ -1,7 +1,7 @@
 // The main loop: one Wait for every event source, then the handlers in a
 // fixed order. The sources of parts not built yet are absent from the
 // mask; so far the loop serves the timers, the spool notices and the break
-// signals.
+// signals: CTRL-C quits, CTRL-E hides the window and CTRL-F shows it.
 #include "capture/capture.h"
 #include "core/message_ids.h"
 #include "core/timer_service.h"
@@ -12,6 +12,7 @@
 #include "printing/print_engine.h"
 #include "program/program.h"
 #include "program/program_end.h"
+#include "ui/main_window.h"
 #include "ui/requesters.h"
 
 namespace {
@@ -29,6 +30,8 @@ void ServeMainLoopRound(ULONG received) {
     if (received & timerSignal) HandleTimers();
     if (received & spoolSignal) HandleNotices();
     if (received & SIGBREAKF_CTRL_C) RequestQuit();
+    if (received & SIGBREAKF_CTRL_E) CloseMainWindow();
+    if (received & SIGBREAKF_CTRL_F) OpenMainWindow();
 }
 
 void RunMainLoop() {
