@@ -9,6 +9,7 @@
 #include "core/catalog.h"
 #include "core/libraries.h"
 #include "jobs/selection.h"
+#include "printing/job_operations.h"
 #include "printing/print_engine.h"
 #include "ui/job_list.h"
 #include "ui/job_row.h"
@@ -93,16 +94,14 @@ struct GadgetSpec {
 BOOL CreateWindowGadgets(Gadget* context, LONG cycleTop, LONG rowTop) {
     LONG halfWidth = (listWidth - hSpace) / 2;
     LONG quarterWidth = (halfWidth - hSpace) / 2;
-    // Remove, Move up and Move down join as the window events bring their
-    // operations; until then their buttons do nothing.
     const GadgetSpec specs[] = {
         {GAD_JOBLIST, LISTVIEW_KIND, listLeft, listTop, listWidth, listHeight, 0, UpdateSelection},
         {GAD_STATE, CYCLE_KIND, listLeft, cycleTop, halfWidth, buttonHeight, 0, ToggleSelectedJob},
-        {GAD_REMOVE, BUTTON_KIND, listLeft, rowTop, halfWidth, buttonHeight, MSG_GAD_REMOVE, nullptr},
+        {GAD_REMOVE, BUTTON_KIND, listLeft, rowTop, halfWidth, buttonHeight, MSG_GAD_REMOVE, RemoveSelectedJob},
         {GAD_UP, BUTTON_KIND, listLeft + listWidth - halfWidth, rowTop, quarterWidth, buttonHeight, MSG_GAD_UP,
-         nullptr},
+         MoveSelectedJobUp},
         {GAD_DOWN, BUTTON_KIND, listLeft + listWidth - quarterWidth, rowTop, quarterWidth, buttonHeight, MSG_GAD_DOWN,
-         nullptr},
+         MoveSelectedJobDown},
         {GAD_STOP, BUTTON_KIND, listLeft + listWidth - halfWidth, cycleTop, halfWidth, buttonHeight, MSG_GAD_STOP,
          HoldCurrentJob},
         {GAD_GAUGE, GENERIC_KIND, listLeft, rowTop + buttonHeight + 2 * vSpace + 2, listWidth, buttonHeight, 0,
