@@ -8,32 +8,9 @@
 
 namespace {
 
+// The Jobs menu's items are found by position in the window's own strip.
 class JobListTest : public MainWindowTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        if (HasFatalFailure()) return;
-        // A Jobs menu of eight items as the window's menus place them, so
-        // that the items are found by position.
-        static const NewMenu menus[] = {
-            {NM_TITLE, "Project", nullptr, 0, 0, nullptr},
-            {NM_ITEM, "About", nullptr, 0, 0, nullptr},
-            {NM_TITLE, "Jobs", nullptr, 0, 0, nullptr},
-            {NM_ITEM, "Print", nullptr, 0, 0, nullptr},
-            {NM_ITEM, "Count", nullptr, 0, 0, nullptr},
-            {NM_ITEM, "Rename", nullptr, 0, 0, nullptr},
-            {NM_ITEM, "Save as", nullptr, 0, 0, nullptr},
-            {NM_ITEM, "Duplicate", nullptr, 0, 0, nullptr},
-            {NM_ITEM, "Locked", nullptr, CHECKIT | MENUTOGGLE, 0, nullptr},
-            {NM_ITEM, NM_BARLABEL, nullptr, 0, 0, nullptr},
-            {NM_ITEM, "Remove all", nullptr, 0, 0, nullptr},
-            {NM_END, nullptr, nullptr, 0, 0, nullptr},
-        };
-        menuStrip = IGadTools->CreateMenus(menus, TAG_DONE);
-        ASSERT_NE(menuStrip, nullptr);
-        ASSERT_TRUE(IGadTools->LayoutMenus(menuStrip, visualInfo, TAG_DONE));
-        IIntuition->SetMenuStrip(mainWindow, menuStrip);
-    }
     void Select(LONG index) {
         selectedIndex = index;
         RefreshJobList(TRUE);
