@@ -184,7 +184,13 @@ TEST_F(DrawerAnchors, WildcardsInDrawerParts) {
         std::vector<char> memory(sizeof(AnchorPath) + 256);
         auto* anchor = new (memory.data()) AnchorPath{};
         anchor->ap_Strlen = 256;
-        EXPECT_EQ(Walk(c.pattern, anchor, true), c.found) << c.pattern;
+        // The fixture's files are made by the host, whose birth times are
+        // coarse: their order is the drawer order's business, not this test's.
+        std::vector<std::string> found = Walk(c.pattern, anchor, true);
+        std::vector<std::string> expected = c.found;
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected) << c.pattern;
         EXPECT_TRUE(anchor->ap_Flags & APF_ITSWILD) << c.pattern;
     }
 }
