@@ -54,7 +54,7 @@ struct DiskObject {
     struct Gadget do_Gadget;
     UBYTE do_Type;          // WBDISK ... WBAPPICON
     STRPTR do_DefaultTool;  // the tool that opens a project; NULL for none
-    STRPTR* do_ToolTypes;   // NULL-terminated; NULL for none
+    STRPTR* do_ToolTypes;   // NULL-terminated; never NULL in an icon read (may be empty)
     LONG do_CurrentX;       // position in its drawer, or NO_ICON_POSITION
     LONG do_CurrentY;
     APTR do_DrawerData;    // always NULL here
