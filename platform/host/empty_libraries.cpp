@@ -29,9 +29,6 @@ Library* CreateWithoutCalls(CONST_STRPTR name) {
 Library* CreateWorkbenchLibrary() {
     return CreateWithoutCalls("workbench.library");
 }
-Library* CreateIconLibrary() {
-    return CreateWithoutCalls("icon.library");
-}
 void DestroyEmptyLibrary(Library* library) {
     IExec->DeleteLibrary(library);
 }

@@ -9,6 +9,7 @@
 
 #include "dos_fuzz.h"
 #include "guide_fuzz.h"
+#include "icon_fuzz.h"
 #include "input_description_fuzz.h"
 
 namespace {
@@ -39,6 +40,9 @@ TEST(FuzzCorpus, Guide) {
 }
 TEST(FuzzCorpus, InputDescription) {
     EXPECT_GT(Replay("input_description", FuzzInputDescription), 0);
+}
+TEST(FuzzCorpus, IconFile) {
+    EXPECT_GT(Replay("icon_file", FuzzIconFile), 0);
 }
 
 }  // namespace
