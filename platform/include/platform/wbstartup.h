@@ -8,7 +8,7 @@
 #include "platform/wbarg.h"
 
 struct WBStartup {
-    struct Message sm_Message;  // replied to its starter at the program's end
+    struct Message sm_Message;   // replied to its starter at the program's end
     struct MsgPort* sm_Process;  // the process's own message port
     BPTR sm_Segment;             // ZERO: the machine's programs have no seglist
     LONG sm_NumArgs;             // entries in sm_ArgList
