@@ -19,9 +19,9 @@ Interface* NoClone(Interface*) {
 }
 
 Library* CreateWithoutCalls(CONST_STRPTR name) {
-    static const APTR vectors[] = {reinterpret_cast<APTR>(&kernel::InterfaceObtain),
-                                   reinterpret_cast<APTR>(&kernel::InterfaceRelease), reinterpret_cast<APTR>(&NoExpunge),
-                                   reinterpret_cast<APTR>(&NoClone), reinterpret_cast<APTR>(-1)};
+    static const APTR vectors[] = {
+        reinterpret_cast<APTR>(&kernel::InterfaceObtain), reinterpret_cast<APTR>(&kernel::InterfaceRelease),
+        reinterpret_cast<APTR>(&NoExpunge), reinterpret_cast<APTR>(&NoClone), reinterpret_cast<APTR>(-1)};
     return kernel::MakeLibrary(name, 0, 0, sizeof(Library), {{"main", vectors}});
 }
 
@@ -31,9 +31,11 @@ Library* CreateWithoutCalls(CONST_STRPTR name) {
 // the rest of its calls are there.
 Library* CreateWorkbenchLibrary() {
     static const APTR vectors[] = {reinterpret_cast<APTR>(&kernel::InterfaceObtain),
-                                   reinterpret_cast<APTR>(&kernel::InterfaceRelease), reinterpret_cast<APTR>(&NoExpunge),
+                                   reinterpret_cast<APTR>(&kernel::InterfaceRelease),
+                                   reinterpret_cast<APTR>(&NoExpunge),
                                    reinterpret_cast<APTR>(&NoClone),
-                                   kernel::Method<WorkbenchIFace, wb::OpenWorkbenchObjectA>(), reinterpret_cast<APTR>(-1)};
+                                   kernel::Method<WorkbenchIFace, wb::OpenWorkbenchObjectA>(),
+                                   reinterpret_cast<APTR>(-1)};
     return kernel::MakeLibrary("workbench.library", 0, 0, sizeof(Library), {{"main", vectors}});
 }
 Library* CreateCommoditiesLibrary() {
