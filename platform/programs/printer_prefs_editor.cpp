@@ -105,6 +105,7 @@ bool CreateGadgets(Editor& editor, WORD& innerWidth, WORD& innerHeight) {
     LONG fieldWidth = std::max(TextWidth(editor, "Parallel") + 40, TextWidth(editor, "n") * (DEVNAME_SIZE + 2));
     LONG fieldLeft = left + gap * 2 + labelWidth + 8;
     LONG width = std::max(fieldLeft + fieldWidth + gap * 2 - left, 3 * buttonWidth + 4 * gap * 2);
+    fieldWidth = left + width - gap * 2 - fieldLeft;  // the fields end where Cancel ends
 
     Gadget* g = editor.gadgetList = nullptr;
     g = editor.gadtools->CreateContext(&editor.gadgetList);

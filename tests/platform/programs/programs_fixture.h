@@ -4,6 +4,7 @@
 // printer preferences name.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "graphics/gfx.h"
@@ -13,6 +14,30 @@
 #include "prefs/printer_prefs.h"
 #include "support/display_fixture.h"
 #include "support/eventually.h"
+#include "support/host_file.h"
+
+// Prints `text` through printer.device, to the port its preferences name
+// now; which one it went to: "parallel" or "serial" (unit 0 of each, whose
+// output files in `root` are cleared first), or "nowhere".
+inline std::string PrintedTo(const std::string& root) {
+    std::filesystem::remove(root + "/Output/parallel0");
+    std::filesystem::remove(root + "/Output/serial0");
+    MsgPort* port = IExec->CreateMsgPort();
+    auto* request = reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(port, sizeof(IOStdReq)));
+    std::string where = "nowhere";
+    if (IExec->OpenDevice(PRINTERNAME, 0, reinterpret_cast<IORequest*>(request), 0) == 0) {
+        request->io_Command = CMD_WRITE;
+        request->io_Data = const_cast<char*>("x");
+        request->io_Length = 1;
+        IExec->DoIO(reinterpret_cast<IORequest*>(request));
+        IExec->CloseDevice(reinterpret_cast<IORequest*>(request));
+        if (HostFileContents(root + "/Output/serial0") == "x") where = "serial";
+        if (HostFileContents(root + "/Output/parallel0") == "x") where = "parallel";
+    }
+    IExec->DeleteIORequest(reinterpret_cast<IORequest*>(request));
+    IExec->DeleteMsgPort(port);
+    return where;
+}
 
 class ProgramsTest : public DisplayTest {
 protected:
@@ -55,21 +80,6 @@ protected:
         bool found = IExec->FindTask(name) != nullptr;
         IExec->Permit();
         return found;
-    }
-
-    // Prints `text` through printer.device, to the port its preferences
-    // name now.
-    void Print(const char* text) {
-        MsgPort* port = IExec->CreateMsgPort();
-        auto* request = reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(port, sizeof(IOStdReq)));
-        ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, reinterpret_cast<IORequest*>(request), 0), 0);
-        request->io_Command = CMD_WRITE;
-        request->io_Data = const_cast<char*>(text);
-        request->io_Length = static_cast<ULONG>(std::strlen(text));
-        EXPECT_EQ(IExec->DoIO(reinterpret_cast<IORequest*>(request)), 0);
-        IExec->CloseDevice(reinterpret_cast<IORequest*>(request));
-        IExec->DeleteIORequest(reinterpret_cast<IORequest*>(request));
-        IExec->DeleteMsgPort(port);
     }
 
     DOSIFace* dos_ = nullptr;
