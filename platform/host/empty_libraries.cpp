@@ -41,9 +41,6 @@ Library* CreateWorkbenchLibrary() {
 Library* CreateCommoditiesLibrary() {
     return CreateWithoutCalls("commodities.library");
 }
-Library* CreateIconLibrary() {
-    return CreateWithoutCalls("icon.library");
-}
 Library* CreateDataTypesLibrary() {
     return CreateWithoutCalls("datatypes.library");
 }
