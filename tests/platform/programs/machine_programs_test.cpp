@@ -150,8 +150,9 @@ TEST_F(MachinePrograms, AProgramStillOpenEndsWithTheMachine) {
     // TearDown's shutdown must find every task gone.
 }
 
-TEST_F(MachinePrograms, EachProgramHasItsFile) {
+TEST_F(MachinePrograms, EachProgramHasItsFileAndAToolIcon) {
     EXPECT_EQ(Contents("Sys/Prefs/Printer"), "machine program\n");
+    EXPECT_NE(Contents("Sys/Prefs/Printer.info").find("type = tool\n"), std::string::npos);
 }
 
 }  // namespace
