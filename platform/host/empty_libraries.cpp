@@ -7,7 +7,7 @@
 #include "host/empty_libraries.h"
 
 #include "exec/kernel.h"
-#include "workbench/open_workbench_object.h"
+#include "programs/open_workbench_object.h"
 
 namespace host {
 
@@ -34,7 +34,7 @@ Library* CreateWorkbenchLibrary() {
                                    reinterpret_cast<APTR>(&kernel::InterfaceRelease),
                                    reinterpret_cast<APTR>(&NoExpunge),
                                    reinterpret_cast<APTR>(&NoClone),
-                                   kernel::Method<WorkbenchIFace, wb::OpenWorkbenchObjectA>(),
+                                   kernel::Method<WorkbenchIFace, programs::OpenWorkbenchObjectA>(),
                                    reinterpret_cast<APTR>(-1)};
     return kernel::MakeLibrary("workbench.library", 0, 0, sizeof(Library), {{"main", vectors}});
 }

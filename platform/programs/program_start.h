@@ -21,7 +21,8 @@ const MachineProgram* FindOnCommandPath(CONST_STRPTR word);
 // line is its argument line, `input` and `output` its handles (an
 // asynchronous start gives them to the program, which closes them at its
 // end). A first word that is a DOS path with a device or assign but names
-// no machine program fails the platform's way (NotFound). Returns FALSE
+// no machine program fails the platform's way (NotFound; an asynchronous
+// start closes the handles it was given). Returns FALSE
 // when the command is not the machine's, for /bin/sh; else TRUE with the
 // program's result (0 at once for an asynchronous start, -1 when it could
 // not be started) in `result`.

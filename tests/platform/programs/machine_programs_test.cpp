@@ -68,6 +68,17 @@ TEST_F(MachinePrograms, NamesOfNothingFailAsTheShellWould) {
     }
 }
 
+TEST_F(MachinePrograms, AsynchronousStartOfNothingClosesItsHandles) {
+    BPTR out = dos_->Open("T:out", MODE_NEWFILE);
+    const TagItem tags[] = {
+        {SYS_Input, static_cast<uintptr_t>(out)}, {SYS_Output, 0}, {SYS_Asynch, TRUE}, {TAG_DONE, 0}};
+    EXPECT_EQ(dos_->SystemTagList("SYS:Prefs/Nothing", tags), RETURN_FAIL);
+    // Closed: its writer's hold is gone, so it opens for writing again.
+    BPTR again = dos_->Open("T:out", MODE_NEWFILE);
+    EXPECT_NE(again, ZERO);
+    dos_->Close(again);
+}
+
 TEST_F(MachinePrograms, AsynchronousShellStartOpensTheWindow) {
     const TagItem tags[] = {{SYS_Input, 0}, {SYS_Output, 0}, {SYS_Asynch, TRUE}, {TAG_DONE, 0}};
     EXPECT_EQ(dos_->SystemTagList("SYS:Prefs/Printer", tags), 0);

@@ -4,8 +4,8 @@
 
 #include "platform/workbench.h"
 
-namespace wb {
+namespace programs {
 
 BOOL OpenWorkbenchObjectA(CONST_STRPTR name, const struct TagItem* tags);
 
-}  // namespace wb
+}  // namespace programs

@@ -1,9 +1,9 @@
 // OpenWorkbenchObjectA; see open_workbench_object.h.
-#include "workbench/open_workbench_object.h"
+#include "programs/open_workbench_object.h"
 
 #include "programs/machine_programs.h"
 
-namespace wb {
+namespace programs {
 
 // Note: the platform's call also opens drawers and projects (with their
 // default tool); here only the machine's programs open.
@@ -11,4 +11,4 @@ BOOL OpenWorkbenchObjectA(CONST_STRPTR name, const TagItem*) {
     return StartWorkbenchProgram(ZERO, name, nullptr, 0) ? TRUE : FALSE;
 }
 
-}  // namespace wb
+}  // namespace programs
