@@ -83,7 +83,7 @@ struct IconIFace {
     PLATFORM_METHOD(IconIFace, struct DiskObject*, GetDiskObject, CONST_STRPTR name)
     // The icon of `name`, else the default icon of its kind (as
     // ICONGETA_FailIfUnavailable FALSE); NULL only when out of memory or
-    // when the icon file exists but is broken.
+    // when the icon file exists but is broken or cannot be read.
     PLATFORM_METHOD(IconIFace, struct DiskObject*, GetDiskObjectNew, CONST_STRPTR name)
     // GetDiskObject with the tags above; name NULL with
     // ICONGETA_GetDefaultType gives a default icon.
