@@ -35,9 +35,6 @@ Library* CreateCommoditiesLibrary() {
 Library* CreateIconLibrary() {
     return CreateWithoutCalls("icon.library");
 }
-Library* CreateDataTypesLibrary() {
-    return CreateWithoutCalls("datatypes.library");
-}
 void DestroyEmptyLibrary(Library* library) {
     IExec->DeleteLibrary(library);
 }

@@ -10,7 +10,6 @@ namespace host {
 Library* CreateWorkbenchLibrary();
 Library* CreateCommoditiesLibrary();
 Library* CreateIconLibrary();
-Library* CreateDataTypesLibrary();
 void DestroyEmptyLibrary(Library* library);
 
 }  // namespace host
