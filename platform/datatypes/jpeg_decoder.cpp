@@ -1,10 +1,11 @@
 // JPEG pictures, through libjpeg: decoded to RGB (or grey) and reduced to
 // 256 pens by libjpeg's own two-pass quantiser, without dithering (the
 // printer dithers).
-#include <jpeglib.h>
-
 #include <csetjmp>
-#include <cstdio>
+// clang-format off
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
+#include <jpeglib.h>
+// clang-format on
 
 #include "datatypes/picture.h"
 

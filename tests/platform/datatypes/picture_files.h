@@ -3,13 +3,15 @@
 #pragma once
 
 #include <gif_lib.h>
-#include <jpeglib.h>
 #include <png.h>
 
 #include <cstdint>
-#include <cstdio>  // before jpeglib.h, which needs FILE
 #include <string>
 #include <vector>
+// clang-format off
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
+#include <jpeglib.h>
+// clang-format on
 
 struct Rgb {
     uint8_t r, g, b;
