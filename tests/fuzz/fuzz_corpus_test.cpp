@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "datatypes_fuzz.h"
 #include "dos_fuzz.h"
 #include "guide_fuzz.h"
 
@@ -35,6 +36,9 @@ TEST(FuzzCorpus, Pattern) {
 }
 TEST(FuzzCorpus, Guide) {
     EXPECT_GT(Replay("guide", FuzzGuide), 0);
+}
+TEST(FuzzCorpus, Datatypes) {
+    EXPECT_GT(Replay("datatypes", FuzzDatatypes), 0);
 }
 
 }  // namespace
