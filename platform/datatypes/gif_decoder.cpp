@@ -55,7 +55,9 @@ LONG DecodeGif(const UBYTE* data, size_t size, Picture* picture) {
     int error = 0;
     GifFileType* gif = DGifOpen(&source, ReadBytes, &error);
     if (gif == nullptr) return DTERROR_INVALID_DATA;
-    LONG result = DGifSlurp(gif) == GIF_OK ? Place(gif, picture) : DTERROR_INVALID_DATA;
+    // The screen's size is known before the images are read into memory.
+    bool fits = SizeAllowed(ULONG(gif->SWidth), ULONG(gif->SHeight));
+    LONG result = fits && DGifSlurp(gif) == GIF_OK ? Place(gif, picture) : DTERROR_INVALID_DATA;
     DGifCloseFile(gif, &error);
     return result;
 }

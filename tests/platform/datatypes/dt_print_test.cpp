@@ -217,22 +217,28 @@ TEST_F(DataTypesPrint, AnAbortEndsAPrintThePrinterDoesNotTakeAndTheEndArrives) {
     IDataTypes->DisposeDTObject(o);
 }
 
-TEST_F(DataTypesPrint, DisposingOfAPrintingObjectAbortsAndWaitsForItsPrint) {
-    SetLine(sinks::SimulatedPrinterState::OffLine);
-    Object* o = Load("letter", "one\ntwo\n");
-    ASSERT_NE(o, nullptr);
-    ASSERT_TRUE(OpenPrinter());
-    ASSERT_NE(Print(o, pio_), 0u);
-    Process* process = nullptr;
-    IDataTypes->GetDTAttrs(o, DTA_PrinterProc, &process, TAG_DONE);
-    ASSERT_NE(process, nullptr);
-    IDataTypes->DisposeDTObject(o);
-    // The print had ended by then: its notice is already at the window.
-    auto* m = reinterpret_cast<IntuiMessage*>(IExec->GetMsg(window_->UserPort));
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->Class, ULONG(IDCMP_IDCMPUPDATE));
-    IExec->ReplyMsg(&m->ExecMessage);
-    ClosePrinter();
+TEST_F(DataTypesPrint, DisposingOfAPrintingObjectWaitsForItsPrintAbortedOrNot) {
+    for (bool abortFirst : {true, false}) {
+        SetLine(sinks::SimulatedPrinterState::OffLine);
+        Object* o = Load("letter", "one\ntwo\n");
+        ASSERT_NE(o, nullptr);
+        ASSERT_TRUE(OpenPrinter());
+        ASSERT_NE(Print(o, pio_), 0u);
+        Process* process = nullptr;
+        IDataTypes->GetDTAttrs(o, DTA_PrinterProc, &process, TAG_DONE);
+        ASSERT_NE(process, nullptr);
+        if (abortFirst) {
+            dtGeneral abort{DTM_ABORTPRINT, nullptr};
+            IDataTypes->DoDTMethodA(o, window_, nullptr, reinterpret_cast<Msg>(&abort));
+        }
+        IDataTypes->DisposeDTObject(o);
+        // The print had ended by then: its notice is already at the window.
+        auto* m = reinterpret_cast<IntuiMessage*>(IExec->GetMsg(window_->UserPort));
+        ASSERT_NE(m, nullptr) << abortFirst;
+        EXPECT_EQ(m->Class, ULONG(IDCMP_IDCMPUPDATE));
+        IExec->ReplyMsg(&m->ExecMessage);
+        ClosePrinter();
+    }
 }
 
 }  // namespace
