@@ -8,11 +8,13 @@
 #pragma once
 
 #include "platform/exec.h"
+#include "platform/graphics.h"
 
 #define PRINTERNAME "printer.device"
 
 #define PRD_RAWWRITE (CMD_NONSTD + 0)    // bytes to the port unchanged; io_Length -1: a NUL-terminated text
 #define PRD_PRTCOMMAND (CMD_NONSTD + 1)  // one printer command with its parameters
+#define PRD_DUMPRPORT (CMD_NONSTD + 2)   // a rastport's picture, through the driver's graphics
 
 // The request of PRD_PRTCOMMAND.
 struct IOPrtCmdReq {
@@ -27,4 +29,44 @@ struct IOPrtCmdReq {
     UBYTE io_Parm1;
     UBYTE io_Parm2;
     UBYTE io_Parm3;
+};
+
+// The request of PRD_DUMPRPORT: the part io_SrcX, io_SrcY, io_SrcWidth,
+// io_SrcHeight of the rastport's bitmap, whose pens io_ColorMap colours,
+// printed io_DestCols × io_DestRows printer dots (0: as io_Special says).
+struct IODRPReq {
+    struct Message io_Message;
+    struct Device* io_Device;
+    struct Unit* io_Unit;
+    UWORD io_Command;
+    UBYTE io_Flags;
+    BYTE io_Error;
+    struct RastPort* io_RastPort;
+    struct ColorMap* io_ColorMap;
+    ULONG io_Modes;  // the display mode of the picture; 0: square pixels
+    UWORD io_SrcX;
+    UWORD io_SrcY;
+    UWORD io_SrcWidth;
+    UWORD io_SrcHeight;
+    LONG io_DestCols;
+    LONG io_DestRows;
+    UWORD io_Special;
+};
+
+// io_Special of PRD_DUMPRPORT.
+#define SPECIAL_MILCOLS 0x0001   // io_DestCols in thousandths of an inch
+#define SPECIAL_MILROWS 0x0002   // io_DestRows in thousandths of an inch
+#define SPECIAL_FULLCOLS 0x0004  // as wide as the paper
+#define SPECIAL_FULLROWS 0x0008  // as high as the paper
+#define SPECIAL_FRACCOLS 0x0010  // io_DestCols a fraction of the width (of 0xFFFFFFFF)
+#define SPECIAL_FRACROWS 0x0020  // io_DestRows a fraction of the height
+#define SPECIAL_ASPECT 0x0080    // keep the picture's aspect
+
+// One request for every command of printer.device.
+// Note: on the platform an IODRPReq, the largest, is 62 bytes; here its
+// pointers make it larger, so a request is made sizeof(union printerIO).
+union printerIO {
+    struct IOStdReq ios;
+    struct IODRPReq iodrp;
+    struct IOPrtCmdReq iopc;
 };
