@@ -351,7 +351,7 @@ void KeyEvent(InputEvent* ie) {
         gpInput in = InputMessage(GM_HANDLEINPUT, &gi, ie, &term, t.window, t.gadget);
         uintptr_t result = CallGadget(t.gadget, reinterpret_cast<Msg>(&in));  // sets term first
         GadgetResult(t.window, t.gadget, result, term, false);
-        return;
+        if (!(result & GMR_REUSE)) return;  // a key the gadget gave back goes on to the window
     }
     Window* active = M().activeWindow;
     if (active == nullptr || BlockedByRequester(active)) return;
