@@ -13,6 +13,7 @@
 #include "core/wedge_table.h"
 #include "jobs/selection.h"
 #include "printing/print_engine.h"
+#include "ui/requesters.h"
 
 namespace program_globals {
 
@@ -20,7 +21,8 @@ namespace program_globals {
 inline auto Take() {
     return std::tie(bufferSize, spoolPriority, windowLeft, windowTop, windowHeight, iconLeft, iconTop, dateFormat,
                     printDelay, fastParAvailable, deviceCount, wedgeMode, ignorePattern, captureDisabled, currentJob,
-                    printing, delaying, progressBytes, delayElapsed, notReadyTime, selectedJob, selectedIndex);
+                    printing, delaying, progressBytes, delayElapsed, notReadyTime, selectedJob, selectedIndex,
+                    firstFileRequest);
 }
 
 template <typename... T>
