@@ -394,7 +394,8 @@ void ForgetWindow(Window* w) {
         for (Gadget* g = t.window->FirstGadget; g != nullptr; g = g->NextGadget) still = still || g == t.gadget;
         if (!still) EndCapture();
     }
-    if (w != nullptr && t.tick != nullptr && t.tick->IDCMPWindow == w) t.tick = nullptr;
+    // A replied tick is freed once collected: only one still out is looked at.
+    if (w != nullptr && t.tick != nullptr && (IsReplied(t.tick) || t.tick->IDCMPWindow == w)) t.tick = nullptr;
 }
 
 bool BlockedByRequester(const Window* w) {
