@@ -34,7 +34,10 @@ Job* EntryAt(LONG position) {
     return job;
 }
 
+// A gadget is drawn again only when its state changes: every new job and
+// every finished file refreshes the list.
 void SetDisabled(Gadget* gadget, bool disabled) {
+    if (((gadget->Flags & GFLG_DISABLED) != 0) == disabled) return;
     IGadTools->GT_SetGadgetAttrs(gadget, mainWindow, nullptr, GA_Disabled, disabled ? TRUE : FALSE, TAG_DONE);
 }
 
@@ -97,9 +100,10 @@ void RefreshJobList(BOOL attach) {
     LONG count = EntryCount();
     if (selectedIndex >= count) selectedIndex = count - 1;
     if (selectedIndex < 0) selectedIndex = 0;
-    if (attach) IGadTools->GT_SetGadgetAttrs(jobListView, mainWindow, nullptr, GTLV_Labels, &JobList, TAG_DONE);
-    IGadTools->GT_SetGadgetAttrs(jobListView, mainWindow, nullptr, GTLV_Selected, selectedIndex, GTLV_MakeVisible,
-                                 selectedIndex, TAG_DONE);
+    // One call, so that the list is drawn once; without attach the labels
+    // tag is skipped.
+    IGadTools->GT_SetGadgetAttrs(jobListView, mainWindow, nullptr, attach ? GTLV_Labels : TAG_IGNORE, &JobList,
+                                 GTLV_Selected, selectedIndex, GTLV_MakeVisible, selectedIndex, TAG_DONE);
     selectedIndex = -1;
     UpdateSelection();
 }

@@ -148,6 +148,7 @@ void CloseMainWindow() {
     if (mainWindow) {
         windowLeft = mainWindow->LeftEdge;
         windowTop = mainWindow->TopEdge;
+        // The AppWindow and its drop zone go here once workbench.library has their calls.
         IIntuition->ClearMenuStrip(mainWindow);
         IIntuition->CloseWindow(mainWindow);
         mainWindow = nullptr;

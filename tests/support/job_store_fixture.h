@@ -29,6 +29,7 @@
 class JobStoreTest : public BootedPlatform {
 protected:
     void SetUp() override {
+        // A fixture built on this one may have set its display (the backend too).
         if (!displayConfig_) displayConfig_.emplace().backend = "headless";
         BootedPlatform::SetUp();
         if (HasFatalFailure()) return;

@@ -13,7 +13,9 @@
 #include "core/wedge_table.h"
 #include "jobs/selection.h"
 #include "printing/print_engine.h"
+#include "ui/main_window.h"
 #include "ui/requesters.h"
+#include "ui/status_gauge.h"
 
 namespace program_globals {
 
@@ -22,7 +24,7 @@ inline auto Take() {
     return std::tie(bufferSize, spoolPriority, windowLeft, windowTop, windowHeight, iconLeft, iconTop, dateFormat,
                     printDelay, fastParAvailable, deviceCount, wedgeMode, ignorePattern, captureDisabled, currentJob,
                     printing, delaying, progressBytes, delayElapsed, notReadyTime, selectedJob, selectedIndex,
-                    firstFileRequest);
+                    listHeight, focusIndex, windowIconified, gaugeData, firstFileRequest);
 }
 
 template <typename... T>
@@ -35,10 +37,12 @@ public:
     ProgramGlobals() : saved_(program_globals::Take()) {
         std::memcpy(settings_, settings, sizeof settings_);
         std::memcpy(wedgeTable_, wedgeTable, sizeof wedgeTable_);
+        std::memcpy(rememberedDrawer_, rememberedDrawer, sizeof rememberedDrawer_);
     }
     ~ProgramGlobals() {
         std::memcpy(settings, settings_, sizeof settings_);
         std::memcpy(wedgeTable, wedgeTable_, sizeof wedgeTable_);
+        std::memcpy(rememberedDrawer, rememberedDrawer_, sizeof rememberedDrawer_);
         program_globals::Take() = saved_;
     }
     ProgramGlobals(const ProgramGlobals&) = delete;
@@ -48,4 +52,5 @@ private:
     decltype(program_globals::Values(program_globals::Take())) saved_;
     intptr_t settings_[OPT_COUNT];
     WedgeEntry wedgeTable_[MAX_WEDGE_ENTRIES];
+    char rememberedDrawer_[REMEMBERED_DRAWER_SIZE];
 };
