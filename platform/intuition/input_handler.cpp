@@ -304,6 +304,7 @@ void MouseEvent(InputEvent* ie, std::unique_lock<std::recursive_mutex>& lock) {
     if (t.capture == Capture::Gadget) {
         Window* w = t.window;
         Gadget* g = t.gadget;
+        bool reuse = false;  // the gadget ended and gives the event back: a click elsewhere goes on
         if (!IsCustom(g)) {
             BoolGadgetInput(ie);
         } else {
@@ -313,10 +314,11 @@ void MouseEvent(InputEvent* ie, std::unique_lock<std::recursive_mutex>& lock) {
             gpInput in = InputMessage(GM_HANDLEINPUT, &gi, ie, &term, w, g);
             uintptr_t result = CallGadget(g, reinterpret_cast<Msg>(&in));  // sets term first
             GadgetResult(w, g, result, term, false);
+            reuse = (result & GMR_REUSE) != 0;
         }
         if ((g->Activation & GACT_FOLLOWMOUSE) && ie->ie_Code == IECODE_NOBUTTON)
             SendIDCMP(w, IDCMP_MOUSEMOVE, ie->ie_Code, ie->ie_Qualifier, g);
-        return;
+        if (!reuse) return;
     }
     switch (ie->ie_Code) {
         case SELECTDOWN:
