@@ -198,6 +198,9 @@ LONG RequestValue(CONST_STRPTR title, APTR value, LONG maxChars, BOOL numeric) {
     while (v.state == ValueWindow::Open) {
         ULONG received = IExec->Wait(valueSignal | windowSignal);
         if (received & windowSignal) HandleWindowEvents();
+        // The main window's close gadget still works: without the window
+        // the input window has nothing to stand over.
+        if (!mainWindow) v.state = ValueWindow::Cancelled;
         ServeMessages(&v);
     }
     LONG result = v.state == ValueWindow::Accepted && TakeValue(v.field, value, numeric) ? 1 : 0;

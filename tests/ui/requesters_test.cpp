@@ -251,6 +251,24 @@ TEST_F(Requesters, TheInputWindowsBackgroundIsACheckerboardOfTheShinePen) {
     EXPECT_EQ(pens[1], pens[2]);
 }
 
+TEST_F(Requesters, TheMainWindowsCloseGadgetCancelsTheInputWindow) {
+    Open();
+    char text[26] = "Letter";
+    AtInputWindow("Rename ...", [] {
+        intui::SysBoxes boxes;
+        {
+            gfx::DisplayLock lock(gfx::DisplayMutex());
+            boxes = intui::SystemBoxes(mainWindow);
+        }
+        host::InjectClick(mainWindow->LeftEdge + boxes.close.Left + boxes.close.Width / 2,
+                          mainWindow->TopEdge + boxes.close.Top + boxes.close.Height / 2);
+    });
+    EXPECT_EQ(RequestValue("Rename ...", text, 25, FALSE), 0);
+    AwaitUser();
+    EXPECT_EQ(mainWindow, nullptr);
+    EXPECT_EQ(WindowTitled("Rename ..."), nullptr);
+}
+
 TEST_F(Requesters, ProgressGoesIntoTheGauge) {
     Open();
     ShowProgress(GetString(MSG_COPYING), "Work:letter", 3, 4);
