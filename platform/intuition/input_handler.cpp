@@ -51,7 +51,8 @@ struct Tracking {
     WORD box[4] = {0, 0, 0, 0};
     bool verified = false;
     LONG mouseX = 0, mouseY = 0;
-    IntuiMessage* tick = nullptr;
+    IntuiMessage* tick = nullptr;  // the last tick sent; freed by the input task once it came back
+    Window* tickWindow = nullptr;  // where it went, so that it is never read
 };
 Tracking t;
 
@@ -365,6 +366,7 @@ void TimerEvent() {
     if (active == nullptr || !(active->IDCMPFlags & IDCMP_INTUITICKS)) return;
     if (t.tick != nullptr && !IsReplied(t.tick)) return;  // one tick at a time
     t.tick = SendIDCMP(active, IDCMP_INTUITICKS, 0, 0, nullptr);
+    t.tickWindow = active;
 }
 
 }  // namespace
@@ -396,8 +398,7 @@ void ForgetWindow(Window* w) {
         for (Gadget* g = t.window->FirstGadget; g != nullptr; g = g->NextGadget) still = still || g == t.gadget;
         if (!still) EndCapture();
     }
-    // A replied tick is freed once collected: only one still out is looked at.
-    if (w != nullptr && t.tick != nullptr && (IsReplied(t.tick) || t.tick->IDCMPWindow == w)) t.tick = nullptr;
+    if (w != nullptr && t.tick != nullptr && t.tickWindow == w) t.tick = nullptr;
 }
 
 bool BlockedByRequester(const Window* w) {
