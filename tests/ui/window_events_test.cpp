@@ -52,6 +52,19 @@ void WindowEvents::PickInOneAction(const std::vector<std::pair<Menu*, int>>& pic
     Serve();
 }
 
+TEST_F(WindowEvents, TheMainLoopWaitsForTheWindowAndServesIt) {
+    Open();
+    ASSERT_NE(windowSignal, 0u);
+    EXPECT_EQ(MainLoopSignals() & windowSignal, windowSignal);
+    host::InjectKeyStroke(0x45, 0);  // Esc
+    host::WaitInputIdle();
+    ULONG received = IExec->SetSignal(0, 0) & MainLoopSignals();  // what a Wait would return now
+    ASSERT_TRUE(received & windowSignal);
+    ServeMainLoopRound(received);
+    EXPECT_EQ(mainWindow, nullptr);
+    EXPECT_EQ(MainLoopSignals() & SIGBREAKF_CTRL_C, SIGBREAKF_CTRL_C);
+}
+
 TEST_F(WindowEvents, EveryPickOfOneMenuActionIsServed) {
     settings[OPT_CREATEICONS] = 0;
     settings[OPT_AUTOFF] = 0;
