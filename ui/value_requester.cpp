@@ -2,10 +2,11 @@
 // input field, Continue and Cancel, for a text or a number.
 //
 // Design notes. The window is Editing (the field is active and takes the
-// keys; Return only leaves it) or Choosing (the keys work the buttons:
-// Return is Continue, Esc is Cancel, each firing on its release). A click
-// into the field goes back to Editing. Continue or Cancel, by click or
-// key, ends it. Meanwhile the main window's messages are served too, so
+// keys; Return only leaves it, Esc leaves it and goes on as a key) or
+// Choosing (the keys work the buttons: Return is Continue, Esc is Cancel,
+// each firing on its release). A click into the field goes back to
+// Editing. Continue or Cancel, by click or key, ends it, and so does the
+// main window closing. Meanwhile the main window's messages are served too, so
 // that it redraws; the busy state keeps its gadgets and keys blocked.
 #include <cstring>
 
