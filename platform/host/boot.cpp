@@ -4,6 +4,7 @@
 // (root.h) from DOS's boot until the kernel is down.
 #include <atomic>
 
+#include "console/console_handler.h"
 #include "devices/port/port_device.h"
 #include "dos/dos_boot.h"
 #include "exec/kernel.h"
@@ -55,6 +56,7 @@ BOOL BootPlatform(const PlatformConfig& config) {
 BOOL ShutdownPlatform() {
     if (!running) return FALSE;
     port::ShutdownPortDevices();
+    console::StopConsoles();  // their windows close before the display goes
     host::ShutdownDisplay();
     dos::ShutdownDos();
     kernel::ReleaseThread();
