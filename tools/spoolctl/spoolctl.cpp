@@ -10,6 +10,7 @@
 //   spoolctl type TEXT
 //   spoolctl filerequester [answer DRAWER [FILE ...] | cancel]
 //   spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1
+//   spoolctl screen size WIDTH HEIGHT
 //
 // Each FILE (none, or "-": standard input) is one job, printed through
 // printer.device or, with --device, written straight to that device and
@@ -45,7 +46,8 @@ int Usage() {
             "       spoolctl menu TITLE ITEM\n"
             "       spoolctl type TEXT\n"
             "       spoolctl filerequester [answer DRAWER [FILE ...] | cancel]\n"
-            "       spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1\n");
+            "       spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1\n"
+            "       spoolctl screen size WIDTH HEIGHT\n");
     return exitUsage;
 }
 
@@ -179,5 +181,6 @@ int main(int argc, char** argv) {
     for (const char* display : {"screenshot", "requester", "key", "click", "drag", "menu", "type", "filerequester"}) {
         if (command == display) return Display(command, args);
     }
+    if (command == "screen" && args.size() == 3 && args[0] == "size") return Display(command, args);
     return Usage();
 }
