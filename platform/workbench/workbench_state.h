@@ -30,6 +30,7 @@ struct IconSpot {
 struct IconWindow {
     Window* window = nullptr;
     std::string path;  // the drawer's DOS path; empty for the backdrop
+    std::string title;
     std::vector<IconSpot> spots;
 };
 
@@ -85,6 +86,8 @@ void DrawIcons(IconWindow* iw);
 // The spot under a position in the window (window coordinates); -1 for none.
 LONG SpotAt(IconWindow* iw, LONG x, LONG y);
 IconWindow* IconWindowOf(Window* window);
+// Whether an App spot's AppIcon is still in the table; ObjectsMutex held.
+bool AppIconThere(const IconSpot& spot);
 void FreeSpots(IconWindow* iw);
 void ClearSelection();
 // The selected icons of every window, as paths (AppIcons have none).
