@@ -21,7 +21,9 @@ bool ChooseToolsItem(const std::string& text, std::string* why);
 // Closes the Workbench screen, or opens it again (0 × 0: at the size it had).
 bool CloseWorkbenchScreen(std::string* why);
 bool OpenWorkbenchScreen(LONG width, LONG height, std::string* why);
-// The backdrop's icons, one line each: "LABEL X Y" (the image's corner).
-bool ListBackdropIcons(std::vector<std::string>* lines, std::string* why);
+// The icons of the backdrop (`windowTitle` empty) or of the drawer window
+// with that title, one line each: "LABEL X Y WIDTH HEIGHT", the picture's
+// box on the screen.
+bool ListIcons(const std::string& windowTitle, std::vector<std::string>* lines, std::string* why);
 
 }  // namespace wb

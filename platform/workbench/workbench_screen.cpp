@@ -13,6 +13,7 @@
 // Note: the platform's Workbench gives up at once when other windows stay
 // open; this one gives their programs up to two seconds after the hooks,
 // since a hook here asks its program by signal to close its window.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 

@@ -63,6 +63,7 @@ struct Workbench {
     std::vector<std::string> drawersToReopen;  // while the screen is closed
     Menu* menus = nullptr;
     std::vector<AppMenuItem*> toolsItems;  // in the Tools menu's order
+    std::vector<std::string> toolsTexts;   // their texts, as the menus show them
     Press press;
 };
 Workbench& W();
@@ -75,6 +76,8 @@ struct DropTarget {
     AppWindowDropZone* zone = nullptr;
     WORD windowX = 0, windowY = 0;  // the position in the AppWindow
 };
+// The window under screen position x, y, or NULL.
+Window* WindowUnder(LONG x, LONG y);
 // The target under screen position x, y; ObjectsMutex held.
 DropTarget TargetAt(LONG x, LONG y);
 // Sends the drop to the target; FALSE when it takes none. ObjectsMutex held.
