@@ -146,8 +146,8 @@ LONG WorkbenchMain() {
     while (ok) {
         ULONG got = IExec->Wait(WindowSignals() | AppReplySignal() | q.signal | SIGBREAKF_CTRL_C);
         CollectAppReplies();
-        ServeQueue();
         ServeWindows();
+        ServeQueue();
         if (got & SIGBREAKF_CTRL_C) break;
     }
     if (ok) CloseWorkbenchWindows();
@@ -232,7 +232,8 @@ void ObjectsChanged() {
 }
 
 void WaitWorkbenchIdle() {
-    RunInWorkbench([] {});
+    // Input that reached the windows before this call is served too.
+    RunInWorkbench([] { ServeWindows(); });
 }
 
 }  // namespace wb

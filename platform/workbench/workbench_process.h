@@ -28,7 +28,8 @@ bool RunInWorkbench(const std::function<void()>& work);
 // again soon. Any task; does not wait.
 void ObjectsChanged();
 
-// Returns once the Workbench has served everything queued so far.
+// Returns once the Workbench has served everything queued so far, and the
+// messages its windows had then.
 void WaitWorkbenchIdle();
 
 }  // namespace wb
