@@ -12,6 +12,10 @@
 #include "host/display.h"
 #include "host/root.h"
 #include "platform/host.h"
+#include "prefs/printer_prefs.h"
+#include "programs/program_start.h"
+#include "workbench/app_objects.h"
+#include "workbench/workbench_process.h"
 
 namespace {
 
@@ -50,11 +54,21 @@ BOOL BootPlatform(const PlatformConfig& config) {
         return FALSE;
     }
     port::BootPortDevices();
+    programs::InstallMachinePrograms();
+    // A Workbench that cannot start leaves a machine without a desktop,
+    // which still serves its programs.
+    if (config.workbench) wb::StartWorkbench();
     return TRUE;
 }
 
 BOOL ShutdownPlatform() {
     if (!running) return FALSE;
+    // The machine's programs still open end first: they may hold windows
+    // and devices.
+    programs::StopMachinePrograms();
+    wb::StopWorkbench();
+    wb::ClearObjects();
+    prefs::UsePrinterPrefs(nullptr);  // used preferences last one boot
     port::ShutdownPortDevices();
     console::StopConsoles();  // their windows close before the display goes
     host::ShutdownDisplay();

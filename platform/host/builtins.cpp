@@ -15,12 +15,13 @@
 #include "layers/layers_library.h"
 #include "locale/locale_library.h"
 #include "utility/utility_library.h"
+#include "workbench/workbench_library.h"
 
 namespace kernel {
 
 const BuiltinLibrary builtinLibraries[] = {
     {"dos.library", false, dos::CreateDosLibrary, dos::DestroyDosLibrary},
-    {"workbench.library", false, host::CreateWorkbenchLibrary, host::DestroyEmptyLibrary},
+    {"workbench.library", false, wb::CreateWorkbenchLibrary, wb::DestroyWorkbenchLibrary},
     {"commodities.library", false, host::CreateCommoditiesLibrary, host::DestroyEmptyLibrary},
     {"icon.library", false, host::CreateIconLibrary, host::DestroyEmptyLibrary},
     {"datatypes.library", false, host::CreateDataTypesLibrary, host::DestroyEmptyLibrary},

@@ -26,9 +26,6 @@ Library* CreateWithoutCalls(CONST_STRPTR name) {
 
 }  // namespace
 
-Library* CreateWorkbenchLibrary() {
-    return CreateWithoutCalls("workbench.library");
-}
 Library* CreateCommoditiesLibrary() {
     return CreateWithoutCalls("commodities.library");
 }

@@ -7,7 +7,6 @@
 
 namespace host {
 
-Library* CreateWorkbenchLibrary();
 Library* CreateCommoditiesLibrary();
 Library* CreateIconLibrary();
 Library* CreateDataTypesLibrary();

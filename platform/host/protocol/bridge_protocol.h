@@ -25,6 +25,8 @@
 //                                the state.
 //   screenshot, requester, key, click, drag, screen size: see
 //                                bridge_display.h.
+//   workbench icons, drop, dropon, open, snapshot, tool, close, reopen:
+//                                see bridge_workbench.h.
 #pragma once
 
 #include <sys/socket.h>

@@ -3,7 +3,6 @@
 #include "platform/commodities.h"
 #include "platform/datatypes.h"
 #include "platform/icon.h"
-#include "platform/workbench.h"
 #include "support/booted_platform.h"
 
 namespace {
@@ -11,7 +10,7 @@ namespace {
 using EmptyLibraries = BootedPlatform;
 
 TEST_F(EmptyLibraries, OpenAtVersionZeroAndAnswerTheCommonCalls) {
-    for (const char* name : {"workbench.library", "commodities.library", "icon.library", "datatypes.library"}) {
+    for (const char* name : {"commodities.library", "icon.library", "datatypes.library"}) {
         Library* base = IExec->OpenLibrary(name, 0);
         ASSERT_NE(base, nullptr) << name;
         EXPECT_EQ(base->lib_Version, 0) << name;  // any version test of a caller fails cleanly
