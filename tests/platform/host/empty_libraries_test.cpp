@@ -2,7 +2,6 @@
 // offer no calls, and answer the calls every interface has.
 #include "platform/commodities.h"
 #include "platform/datatypes.h"
-#include "platform/icon.h"
 #include "support/booted_platform.h"
 
 namespace {
