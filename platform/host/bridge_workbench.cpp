@@ -93,7 +93,7 @@ bool ServeWorkbench(const std::vector<std::string>& fields, bool* ok, std::strin
     } else if (what == "dropon") {
         *ok = Drop(fields, false, text);
     } else if (what == "open" && n == 3) {
-        *ok = wb::DoubleClickAppIcon(fields[2], text);
+        *ok = wb::DoubleClickIcon(fields[2], text);
         if (*ok) *text = "opened";
     } else if (what == "snapshot" && (n == 3 || n == 5)) {
         *ok = Snapshot(fields, text);

@@ -13,7 +13,8 @@
 //   workbench dropon NAME PATH...  the same onto the AppIcon labelled NAME
 //                                  or the AppWindow whose window is titled
 //                                  NAME
-//   workbench open LABEL           a double click on the AppIcon LABEL
+//   workbench open LABEL           a double click on the backdrop's icon
+//                                  LABEL (an AppIcon, or a disk)
 //   workbench snapshot LABEL [X Y] Icons/Snapshot of the AppIcon LABEL,
 //                                  moved to X, Y of the backdrop first
 //   workbench tool TEXT            the Tools menu's item TEXT chosen

@@ -29,9 +29,6 @@ Library* CreateWithoutCalls(CONST_STRPTR name) {
 Library* CreateCommoditiesLibrary() {
     return CreateWithoutCalls("commodities.library");
 }
-Library* CreateIconLibrary() {
-    return CreateWithoutCalls("icon.library");
-}
 Library* CreateDataTypesLibrary() {
     return CreateWithoutCalls("datatypes.library");
 }

@@ -8,7 +8,6 @@
 namespace host {
 
 Library* CreateCommoditiesLibrary();
-Library* CreateIconLibrary();
 Library* CreateDataTypesLibrary();
 void DestroyEmptyLibrary(Library* library);
 

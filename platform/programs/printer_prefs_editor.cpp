@@ -25,7 +25,15 @@ const char* const kPrinterPrefsTitle = "Printer Preferences";
 
 namespace {
 
-enum GadgetId { PORT, UNIT, DEVICE, SAVE, USE, CANCEL, GADGET_COUNT };
+enum GadgetId {
+    PORT = PRINTERPREFS_PORT,
+    UNIT = PRINTERPREFS_UNIT,
+    DEVICE = PRINTERPREFS_DEVICE,
+    SAVE = PRINTERPREFS_SAVE,
+    USE = PRINTERPREFS_USE,
+    CANCEL = PRINTERPREFS_CANCEL,
+    GADGET_END
+};
 enum Choice { CHOSE_NOTHING, CHOSE_SAVE, CHOSE_USE, CHOSE_CANCEL };
 
 const char* const portLabels[] = {"Parallel", "Serial", nullptr};
@@ -41,7 +49,7 @@ struct Editor {
     Screen* screen = nullptr;
     APTR visualInfo = nullptr;
     Gadget* gadgetList = nullptr;
-    Gadget* gadgets[GADGET_COUNT] = {};
+    Gadget* gadgets[GADGET_END] = {};
     Window* window = nullptr;
     Preferences preferences{};
 };
@@ -97,6 +105,7 @@ bool CreateGadgets(Editor& editor, WORD& innerWidth, WORD& innerHeight) {
     LONG fieldWidth = std::max(TextWidth(editor, "Parallel") + 40, TextWidth(editor, "n") * (DEVNAME_SIZE + 2));
     LONG fieldLeft = left + gap * 2 + labelWidth + 8;
     LONG width = std::max(fieldLeft + fieldWidth + gap * 2 - left, 3 * buttonWidth + 4 * gap * 2);
+    fieldWidth = left + width - gap * 2 - fieldLeft;  // the fields end where Cancel ends
 
     Gadget* g = editor.gadgetList = nullptr;
     g = editor.gadtools->CreateContext(&editor.gadgetList);

@@ -7,8 +7,17 @@
 
 namespace programs {
 
-// The window's title, as tests and pictures find it.
+// The window's title, as tests and pictures find it, and its gadgets' IDs.
 extern const char* const kPrinterPrefsTitle;
+// From 1: the window's own gadgets carry 0.
+enum PrinterPrefsGadget {
+    PRINTERPREFS_PORT = 1,
+    PRINTERPREFS_UNIT,
+    PRINTERPREFS_DEVICE,
+    PRINTERPREFS_SAVE,
+    PRINTERPREFS_USE,
+    PRINTERPREFS_CANCEL
+};
 
 // The program's entry. From a shell it takes FROM (preferences file to
 // start from), EDIT, USE and SAVE: USE or SAVE applies the preferences

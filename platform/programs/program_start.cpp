@@ -133,6 +133,11 @@ bool RunMachineCommand(CONST_STRPTR command, BPTR input, BPTR output, bool async
     // A device or an assign is nothing /bin/sh could find.
     if (word.find(':') == std::string::npos) return false;
     *result = NotFound(word.c_str(), output);
+    if (asynch) {
+        // The handles were given to the command, which has ended.
+        dos::calls::Close(nullptr, input);
+        if (output != input) dos::calls::Close(nullptr, output);
+    }
     return true;
 }
 

@@ -21,7 +21,8 @@ const MachineProgram* FindOnCommandPath(CONST_STRPTR word);
 // line is its argument line, `input` and `output` its handles (an
 // asynchronous start gives them to the program, which closes them at its
 // end). A first word that is a DOS path with a device or assign but names
-// no machine program fails the platform's way (NotFound). Returns FALSE
+// no machine program fails the platform's way (NotFound; an asynchronous
+// start closes the handles it was given). Returns FALSE
 // when the command is not the machine's, for /bin/sh; else TRUE with the
 // program's result (0 at once for an asynchronous start, -1 when it could
 // not be started) in `result`.
@@ -38,6 +39,10 @@ LONG NotFound(CONST_STRPTR word, BPTR output);
 // (`drawer` is unlocked then too).
 struct WBStartup* NewWorkbenchStartup(BPTR drawer, CONST_STRPTR name, const struct WBArg* extraArgs, LONG extraCount);
 void FreeWorkbenchStartup(struct WBStartup* startup);
+
+// Gives the program `name` (a DOS path) a copy of the default tool icon
+// when it has no icon. TRUE when it has one now.
+bool ProvideToolIcon(CONST_STRPTR name);
 
 // Sends CTRL-C to the machine programs still running and waits for their
 // end; FALSE when some did not end in time. Called at shutdown before the

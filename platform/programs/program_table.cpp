@@ -1,7 +1,8 @@
 // The table of the machine's programs and finding one by DOS path. Each
-// program has a file at its path, made at boot when missing, so that DOS,
-// Workbench's drawers and the shell see it like any other program; the
-// file only marks the place, the program itself is its entry here.
+// program has a file at its path and a tool icon beside it, made at boot
+// when missing, so that DOS, Workbench's drawers and the shell see it like
+// any other program; the file only marks the place, the program itself is
+// its entry here.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,6 +72,7 @@ void InstallMachinePrograms() {
                 mkdir(drawer.path.c_str(), 0700);
             }
         }
+        ProvideToolIcon(program.path);
         dos::HostPath file;
         if (!dos::ResolvePath(program.path, file) || file.exists) continue;
         int fd = open(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

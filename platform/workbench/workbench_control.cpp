@@ -31,17 +31,19 @@ ArgPaths Paths(const char* const* hostPaths, LONG count) {
 
 }  // namespace
 
-bool DoubleClickAppIcon(const std::string& label, std::string* why) {
+bool DoubleClickIcon(const std::string& label, std::string* why) {
     return Run(
         [&label](std::string* reason) {
             std::lock_guard<std::recursive_mutex> lock(ObjectsMutex());
-            IconSpot* spot = AppIconSpot(label);
-            if (spot == nullptr) {
-                *reason = "no AppIcon \"" + label + "\"";
-                return false;
+            auto& spots = W().backdrop.spots;
+            for (size_t i = 0; i < spots.size(); ++i) {
+                if (spots[i].label == label && (spots[i].kind != IconSpot::App || AppIconThere(spots[i]))) {
+                    OpenIcon(&W().backdrop, i);
+                    return true;
+                }
             }
-            OpenIcon(&W().backdrop, static_cast<size_t>(spot - W().backdrop.spots.data()));
-            return true;
+            *reason = "no icon \"" + label + "\" on the backdrop";
+            return false;
         },
         why);
 }

@@ -11,8 +11,9 @@
 
 namespace wb {
 
-// A double click on the AppIcon labelled `label`.
-bool DoubleClickAppIcon(const std::string& label, std::string* why);
+// A double click on the backdrop's icon labelled `label`: an AppIcon, or a
+// disk, whose drawer window opens.
+bool DoubleClickIcon(const std::string& label, std::string* why);
 // Icons/Snapshot of that AppIcon, after moving it to x, y of the backdrop
 // when `move` is set.
 bool SnapshotAppIconNamed(const std::string& label, bool move, LONG x, LONG y, std::string* why);

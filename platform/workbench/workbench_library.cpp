@@ -3,6 +3,7 @@
 #include "workbench/workbench_library.h"
 
 #include "exec/kernel.h"
+#include "programs/open_workbench_object.h"
 #include "workbench/app_calls.h"
 
 namespace wb {
@@ -24,6 +25,7 @@ Library* CreateWorkbenchLibrary() {
         kernel::Method<W, AddAppWindowDropZoneA>(),
         kernel::Method<W, RemoveAppWindowDropZone>(),
         kernel::Method<W, WorkbenchControlA>(),
+        kernel::Method<W, programs::OpenWorkbenchObjectA>(),
         reinterpret_cast<APTR>(-1),
     };
     return kernel::MakeLibrary("workbench.library", 45, 1, sizeof(Library), {{"main", vectors}});

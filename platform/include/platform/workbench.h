@@ -140,6 +140,14 @@ struct WorkbenchIFace {
                     struct AppWindowDropZone* dropZone)
     PLATFORM_METHOD(WorkbenchIFace, BOOL, WorkbenchControlA, CONST_STRPTR name, const struct TagItem* tags)
 
+    // Opening an object as a double-click on its icon would: `name` is a
+    // DOS path (absolute, or relative to the current directory) of one of
+    // the machine's programs, started with a WBStartup that names its own
+    // icon. No tags are taken yet. FALSE with IoErr when nothing of that
+    // name can be opened (ERROR_OBJECT_NOT_FOUND) or the program cannot
+    // be started.
+    PLATFORM_METHOD(WorkbenchIFace, BOOL, OpenWorkbenchObjectA, CONST_STRPTR name, const struct TagItem* tags)
+
     // Varargs forms.
     template <typename... T>
     struct AppIcon* AddAppIcon(ULONG id, uintptr_t userData, CONST_STRPTR text, struct MsgPort* port, BPTR lock,

@@ -2,7 +2,6 @@
 // offer no calls, and answer the calls every interface has.
 #include "platform/commodities.h"
 #include "platform/datatypes.h"
-#include "platform/icon.h"
 #include "support/booted_platform.h"
 
 namespace {
@@ -10,7 +9,7 @@ namespace {
 using EmptyLibraries = BootedPlatform;
 
 TEST_F(EmptyLibraries, OpenAtVersionZeroAndAnswerTheCommonCalls) {
-    for (const char* name : {"commodities.library", "icon.library", "datatypes.library"}) {
+    for (const char* name : {"commodities.library", "datatypes.library"}) {
         Library* base = IExec->OpenLibrary(name, 0);
         ASSERT_NE(base, nullptr) << name;
         EXPECT_EQ(base->lib_Version, 0) << name;  // any version test of a caller fails cleanly
