@@ -20,6 +20,11 @@ ConsoleText::ConsoleText() {
 void ConsoleText::Resize(int columns, int rows) {
     columns_ = std::max(columns, 1);
     rows_ = std::max(rows, 1);
+    // Rows go from the top when the cursor's would fall off the bottom.
+    if (row_ >= rows_) {
+        lines_.erase(lines_.begin(), lines_.begin() + (row_ - rows_ + 1));
+        row_ = rows_ - 1;
+    }
     lines_.resize(static_cast<size_t>(rows_));
     for (std::string& line : lines_) line.resize(static_cast<size_t>(columns_), ' ');
     changed_.assign(static_cast<size_t>(rows_), true);

@@ -21,7 +21,8 @@ class ConsoleText {
 public:
     ConsoleText();
 
-    // A new size keeps what fits, top left; the cursor stays inside.
+    // A new size keeps what fits, from the top left, but the cursor's row
+    // stays: rows above it go when it would fall off the bottom.
     void Resize(int columns, int rows);
     void Write(const char* data, size_t length);
 

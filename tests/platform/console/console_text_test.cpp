@@ -85,15 +85,20 @@ TEST(ConsoleText, BellIsNotedOnce) {
     EXPECT_EQ(text.Row(0).substr(0, 2), "ab");
 }
 
-TEST(ConsoleText, ResizeKeepsWhatFitsAndTheCursorInside) {
+TEST(ConsoleText, ResizeKeepsWhatFitsAndTheCursorsRow) {
     console::ConsoleText text;
     text.Resize(8, 4);
     const std::string output = "abcdef\n12\n\nxyz";
     text.Write(output.data(), output.size());
     text.Resize(4, 2);
-    EXPECT_EQ(Rows(text), (std::vector<std::string>{"abcd", "12"}));
+    EXPECT_EQ(Rows(text), (std::vector<std::string>{"", "xyz"}));
     EXPECT_EQ(text.CursorRow(), 1);
     EXPECT_EQ(text.CursorColumn(), 3);
+    text.Write("\r12345", 6);
+    EXPECT_EQ(Rows(text), (std::vector<std::string>{"1234", "5"}));
+    text.Resize(2, 4);
+    EXPECT_EQ(Rows(text), (std::vector<std::string>{"12", "5", "", ""}));
+    EXPECT_EQ(text.CursorColumn(), 1);
 }
 
 }  // namespace

@@ -242,6 +242,25 @@ TEST_F(ConsoleWindowTest, TheBellFlashesTheWindowUntilItsNextEvent) {
     EXPECT_TRUE(dos_->Close(con));
 }
 
+TEST_F(ConsoleWindowTest, ANewWindowSizeKeepsTheLatestLinesAndWrapsAtTheNewWidth) {
+    BPTR con = dos_->Open("CON:0/20/400/200/Sizes", MODE_NEWFILE);
+    ASSERT_NE(con, ZERO);
+    Window* w = WindowTitled("Sizes");
+    ASSERT_NE(w, nullptr);
+    dos_->FPuts(con, "1\n2\n3\n4\n5\n6\n7\n8");
+    // Room for 16 columns and 3 rows of the font.
+    TextFont* font = w->RPort->Font;
+    LONG width = w->BorderLeft + w->BorderRight + 2 * console::kTextMarginX + 16 * font->tf_XSize;
+    LONG height = w->BorderTop + w->BorderBottom + 2 * console::kTextMarginY + 3 * font->tf_YSize;
+    IIntuition->ChangeWindowBox(w, 0, 20, width, height);
+    EXPECT_TRUE(Eventually([&] { return RowShows(w, 0, "6"); }));
+    EXPECT_TRUE(RowShows(w, 2, "8"));
+    dos_->FPuts(con, "\fABCDEFGHIJKLMNOPQR");
+    EXPECT_TRUE(RowShows(w, 0, "ABCDEFGHIJKLMNOP"));
+    EXPECT_TRUE(RowShows(w, 1, "QR"));
+    EXPECT_TRUE(dos_->Close(con));
+}
+
 TEST_F(ConsoleWindowTest, DescriptionsThatCannotOpenSayWhy) {
     const struct {
         const char* name;
