@@ -66,11 +66,11 @@ BOOL ShutdownPlatform() {
     // The machine's programs still open end first: they may hold windows
     // and devices.
     programs::StopMachinePrograms();
+    console::StopConsoles();  // their windows close before the Workbench's screen and the display go
     wb::StopWorkbench();
     wb::ClearObjects();
     prefs::UsePrinterPrefs(nullptr);  // used preferences last one boot
     port::ShutdownPortDevices();
-    console::StopConsoles();  // their windows close before the display goes
     host::ShutdownDisplay();
     dos::ShutdownDos();
     kernel::ReleaseThread();

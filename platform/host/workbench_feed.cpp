@@ -3,6 +3,8 @@
 
 #include <mutex>
 
+#include "workbench/workbench_input.h"
+
 namespace host {
 
 namespace {
@@ -22,7 +24,7 @@ void SetWorkbenchFeed(const WorkbenchFeed* feed) {
 // The call is made without the mutex: the Workbench may take its time.
 static WorkbenchFeed Current() {
     std::lock_guard<std::mutex> lock(feedMutex);
-    return catching ? caught : WorkbenchFeed{};
+    return catching ? caught : WorkbenchFeed{wb::WorkbenchDropHostFiles, wb::WorkbenchScreenModeChange};
 }
 
 BOOL FeedHostDrop(LONG screenX, LONG screenY, const std::vector<std::string>& hostPaths) {

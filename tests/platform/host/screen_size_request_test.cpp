@@ -1,6 +1,7 @@
 // The bridge's "screen size W H" on the headless display: a new size for
-// the Workbench screen reaches the Workbench's mode change; a size out of
-// range or no number is refused with the reason.
+// the Workbench screen reaches the Workbench's mode change, which reopens
+// the screen at that size; a size out of range or no number is refused
+// with the reason.
 #include <mutex>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "host/bridge_display.h"
 #include "host/workbench_feed.h"
 #include "support/display_fixture.h"
+#include "support/workbench_fixture.h"
 
 namespace {
 
@@ -58,6 +60,20 @@ TEST_F(ScreenSizeRequest, SizesOutOfRangeAreRefused) {
     }
     std::lock_guard<std::mutex> lock(caughtMutex);
     EXPECT_TRUE(sizes.empty());
+}
+
+using ScreenSizeForTheWorkbench = WorkbenchTest;
+
+TEST_F(ScreenSizeForTheWorkbench, TheWorkbenchReopensItsScreenAtTheNewSize) {
+    bool ok = false;
+    std::string text;
+    ASSERT_TRUE(bridge::ServeDisplay({"screen", "size", "800", "600"}, &ok, &text));
+    EXPECT_TRUE(ok) << text;
+    Screen* s = IIntuition->LockPubScreen(nullptr);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Width, 800);
+    EXPECT_EQ(s->Height, 600);
+    IIntuition->UnlockPubScreen(nullptr, s);
 }
 
 }  // namespace
