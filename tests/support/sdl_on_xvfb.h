@@ -4,6 +4,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +33,8 @@ protected:
         std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
         xvfb_ = fork();
         if (xvfb_ == 0) {
+            // A test that crashes takes its X server with it.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             execl("/usr/bin/Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
                   static_cast<char*>(nullptr));
             _exit(127);
