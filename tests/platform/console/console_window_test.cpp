@@ -28,6 +28,8 @@ constexpr UWORD kCKey = 0x33;
 
 class ConsoleWindowTest : public DisplayTest {
 protected:
+    void Configure(host::DisplayConfig& config) override { config.publicScreens = {"Other"}; }
+
     void SetUp() override {
         DisplayTest::SetUp();
         if (HasFatalFailure()) return;
@@ -258,6 +260,24 @@ TEST_F(ConsoleWindowTest, ANewWindowSizeKeepsTheLatestLinesAndWrapsAtTheNewWidth
     dos_->FPuts(con, "\fABCDEFGHIJKLMNOPQR");
     EXPECT_TRUE(RowShows(w, 0, "ABCDEFGHIJKLMNOP"));
     EXPECT_TRUE(RowShows(w, 1, "QR"));
+    EXPECT_TRUE(dos_->Close(con));
+}
+
+TEST_F(ConsoleWindowTest, ScreenOpensTheWindowOnThatPublicScreen) {
+    BPTR con = dos_->Open("CON:0/20/300/100/There/SCREEN Other", MODE_NEWFILE);
+    ASSERT_NE(con, ZERO);
+    Screen* other = IIntuition->LockPubScreen("Other");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(WindowTitled("There"), nullptr) << "not on the Workbench screen";
+    Window* found = nullptr;
+    {
+        gfx::DisplayLock lock(gfx::DisplayMutex());
+        for (Window* w = other->FirstWindow; w != nullptr; w = w->NextWindow) {
+            if (w->Title != nullptr && std::strcmp(reinterpret_cast<const char*>(w->Title), "There") == 0) found = w;
+        }
+    }
+    EXPECT_NE(found, nullptr);
+    IIntuition->UnlockPubScreen(nullptr, other);
     EXPECT_TRUE(dos_->Close(con));
 }
 
