@@ -80,9 +80,9 @@ bool OpenDrawer(const std::string& path, const std::string& title) {
     iw->window = w.intuition->OpenWindowTags(
         WA_PubScreen, w.screen, WA_Left, kLeft + offset, WA_Top, w.screen->BarHeight + 20 + offset, WA_Width,
         std::min<LONG>(420, w.screen->Width - kLeft - offset), WA_Height, std::min<LONG>(260, w.screen->Height / 2),
-        WA_Title, iw->title.c_str(), WA_DragBar, TRUE, WA_DepthGadget, TRUE, WA_CloseGadget, TRUE, WA_SizeGadget,
-        TRUE, WA_MinWidth, 120, WA_MinHeight, 60, WA_MaxWidth, -1, WA_MaxHeight, -1, WA_ReportMouse, TRUE,
-        WA_NewLookMenus, TRUE, WA_Activate, TRUE, WA_IDCMP, kIdcmp, WA_Flags, WFLG_NOCAREREFRESH, TAG_DONE);
+        WA_Title, iw->title.c_str(), WA_DragBar, TRUE, WA_DepthGadget, TRUE, WA_CloseGadget, TRUE, WA_SizeGadget, TRUE,
+        WA_MinWidth, 120, WA_MinHeight, 60, WA_MaxWidth, -1, WA_MaxHeight, -1, WA_ReportMouse, TRUE, WA_NewLookMenus,
+        TRUE, WA_Activate, TRUE, WA_IDCMP, kIdcmp, WA_Flags, WFLG_NOCAREREFRESH, TAG_DONE);
     if (iw->window == nullptr) {
         delete iw;
         return false;

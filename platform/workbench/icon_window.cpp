@@ -145,7 +145,8 @@ LONG SpotAt(IconWindow* iw, LONG x, LONG y) {
         const IconSpot& spot = iw->spots[i];
         IBox label = LabelBox(iw, spot);
         bool onImage = x >= spot.left && x < spot.left + spot.width && y >= spot.top && y < spot.top + spot.height;
-        bool onLabel = x >= label.Left && x < label.Left + label.Width && y >= label.Top && y < label.Top + label.Height;
+        bool onLabel =
+            x >= label.Left && x < label.Left + label.Width && y >= label.Top && y < label.Top + label.Height;
         if (onImage || onLabel) return static_cast<LONG>(i);
     }
     return -1;

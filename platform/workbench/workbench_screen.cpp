@@ -131,9 +131,8 @@ bool OpenScreenNow(LONG width, LONG height, std::string* why) {
         width = W().closedWidth;
         height = W().closedHeight;
     }
-    if (!ScreenThere() &&
-        intui::OpenPublicScreen("Workbench", static_cast<UWORD>(width), static_cast<UWORD>(height), WBENCHSCREEN) ==
-            nullptr) {
+    if (!ScreenThere() && intui::OpenPublicScreen("Workbench", static_cast<UWORD>(width), static_cast<UWORD>(height),
+                                                  WBENCHSCREEN) == nullptr) {
         *why = "the Workbench screen cannot open";
         return false;
     }

@@ -18,10 +18,10 @@ struct IconSpot {
     enum Kind { Volume, Drawer, Tool, Project, App };
     Kind kind = Project;
     std::string label;
-    std::string path;           // its DOS path (for App: none)
-    AppIcon* appIcon = nullptr;  // App: the table's record (look it up again before use)
-    DiskObject* icon = nullptr;  // the image; owned unless App
-    LONG left = 0, top = 0;      // the image's corner in the window's inner area
+    std::string path;             // its DOS path (for App: none)
+    AppIcon* appIcon = nullptr;   // App: the table's record (look it up again before use)
+    DiskObject* icon = nullptr;   // the image; owned unless App
+    LONG left = 0, top = 0;       // the image's corner in the window's inner area
     UWORD width = 0, height = 0;  // the image's size
     bool selected = false;
 };
@@ -55,7 +55,7 @@ struct Workbench {
     GadToolsIFace* gadtools = nullptr;
     std::vector<Library*> bases;
 
-    Screen* screen = nullptr;  // NULL while closed
+    Screen* screen = nullptr;                // NULL while closed
     LONG closedWidth = 0, closedHeight = 0;  // its size when it closed
     APTR visualInfo = nullptr;
     IconWindow backdrop;

@@ -33,8 +33,8 @@ protected:
         calls.clear();
         WriteContents("Sys/report.txt", "a report");
         WriteContents("Sys/notes.txt", "notes");
-        window = IIntuition->OpenWindowTags(WA_Left, 470, WA_Top, 260, WA_Width, 160, WA_Height, 200, WA_Title,
-                                            "Queue", WA_Flags, WFLG_DRAGBAR, TAG_DONE);
+        window = IIntuition->OpenWindowTags(WA_Left, 470, WA_Top, 260, WA_Width, 160, WA_Height, 200, WA_Title, "Queue",
+                                            WA_Flags, WFLG_DRAGBAR, TAG_DONE);
         ASSERT_NE(window, nullptr);
         appWindow = IWorkbench->AddAppWindow(1, 0x77, window, port, TAG_DONE);
         ASSERT_NE(appWindow, nullptr);
@@ -93,8 +93,7 @@ TEST_F(DropZones, HookHearsEnterAndLeaveAndTheDropSendsTheZonesMessage) {
     EXPECT_EQ(Actions(), (std::vector<LONG>{ADZMACTION_Enter, ADZMACTION_Leave}));
     MoveTo(inZoneX, inZoneY);
     ReleaseAt(inZoneX, inZoneY);
-    EXPECT_EQ(Actions(),
-              (std::vector<LONG>{ADZMACTION_Enter, ADZMACTION_Leave, ADZMACTION_Enter, ADZMACTION_Leave}));
+    EXPECT_EQ(Actions(), (std::vector<LONG>{ADZMACTION_Enter, ADZMACTION_Leave, ADZMACTION_Enter, ADZMACTION_Leave}));
     for (const HookCall& c : calls) {
         EXPECT_EQ(c.task, wb::WorkbenchTask());
         EXPECT_EQ(c.rp, window->RPort);
