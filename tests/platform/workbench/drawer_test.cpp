@@ -4,6 +4,8 @@
 // drawer host.conf names.
 #include <set>
 
+#include "intuition/intuition_state.h"
+#include "intuition/menu_strip.h"
 #include "support/workbench_fixture.h"
 
 namespace {
@@ -64,6 +66,22 @@ TEST_F(Drawers, ADoubleClickOnAToolStartsItsProgram) {
     ASSERT_TRUE(Eventually([] { return Running("Printer"); }));
     IExec->Signal(IExec->FindTask("Printer"), SIGBREAKF_CTRL_C);
     EXPECT_TRUE(Eventually([] { return !Running("Printer"); }));
+}
+
+TEST_F(Drawers, IconsOpenOpensTheSelectedDisks) {
+    IconBox sys, home;
+    ASSERT_TRUE(FindIcon("", "SYS", &sys));
+    ASSERT_TRUE(FindIcon("", "Home", &home));
+    host::InjectClick(sys.x + 2, sys.y + 2);
+    host::InjectClick(home.x + 2, home.y + 2, IEQUALIFIER_LSHIFT);
+    host::WaitInputIdle();
+    {
+        gfx::DisplayLock lock(gfx::DisplayMutex());
+        ASSERT_TRUE(intui::ChooseMenuItem(intui::M().activeWindow, "Icons", "Open"));
+    }
+    Settle();
+    EXPECT_TRUE(Labels("SYS").count("Prefs"));
+    EXPECT_EQ(Labels("Home"), (std::set<std::string>{"notes.txt"}));
 }
 
 TEST_F(Drawers, HomeIsTheDrawerHostConfNames) {
