@@ -41,7 +41,7 @@ struct AppMenuItem {
 struct AppWindowDropZone {
     ULONG id;
     uintptr_t userData;
-    IBox box;  // in window coordinates; a width or height of 0 reaches the window's edge
+    IBox box;    // in window coordinates; a width or height of 0 reaches the window's edge
     Hook* hook;  // the render hook, or NULL
 };
 

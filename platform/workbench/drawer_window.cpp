@@ -12,8 +12,7 @@ namespace wb {
 
 namespace {
 
-const ULONG kIdcmp =
-    IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE | IDCMP_MENUPICK | IDCMP_CLOSEWINDOW | IDCMP_NEWSIZE | IDCMP_REFRESHWINDOW;
+const ULONG kIdcmp = IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE | IDCMP_MENUPICK | IDCMP_CLOSEWINDOW | IDCMP_NEWSIZE;
 // Each window takes a signal of the Workbench's task.
 const size_t kMaxDrawers = 10;
 const LONG kLeft = 120;
