@@ -136,6 +136,26 @@ TEST_F(DropZones, SelectedIconsDropTogetherOnTheWindowBesideTheZone) {
     IExec->ReplyMsg(&msg->am_Message);
 }
 
+TEST_F(DropZones, IconsDraggedOntoAnAppIconReachItsProgram) {
+    auto icon = MakeIcon(6);
+    ASSERT_NE(IWorkbench->AddAppIcon(8, 0, "Spooler", port, ZERO, &icon->object, TAG_DONE), nullptr);
+    wb::WaitWorkbenchIdle();
+    IconBox target;
+    ASSERT_TRUE(FindIcon("", "Spooler", &target));
+    PressOn(report);
+    MoveTo(target.x + 5, target.y + 5);
+    ReleaseAt(target.x + 5, target.y + 5);
+    AppMessage* msg = NextMessage();
+    ASSERT_NE(msg, nullptr);
+    EXPECT_EQ(msg->am_Type, AMTYPE_APPICON);
+    EXPECT_EQ(msg->am_Class, AMCLASSICON_Open);
+    EXPECT_EQ(msg->am_ID, 8u);
+    ASSERT_EQ(msg->am_NumArgs, 1);
+    EXPECT_STREQ(msg->am_ArgList[0].wa_Name, "report.txt");
+    IExec->ReplyMsg(&msg->am_Message);
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(DropZones, DropOnTheBackdropChangesNoFileAndTheIconStays) {
     std::set<std::string> before;
     for (const auto& entry : std::filesystem::directory_iterator(root_ + "/Sys")) before.insert(entry.path().string());
