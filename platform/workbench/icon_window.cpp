@@ -152,15 +152,6 @@ LONG SpotAt(IconWindow* iw, LONG x, LONG y) {
     return -1;
 }
 
-IconWindow* IconWindowOf(Window* window) {
-    if (window == nullptr) return nullptr;
-    if (W().backdrop.window == window) return &W().backdrop;
-    for (IconWindow* iw : W().drawers) {
-        if (iw->window == window) return iw;
-    }
-    return nullptr;
-}
-
 void FreeSpots(IconWindow* iw) {
     for (IconSpot& spot : iw->spots) {
         if (spot.kind != IconSpot::App) FreeIcon(spot.icon);

@@ -123,7 +123,6 @@ void SelectDown(IconWindow* iw, const IntuiMessage* msg, LONG x, LONG y) {
     p.lastSeconds = msg->Seconds;
     p.lastMicros = msg->Micros;
     p.from = iw;
-    p.spot = static_cast<size_t>(index);
     p.startX = x;
     p.startY = y;
     p.dragging = false;

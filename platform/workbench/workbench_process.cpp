@@ -3,9 +3,9 @@
 // Design notes. The process "Workbench" is Starting until its libraries,
 // reply port and windows are up, then Running: it waits for its windows'
 // IDCMP ports, the AppMessage replies, the queue signal and CTRL-C. Each
-// wake-up frees the replies that came back, serves the queue (the table
-// changed: show it again; queued work: run it and tell its caller) and the
-// windows' messages. CTRL-C (StopWorkbench) ends it: its windows close,
+// wake-up frees the replies that came back, serves the windows' messages
+// and then the queue (the table changed: show it again; queued work: run
+// it and tell its caller). CTRL-C (StopWorkbench) ends it: its windows close,
 // queued callers are told it ran not, and the process is Gone.
 //
 // The "changed" flag is taken before each piece of work, so that work

@@ -37,7 +37,6 @@ struct IconWindow {
 // A press of the select button on an icon, until it is let go.
 struct Press {
     IconWindow* from = nullptr;  // NULL: no press
-    size_t spot = 0;
     LONG startX = 0, startY = 0;  // on the screen
     bool dragging = false;
     // The drop zone the pointer is in while dragging.
@@ -88,7 +87,6 @@ void LayoutIcons(IconWindow* iw);
 void DrawIcons(IconWindow* iw);
 // The spot under a position in the window (window coordinates); -1 for none.
 LONG SpotAt(IconWindow* iw, LONG x, LONG y);
-IconWindow* IconWindowOf(Window* window);
 // Whether an App spot's AppIcon is still in the table; ObjectsMutex held.
 bool AppIconThere(const IconSpot& spot);
 void FreeSpots(IconWindow* iw);
