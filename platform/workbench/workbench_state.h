@@ -36,7 +36,7 @@ struct IconWindow {
 
 // A press of the select button on an icon, until it is let go.
 struct Press {
-    IconWindow* from = nullptr;  // NULL: no press
+    IconWindow* from = nullptr;   // NULL: no press
     LONG startX = 0, startY = 0;  // on the screen
     bool dragging = false;
     // The drop zone the pointer is in while dragging.
