@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <set>
 
+#include "dos/dos_calls.h"
 #include "support/workbench_fixture.h"
+#include "workbench/app_message.h"
 
 namespace {
 
@@ -154,6 +156,28 @@ TEST_F(DropZones, IconsDraggedOntoAnAppIconReachItsProgram) {
     EXPECT_STREQ(msg->am_ArgList[0].wa_Name, "report.txt");
     IExec->ReplyMsg(&msg->am_Message);
     EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(DropZones, AMessageOutlivesItsAppWindowUntilReplied) {
+    PressOn(report);
+    MoveTo(470 + 140, 260 + 180);
+    ReleaseAt(470 + 140, 260 + 180);
+    AppMessage* msg = NextMessage();
+    ASSERT_NE(msg, nullptr);
+    ASSERT_TRUE(IWorkbench->RemoveAppWindow(appWindow));
+    IIntuition->CloseWindow(window);
+    window = nullptr;
+    wb::WaitWorkbenchIdle();
+    ASSERT_EQ(msg->am_NumArgs, 1);
+    EXPECT_STREQ(msg->am_ArgList[0].wa_Name, "report.txt");
+    char drawer[256] = "";
+    ASSERT_TRUE(dos::calls::NameFromLock(nullptr, msg->am_ArgList[0].wa_Lock, drawer, sizeof drawer));
+    EXPECT_EQ(std::string(drawer), root_ + "/Sys");
+    IExec->ReplyMsg(&msg->am_Message);
+    EXPECT_TRUE(Eventually([] {
+        wb::WaitWorkbenchIdle();
+        return wb::AppMessagesOut() == 0;
+    }));
 }
 
 TEST_F(DropZones, DropOnTheBackdropChangesNoFileAndTheIconStays) {
