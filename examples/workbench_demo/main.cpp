@@ -67,8 +67,8 @@ LONG DemoMain() {
     icon.do_Type = WBAPPICON;
     icon.do_CurrentX = NO_ICON_POSITION;
     icon.do_CurrentY = NO_ICON_POSITION;
-    AppIcon* appIcon = workbench->AddAppIcon(0, 0, "Spoolsteward", port, ZERO, &icon, WBAPPICONA_SupportsSnapshot,
-                                             TRUE, WBAPPICONA_PropagatePosition, TRUE, TAG_DONE);
+    AppIcon* appIcon = workbench->AddAppIcon(0, 0, "Spoolsteward", port, ZERO, &icon, WBAPPICONA_SupportsSnapshot, TRUE,
+                                             WBAPPICONA_PropagatePosition, TRUE, TAG_DONE);
     AppMenuItem* item = workbench->AddAppMenuItem(0, 0, "Spoolsteward", port, TAG_DONE);
     for (;;) {
         ULONG got = IExec->Wait((1UL << port->mp_SigBit) | SIGBREAKF_CTRL_C);

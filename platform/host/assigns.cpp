@@ -54,6 +54,8 @@ void SetupAssigns() {
     }
 }
 
+// Note: on the platform PROGDIR: is each process's own program drawer;
+// here it is that of the one program the machine runs for its host.
 void AssignProgramDrawer(const std::string& programName) {
     for (const auto& [name, drawer] : HostConfSection("assigns")) {
         if (strcasecmp(name.c_str(), "PROGDIR") == 0 || strcasecmp(name.c_str(), "PROGDIR:") == 0) return;

@@ -69,9 +69,9 @@ bool Snapshot(const std::vector<std::string>& fields, std::string* text) {
 
 bool Reopen(const std::vector<std::string>& fields, std::string* text) {
     int width = 0, height = 0, end = 0;
-    if (fields.size() == 3 && (std::sscanf(fields[2].c_str(), "%dx%d%n", &width, &height, &end) != 2 ||
-                               fields[2][end] != '\0' || width < 160 || height < 120 || width > 8192 ||
-                               height > 8192)) {
+    if (fields.size() == 3 &&
+        (std::sscanf(fields[2].c_str(), "%dx%d%n", &width, &height, &end) != 2 || fields[2][end] != '\0' ||
+         width < 160 || height < 120 || width > 8192 || height > 8192)) {
         *text = "the size is WIDTHxHEIGHT from 160x120 to 8192x8192";
         return false;
     }

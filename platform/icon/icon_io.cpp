@@ -6,7 +6,11 @@
 //   2. Close it; a write the disk refused shows here at the latest.
 //   3. Put it in the place of "PATH" in one step (dos::ReplaceFile).
 // A failure in 1 to 3 deletes "PATH.new"; the old icon was never touched.
+// Saves are one at a time, so that two tasks saving one icon never write
+// the same "PATH.new" at once, nor one put the other's half file in place.
 #include "icon/icon_io.h"
+
+#include <mutex>
 
 #include "dos/dos_calls.h"
 #include "dos/replace_file.h"
@@ -15,6 +19,8 @@
 namespace icon {
 
 namespace {
+
+std::mutex saveMutex;
 
 // The DOS error of the call that just failed; one that left none is
 // counted as a full disk, the likeliest cause of a refused write.
@@ -78,6 +84,7 @@ LONG ReadIconText(const std::string& path, std::string& text) {
 }
 
 LONG WriteIconText(const std::string& path, const std::string& text) {
+    std::lock_guard<std::mutex> guard(saveMutex);
     std::string temporary = path + ".new";
     BPTR file = dos::calls::Open(nullptr, temporary.c_str(), MODE_NEWFILE);
     if (!file) return dos::calls::IoErr(nullptr);

@@ -107,36 +107,21 @@ AppWindowDropZone* AddAppWindowDropZoneA(AppWindow* appWindow, ULONG id, uintptr
     zone->id = id;
     zone->userData = userData;
     zone->box = {0, 0, 0, 0};
-    zone->relWidth = zone->relHeight = true;  // the whole window unless told otherwise
     const TagItem* state = tags;
     while (const TagItem* tag = utility::NextTagItem(&state)) {
         auto value = static_cast<WORD>(static_cast<intptr_t>(tag->ti_Data));
         switch (tag->ti_Tag) {
             case WBDZA_Left:
-            case WBDZA_RelRight:
                 zone->box.Left = value;
-                zone->relRight = tag->ti_Tag == WBDZA_RelRight;
                 break;
             case WBDZA_Top:
-            case WBDZA_RelBottom:
                 zone->box.Top = value;
-                zone->relBottom = tag->ti_Tag == WBDZA_RelBottom;
                 break;
             case WBDZA_Width:
-            case WBDZA_RelWidth:
                 zone->box.Width = value;
-                zone->relWidth = tag->ti_Tag == WBDZA_RelWidth;
                 break;
             case WBDZA_Height:
-            case WBDZA_RelHeight:
                 zone->box.Height = value;
-                zone->relHeight = tag->ti_Tag == WBDZA_RelHeight;
-                break;
-            case WBDZA_Box:
-                if (auto* box = reinterpret_cast<const IBox*>(tag->ti_Data)) {
-                    zone->box = *box;
-                    zone->relRight = zone->relBottom = zone->relWidth = zone->relHeight = false;
-                }
                 break;
             case WBDZA_Hook:
                 zone->hook = reinterpret_cast<Hook*>(tag->ti_Data);

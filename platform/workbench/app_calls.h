@@ -7,8 +7,8 @@
 
 namespace wb {
 
-AppIcon* AddAppIconA(ULONG id, uintptr_t userData, CONST_STRPTR text, MsgPort* port, BPTR lock,
-                     DiskObject* diskObject, const TagItem* tags);
+AppIcon* AddAppIconA(ULONG id, uintptr_t userData, CONST_STRPTR text, MsgPort* port, BPTR lock, DiskObject* diskObject,
+                     const TagItem* tags);
 BOOL RemoveAppIcon(AppIcon* appIcon);
 AppMenuItem* AddAppMenuItemA(ULONG id, uintptr_t userData, CONST_STRPTR text, MsgPort* port, const TagItem* tags);
 BOOL RemoveAppMenuItem(AppMenuItem* appMenuItem);

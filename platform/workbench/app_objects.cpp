@@ -18,10 +18,8 @@ AppObjects& Objects() {
 
 IBox ZoneBox(const AppWindowDropZone* zone, const Window* window) {
     IBox box = zone->box;
-    if (zone->relRight) box.Left = static_cast<WORD>(window->Width + box.Left);
-    if (zone->relBottom) box.Top = static_cast<WORD>(window->Height + box.Top);
-    if (zone->relWidth) box.Width = static_cast<WORD>(window->Width + box.Width);
-    if (zone->relHeight) box.Height = static_cast<WORD>(window->Height + box.Height);
+    if (box.Width == 0) box.Width = static_cast<WORD>(window->Width - box.Left);
+    if (box.Height == 0) box.Height = static_cast<WORD>(window->Height - box.Top);
     return box;
 }
 

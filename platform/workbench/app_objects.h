@@ -41,9 +41,8 @@ struct AppMenuItem {
 struct AppWindowDropZone {
     ULONG id;
     uintptr_t userData;
-    IBox box;                            // in window coordinates; Rel* make edges relative to the window's size
-    bool relRight, relBottom, relWidth, relHeight;
-    Hook* hook;                          // the render hook, or NULL
+    IBox box;    // in window coordinates; a width or height of 0 reaches the window's edge
+    Hook* hook;  // the render hook, or NULL
 };
 
 struct AppWindow {

@@ -20,10 +20,10 @@ bool OpenBackdrop() {
     Workbench& w = W();
     Screen* s = w.screen;
     LONG top = s->BarHeight + 1;
-    w.backdrop.window = w.intuition->OpenWindowTags(
-        WA_PubScreen, s, WA_Left, 0, WA_Top, top, WA_Width, s->Width, WA_Height, s->Height - top, WA_Backdrop, TRUE,
-        WA_Borderless, TRUE, WA_ReportMouse, TRUE, WA_NewLookMenus, TRUE, WA_IDCMP, kIdcmp, WA_Flags,
-        WFLG_NOCAREREFRESH, TAG_DONE);
+    w.backdrop.window =
+        w.intuition->OpenWindowTags(WA_PubScreen, s, WA_Left, 0, WA_Top, top, WA_Width, s->Width, WA_Height,
+                                    s->Height - top, WA_Backdrop, TRUE, WA_Borderless, TRUE, WA_ReportMouse, TRUE,
+                                    WA_NewLookMenus, TRUE, WA_IDCMP, kIdcmp, WA_Flags, WFLG_NOCAREREFRESH, TAG_DONE);
     if (w.backdrop.window == nullptr) return false;
     w.backdrop.path.clear();
     OpenIcons();

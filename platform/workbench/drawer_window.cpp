@@ -12,10 +12,10 @@ namespace wb {
 
 namespace {
 
-const ULONG kIdcmp =
-    IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE | IDCMP_MENUPICK | IDCMP_CLOSEWINDOW | IDCMP_NEWSIZE | IDCMP_REFRESHWINDOW;
+const ULONG kIdcmp = IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE | IDCMP_MENUPICK | IDCMP_CLOSEWINDOW | IDCMP_NEWSIZE;
 // Each window takes a signal of the Workbench's task.
 const size_t kMaxDrawers = 10;
+const LONG kLeft = 120;
 
 bool EndsWith(const std::string& name, const std::string& end) {
     return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
@@ -70,16 +70,18 @@ bool OpenDrawer(const std::string& path, const std::string& title) {
         }
     }
     if (w.screen == nullptr || w.drawers.size() >= kMaxDrawers) return false;
+    // Clear of the AppIcons down the backdrop's left edge, each window a
+    // little further in.
     LONG offset = 24 * static_cast<LONG>(w.drawers.size() % 8);
     auto* iw = new IconWindow;
     iw->path = path;
     iw->title = title.empty() ? TitleOf(path) : title;
     iw->window = w.intuition->OpenWindowTags(
-        WA_PubScreen, w.screen, WA_Left, 40 + offset, WA_Top, w.screen->BarHeight + 20 + offset, WA_Width,
-        std::min<LONG>(420, w.screen->Width - 40 - offset), WA_Height, std::min<LONG>(260, w.screen->Height / 2),
-        WA_Title, iw->title.c_str(), WA_DragBar, TRUE, WA_DepthGadget, TRUE, WA_CloseGadget, TRUE, WA_SizeGadget,
-        TRUE, WA_MinWidth, 120, WA_MinHeight, 60, WA_MaxWidth, -1, WA_MaxHeight, -1, WA_ReportMouse, TRUE,
-        WA_NewLookMenus, TRUE, WA_Activate, TRUE, WA_IDCMP, kIdcmp, WA_Flags, WFLG_NOCAREREFRESH, TAG_DONE);
+        WA_PubScreen, w.screen, WA_Left, kLeft + offset, WA_Top, w.screen->BarHeight + 20 + offset, WA_Width,
+        std::min<LONG>(420, w.screen->Width - kLeft - offset), WA_Height, std::min<LONG>(260, w.screen->Height / 2),
+        WA_Title, iw->title.c_str(), WA_DragBar, TRUE, WA_DepthGadget, TRUE, WA_CloseGadget, TRUE, WA_SizeGadget, TRUE,
+        WA_MinWidth, 120, WA_MinHeight, 60, WA_MaxWidth, -1, WA_MaxHeight, -1, WA_ReportMouse, TRUE, WA_NewLookMenus,
+        TRUE, WA_Activate, TRUE, WA_IDCMP, kIdcmp, WA_Flags, WFLG_NOCAREREFRESH, TAG_DONE);
     if (iw->window == nullptr) {
         delete iw;
         return false;

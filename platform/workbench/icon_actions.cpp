@@ -108,10 +108,10 @@ DropTarget TargetAt(LONG x, LONG y) {
 bool DropOn(const DropTarget& target, LONG x, LONG y, const std::vector<std::string>& paths) {
     if (paths.empty()) return false;
     if (AppIcon* icon = target.appIcon) {
-        return SendAppMessage(icon->port,
-                              {AMTYPE_APPICON, icon->id, icon->userData, AMCLASSICON_Open, static_cast<WORD>(x),
-                               static_cast<WORD>(y)},
-                              paths);
+        return SendAppMessage(
+            icon->port,
+            {AMTYPE_APPICON, icon->id, icon->userData, AMCLASSICON_Open, static_cast<WORD>(x), static_cast<WORD>(y)},
+            paths);
     }
     AppWindow* aw = target.appWindow;
     if (aw == nullptr) return false;
@@ -119,8 +119,7 @@ bool DropOn(const DropTarget& target, LONG x, LONG y, const std::vector<std::str
         return SendAppMessage(
             aw->port, {AMTYPE_APPWINDOWZONE, zone->id, zone->userData, 0, target.windowX, target.windowY}, paths);
     }
-    return SendAppMessage(aw->port, {AMTYPE_APPWINDOW, aw->id, aw->userData, 0, target.windowX, target.windowY},
-                          paths);
+    return SendAppMessage(aw->port, {AMTYPE_APPWINDOW, aw->id, aw->userData, 0, target.windowX, target.windowY}, paths);
 }
 
 }  // namespace wb

@@ -17,7 +17,7 @@ IconIFace* icons = nullptr;
 const IconPicture* PictureOf(const DiskObject* icon, bool selected) {
     if (icon == nullptr) return nullptr;
     APTR render = selected && icon->do_Gadget.SelectRender != nullptr ? icon->do_Gadget.SelectRender
-                                                                       : icon->do_Gadget.GadgetRender;
+                                                                      : icon->do_Gadget.GadgetRender;
     return static_cast<const IconPicture*>(render);
 }
 

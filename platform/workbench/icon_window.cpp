@@ -45,10 +45,15 @@ IBox LabelBox(const IconWindow* iw, const IconSpot& spot) {
             width, static_cast<WORD>(rp->TxHeight)};
 }
 
-void PlaceColumn(IconWindow* iw, std::vector<IconSpot*>& spots, LONG cellLeft) {
+// A column of icons down from the top, as wide as its widest label needs;
+// at the window's left edge, or at its right edge when `right`.
+void PlaceColumn(IconWindow* iw, std::vector<IconSpot*>& spots, LONG innerWidth, bool right) {
+    LONG width = kCellWidth;
+    for (IconSpot* spot : spots) width = std::max<LONG>(width, LabelBox(iw, *spot).Width + 2 * kGap);
+    LONG cellLeft = right ? innerWidth - width : 0;
     LONG y = kGap;
     for (IconSpot* spot : spots) {
-        spot->left = cellLeft + (kCellWidth - spot->width) / 2;
+        spot->left = cellLeft + (width - spot->width) / 2;
         spot->top = y;
         y += CellHeight(iw, *spot);
     }
@@ -74,8 +79,8 @@ void LayoutIcons(IconWindow* iw) {
     if (iw->path.empty()) {
         std::vector<IconSpot*> volumes, apps;
         for (IconSpot* spot : free) (spot->kind == IconSpot::Volume ? volumes : apps).push_back(spot);
-        PlaceColumn(iw, volumes, inner.width - kCellWidth);
-        PlaceColumn(iw, apps, 0);
+        PlaceColumn(iw, volumes, inner.width, true);
+        PlaceColumn(iw, apps, inner.width, false);
     } else {
         LONG columns = std::max<LONG>(1, inner.width / kCellWidth);
         LONG x = 0, y = kGap, rowHeight = 0;
@@ -140,19 +145,11 @@ LONG SpotAt(IconWindow* iw, LONG x, LONG y) {
         const IconSpot& spot = iw->spots[i];
         IBox label = LabelBox(iw, spot);
         bool onImage = x >= spot.left && x < spot.left + spot.width && y >= spot.top && y < spot.top + spot.height;
-        bool onLabel = x >= label.Left && x < label.Left + label.Width && y >= label.Top && y < label.Top + label.Height;
+        bool onLabel =
+            x >= label.Left && x < label.Left + label.Width && y >= label.Top && y < label.Top + label.Height;
         if (onImage || onLabel) return static_cast<LONG>(i);
     }
     return -1;
-}
-
-IconWindow* IconWindowOf(Window* window) {
-    if (window == nullptr) return nullptr;
-    if (W().backdrop.window == window) return &W().backdrop;
-    for (IconWindow* iw : W().drawers) {
-        if (iw->window == window) return iw;
-    }
-    return nullptr;
 }
 
 void FreeSpots(IconWindow* iw) {

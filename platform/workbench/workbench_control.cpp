@@ -100,8 +100,8 @@ bool ListIcons(const std::string& windowTitle, std::vector<std::string>* lines, 
                 if (!windowTitle.empty() && drawer->title == windowTitle) iw = drawer;
             }
             if (iw == nullptr) {
-                *reason = windowTitle.empty() ? "the Workbench screen is closed"
-                                              : "no drawer window \"" + windowTitle + "\"";
+                *reason =
+                    windowTitle.empty() ? "the Workbench screen is closed" : "no drawer window \"" + windowTitle + "\"";
                 return false;
             }
             std::lock_guard<std::recursive_mutex> lock(ObjectsMutex());

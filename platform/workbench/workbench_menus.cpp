@@ -75,10 +75,8 @@ void BuildMenus() {
     w.toolsTexts.clear();
     for (AppMenuItem* item : w.toolsItems) w.toolsTexts.push_back(item->text);
     std::vector<NewMenu> menu = {
-        {NM_TITLE, "Workbench", nullptr, 0, 0, nullptr},
-        {NM_ITEM, "About...", nullptr, 0, 0, Data(kAbout)},
-        {NM_TITLE, "Icons", nullptr, 0, 0, nullptr},
-        {NM_ITEM, "Open", "O", 0, 0, Data(kOpen)},
+        {NM_TITLE, "Workbench", nullptr, 0, 0, nullptr},   {NM_ITEM, "About...", nullptr, 0, 0, Data(kAbout)},
+        {NM_TITLE, "Icons", nullptr, 0, 0, nullptr},       {NM_ITEM, "Open", "O", 0, 0, Data(kOpen)},
         {NM_ITEM, "Snapshot", "S", 0, 0, Data(kSnapshot)},
     };
     if (!w.toolsItems.empty()) menu.push_back({NM_TITLE, "Tools", nullptr, 0, 0, nullptr});

@@ -79,6 +79,10 @@ void EndDrag(Press& p, LONG x, LONG y) {
     std::lock_guard<std::recursive_mutex> lock(ObjectsMutex());
     LeaveZone(p);
     DropTarget target = TargetAt(x, y);
+    // An AppIcon let go over itself is moved, not dropped on.
+    for (const IconSpot& spot : from->spots) {
+        if (spot.selected && spot.kind == IconSpot::App && spot.appIcon == target.appIcon) target.appIcon = nullptr;
+    }
     if (DropOn(target, x, y, Carried(from))) return;
     bool onBackdrop = target.appIcon == nullptr && target.appWindow == nullptr && W().backdrop.window != nullptr &&
                       WindowUnder(x, y) == W().backdrop.window;
@@ -119,7 +123,6 @@ void SelectDown(IconWindow* iw, const IntuiMessage* msg, LONG x, LONG y) {
     p.lastSeconds = msg->Seconds;
     p.lastMicros = msg->Micros;
     p.from = iw;
-    p.spot = static_cast<size_t>(index);
     p.startX = x;
     p.startY = y;
     p.dragging = false;

@@ -3,9 +3,9 @@
 // Design notes. The process "Workbench" is Starting until its libraries,
 // reply port and windows are up, then Running: it waits for its windows'
 // IDCMP ports, the AppMessage replies, the queue signal and CTRL-C. Each
-// wake-up frees the replies that came back, serves the queue (the table
-// changed: show it again; queued work: run it and tell its caller) and the
-// windows' messages. CTRL-C (StopWorkbench) ends it: its windows close,
+// wake-up frees the replies that came back, serves the windows' messages
+// and then the queue (the table changed: show it again; queued work: run
+// it and tell its caller). CTRL-C (StopWorkbench) ends it: its windows close,
 // queued callers are told it ran not, and the process is Gone.
 //
 // The "changed" flag is taken before each piece of work, so that work
@@ -91,31 +91,45 @@ void ServeQueue() {
     }
 }
 
-void ServeWindows() {
+// Takes the first message waiting at one of the Workbench's windows.
+bool NextWindowMessage(IconWindow** from, IntuiMessage* copy) {
     std::vector<IconWindow*> windows;
     if (W().backdrop.window != nullptr) windows.push_back(&W().backdrop);
     for (IconWindow* iw : W().drawers) windows.push_back(iw);
     for (IconWindow* iw : windows) {
-        // A message may close the window (and free iw): stop at that.
-        Window* window = iw->window;
-        while (auto* msg = reinterpret_cast<IntuiMessage*>(W().gadtools->GT_GetIMsg(window->UserPort))) {
-            IntuiMessage copy = *msg;
+        if (auto* msg = reinterpret_cast<IntuiMessage*>(W().gadtools->GT_GetIMsg(iw->window->UserPort))) {
+            *copy = *msg;
             W().gadtools->GT_ReplyIMsg(msg);
-            if (copy.Class == IDCMP_CLOSEWINDOW) {
+            *from = iw;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Serves the windows' messages until none waits. Each is taken afresh,
+// since serving one may open or close windows.
+void ServeWindows() {
+    IconWindow* iw;
+    IntuiMessage msg;
+    while (NextWindowMessage(&iw, &msg)) {
+        switch (msg.Class) {
+            case IDCMP_CLOSEWINDOW:
                 CloseDrawer(iw);
                 break;
-            }
-            if (copy.Class == IDCMP_MENUPICK) {
-                MenuPicked(copy.Code);
-                return;  // a pick may open or close windows
-            }
-            if (copy.Class == IDCMP_NEWSIZE) {
+            case IDCMP_MENUPICK:
+                MenuPicked(msg.Code);
+                break;
+            case IDCMP_NEWSIZE:
                 LayoutIcons(iw);
                 DrawIcons(iw);
-            } else if (copy.Class == IDCMP_MOUSEBUTTONS || copy.Class == IDCMP_MOUSEMOVE) {
-                PointerMessage(iw, &copy);
-                if (IconWindowOf(window) != iw) return;  // the pointer's work closed it
-            }
+                break;
+            case IDCMP_MOUSEBUTTONS:
+            case IDCMP_MOUSEMOVE:
+                PointerMessage(iw, &msg);
+                break;
+            default:
+                break;
         }
     }
 }

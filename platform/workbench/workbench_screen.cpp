@@ -14,9 +14,8 @@
 // open; this one gives their programs up to two seconds after the hooks,
 // since a hook here asks its program by signal to close its window.
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
+#include "dos/dos_calls.h"
 #include "host/display_control.h"
 #include "intuition/intuition_state.h"
 #include "workbench/app_message.h"
@@ -26,7 +25,7 @@ namespace wb {
 
 namespace {
 
-const auto kFreeWait = std::chrono::seconds(2);
+const ULONG kFreeWaitTicks = 100;  // two seconds of platform time
 
 bool ScreenFree(Screen* screen) {
     gfx::DisplayLock lock(gfx::DisplayMutex());
@@ -39,11 +38,10 @@ bool ScreenThere() {
 }
 
 bool AwaitScreenFree(Screen* screen) {
-    auto until = std::chrono::steady_clock::now() + kFreeWait;
-    while (!ScreenFree(screen)) {
-        if (std::chrono::steady_clock::now() >= until) return false;
+    for (ULONG waited = 0; !ScreenFree(screen); ++waited) {
+        if (waited == kFreeWaitTicks) return false;
         CollectAppReplies();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        dos::calls::Delay(nullptr, 1);
     }
     return true;
 }
@@ -131,9 +129,8 @@ bool OpenScreenNow(LONG width, LONG height, std::string* why) {
         width = W().closedWidth;
         height = W().closedHeight;
     }
-    if (!ScreenThere() &&
-        intui::OpenPublicScreen("Workbench", static_cast<UWORD>(width), static_cast<UWORD>(height), WBENCHSCREEN) ==
-            nullptr) {
+    if (!ScreenThere() && intui::OpenPublicScreen("Workbench", static_cast<UWORD>(width), static_cast<UWORD>(height),
+                                                  WBENCHSCREEN) == nullptr) {
         *why = "the Workbench screen cannot open";
         return false;
     }

@@ -18,10 +18,10 @@ struct IconSpot {
     enum Kind { Volume, Drawer, Tool, Project, App };
     Kind kind = Project;
     std::string label;
-    std::string path;           // its DOS path (for App: none)
-    AppIcon* appIcon = nullptr;  // App: the table's record (look it up again before use)
-    DiskObject* icon = nullptr;  // the image; owned unless App
-    LONG left = 0, top = 0;      // the image's corner in the window's inner area
+    std::string path;             // its DOS path (for App: none)
+    AppIcon* appIcon = nullptr;   // App: the table's record (look it up again before use)
+    DiskObject* icon = nullptr;   // the image; owned unless App
+    LONG left = 0, top = 0;       // the image's corner in the window's inner area
     UWORD width = 0, height = 0;  // the image's size
     bool selected = false;
 };
@@ -36,8 +36,7 @@ struct IconWindow {
 
 // A press of the select button on an icon, until it is let go.
 struct Press {
-    IconWindow* from = nullptr;  // NULL: no press
-    size_t spot = 0;
+    IconWindow* from = nullptr;   // NULL: no press
     LONG startX = 0, startY = 0;  // on the screen
     bool dragging = false;
     // The drop zone the pointer is in while dragging.
@@ -55,7 +54,7 @@ struct Workbench {
     GadToolsIFace* gadtools = nullptr;
     std::vector<Library*> bases;
 
-    Screen* screen = nullptr;  // NULL while closed
+    Screen* screen = nullptr;                // NULL while closed
     LONG closedWidth = 0, closedHeight = 0;  // its size when it closed
     APTR visualInfo = nullptr;
     IconWindow backdrop;
@@ -88,7 +87,6 @@ void LayoutIcons(IconWindow* iw);
 void DrawIcons(IconWindow* iw);
 // The spot under a position in the window (window coordinates); -1 for none.
 LONG SpotAt(IconWindow* iw, LONG x, LONG y);
-IconWindow* IconWindowOf(Window* window);
 // Whether an App spot's AppIcon is still in the table; ObjectsMutex held.
 bool AppIconThere(const IconSpot& spot);
 void FreeSpots(IconWindow* iw);

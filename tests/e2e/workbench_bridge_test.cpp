@@ -3,6 +3,7 @@
 // snapshot, a drop at a position reaches the AppWindow there, a Tools item
 // is chosen, and the Workbench screen closes and opens again around its
 // hooks. The test plays the program that added the AppIcon and the rest.
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,19 @@
 
 namespace {
 
+// Written in the Workbench's task, read by the test once spoolctl is done.
+std::mutex hookMutex;
 std::vector<LONG> hookStates;
 
 uintptr_t RecordSetup(Hook*, APTR, APTR message) {
+    std::lock_guard<std::mutex> lock(hookMutex);
     hookStates.push_back(static_cast<SetupCleanupHookMsg*>(message)->schm_State);
     return 0;
+}
+
+std::vector<LONG> HookStates() {
+    std::lock_guard<std::mutex> lock(hookMutex);
+    return hookStates;
 }
 
 class WorkbenchBridge : public WorkbenchTest {
@@ -105,13 +114,12 @@ TEST_F(WorkbenchBridge, DrivesAppIconsToolsAndDrops) {
 TEST_F(WorkbenchBridge, ClosesAndReopensTheScreenAroundTheHooks) {
     Hook hook{};
     hook.h_Entry = RecordSetup;
-    hookStates.clear();
     ASSERT_TRUE(IWorkbench->WorkbenchControl(nullptr, WBCTRLA_AddSetupCleanupHook, &hook, TAG_DONE));
     EXPECT_EQ(Spoolctl({"workbench", "close"}), 0);
-    EXPECT_EQ(hookStates, (std::vector<LONG>{SCHMSTATE_TryCleanup, SCHMSTATE_Cleanup}));
+    EXPECT_EQ(HookStates(), (std::vector<LONG>{SCHMSTATE_TryCleanup, SCHMSTATE_Cleanup}));
     EXPECT_EQ(Spoolctl({"workbench", "close"}), 1);  // closed already
     EXPECT_EQ(Spoolctl({"workbench", "reopen", "720x500"}), 0);
-    EXPECT_EQ(hookStates, (std::vector<LONG>{SCHMSTATE_TryCleanup, SCHMSTATE_Cleanup, SCHMSTATE_Setup}));
+    EXPECT_EQ(HookStates(), (std::vector<LONG>{SCHMSTATE_TryCleanup, SCHMSTATE_Cleanup, SCHMSTATE_Setup}));
     Screen* s = IIntuition->LockPubScreen("Workbench");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->Width, 720);

@@ -38,6 +38,8 @@ protected:
         config.screenWidth = 640;
         config.screenHeight = 480;
         workbench_ = true;
+        // The Home disk stays inside the test's root.
+        if (hostConf_.empty()) hostConf_ = "[workbench]\nhome = T\n";
         BootedPlatform::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_NE(OpenInterface("graphics.library", IGraphics), nullptr);

@@ -54,7 +54,7 @@ struct DiskObject {
     struct Gadget do_Gadget;
     UBYTE do_Type;          // WBDISK ... WBAPPICON
     STRPTR do_DefaultTool;  // the tool that opens a project; NULL for none
-    STRPTR* do_ToolTypes;   // NULL-terminated; NULL for none
+    STRPTR* do_ToolTypes;   // NULL-terminated; never NULL in an icon read (may be empty)
     LONG do_CurrentX;       // position in its drawer, or NO_ICON_POSITION
     LONG do_CurrentY;
     APTR do_DrawerData;    // always NULL here
@@ -83,7 +83,7 @@ struct IconIFace {
     PLATFORM_METHOD(IconIFace, struct DiskObject*, GetDiskObject, CONST_STRPTR name)
     // The icon of `name`, else the default icon of its kind (as
     // ICONGETA_FailIfUnavailable FALSE); NULL only when out of memory or
-    // when the icon file exists but is broken.
+    // when the icon file exists but is broken or cannot be read.
     PLATFORM_METHOD(IconIFace, struct DiskObject*, GetDiskObjectNew, CONST_STRPTR name)
     // GetDiskObject with the tags above; name NULL with
     // ICONGETA_GetDefaultType gives a default icon.

@@ -35,27 +35,18 @@ struct AppWindowDropZone;
 #define AMTYPE_APPWINDOWZONE 10
 
 // am_Class of an AppIcon's message: what the user did with it.
-#define AMCLASSICON_Open 0  // a double click, or icons dropped on it
-#define AMCLASSICON_Copy 1
-#define AMCLASSICON_Rename 2
-#define AMCLASSICON_Information 3
+#define AMCLASSICON_Open 0      // a double click, or icons dropped on it
 #define AMCLASSICON_Snapshot 4  // Icons/Snapshot with the AppIcon selected
-#define AMCLASSICON_UnSnapshot 5
-#define AMCLASSICON_LeaveOut 6
-#define AMCLASSICON_PutAway 7
-#define AMCLASSICON_Delete 8
-#define AMCLASSICON_FormatDisk 9
-#define AMCLASSICON_EmptyTrash 10
 
 struct AppMessage {
     struct Message am_Message;
-    UWORD am_Type;           // AMTYPE_*
-    uintptr_t am_UserData;   // as given when the object was added
-    ULONG am_ID;             // as given when the object was added; a drop zone's own for AMTYPE_APPWINDOWZONE
-    LONG am_NumArgs;         // icons dropped or selected; 0 for a double click
-    struct WBArg* am_ArgList;  // am_NumArgs of them
-    UWORD am_Version;        // AM_VERSION
-    UWORD am_Class;          // AMCLASSICON_* for AppIcons, else 0
+    UWORD am_Type;              // AMTYPE_*
+    uintptr_t am_UserData;      // as given when the object was added
+    ULONG am_ID;                // as given when the object was added; a drop zone's own for AMTYPE_APPWINDOWZONE
+    LONG am_NumArgs;            // icons dropped or selected; 0 for a double click
+    struct WBArg* am_ArgList;   // am_NumArgs of them
+    UWORD am_Version;           // AM_VERSION
+    UWORD am_Class;             // AMCLASSICON_* for AppIcons, else 0
     WORD am_MouseX, am_MouseY;  // the drop's position: in the window for AppWindows, on the screen otherwise
     ULONG am_Seconds, am_Micros;
     ULONG am_Reserved[8];
@@ -66,21 +57,15 @@ struct AppMessage {
 #define WBA_Dummy (TAG_USER + 0xA000)
 
 // AddAppIconA.
-#define WBAPPICONA_SupportsOpen (WBA_Dummy + 1)      // default TRUE
-#define WBAPPICONA_SupportsSnapshot (WBA_Dummy + 5)  // Icons/Snapshot is offered and reported
+#define WBAPPICONA_SupportsSnapshot (WBA_Dummy + 5)    // Icons/Snapshot is offered and reported
 #define WBAPPICONA_PropagatePosition (WBA_Dummy + 12)  // the new position goes into the DiskObject
 
-// AddAppWindowDropZoneA: the zone's box in the window (defaults 0, 0 and
-// the window's size) and its render hook.
+// AddAppWindowDropZoneA: the zone's box in the window (by default the
+// whole window) and its render hook.
 #define WBDZA_Left (WBA_Dummy + 26)
-#define WBDZA_RelRight (WBA_Dummy + 27)
 #define WBDZA_Top (WBA_Dummy + 28)
-#define WBDZA_RelBottom (WBA_Dummy + 29)
 #define WBDZA_Width (WBA_Dummy + 30)
-#define WBDZA_RelWidth (WBA_Dummy + 31)
 #define WBDZA_Height (WBA_Dummy + 32)
-#define WBDZA_RelHeight (WBA_Dummy + 33)
-#define WBDZA_Box (WBA_Dummy + 34)  // struct IBox*
 #define WBDZA_Hook (WBA_Dummy + 35)
 
 // WorkbenchControlA.

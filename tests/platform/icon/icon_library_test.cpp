@@ -1,5 +1,6 @@
 // icon.library: icons written and read back whole, default icons for
 // objects without one, and errors for what is no icon.
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -384,6 +385,33 @@ TEST_F(IconLibrary, AnIconInUseIsNotReplaced) {
     EXPECT_EQ(dos_->IoErr(), ERROR_OBJECT_IN_USE);
     dos_->UnLock(lock);
     EXPECT_EQ(ReadHostFile("Icon.info"), old);
+    EXPECT_FALSE(HostExists("Icon.info.new"));
+}
+
+// Two tasks saving one icon at the same time both succeed, and the icon
+// is whole: the one or the other.
+TEST_F(IconLibrary, SavesFromTwoTasksAreEachWhole) {
+    constexpr int kSaves = 40;
+    Made first, second;
+    Make(first, {"FIRST=" + std::string(5000, '1')});
+    Make(second, {"SECOND=" + std::string(5000, '2')});
+    std::atomic<int> saved{0};
+    for (Made* made : {&first, &second}) {
+        ASSERT_NE(Start(made == &first ? "saver 1" : "saver 2",
+                        [this, made, &saved] {
+                            for (int i = 0; i < kSaves; ++i) {
+                                if (icon_->PutDiskObject("T:work/Icon", &made->object)) ++saved;
+                            }
+                        }),
+                  nullptr);
+    }
+    while (IExec->FindTask("saver 1") || IExec->FindTask("saver 2")) ClockDelay(1000);
+    EXPECT_EQ(saved, 2 * kSaves);
+    DiskObject* read = icon_->GetDiskObject("Icon");
+    ASSERT_NE(read, nullptr);
+    std::vector<std::string> toolTypes = ToolTypesOf(read);
+    EXPECT_TRUE(toolTypes == first.texts || toolTypes == second.texts);
+    icon_->FreeDiskObject(read);
     EXPECT_FALSE(HostExists("Icon.info.new"));
 }
 

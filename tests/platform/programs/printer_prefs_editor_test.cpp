@@ -57,7 +57,13 @@ TEST_F(PrinterPrefsEditor, TheCloseGadgetIsCancel) {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_PORT));
     // The close gadget sits at the title bar's left end.
-    host::InjectClick(window->LeftEdge + 4, window->TopEdge + 3);
+    LONG x, y;
+    {
+        gfx::DisplayLock guard(gfx::DisplayMutex());
+        x = window->LeftEdge + 4;
+        y = window->TopEdge + 3;
+    }
+    host::InjectClick(x, y);
     ASSERT_TRUE(Ended());
     EXPECT_EQ(PrintedTo(), "parallel");
     EXPECT_FALSE(Saved());

@@ -175,6 +175,20 @@ TEST_F(AppIcons, SnapshotWritesTheNewPlaceIntoTheDiskObject) {
     IExec->ReplyMsg(&msg->am_Message);
 }
 
+TEST_F(AppIcons, DraggedALittleItMovesRatherThanDropsOnItself) {
+    auto icon = MakeIcon(kIconPen);
+    ASSERT_NE(IWorkbench->AddAppIcon(9, 0, "Spooler", port, ZERO, &icon->object, TAG_DONE), nullptr);
+    wb::WaitWorkbenchIdle();
+    IconBox before, after;
+    ASSERT_TRUE(FindIcon("", "Spooler", &before));
+    host::InjectDrag(before.x + 4, before.y + 4, before.x + 14, before.y + 9);
+    Settle();
+    ASSERT_TRUE(FindIcon("", "Spooler", &after));
+    EXPECT_EQ(after.x, before.x + 10);
+    EXPECT_EQ(after.y, before.y + 5);
+    EXPECT_FALSE(MessageWaits());
+}
+
 TEST_F(AppIcons, WithoutSnapshotSupportSnapshotSendsNothing) {
     auto icon = MakeIcon(kIconPen);
     ASSERT_NE(IWorkbench->AddAppIcon(9, 0, "Spooler", port, ZERO, &icon->object, TAG_DONE), nullptr);

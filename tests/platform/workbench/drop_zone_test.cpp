@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <set>
 
+#include "dos/dos_calls.h"
 #include "support/workbench_fixture.h"
+#include "workbench/app_message.h"
 
 namespace {
 
@@ -33,8 +35,8 @@ protected:
         calls.clear();
         WriteContents("Sys/report.txt", "a report");
         WriteContents("Sys/notes.txt", "notes");
-        window = IIntuition->OpenWindowTags(WA_Left, 470, WA_Top, 260, WA_Width, 160, WA_Height, 200, WA_Title,
-                                            "Queue", WA_Flags, WFLG_DRAGBAR, TAG_DONE);
+        window = IIntuition->OpenWindowTags(WA_Left, 470, WA_Top, 260, WA_Width, 160, WA_Height, 200, WA_Title, "Queue",
+                                            WA_Flags, WFLG_DRAGBAR, TAG_DONE);
         ASSERT_NE(window, nullptr);
         appWindow = IWorkbench->AddAppWindow(1, 0x77, window, port, TAG_DONE);
         ASSERT_NE(appWindow, nullptr);
@@ -93,8 +95,7 @@ TEST_F(DropZones, HookHearsEnterAndLeaveAndTheDropSendsTheZonesMessage) {
     EXPECT_EQ(Actions(), (std::vector<LONG>{ADZMACTION_Enter, ADZMACTION_Leave}));
     MoveTo(inZoneX, inZoneY);
     ReleaseAt(inZoneX, inZoneY);
-    EXPECT_EQ(Actions(),
-              (std::vector<LONG>{ADZMACTION_Enter, ADZMACTION_Leave, ADZMACTION_Enter, ADZMACTION_Leave}));
+    EXPECT_EQ(Actions(), (std::vector<LONG>{ADZMACTION_Enter, ADZMACTION_Leave, ADZMACTION_Enter, ADZMACTION_Leave}));
     for (const HookCall& c : calls) {
         EXPECT_EQ(c.task, wb::WorkbenchTask());
         EXPECT_EQ(c.rp, window->RPort);
@@ -135,6 +136,48 @@ TEST_F(DropZones, SelectedIconsDropTogetherOnTheWindowBesideTheZone) {
     std::set<std::string> names = {msg->am_ArgList[0].wa_Name, msg->am_ArgList[1].wa_Name};
     EXPECT_EQ(names, (std::set<std::string>{"notes.txt", "report.txt"}));
     IExec->ReplyMsg(&msg->am_Message);
+}
+
+TEST_F(DropZones, IconsDraggedOntoAnAppIconReachItsProgram) {
+    auto icon = MakeIcon(6);
+    ASSERT_NE(IWorkbench->AddAppIcon(8, 0, "Spooler", port, ZERO, &icon->object, TAG_DONE), nullptr);
+    wb::WaitWorkbenchIdle();
+    IconBox target;
+    ASSERT_TRUE(FindIcon("", "Spooler", &target));
+    PressOn(report);
+    MoveTo(target.x + 5, target.y + 5);
+    ReleaseAt(target.x + 5, target.y + 5);
+    AppMessage* msg = NextMessage();
+    ASSERT_NE(msg, nullptr);
+    EXPECT_EQ(msg->am_Type, AMTYPE_APPICON);
+    EXPECT_EQ(msg->am_Class, AMCLASSICON_Open);
+    EXPECT_EQ(msg->am_ID, 8u);
+    ASSERT_EQ(msg->am_NumArgs, 1);
+    EXPECT_STREQ(msg->am_ArgList[0].wa_Name, "report.txt");
+    IExec->ReplyMsg(&msg->am_Message);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(DropZones, AMessageOutlivesItsAppWindowUntilReplied) {
+    PressOn(report);
+    MoveTo(470 + 140, 260 + 180);
+    ReleaseAt(470 + 140, 260 + 180);
+    AppMessage* msg = NextMessage();
+    ASSERT_NE(msg, nullptr);
+    ASSERT_TRUE(IWorkbench->RemoveAppWindow(appWindow));
+    IIntuition->CloseWindow(window);
+    window = nullptr;
+    wb::WaitWorkbenchIdle();
+    ASSERT_EQ(msg->am_NumArgs, 1);
+    EXPECT_STREQ(msg->am_ArgList[0].wa_Name, "report.txt");
+    char drawer[256] = "";
+    ASSERT_TRUE(dos::calls::NameFromLock(nullptr, msg->am_ArgList[0].wa_Lock, drawer, sizeof drawer));
+    EXPECT_EQ(std::string(drawer), root_ + "/Sys");
+    IExec->ReplyMsg(&msg->am_Message);
+    EXPECT_TRUE(Eventually([] {
+        wb::WaitWorkbenchIdle();
+        return wb::AppMessagesOut() == 0;
+    }));
 }
 
 TEST_F(DropZones, DropOnTheBackdropChangesNoFileAndTheIconStays) {

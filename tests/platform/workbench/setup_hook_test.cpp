@@ -66,6 +66,19 @@ TEST_F(SetupHook, AModeChangeReopensTheScreenAtItsNewSize) {
     IIntuition->UnlockPubScreen(nullptr, s);
 }
 
+TEST_F(SetupHook, AWindowThatStaysOpenKeepsTheScreenAndTheHookHearsSetup) {
+    Window* window = IIntuition->OpenWindowTags(WA_Left, 10, WA_Top, 30, WA_Width, 100, WA_Height, 80, TAG_DONE);
+    ASSERT_NE(window, nullptr);
+    std::string why;
+    EXPECT_FALSE(wb::CloseWorkbenchScreen(&why));
+    EXPECT_EQ(why, "other windows stay open on the Workbench screen");
+    EXPECT_EQ(States(), (std::vector<LONG>{SCHMSTATE_TryCleanup, SCHMSTATE_Cleanup, SCHMSTATE_Setup}));
+    EXPECT_TRUE(WorkbenchScreenThere());
+    IconBox box;
+    EXPECT_TRUE(FindIcon("", "SYS", &box));  // the backdrop is back
+    IIntuition->CloseWindow(window);
+}
+
 TEST_F(SetupHook, ARemovedHookIsNotCalled) {
     ASSERT_TRUE(IWorkbench->WorkbenchControl(nullptr, WBCTRLA_RemSetupCleanupHook, &hook, TAG_DONE));
     std::string why;
