@@ -4,6 +4,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,8 @@ public:
         std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
         pid_ = fork();
         if (pid_ == 0) {
+            // A test that crashes takes its X server with it.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             execl("/usr/bin/Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
                   static_cast<char*>(nullptr));
             _exit(127);
@@ -50,6 +53,9 @@ public:
 
     // Empty when the server runs; else why not.
     const std::string& Unusable() const { return why_; }
+
+    // The server's display name, for X clients a test starts.
+    const std::string& Display() const { return display_; }
 
     // Runs xdotool for at most ten seconds (a search with --sync waits).
     int Xdotool(const std::string& args) const {
