@@ -82,3 +82,10 @@ void UnlinkJob(struct Job* job) {
     MoveSelectionOff(job, position);
     IExec->Remove(AsNode(job));
 }
+
+void SwapWithNext(struct Job* job) {
+    Job* next = NextJob(job);
+    if (!next) return;
+    IExec->Remove(AsNode(job));
+    IExec->Insert(&JobList, AsNode(job), AsNode(next));
+}

@@ -26,7 +26,7 @@ struct Job {
     WORD locked;       // kept, stopped, when all copies are printed
     char dateText[LEN_DATSTRING];
     char timeText[LEN_DATSTRING];
-    char fileName[SPOOL_NAME_SIZE];      // spool file name, no path
+    char fileName[SPOOL_NAME_SIZE];  // spool file name, no path
 };
 
 extern struct List JobList;
@@ -67,3 +67,6 @@ void MoveMarkerToHead();
 // Takes `job` (never the marker) out of JobList and moves the selection
 // off it; the caller frees it.
 void UnlinkJob(struct Job* job);
+// `job` and the entry after it change places (either may be the marker);
+// nothing happens at the tail. The selection is the caller's to move.
+void SwapWithNext(struct Job* job);

@@ -1,7 +1,8 @@
 // The main loop: one Wait for every event source, then the handlers in a
 // fixed order. The sources of parts not built yet are absent from the
-// mask; so far the loop serves the timers, the spool notices and the break
-// signals.
+// mask; so far the loop serves the timers, the spool notices, the window
+// and the break signals: CTRL-C quits, CTRL-E hides the window and CTRL-F
+// shows it.
 #include "capture/capture.h"
 #include "core/message_ids.h"
 #include "core/timer_service.h"
@@ -12,7 +13,9 @@
 #include "printing/print_engine.h"
 #include "program/program.h"
 #include "program/program_end.h"
+#include "ui/main_window.h"
 #include "ui/requesters.h"
+#include "ui/window_events.h"
 
 namespace {
 
@@ -21,14 +24,17 @@ constexpr ULONG breakSignals = SIGBREAKF_CTRL_C | SIGBREAKF_CTRL_E | SIGBREAKF_C
 }  // namespace
 
 ULONG MainLoopSignals() {
-    return timerSignal | spoolSignal | breakSignals;
+    return timerSignal | spoolSignal | windowSignal | breakSignals;
 }
 
 // Each mask is read anew: a handler may have created or removed a source.
 void ServeMainLoopRound(ULONG received) {
     if (received & timerSignal) HandleTimers();
     if (received & spoolSignal) HandleNotices();
+    if (received & windowSignal) HandleWindowEvents();
     if (received & SIGBREAKF_CTRL_C) RequestQuit();
+    if (received & SIGBREAKF_CTRL_E) CloseMainWindow();
+    if (received & SIGBREAKF_CTRL_F) OpenMainWindow();
 }
 
 void RunMainLoop() {

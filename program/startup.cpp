@@ -1,7 +1,7 @@
 // Start-up: the steps from the process's own record to the main loop, in
 // their fixed order. Steps whose parts of the program come later (the
-// commodity, the Workbench machinery, the configuration file, the
-// AppIcon and the window) join here as they are built.
+// commodity, the Workbench machinery, the configuration file and the
+// AppIcon) join here as they are built.
 #include <csetjmp>
 #include <cstring>
 
@@ -19,6 +19,7 @@
 #include "platform/host.h"
 #include "program/program.h"
 #include "program/program_end.h"
+#include "ui/main_window.h"
 #include "ui/requesters.h"
 
 struct Message* startupMessage = nullptr;
@@ -160,6 +161,7 @@ void StartUp() {
     HostProgramReady();  // prints from the host held till now are caught from here on
     if (!OpenTimer()) Terminate(MSG_OUT_OF_MEMORY);
     CheckFastPar();
+    if (SettingOn(OPT_CX_POPUP)) OpenMainWindow();
 }
 
 }  // namespace

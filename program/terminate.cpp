@@ -8,6 +8,7 @@
 #include "core/timer_service.h"
 #include "program/program.h"
 #include "program/program_end.h"
+#include "ui/main_window.h"
 #include "ui/requesters.h"
 
 std::jmp_buf programEnd;
@@ -34,6 +35,7 @@ void Terminate(LONG messageId) {
     }
     CloseTimer();
     StopCapture();
+    if (librariesOpen) CloseMainWindow();
     CloseMessages();
     if (argumentsRead) FreeArguments(&argReader);
     argumentsRead = FALSE;

@@ -1,11 +1,103 @@
-// The main window, as far as other parts of the program use it so far:
-// whether it is open, and its normal title.
+// The main window: its state while open and what lasts while it is closed,
+// and the calls that open, lay out, resize, draw and close it.
+//
+// Design notes. The window is Closed (mainWindow NULL, every handle NULL,
+// windowSignal 0) or Open (the screen locked, visual and draw info, the
+// gadgets, the menu strip and the window itself). OpenMainWindow moves
+// Closed -> Open; opening an open window brings it to the front.
+// CloseMainWindow moves any state -> Closed and releases each handle that
+// exists, so it also cleans up an opening that failed half-way. Lasting
+// across Closed: windowLeft/windowTop/windowHeight (core/settings.h),
+// listHeight, focusIndex, windowIconified, rememberedDrawer, the selection
+// and the gauge's data.
 #pragma once
 
+#include "core/settings.h"
+#include "platform/asl.h"
+#include "platform/gadtools.h"
+#include "platform/graphics.h"
 #include "platform/intuition.h"
 
-// The open main window, or NULL while it is closed.
-extern struct Window* mainWindow;
+struct AppWindow;  // workbench.library's handle of a registered window
+
+// The fixed slots of windowGadgets; the order is the keyboard focus order.
+enum WindowGadgetSlot {
+    GAD_JOBLIST = 0,  // jobListView
+    GAD_STATE = 1,    // stateCycle
+    GAD_STOP = 2,     // stopButton
+    GAD_REMOVE = 3,   // removeButton
+    GAD_UP = 4,       // upButton
+    GAD_DOWN = 5,     // downButton
+    GAD_GAUGE = 6,    // statusGauge
+    GAD_COUNT = 7
+};
+
+#define REMEMBERED_DRAWER_SIZE 256
+
+extern struct Window* mainWindow;  // the open window, or NULL: the window is open exactly when set
+extern struct Screen* windowScreen;
+extern APTR visualInfo;
+extern struct DrawInfo* drawInfo;
+extern struct TextFont* windowFont;  // the screen font, or the default font after the fallback
+extern struct TextAttr gadgetTextAttr;
+extern struct RastPort measurePort;  // windowFont set; every width of the layout is measured here
+extern struct Gadget* gadgetList;
+extern struct Gadget* windowGadgets[GAD_COUNT];
+#define jobListView (windowGadgets[GAD_JOBLIST])
+#define stateCycle (windowGadgets[GAD_STATE])
+#define stopButton (windowGadgets[GAD_STOP])
+#define removeButton (windowGadgets[GAD_REMOVE])
+#define upButton (windowGadgets[GAD_UP])
+#define downButton (windowGadgets[GAD_DOWN])
+#define statusGauge (windowGadgets[GAD_GAUGE])
+
+// Metrics of the latest layout.
+extern UWORD charWidth, fontHeight, titleFontHeight, hSpace, vSpace, buttonHeight, scrollerWidth, sizeImageHeight;
+extern UWORD nameWidth, copiesWidth, sizeWidth, dateWidth;
+// Where the job list sits, for the decoration and the click rule.
+extern LONG listLeft, listTop, listWidth;
+
+// windowLeft, windowTop and windowHeight are the settings' (WX, WY, WH).
+extern LONG windowWidth;
+extern LONG listHeight;      // lasting; 0: derived from windowHeight
+extern LONG previousHeight;  // the height before the latest size change
+extern WORD zoomBox[4];      // left, top, width, height of the zoomed window
+extern char windowTitle[80];
+extern char shortcutKeys[4];  // Remove, Stop, Down, Up; 0: no key
+extern LONG focusIndex;       // lasting; 1..5
+extern WORD windowIconified;  // lasting
+extern struct AppWindow* appWindow;
+extern WORD gadgetsDetached;
+extern ULONG windowSignal;  // 0 while closed
+extern char rememberedDrawer[REMEMBERED_DRAWER_SIZE];
+
+// The menu strip of the open window (built by BuildMenus), or NULL.
+extern struct Menu* menuStrip;
+// The requesters' resources the window holds while it is open.
+extern struct FileRequester* fileRequester;
+extern struct Requester busyRequester;
+// The button drawn pressed by its key (the window events' own), cleared
+// whenever the window closes.
+extern struct Gadget* heldGadget;
+
+// Opens the window, or brings the open one to the front. Failures are
+// told to the user; the program goes on without window.
+void OpenMainWindow();
+// Closes the window and releases everything it holds; safe when closed.
+void CloseMainWindow();
+// Metrics and gadgets; FALSE when the window cannot be laid out (then
+// everything is released as by CloseMainWindow).
+BOOL LayoutMainWindow();
+// IDCMP_NEWSIZE: the job list takes the height difference.
+void ResizeMainWindow();
+// Column titles, separator and focus frame.
+void DrawWindowDecor();
+// The focus frame around windowGadgets[focusIndex], drawn or erased.
+void DrawFocusFrame(BOOL shown);
+// TextLength of `text` on measurePort.
+UWORD TextWidth(CONST_STRPTR text);
+// How many characters of `text` fit in width × height on `rp`.
+ULONG FitText(struct RastPort* rp, CONST_STRPTR text, ULONG width, ULONG height);
 
 // Puts the window's normal title back after a temporary one.
 void ShowWindowTitle();

@@ -1,34 +1,57 @@
-// The dialogues and the busy state; see requesters.h.
+// The information and error requesters, the yes/no question and the busy
+// state; see requesters.h.
+//
+// Design notes. The busy state counts: busyCount 0 is idle, above 0 busy.
+// BusyOn moves 0 -> 1 and then, when the window is open, puts up the
+// empty busyRequester, which blocks the window's gadgets, keys and mouse
+// buttons, and the busy pointer; BusyOff moves 1 -> 0 and takes both
+// down again, but only on the window it blocked: a window that closed
+// meanwhile took its requester with it, and one that opened meanwhile
+// was never blocked.
 #include "ui/requesters.h"
+
+#include <cstring>
+#include <initializer_list>
 
 #include "core/catalog.h"
 #include "core/libraries.h"
+#include "platform/datatypes.h"
 #include "platform/intuition.h"
 #include "ui/main_window.h"
 
 namespace {
 
+constexpr LONG kFirstDatatypesError = 2000;
+constexpr size_t kErrorTextSize = 210;
+
 UBYTE busyCount = 0;
+Window* blockedWindow = nullptr;  // the window busyRequester blocks, or none
 
 LONG Request(CONST_STRPTR format, CONST_STRPTR buttons, const RawDoFmtArg* args) {
     EasyStruct easy = {sizeof(EasyStruct), 0, GetString(MSG_PROGRAM_NAME), format, buttons, nullptr, nullptr};
     BusyOn(FALSE);
-    // The main window comes with the window's part of the program; until
-    // then requesters open on the default public screen.
-    LONG result = IIntuition->EasyRequestArgs(nullptr, &easy, nullptr, const_cast<RawDoFmtArg*>(args));
+    // Without the window the requester opens on the default public screen.
+    LONG result = IIntuition->EasyRequestArgs(mainWindow, &easy, nullptr, const_cast<RawDoFmtArg*>(args));
     BusyOff();
     return result;
 }
 
 }  // namespace
 
-// The window's part of the busy state (its blocking requester and the
-// busy pointer) comes with the main window.
-void BusyOn(BOOL) {
-    busyCount++;
+void BusyOn(BOOL delayed) {
+    if (++busyCount != 1 || !mainWindow) return;
+    if (!IIntuition->Request(&busyRequester, mainWindow)) return;
+    blockedWindow = mainWindow;
+    IIntuition->SetWindowPointer(mainWindow, WA_BusyPointer, TRUE, WA_PointerDelay, delayed, TAG_DONE);
 }
+
 void BusyOff() {
-    if (busyCount > 0) busyCount--;
+    if (busyCount == 0 || --busyCount != 0) return;
+    if (blockedWindow && blockedWindow == mainWindow) {
+        IIntuition->SetWindowPointer(mainWindow, TAG_DONE);
+        IIntuition->EndRequest(&busyRequester, mainWindow);
+    }
+    blockedWindow = nullptr;
 }
 
 void BusyOnWithTitle(CONST_STRPTR title) {
@@ -54,13 +77,19 @@ LONG AskYesNoArgs(LONG id, const RawDoFmtArg* args) {
     return static_cast<WORD>(Request(GetString(id), yesNoText, args));
 }
 
-// Datatypes errors (codes of 2000 and above) get their own texts once
-// datatypes printing is built; until then Fault names them by number.
 void ShowError(CONST_STRPTR text) {
     LONG code = IDOS->IoErr();
     if (code == 0) return;
-    char composed[210];
-    IDOS->Fault(code, text, composed, sizeof(composed));
+    char composed[kErrorTextSize];
+    if (code >= kFirstDatatypesError) {
+        composed[0] = '\0';
+        for (CONST_STRPTR part : {text, static_cast<CONST_STRPTR>(": "), IDataTypes->GetDTString(code)}) {
+            size_t used = std::strlen(composed);
+            std::strncat(composed, part, sizeof(composed) - used - 1);
+        }
+    } else {
+        IDOS->Fault(code, text, composed, sizeof(composed));
+    }
     const RawDoFmtArg args[] = {FormatArg(static_cast<CONST_STRPTR>(composed))};
     ShowMessageArgs("%s", args);
 }

@@ -1,6 +1,9 @@
-// The program's dialogues: information and error requesters and the
-// yes/no question, and the busy state that blocks the main window while
-// one is up. They work whether or not the main window is open.
+// The program's dialogues: information and error requesters, the yes/no
+// question, the file requester, the input window for one value, progress
+// in the status gauge, and the busy state that blocks the main window
+// while one is up. They work whether or not the main window is open
+// (the file requester and the input window need it: they are reached
+// only from its menus).
 #pragma once
 
 #include "core/format_text.h"
@@ -37,3 +40,21 @@ LONG AskYesNo(LONG id, Args... args) {
 // `text`, a colon and the text of the current DOS error (IoErr); shows
 // nothing when there is no error.
 void ShowError(CONST_STRPTR text);
+
+// The file requester of the window (fileRequester), titled `title`, on
+// `drawer` (NULL: the drawer the program started in the first time, the
+// one shown last afterwards) with `file` proposed (NULL: none); several
+// files may be chosen unless `saveMode`. 1 when the user chose, read from
+// fileRequester; 0 otherwise, and a failure that is no cancel is told.
+LONG RequestFile(CONST_STRPTR title, CONST_STRPTR drawer, CONST_STRPTR file, BOOL saveMode);
+
+// A small window over the main window for one value: a text of at most
+// `maxChars` characters in the buffer `value` (maxChars + 1 bytes), or,
+// `numeric`, the LONG at `value`. 1 when the user confirmed a new value,
+// which is then in `value`; 0 when cancelled, the text is unchanged
+// (ignoring case) or the window cannot open.
+LONG RequestValue(CONST_STRPTR title, APTR value, LONG maxChars, BOOL numeric);
+
+// Shows `format` with `name` and the percentage of `current` in `total`
+// in the open window's status gauge, with the bar at current of total.
+void ShowProgress(CONST_STRPTR format, CONST_STRPTR name, ULONG current, ULONG total);

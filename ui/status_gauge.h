@@ -1,7 +1,31 @@
-// The window's status gauge: a level of a maximum and a text.
+// The window's status gauge: a custom gadget made from a plain GadTools
+// gadget, whose hook draws a bar filled to `current` of `total` with a
+// centred text on it. The data lasts for the program's run; a newly
+// opened window shows the last values until the print engine updates
+// them.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/hooks.h"
+#include "platform/intuition.h"
 
-// Draws the gauge of the open window.
+#define GAUGE_Total (TAG_USER + 1)
+#define GAUGE_Current (TAG_USER + 2)
+#define GAUGE_Text (TAG_USER + 3)
+
+#define GAUGE_TEXT_SIZE 82
+
+struct GaugeData {
+    ULONG current;  // level reached, in any unit
+    ULONG total;    // level of a full bar; 0 draws no bar
+    UWORD textLength;
+    char text[GAUGE_TEXT_SIZE];
+};
+
+extern struct GaugeData gaugeData;
+extern struct Hook GaugeHook;
+
+// Turns the plain gadget `gadget` into the gauge.
+void MakeStatusGauge(struct Gadget* gadget);
+
+// Sets the gauge of the open window and draws it.
 void SetStatusGauge(ULONG level, ULONG maximum, CONST_STRPTR text);

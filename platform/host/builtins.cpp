@@ -2,6 +2,7 @@
 // is first opened and freed at shutdown.
 #include "asl/asl_library.h"
 #include "commodities/commodities_library.h"
+#include "datatypes/datatypes_library.h"
 #include "devices/parallel/parallel_device.h"
 #include "devices/printer/printer_device.h"
 #include "devices/serial/serial_device.h"
@@ -24,7 +25,7 @@ const BuiltinLibrary builtinLibraries[] = {
     {"workbench.library", false, host::CreateWorkbenchLibrary, host::DestroyEmptyLibrary},
     {"commodities.library", false, cx::CreateCommoditiesLibrary, cx::DestroyCommoditiesLibrary},
     {"icon.library", false, host::CreateIconLibrary, host::DestroyEmptyLibrary},
-    {"datatypes.library", false, host::CreateDataTypesLibrary, host::DestroyEmptyLibrary},
+    {"datatypes.library", false, datatypes::CreateDataTypesLibrary, datatypes::DestroyDataTypesLibrary},
     {"locale.library", false, locale::CreateLocaleLibrary, locale::DestroyLocaleLibrary},
     {"utility.library", false, utility::CreateUtilityLibrary, utility::DestroyUtilityLibrary},
     {"graphics.library", false, gfx::CreateGraphicsLibrary, gfx::DestroyGraphicsLibrary},

@@ -32,9 +32,6 @@ Library* CreateWorkbenchLibrary() {
 Library* CreateIconLibrary() {
     return CreateWithoutCalls("icon.library");
 }
-Library* CreateDataTypesLibrary() {
-    return CreateWithoutCalls("datatypes.library");
-}
 void DestroyEmptyLibrary(Library* library) {
     IExec->DeleteLibrary(library);
 }

@@ -9,7 +9,6 @@ namespace host {
 
 Library* CreateWorkbenchLibrary();
 Library* CreateIconLibrary();
-Library* CreateDataTypesLibrary();
 void DestroyEmptyLibrary(Library* library);
 
 }  // namespace host

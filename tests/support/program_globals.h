@@ -13,6 +13,8 @@
 #include "core/wedge_table.h"
 #include "jobs/selection.h"
 #include "printing/print_engine.h"
+#include "ui/main_window.h"
+#include "ui/status_gauge.h"
 
 namespace program_globals {
 
@@ -20,7 +22,8 @@ namespace program_globals {
 inline auto Take() {
     return std::tie(bufferSize, spoolPriority, windowLeft, windowTop, windowHeight, iconLeft, iconTop, dateFormat,
                     printDelay, fastParAvailable, deviceCount, wedgeMode, ignorePattern, captureDisabled, currentJob,
-                    printing, delaying, progressBytes, delayElapsed, notReadyTime, selectedJob, selectedIndex);
+                    printing, delaying, progressBytes, delayElapsed, notReadyTime, selectedJob, selectedIndex,
+                    listHeight, focusIndex, windowIconified, gaugeData);
 }
 
 template <typename... T>
@@ -33,10 +36,12 @@ public:
     ProgramGlobals() : saved_(program_globals::Take()) {
         std::memcpy(settings_, settings, sizeof settings_);
         std::memcpy(wedgeTable_, wedgeTable, sizeof wedgeTable_);
+        std::memcpy(rememberedDrawer_, rememberedDrawer, sizeof rememberedDrawer_);
     }
     ~ProgramGlobals() {
         std::memcpy(settings, settings_, sizeof settings_);
         std::memcpy(wedgeTable, wedgeTable_, sizeof wedgeTable_);
+        std::memcpy(rememberedDrawer, rememberedDrawer_, sizeof rememberedDrawer_);
         program_globals::Take() = saved_;
     }
     ProgramGlobals(const ProgramGlobals&) = delete;
@@ -46,4 +51,5 @@ private:
     decltype(program_globals::Values(program_globals::Take())) saved_;
     intptr_t settings_[OPT_COUNT];
     WedgeEntry wedgeTable_[MAX_WEDGE_ENTRIES];
+    char rememberedDrawer_[REMEMBERED_DRAWER_SIZE];
 };

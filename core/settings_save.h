@@ -1,0 +1,5 @@
+// Saving the settings into the program's icon.
+#pragma once
+
+// The Save menu operation.
+void SaveSettings();

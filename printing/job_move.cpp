@@ -1,0 +1,29 @@
+// Up and Down: the selected entry moves by one place in the queue. The
+// marker is an entry like the jobs here, so moving it releases or holds
+// the jobs it passes. The order is not saved at once: it goes into the
+// index with the next save.
+#include "jobs/selection.h"
+#include "printing/job_operations.h"
+#include "printing/print_engine.h"
+#include "ui/job_list.h"
+
+void MoveSelectedJobUp() {
+    Job* job = selectedJob;
+    if (!job || job == FirstJob()) return;
+    auto* above = reinterpret_cast<Job*>(job->node.mln_Pred);
+    SwapWithNext(above);
+    selectedIndex -= 1;
+    // A job brought into the printable part waits until the user
+    // activates it.
+    if (above == nextJobMarker) job->active = 0;
+    RefreshJobList(FALSE);
+}
+
+void MoveSelectedJobDown() {
+    Job* job = selectedJob;
+    if (!job || !NextJob(job)) return;
+    SwapWithNext(job);
+    selectedIndex += 1;
+    if (job == nextJobMarker) StartNextJob();
+    RefreshJobList(FALSE);
+}

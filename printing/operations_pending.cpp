@@ -1,0 +1,21 @@
+// Placeholder until these operations are built: the menu items and keys
+// that call them are there, and do nothing yet. Each operation's own
+// source replaces its line here.
+#include "core/settings_save.h"
+#include "printing/job_operations.h"
+#include "printing/scheduler.h"
+#include "ui/online_help.h"
+
+void PrintFiles() {}
+void ChangePrintCount() {}
+void RenameSelectedJob() {}
+void SaveSelectedJobAs() {}
+void DuplicateSelectedJob() {}
+void ToggleSelectedJobLocked() {}
+void RemoveAllJobs() {}
+void StartPrinterPrefs() {}
+void LoadConfiguration() {}
+void SendPrinterCommand(APTR) {}
+void ScheduleRequest() {}
+void SaveSettings() {}
+void ShowHelp() {}

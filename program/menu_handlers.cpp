@@ -1,0 +1,32 @@
+// The actions of the window's regular menu items, in item order. The
+// table lives here because Quit is the program core's, which the window
+// cannot name; the settings' flips take effect at the options' next use.
+#include "core/settings.h"
+#include "core/settings_save.h"
+#include "printing/job_operations.h"
+#include "printing/scheduler.h"
+#include "program/program.h"
+#include "ui/main_window.h"
+#include "ui/menus.h"
+
+const MenuAction menuHandlers[MENU_HANDLER_COUNT] = {
+    ShowAbout,
+    ScheduleRequest,
+    CloseMainWindow,
+    RequestQuit,
+    PrintFiles,
+    ChangePrintCount,
+    RenameSelectedJob,
+    SaveSelectedJobAs,
+    DuplicateSelectedJob,
+    ToggleSelectedJobLocked,
+    RemoveAllJobs,
+    [] { ToggleSetting(OPT_CREATEICONS); },
+    [] { ToggleSetting(OPT_AUTOFF); },
+    [] { ToggleSetting(OPT_FASTPAR); },
+    [] { ToggleSetting(OPT_CHKSTATE); },
+    [] { ToggleSetting(OPT_SAFEREMOVE); },
+    StartPrinterPrefs,
+    SaveSettings,
+    LoadConfiguration,
+};

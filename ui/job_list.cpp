@@ -1,0 +1,123 @@
+// The job list's selection and what it enables. The list view holds the
+// real selection; selectedIndex is read back from it after every change,
+// so a click and a program's choice take the same road. The buttons and
+// the Jobs menu follow the selected entry and the print engine's current
+// job.
+#include "ui/job_list.h"
+
+#include <initializer_list>
+
+#include "core/libraries.h"
+#include "jobs/selection.h"
+#include "printing/print_engine.h"
+#include "ui/main_window.h"
+
+namespace {
+
+// The Jobs menu's items by position.
+constexpr ULONG kJobsMenu = 1;
+constexpr ULONG kRenameItem = 2;
+constexpr ULONG kSaveAsItem = 3;
+constexpr ULONG kDuplicateItem = 4;
+constexpr ULONG kLockedItem = 5;
+constexpr ULONG kRemoveAllItem = 7;
+
+LONG EntryCount() {
+    LONG count = 0;
+    for (Job* job = FirstJob(); job; job = NextJob(job)) ++count;
+    return count;
+}
+
+Job* EntryAt(LONG position) {
+    Job* job = FirstJob();
+    while (job && position-- > 0) job = NextJob(job);
+    return job;
+}
+
+// A gadget is drawn again only when its state changes: every new job and
+// every finished file refreshes the list.
+void SetDisabled(Gadget* gadget, bool disabled) {
+    if (((gadget->Flags & GFLG_DISABLED) != 0) == disabled) return;
+    IGadTools->GT_SetGadgetAttrs(gadget, mainWindow, nullptr, GA_Disabled, disabled ? TRUE : FALSE, TAG_DONE);
+}
+
+void UpdateButtons() {
+    Job* above = reinterpret_cast<Job*>(selectedJob->node.mln_Pred);
+    bool first = selectedJob == FirstJob();
+    bool current = currentJob && selectedJob == currentJob;
+    SetDisabled(upButton, first || current || (currentJob && above == currentJob));
+    SetDisabled(downButton, !NextJob(selectedJob) || current);
+    SetDisabled(stopButton, !currentJob);
+    ULONG shown = 0;
+    IGadTools->GT_GetGadgetAttrs(stateCycle, mainWindow, nullptr, GTCY_Active, &shown, TAG_DONE);
+    ULONG active = selectedJob->active ? 1 : 0;
+    if (shown != active) IGadTools->GT_SetGadgetAttrs(stateCycle, mainWindow, nullptr, GTCY_Active, active, TAG_DONE);
+}
+
+void SetItem(ULONG item, bool enabled) {
+    MenuItem* entry = IIntuition->ItemAddress(menuStrip, FULLMENUNUM(kJobsMenu, item, NOSUB));
+    if (!entry) return;
+    if (enabled)
+        entry->Flags |= ITEMENABLED;
+    else
+        entry->Flags &= ~ITEMENABLED;
+}
+
+void SetLockedItem(bool enabled, bool checked) {
+    SetItem(kLockedItem, enabled);
+    MenuItem* entry = IIntuition->ItemAddress(menuStrip, FULLMENUNUM(kJobsMenu, kLockedItem, NOSUB));
+    if (!entry) return;
+    if (checked)
+        entry->Flags |= CHECKED;
+    else
+        entry->Flags &= ~CHECKED;
+}
+
+void UpdateJobsMenu() {
+    SetLockedItem(false, false);
+    if (EntryCount() == 1) {
+        for (ULONG item : {kRenameItem, kSaveAsItem, kDuplicateItem, kRemoveAllItem}) SetItem(item, false);
+        return;
+    }
+    SetItem(kRemoveAllItem, true);
+    if (selectedJob != nextJobMarker) SetLockedItem(true, selectedJob->locked != 0);
+    if (selectedJob->size == 0) {
+        for (ULONG item : {kRenameItem, kSaveAsItem, kDuplicateItem}) SetItem(item, false);
+        return;
+    }
+    bool spooled = selectedJob->sourceDir == ZERO;
+    SetItem(kSaveAsItem, true);
+    SetItem(kRenameItem, selectedJob != currentJob && spooled);
+    SetItem(kDuplicateItem, spooled);
+}
+
+}  // namespace
+
+void RefreshJobList(BOOL attach) {
+    if (!jobListView) return;
+    // An index past the list (its last entries went) selects the last
+    // entry: the one nearest to where the selection was.
+    LONG count = EntryCount();
+    if (selectedIndex >= count) selectedIndex = count - 1;
+    if (selectedIndex < 0) selectedIndex = 0;
+    // One call, so that the list is drawn once; without attach the labels
+    // tag is skipped.
+    IGadTools->GT_SetGadgetAttrs(jobListView, mainWindow, nullptr, attach ? GTLV_Labels : TAG_IGNORE, &JobList,
+                                 GTLV_Selected, selectedIndex, GTLV_MakeVisible, selectedIndex, TAG_DONE);
+    selectedIndex = -1;
+    UpdateSelection();
+}
+
+void UpdateSelection() {
+    ULONG selected = ~0U;
+    IGadTools->GT_GetGadgetAttrs(jobListView, mainWindow, nullptr, GTLV_Selected, &selected, TAG_DONE);
+    LONG position = static_cast<LONG>(selected);
+    if (position == selectedIndex) return;
+    selectedIndex = position;
+    selectedJob = EntryAt(selectedIndex);
+    UpdateButtons();
+    if (!mainWindow || !menuStrip) return;
+    IIntuition->ClearMenuStrip(mainWindow);
+    UpdateJobsMenu();
+    IIntuition->ResetMenuStrip(mainWindow, menuStrip);
+}

@@ -1,0 +1,104 @@
+// RenderJobRow: each visible row of the job list, drawn straight from the
+// Job. Nothing is allocated: every text is formatted into a buffer on the
+// stack, and each clipped text costs one TextFit. The columns are the
+// layout's (nameWidth, copiesWidth, sizeWidth, dateWidth), so that the
+// rows line up with the column titles of the decoration.
+#include "ui/job_row.h"
+
+#include <cstring>
+
+#include "core/format_text.h"
+#include "core/libraries.h"
+#include "core/settings.h"
+#include "jobs/job.h"
+#include "platform/graphics.h"
+#include "printing/print_engine.h"
+#include "ui/main_window.h"
+
+struct Hook jobRowHook = {{nullptr, nullptr}, RenderJobRow, nullptr, nullptr};
+
+void FormatJobSize(STRPTR text, ULONG size) {
+    if (size < 1024) {
+        FormatText(text, "%lu", size);
+    } else if (size < 1048576) {
+        // hundredths of a kilobyte, truncated; 64 bits so that n x 100 cannot wrap
+        ULONG hundredths = static_cast<ULONG>((static_cast<UQUAD>(size) * 100) >> 10);
+        ULONG kilo = hundredths / 100 + (hundredths % 100 > 49 ? 1 : 0);
+        FormatText(text, "%lD%lc", kilo, LONG('K'));
+    } else {
+        ULONG hundredths = static_cast<ULONG>((static_cast<UQUAD>(size >> 10) * 100) >> 10);
+        ULONG mega = hundredths / 100, tenth = (hundredths % 100) / 10;
+        if (hundredths % 10 > 4 && ++tenth > 9) {
+            tenth = 0;
+            ++mega;
+        }
+        FormatText(text, "%ld.%ldM", mega, tenth);
+    }
+}
+
+namespace {
+
+// `text` drawn so that it ends at `right`.
+void TextEndingAt(RastPort* rp, CONST_STRPTR text, LONG right, LONG baseline) {
+    ULONG length = static_cast<ULONG>(std::strlen(text));
+    IGraphics->Move(rp, right - IGraphics->TextLength(rp, text, length), baseline);
+    IGraphics->Text(rp, text, length);
+}
+
+// The queue's total, shown on the marker's row: one walk of JobList.
+ULONG QueueSize() {
+    ULONG total = 0;
+    for (Job* job = FirstJob(); job; job = NextJob(job)) total += job->size;
+    return total;
+}
+
+}  // namespace
+
+uintptr_t RenderJobRow(struct Hook*, APTR node, APTR message) {
+    auto* draw = static_cast<LVDrawMsg*>(message);
+    if (draw->lvdm_MethodID != LV_DRAW) return LVCB_UNKNOWN;
+    auto* job = static_cast<Job*>(node);
+    RastPort* rp = draw->lvdm_RastPort;
+    const UWORD* pens = draw->lvdm_DrawInfo->dri_Pens;
+    const Rectangle& bounds = draw->lvdm_Bounds;
+    bool normal = draw->lvdm_State == LVR_NORMAL;
+    ULONG textPen = pens[normal ? TEXTPEN : FILLTEXTPEN];
+    if (job == currentJob) textPen = pens[HIGHLIGHTTEXTPEN];
+
+    IGraphics->SetAPen(rp, pens[normal ? BACKGROUNDPEN : FILLPEN]);
+    IGraphics->SetDrMd(rp, JAM1);
+    IGraphics->RectFill(rp, bounds.MinX, bounds.MinY, bounds.MaxX, bounds.MaxY);
+    bool marker = job == nextJobMarker;
+    IGraphics->SetSoftStyle(rp, marker ? FSF_BOLD : FS_NORMAL, IGraphics->AskSoftStyle(rp));
+    IGraphics->SetAPen(rp, textPen);
+    LONG x0 = bounds.MinX + 4, y = bounds.MinY + rp->TxBaseline;
+
+    char name[SPOOL_NAME_SIZE + 4];
+    if (SettingOn(OPT_FULLNAME) && !marker)
+        FormatText(name, "%s.%.3s", ShownJobName(job->fileName), job->fileName + 2);
+    else
+        std::strcpy(name, ShownJobName(job->fileName));
+    IGraphics->Move(rp, x0, y);
+    IGraphics->Text(rp, name, FitText(rp, name, nameWidth, fontHeight));
+
+    char number[SIZE_TEXT_SIZE];
+    FormatText(number, "%ld", LONG(job->printCount));
+    TextEndingAt(rp, number, x0 + nameWidth + charWidth + copiesWidth, y);
+
+    ULONG size = marker ? QueueSize() : job->size;
+    if (size != 0 || !marker) {
+        if (size != 0)
+            FormatJobSize(number, size);
+        else
+            std::strcpy(number, "?");
+        TextEndingAt(rp, number, x0 + nameWidth + copiesWidth + sizeWidth + 2 * charWidth, y);
+    }
+
+    if (!marker && job->dateText[0] != 0) {
+        LONG room = dateWidth - (TextWidth(job->timeText) + charWidth);
+        IGraphics->Move(rp, x0 + nameWidth + copiesWidth + sizeWidth + 3 * charWidth, y);
+        IGraphics->Text(rp, job->dateText, FitText(rp, job->dateText, room > 0 ? room : 0, fontHeight));
+        TextEndingAt(rp, job->timeText, bounds.MaxX - 2, y);
+    }
+    return LVCB_OK;
+}

@@ -1,0 +1,46 @@
+// The window's menu strip: built from the catalog, with the check marks
+// of the settings and the command keys of the items, and the actions its
+// regular items call.
+#pragma once
+
+#include "platform/types.h"
+
+// An action of a gadget or a menu item: no argument, no result.
+typedef void (*MenuAction)();
+
+// The regular menu items' actions, in item order.
+enum MenuHandlerSlot {
+    MENU_ABOUT,
+    MENU_SCHEDULE,
+    MENU_HIDE,
+    MENU_QUIT,
+    MENU_PRINT,
+    MENU_PRINT_COUNT,
+    MENU_RENAME,
+    MENU_SAVE_AS,
+    MENU_DUPLICATE,
+    MENU_LOCKED,
+    MENU_REMOVE_ALL,
+    MENU_CREATE_ICONS,
+    MENU_AUTO_FORMFEED,
+    MENU_FAST_PAR,
+    MENU_CHECK_STATE,
+    MENU_SAFE_REMOVE,
+    MENU_PRINTER_PREFS,
+    MENU_SAVE,
+    MENU_LOAD_CONFIG,
+    MENU_HANDLER_COUNT
+};
+
+// Note: the table is the program's: some actions (Quit) belong to the
+// program core above the window, so it is defined there.
+extern const MenuAction menuHandlers[MENU_HANDLER_COUNT];
+
+// The Commands menu's number; its items from this position on are the
+// printer commands, each with its command record as user data.
+#define COMMANDS_MENU 3
+#define FIRST_COMMAND_ITEM 2
+
+// Builds a new menu strip into menuStrip (main_window.h); FALSE when
+// GadTools cannot create or lay it out, and menuStrip stays as it was.
+BOOL BuildMenus();
