@@ -7,6 +7,7 @@
 #include "host/empty_libraries.h"
 
 #include "exec/kernel.h"
+#include "programs/open_workbench_object.h"
 
 namespace host {
 
@@ -17,20 +18,18 @@ Interface* NoClone(Interface*) {
     return nullptr;
 }
 
-Library* CreateWithoutCalls(CONST_STRPTR name) {
-    static const APTR vectors[] = {reinterpret_cast<APTR>(&kernel::InterfaceObtain),
-                                   reinterpret_cast<APTR>(&kernel::InterfaceRelease), reinterpret_cast<APTR>(&NoExpunge),
-                                   reinterpret_cast<APTR>(&NoClone), reinterpret_cast<APTR>(-1)};
-    return kernel::MakeLibrary(name, 0, 0, sizeof(Library), {{"main", vectors}});
-}
-
 }  // namespace
 
+// Note: workbench.library has its first call but keeps version 0 until
+// the rest of its calls are there.
 Library* CreateWorkbenchLibrary() {
-    return CreateWithoutCalls("workbench.library");
-}
-Library* CreateIconLibrary() {
-    return CreateWithoutCalls("icon.library");
+    static const APTR vectors[] = {reinterpret_cast<APTR>(&kernel::InterfaceObtain),
+                                   reinterpret_cast<APTR>(&kernel::InterfaceRelease),
+                                   reinterpret_cast<APTR>(&NoExpunge),
+                                   reinterpret_cast<APTR>(&NoClone),
+                                   kernel::Method<WorkbenchIFace, programs::OpenWorkbenchObjectA>(),
+                                   reinterpret_cast<APTR>(-1)};
+    return kernel::MakeLibrary("workbench.library", 0, 0, sizeof(Library), {{"main", vectors}});
 }
 void DestroyEmptyLibrary(Library* library) {
     IExec->DeleteLibrary(library);

@@ -8,7 +8,6 @@
 namespace host {
 
 Library* CreateWorkbenchLibrary();
-Library* CreateIconLibrary();
 void DestroyEmptyLibrary(Library* library);
 
 }  // namespace host

@@ -9,6 +9,7 @@
 
 #include "dos_fuzz.h"
 #include "input_description_fuzz.h"
+#include "icon_fuzz.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ TEST(FuzzCorpus, Pattern) {
 }
 TEST(FuzzCorpus, InputDescription) {
     EXPECT_GT(Replay("input_description", FuzzInputDescription), 0);
+}
+TEST(FuzzCorpus, IconFile) {
+    EXPECT_GT(Replay("icon_file", FuzzIconFile), 0);
 }
 
 }  // namespace

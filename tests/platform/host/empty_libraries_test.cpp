@@ -1,6 +1,5 @@
 // Libraries whose calls come later open, say by their version that they
 // offer no calls, and answer the calls every interface has.
-#include "platform/icon.h"
 #include "platform/workbench.h"
 #include "support/booted_platform.h"
 
@@ -9,7 +8,7 @@ namespace {
 using EmptyLibraries = BootedPlatform;
 
 TEST_F(EmptyLibraries, OpenAtVersionZeroAndAnswerTheCommonCalls) {
-    for (const char* name : {"workbench.library", "icon.library"}) {
+    for (const char* name : {"workbench.library"}) {
         Library* base = IExec->OpenLibrary(name, 0);
         ASSERT_NE(base, nullptr) << name;
         EXPECT_EQ(base->lib_Version, 0) << name;  // any version test of a caller fails cleanly
