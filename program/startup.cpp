@@ -1,7 +1,7 @@
 // Start-up: the steps from the process's own record to the main loop, in
 // their fixed order. Steps whose parts of the program come later (the
-// commodity, the Workbench machinery, the configuration file and the
-// AppIcon) join here as they are built.
+// Workbench machinery, the configuration file and the AppIcon) join here
+// as they are built.
 #include <csetjmp>
 #include <cstring>
 
@@ -21,6 +21,7 @@
 #include "program/program_end.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
+#include "workbench/commodity.h"
 
 struct Message* startupMessage = nullptr;
 BPTR spoolLock = ZERO;
@@ -130,6 +131,21 @@ void CheckFastPar() {
     IDOS->UnLock(lock);
 }
 
+// A second copy ends here, as a success: the running one shows its window.
+void StartCommodity() {
+    switch (SetupCommodity()) {
+        case COMMODITY_READY:
+            return;
+        case COMMODITY_NO_MEMORY:
+            Terminate(MSG_OUT_OF_MEMORY);
+        case COMMODITY_RUNNING:
+            programResult = RETURN_OK;
+            Terminate(0);
+        case COMMODITY_REFUSED:
+            Terminate(0);
+    }
+}
+
 void StartUp() {
     Process* self = reinterpret_cast<Process*>(IExec->FindTask(nullptr));
     if (!self->pr_CLI) {
@@ -154,6 +170,7 @@ void StartUp() {
     EnterSpoolDrawer();
     ParseIgnorePattern();
     ApplyPositionSettings();
+    StartCommodity();
     CreateJobList();
     ReadIndex();
     BuildDeviceTable();
