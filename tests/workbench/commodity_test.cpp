@@ -26,7 +26,7 @@ protected:
     void TearDown() override {
         RemoveCommodity();
         for (CxObj* broker : others_) ICommodities->DeleteCxObjAll(broker);
-        if (others_.size()) DeletePort(othersPort_);
+        DeletePort(othersPort_);
         if (active_) IIntuition->CloseWindow(active_);
         WindowTest::TearDown();
     }

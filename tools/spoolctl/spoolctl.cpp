@@ -10,6 +10,8 @@
 //   spoolctl type TEXT
 //   spoolctl filerequester [answer DRAWER [FILE ...] | cancel]
 //   spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1
+//   spoolctl exchange [show|hide|enable|disable|kill NAME]
+//   spoolctl windows
 //
 // Each FILE (none, or "-": standard input) is one job, printed through
 // printer.device or, with --device, written straight to that device and
@@ -45,7 +47,9 @@ int Usage() {
             "       spoolctl menu TITLE ITEM\n"
             "       spoolctl type TEXT\n"
             "       spoolctl filerequester [answer DRAWER [FILE ...] | cancel]\n"
-            "       spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1\n");
+            "       spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1\n"
+            "       spoolctl exchange [show|hide|enable|disable|kill NAME]\n"
+            "       spoolctl windows\n");
     return exitUsage;
 }
 
@@ -140,6 +144,12 @@ int Printer(const std::vector<std::string>& args) {
     return 0;
 }
 
+// An answer of several lines, the two characters \n in it as line breaks.
+void PrintLines(std::string text) {
+    for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, 1, '\n');
+    if (!text.empty()) printf("%s\n", text.c_str());
+}
+
 // The display requests: the answer's text is printed, the two characters
 // \n in it as line breaks.
 int Display(const std::string& command, const std::vector<std::string>& args) {
@@ -159,11 +169,20 @@ int Display(const std::string& command, const std::vector<std::string>& args) {
     }
     spoolctl::Answer answer = spoolctl::Ask(fields);
     if (!Report(answer, "")) return exitFailed;
-    if ((command == "requester" || command == "filerequester") && args.empty()) {
-        std::string text = answer.text;
-        for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, 1, '\n');
-        if (!text.empty()) printf("%s\n", text.c_str());
-    }
+    if ((command == "requester" || command == "filerequester") && args.empty()) PrintLines(answer.text);
+    return 0;
+}
+
+// The commodities exchange: the brokers one per line, or a command sent
+// to one; and the windows shown, one per line.
+// The windows list takes no arguments.
+int Exchange(const std::string& command, const std::vector<std::string>& args) {
+    if (args.size() != 0 && (args.size() != 2 || command != "exchange")) return Usage();
+    std::vector<std::string> fields = {command};
+    fields.insert(fields.end(), args.begin(), args.end());
+    spoolctl::Answer answer = spoolctl::Ask(fields);
+    if (!Report(answer, "")) return exitFailed;
+    if (args.empty()) PrintLines(answer.text);
     return 0;
 }
 
@@ -176,6 +195,7 @@ int main(int argc, char** argv) {
     if (command == "print") return Print(args);
     if (command == "break") return Break(args);
     if (command == "printer") return Printer(args);
+    if (command == "exchange" || command == "windows") return Exchange(command, args);
     for (const char* display : {"screenshot", "requester", "key", "click", "drag", "menu", "type", "filerequester"}) {
         if (command == display) return Display(command, args);
     }

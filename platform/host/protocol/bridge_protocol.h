@@ -24,6 +24,9 @@
 //                                (none: only asks); the answer's text is
 //                                the state.
 //   screenshot, requester, key, click, drag: see bridge_display.h.
+//   exchange [COMMAND NAME]      the commodities' brokers, or a command to
+//                                one: see bridge_exchange.h.
+//   windows                      the windows shown: see bridge_windows.h.
 #pragma once
 
 #include <sys/socket.h>
