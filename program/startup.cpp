@@ -19,6 +19,7 @@
 #include "platform/host.h"
 #include "program/program.h"
 #include "program/program_end.h"
+#include "program/second_copy.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
 #include "workbench/commodity.h"
@@ -184,10 +185,13 @@ void StartUp() {
 }  // namespace
 
 LONG SpoolstewardMain() {
+    if (!ClaimProgramData()) return RunSecondCopy();
     programResult = RETURN_FAIL;
     if (setjmp(programEnd) == 0) {
         StartUp();
         RunMainLoop();
     }
-    return programResult;
+    LONG result = programResult;
+    ReleaseProgramData();
+    return result;
 }

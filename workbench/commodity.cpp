@@ -11,6 +11,7 @@
 #include "platform/commodities.h"
 #include "ui/main_window.h"
 
+const char brokerName[] = "Spoolsteward";
 struct MsgPort* commodityPort = nullptr;
 ULONG brokerSignal = 0;
 
@@ -49,7 +50,7 @@ enum CommoditySetup SetupCommodity() {
     commodityPort = IExec->CreateMsgPort();
     if (!commodityPort) return COMMODITY_NO_MEMORY;
     FormatText(brokerTitle, "%.18s", VersionIdString());
-    newBroker.nb_Name = const_cast<STRPTR>("Spoolsteward");
+    newBroker.nb_Name = const_cast<STRPTR>(brokerName);
     newBroker.nb_Title = brokerTitle;
     newBroker.nb_Descr = const_cast<STRPTR>(GetString(MSG_DESCRIPTION));
     newBroker.nb_Unique = NBU_UNIQUE | NBU_NOTIFY;

@@ -12,6 +12,7 @@
 
 #include "platform/exec.h"
 
+extern const char brokerName[];        // "Spoolsteward", unique in the exchange
 extern struct MsgPort* commodityPort;  // the broker's port, or NULL
 extern ULONG brokerSignal;             // commodityPort's signal mask; 0 while Absent
 

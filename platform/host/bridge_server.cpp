@@ -34,6 +34,7 @@
 #include "host/bridge_display.h"
 #include "host/bridge_exchange.h"
 #include "host/bridge_print.h"
+#include "host/bridge_start.h"
 #include "host/bridge_toolkit.h"
 #include "host/bridge_windows.h"
 #include "host/host_conf.h"
@@ -181,6 +182,8 @@ void Serve(int fd) {
         } else if (bool ok; ServeExchange(fields, &ok, &text)) {
             Answer(fd, ok, text);
         } else if (bool ok; ServeWindows(fields, &ok, &text)) {
+            Answer(fd, ok, text);
+        } else if (bool ok; ServeStart(fields, &ok, &text)) {
             Answer(fd, ok, text);
         } else {
             Answer(fd, false, "unknown request");
