@@ -35,6 +35,18 @@ TEST_F(WorkbenchStart, FreshRootGetsTheProgramsDrawerWithItsIconAndTheProgramRun
     EXPECT_EQ(program.Errors().find("still running"), std::string::npos) << program.Errors();
 }
 
+TEST_F(WorkbenchStart, AShellStartMakesTheIconToo) {
+    std::filesystem::path machine = root_ / "machine";
+    ProgramProcess program(machine);
+    ASSERT_TRUE(program.Start({}));
+    ASSERT_TRUE(program.WaitUntilRunning()) << program.Errors();
+    ASSERT_TRUE(program.WaitFor([&] { return spoolctl_run::Captures(machine); })) << program.Errors();
+    EXPECT_NE(HostFileContents(machine / "Spoolsteward" / "Spoolsteward.info").find("type = tool\n"),
+              std::string::npos);
+    program.Signal(SIGINT);
+    EXPECT_EQ(program.ExitCode(), 0) << program.Errors();
+}
+
 TEST_F(WorkbenchStart, TakesNoOtherArguments) {
     ProgramProcess program(root_ / "machine");
     ASSERT_TRUE(program.Start({"--workbench", "CX_POPUP=NO"}));
