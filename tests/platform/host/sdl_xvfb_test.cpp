@@ -1,11 +1,6 @@
 // The SDL backend for real: a virtual X server, real X key presses and
 // clicks through xdotool, and the IDCMP messages they become. Skipped,
 // with the reason, where no X server can be started.
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -17,31 +12,16 @@
 #include "host/display_control.h"
 #include "platform/intuition.h"
 #include "support/booted_platform.h"
+#include "support/virtual_x_server.h"
 
 namespace {
-
-bool Executable(const char* path) {
-    return access(path, X_OK) == 0;
-}
 
 class SdlOnXvfb : public BootedPlatform {
 protected:
     void SetUp() override {
-        if (!Executable("/usr/bin/Xvfb") || !Executable("/usr/bin/xdotool"))
-            GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps brings them)";
-        display_ = ":" + std::to_string(90 + getpid() % 100);
-        std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
-        xvfb_ = fork();
-        if (xvfb_ == 0) {
-            execl("/usr/bin/Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        struct stat st;
-        for (int i = 0; i < 100 && stat(socket.c_str(), &st) != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (stat(socket.c_str(), &st) != 0) GTEST_SKIP() << "the virtual X server did not start";
-        setenv("DISPLAY", display_.c_str(), 1);
+        std::string why = x_.Start();
+        if (!why.empty()) GTEST_SKIP() << why;
+        setenv("DISPLAY", x_.Display().c_str(), 1);
         host::DisplayConfig& config = displayConfig_.emplace();
         config.backend = "sdl";
         config.screenWidth = 640;
@@ -54,18 +34,10 @@ protected:
 
     void TearDown() override {
         BootedPlatform::TearDown();
-        if (xvfb_ > 0) {
-            kill(xvfb_, SIGTERM);
-            waitpid(xvfb_, nullptr, 0);
-        }
         unsetenv("DISPLAY");
     }
 
-    // Runs xdotool for at most ten seconds (a search with --sync waits).
-    int Xdotool(const std::string& args) {
-        std::string cmd = "DISPLAY=" + display_ + " timeout 10 /usr/bin/xdotool " + args + " >/dev/null 2>&1";
-        return std::system(cmd.c_str());
-    }
+    int Xdotool(const std::string& args) { return x_.Xdotool(args); }
 
     // Messages until `count` arrived or five seconds passed.
     std::vector<IntuiMessage> Collect(Window* w, size_t count) {
@@ -82,8 +54,7 @@ protected:
         return out;
     }
 
-    std::string display_;
-    pid_t xvfb_ = -1;
+    VirtualXServer x_;
     IntuitionIFace* intuition_ = nullptr;
 };
 
