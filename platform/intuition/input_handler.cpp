@@ -51,7 +51,10 @@ struct Tracking {
     WORD box[4] = {0, 0, 0, 0};
     bool verified = false;
     LONG mouseX = 0, mouseY = 0;
+    // The tick out, as a key of the outstanding messages only: once it is
+    // replied it is freed, so its window is kept beside it.
     IntuiMessage* tick = nullptr;
+    Window* tickWindow = nullptr;
 };
 Tracking t;
 
@@ -363,6 +366,7 @@ void TimerEvent() {
     if (active == nullptr || !(active->IDCMPFlags & IDCMP_INTUITICKS)) return;
     if (t.tick != nullptr && !IsReplied(t.tick)) return;  // one tick at a time
     t.tick = SendIDCMP(active, IDCMP_INTUITICKS, 0, 0, nullptr);
+    t.tickWindow = active;
 }
 
 }  // namespace
@@ -394,7 +398,10 @@ void ForgetWindow(Window* w) {
         for (Gadget* g = t.window->FirstGadget; g != nullptr; g = g->NextGadget) still = still || g == t.gadget;
         if (!still) EndCapture();
     }
-    if (w != nullptr && t.tick != nullptr && t.tick->IDCMPWindow == w) t.tick = nullptr;
+    if (w != nullptr && t.tickWindow == w) {
+        t.tick = nullptr;
+        t.tickWindow = nullptr;
+    }
 }
 
 bool BlockedByRequester(const Window* w) {
