@@ -70,9 +70,14 @@ protected:
     // A click on row `row` of the list view.
     void ClickRow(LONG row) {
         Gadget* list = GadgetOf(programs::EXCHANGE_LIST);
-        LONG fontHeight = screen->Font->ta_YSize;
-        host::InjectClick(window_->LeftEdge + list->LeftEdge + 20,
-                          window_->TopEdge + list->TopEdge + 2 + row * fontHeight + fontHeight / 2);
+        LONG x, y;
+        {
+            gfx::DisplayLock guard(gfx::DisplayMutex());
+            LONG fontHeight = screen->Font->ta_YSize;
+            x = window_->LeftEdge + list->LeftEdge + 20;
+            y = window_->TopEdge + list->TopEdge + 2 + row * fontHeight + fontHeight / 2;
+        }
+        host::InjectClick(x, y);
         host::WaitInputIdle();
     }
     // The commands at the test's brokers' port, once `count` have come.
@@ -86,9 +91,19 @@ protected:
         });
         return ids;
     }
-    bool Disabled(UWORD id) { return (GadgetOf(id)->Flags & GFLG_DISABLED) != 0; }
+    bool Disabled(UWORD id) {
+        Gadget* gadget = GadgetOf(id);
+        gfx::DisplayLock guard(gfx::DisplayMutex());  // the exchange sets it under the lock
+        return (gadget->Flags & GFLG_DISABLED) != 0;
+    }
     void Close() {
-        host::InjectClick(window_->LeftEdge + 4, window_->TopEdge + 3);
+        LONG x, y;
+        {
+            gfx::DisplayLock guard(gfx::DisplayMutex());
+            x = window_->LeftEdge + 4;
+            y = window_->TopEdge + 3;
+        }
+        host::InjectClick(x, y);
         host::WaitInputIdle();
     }
 
