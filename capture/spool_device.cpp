@@ -36,11 +36,6 @@ const APTR deviceVectors[] = {Method(SpoolObtain),
                               Method(SpoolAbortIO),
                               reinterpret_cast<APTR>(-1)};
 
-// From the character after "$VER:", so it begins with a blank.
-CONST_STRPTR IdString() {
-    return versionString + 5;
-}
-
 void InitPort(MsgPort* port, Process* server, UBYTE sigBit) {
     port->mp_Node.ln_Type = NT_MSGPORT;
     port->mp_Flags = PA_SIGNAL;
@@ -86,7 +81,7 @@ struct SpoolDevice* CreateSpoolDevice(struct MsgPort* notifyPort, ULONG bufferSi
     header->lib_Flags = LIBF_SUMUSED | LIBF_CHANGED;
     header->lib_Version = kVersion;
     header->lib_Revision = kRevision;
-    header->lib_IdString = const_cast<char*>(IdString());
+    header->lib_IdString = const_cast<char*>(VersionIdString());
 
     InitPort(&device->requestPort, server, REQUEST_PORT_SIGBIT);
     InitPort(&device->controlPort, server, CONTROL_PORT_SIGBIT);

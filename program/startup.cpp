@@ -1,7 +1,7 @@
 // Start-up: the steps from the process's own record to the main loop, in
 // their fixed order. Steps whose parts of the program come later (the
-// commodity, the Workbench machinery, the configuration file and the
-// AppIcon) join here as they are built.
+// Workbench machinery, the configuration file and the AppIcon) join here
+// as they are built.
 #include <csetjmp>
 #include <cstring>
 
@@ -19,8 +19,10 @@
 #include "platform/host.h"
 #include "program/program.h"
 #include "program/program_end.h"
+#include "program/second_copy.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
+#include "workbench/commodity.h"
 
 struct Message* startupMessage = nullptr;
 BPTR spoolLock = ZERO;
@@ -130,6 +132,21 @@ void CheckFastPar() {
     IDOS->UnLock(lock);
 }
 
+// A second copy ends here, as a success: the running one shows its window.
+void StartCommodity() {
+    switch (SetupCommodity()) {
+        case COMMODITY_READY:
+            return;
+        case COMMODITY_NO_MEMORY:
+            Terminate(MSG_OUT_OF_MEMORY);
+        case COMMODITY_RUNNING:
+            programResult = RETURN_OK;
+            Terminate(0);
+        case COMMODITY_REFUSED:
+            Terminate(0);
+    }
+}
+
 void StartUp() {
     Process* self = reinterpret_cast<Process*>(IExec->FindTask(nullptr));
     if (!self->pr_CLI) {
@@ -154,6 +171,7 @@ void StartUp() {
     EnterSpoolDrawer();
     ParseIgnorePattern();
     ApplyPositionSettings();
+    StartCommodity();
     CreateJobList();
     ReadIndex();
     BuildDeviceTable();
@@ -167,10 +185,13 @@ void StartUp() {
 }  // namespace
 
 LONG SpoolstewardMain() {
+    if (!ClaimProgramData()) return RunSecondCopy();
     programResult = RETURN_FAIL;
     if (setjmp(programEnd) == 0) {
         StartUp();
         RunMainLoop();
     }
-    return programResult;
+    LONG result = programResult;
+    ReleaseProgramData();
+    return result;
 }

@@ -10,6 +10,7 @@
 #include "program/program_end.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
+#include "workbench/commodity.h"
 
 std::jmp_buf programEnd;
 struct ArgReader argReader;
@@ -37,6 +38,7 @@ void Terminate(LONG messageId) {
     StopCapture();
     if (librariesOpen) CloseMainWindow();
     CloseMessages();
+    RemoveCommodity();
     if (argumentsRead) FreeArguments(&argReader);
     argumentsRead = FALSE;
     if (previousDir != -1) {

@@ -32,9 +32,12 @@
 #include "exec/kernel.h"
 #include "host/bridge.h"
 #include "host/bridge_display.h"
+#include "host/bridge_exchange.h"
 #include "host/bridge_gadgets.h"
 #include "host/bridge_print.h"
+#include "host/bridge_start.h"
 #include "host/bridge_toolkit.h"
+#include "host/bridge_windows.h"
 #include "host/bridge_workbench.h"
 #include "host/host_conf.h"
 #include "host/protocol/bridge_protocol.h"
@@ -181,6 +184,12 @@ void Serve(int fd) {
         } else if (bool ok; ServeGadgets(fields, &ok, &text)) {
             Answer(fd, ok, text);
         } else if (bool ok; ServeWorkbench(fields, &ok, &text)) {
+            Answer(fd, ok, text);
+        } else if (bool ok; ServeExchange(fields, &ok, &text)) {
+            Answer(fd, ok, text);
+        } else if (bool ok; ServeWindows(fields, &ok, &text)) {
+            Answer(fd, ok, text);
+        } else if (bool ok; ServeStart(fields, &ok, &text)) {
             Answer(fd, ok, text);
         } else {
             Answer(fd, false, "unknown request");

@@ -1,8 +1,9 @@
 // The host program entry: one Linux process is one machine running one
 // program. Host signals reach the program's main process as break signals
 // through a thread that waits for them, so no signal handler ever touches
-// the kernel. A second machine on a root refuses to boot (root.h), and the
-// host's exit status then says so. The program's drawer in the root is its
+// the kernel. A second start on a root whose machine runs boots nothing: it
+// hands its arguments to that machine, which starts the program there
+// again, and exits with that copy's result. The program's drawer in the root is its
 // PROGDIR:, with its icon; `--workbench` starts the program as from that
 // icon (a WBStartup naming it) instead of with the host arguments.
 #include <pthread.h>
@@ -21,7 +22,9 @@
 #include "exec/kernel.h"
 #include "host/assigns.h"
 #include "host/bridge.h"
+#include "host/bridge_start.h"
 #include "host/display.h"
+#include "host/protocol/bridge_protocol.h"
 #include "host/protocol/machine_root.h"
 #include "host/root.h"
 #include "platform/host.h"
@@ -106,6 +109,28 @@ WBStartup* StartupFromIcon(CONST_STRPTR programName) {
     return programs::NewWorkbenchStartup(drawer, programName, nullptr, 0);
 }
 
+// A second start on a root whose machine runs: the program starts there
+// once more with these arguments (and so decides, as any second copy in
+// the machine does), and this process ends with that copy's result.
+int HandOver(int argc, char** argv, CONST_STRPTR programName) {
+    const std::string& root = host::HeldRoot();
+    if (argc > 1 && std::strcmp(argv[1], "--workbench") == 0) {
+        std::fprintf(stderr, "%s: a Spoolsteward runs on the root %s; --workbench starts only a new machine\n",
+                     programName, root.c_str());
+        return 20;
+    }
+    std::string line = ArgumentLine(argc, argv);
+    line.pop_back();  // the newline; the machine puts it back
+    LONG result = 0;
+    std::string why;
+    if (!bridge::HandOverStart(root + "/" + bridge::kBridgeSocket, line, &result, &why)) {
+        std::fprintf(stderr, "%s: a Spoolsteward runs on the root %s but cannot be reached: %s\n", programName,
+                     root.c_str(), why.c_str());
+        return 20;
+    }
+    return static_cast<int>(result);
+}
+
 ULONG BreakFor(int hostSignal) {
     switch (hostSignal) {
         case SIGINT:
@@ -136,9 +161,11 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)()) {
     PlatformConfig config;
     config.workbench = true;
     if (!BootPlatform(config)) {
+        if (!host::HeldRoot().empty()) return HandOver(argc, argv, programName);
         std::fprintf(stderr, "%s: cannot start the machine\n", programName);
         return 20;
     }
+    bridge::SetHostProgram(programName, entry);
     // Without the bridge the machine still runs; it has said why.
     if (bridge::StartBridge() && std::strcmp(host::DisplayBackendName(), "headless") == 0) {
         AnnounceHeadless(programName);

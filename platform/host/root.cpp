@@ -7,6 +7,10 @@
 // when the process ends however it ends, so a crashed machine never
 // leaves its root stuck; the lock file itself stays, since removing it
 // would let a newcomer lock a fresh file while another still holds the old.
+// The lock also tells a live machine from a dead one: only the holder
+// replaces the root's bridge socket, so a socket left by a machine that
+// died is replaced by the next machine, and a newcomer that finds the
+// lock held talks to the socket of a machine that runs.
 #include "host/root.h"
 
 #include <fcntl.h>
@@ -26,6 +30,7 @@ namespace host {
 namespace {
 
 std::string root;
+std::string heldRoot;
 int lockFd = -1;
 
 const char lockName[] = "spoolsteward.lock";
@@ -59,10 +64,7 @@ bool LockRoot(const std::string& path) {
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
-            fprintf(stderr,
-                    "spoolsteward: another Spoolsteward runs on the root %s; quit it first, or start this one with a "
-                    "root of its own in SPOOLSTEWARD_ROOT\n",
-                    path.c_str());
+            heldRoot = path;  // the host entry hands its start over to that machine
         } else {
             fprintf(stderr, "spoolsteward: cannot lock %s: %s\n", file.c_str(), strerror(errno));
         }
@@ -77,6 +79,7 @@ bool LockRoot(const std::string& path) {
 
 bool PrepareRoot(const char* configured) {
     ReleaseRoot();
+    heldRoot.clear();
     std::string chosen = FindRoot(configured);
     if (chosen.empty()) {
         fprintf(stderr, "spoolsteward: neither SPOOLSTEWARD_ROOT nor HOME is set\n");
@@ -103,6 +106,10 @@ bool PrepareRoot(const char* configured) {
 void ReleaseRoot() {
     if (lockFd >= 0) close(lockFd);
     lockFd = -1;
+}
+
+const std::string& HeldRoot() {
+    return heldRoot;
 }
 
 const std::string& RootPath() {

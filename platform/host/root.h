@@ -8,9 +8,12 @@
 namespace host {
 
 // Picks the root (FindRoot of `configured`), creates it and its drawers
-// when missing, takes its lock and remembers it. FALSE (with a message on
-// stderr) when it cannot be made or another machine holds it.
+// when missing, takes its lock and remembers it. FALSE when it cannot be
+// made (with a message on stderr) or another machine holds it (HeldRoot).
 bool PrepareRoot(const char* configured);
+// The root that the last PrepareRoot found held by a running machine, or
+// empty.
+const std::string& HeldRoot();
 // Gives the root up to the next machine; the process's end does as much.
 void ReleaseRoot();
 const std::string& RootPath();

@@ -398,7 +398,10 @@ void ForgetWindow(Window* w) {
         for (Gadget* g = t.window->FirstGadget; g != nullptr; g = g->NextGadget) still = still || g == t.gadget;
         if (!still) EndCapture();
     }
-    if (w != nullptr && t.tick != nullptr && t.tickWindow == w) t.tick = nullptr;
+    if (w != nullptr && t.tickWindow == w) {
+        t.tick = nullptr;
+        t.tickWindow = nullptr;
+    }
 }
 
 bool BlockedByRequester(const Window* w) {

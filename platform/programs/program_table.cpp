@@ -12,6 +12,7 @@
 
 #include "dos/dos_calls.h"
 #include "dos/dos_internal.h"
+#include "programs/exchange_program.h"
 #include "programs/machine_programs.h"
 #include "programs/printer_prefs_editor.h"
 #include "programs/program_start.h"
@@ -23,6 +24,7 @@ namespace {
 
 const MachineProgram table[] = {
     {"SYS:Prefs/Printer", PrinterPrefsMain},
+    {"SYS:Tools/Commodities/Exchange", ExchangeMain},
 };
 
 // The host path of an existing object a DOS name resolves to, or "".

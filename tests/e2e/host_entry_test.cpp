@@ -1,16 +1,18 @@
 // The real program binary: it starts, takes host signals as break signals
 // of its main process, and ends with CTRL-C, returning 0; one machine at a
-// time holds a root; a headless start says where it runs and how to print
-// into it.
+// time holds a root, and a second start hands over to it; a headless start
+// says where it runs and how to print into it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+
+#include <memory>
 
 #include "support/program_process.h"
 #include "support/spoolctl_run.h"
 #include "support/temp_root.h"
 
 namespace {
-
-const char refusal[] = "spoolsteward: another Spoolsteward runs on the root ";
 
 TEST(HostEntry, BreakSignalsReachTheProgramAndCtrlCEndsIt) {
     TempRoot root;
@@ -26,26 +28,38 @@ TEST(HostEntry, BreakSignalsReachTheProgramAndCtrlCEndsIt) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST(HostEntry, ASecondMachineOnARootRefusesAndTheFirstGoesOn) {
+// spoolctl's standard output for `args` on the machine of `root`.
+std::string SpoolctlOutput(const std::filesystem::path& root, const std::vector<std::string>& args) {
+    std::unique_ptr<ProgramProcess> spoolctl(spoolctl_run::New(root));
+    if (!spoolctl->Start(args, "/dev/null")) return "";
+    spoolctl->Wait();
+    return spoolctl->Output();
+}
+
+// The second start boots nothing: the running machine starts the program
+// again, that copy ends as the program already runs, and the first copy
+// shows its window.
+TEST(HostEntry, ASecondStartHandsOverAndTheRunningCopyShowsItsWindow) {
     TempRoot root;
     ASSERT_FALSE(root.Path().empty());
     ProgramProcess first(root.Path(), SPOOLSTEWARD_BINARY, "first-");
-    ASSERT_TRUE(first.Start({}));
+    ASSERT_TRUE(first.Start({"CX_POPUP=NO"}));
     ASSERT_TRUE(first.WaitFor([&] { return spoolctl_run::Captures(root.Path()); })) << first.Errors();
+    EXPECT_EQ(SpoolctlOutput(root.Path(), {"windows"}), "");
 
     ProgramProcess second(root.Path(), SPOOLSTEWARD_BINARY, "second-");
-    ASSERT_TRUE(second.Start({}));
+    ASSERT_TRUE(second.Start({"CX_POPUP=NO"}));
     ASSERT_TRUE(Within(20, [&] { return second.Ended(); })) << second.Errors();
-    EXPECT_NE(second.ExitCode(), 0);
-    EXPECT_NE(second.Errors().find(refusal + root.Path().string() + ";"), std::string::npos) << second.Errors();
+    EXPECT_EQ(second.ExitCode(), 0) << second.Errors();
+    EXPECT_EQ(second.Errors(), "");  // no machine of its own announced itself
 
     EXPECT_FALSE(first.Ended());
-    EXPECT_TRUE(spoolctl_run::Captures(root.Path()));
+    EXPECT_EQ(SpoolctlOutput(root.Path(), {"windows"}), "Spoolsteward: Hotkey = <shift alt p> [active]\n");
     first.Signal(SIGINT);
     EXPECT_EQ(first.ExitCode(), 0) << first.Errors();
 }
 
-TEST(HostEntry, OfTwoStartedAtOnceOneRunsAndTheOtherRefuses) {
+TEST(HostEntry, OfTwoStartedAtOnceOneRunsAndTheOtherBootsNothing) {
     TempRoot root;
     ASSERT_FALSE(root.Path().empty());
     ProgramProcess a(root.Path(), SPOOLSTEWARD_BINARY, "a-");
@@ -53,13 +67,33 @@ TEST(HostEntry, OfTwoStartedAtOnceOneRunsAndTheOtherRefuses) {
     ASSERT_TRUE(a.Start({}));
     ASSERT_TRUE(b.Start({}));
     ASSERT_TRUE(Within(20, [&] { return a.Ended() || b.Ended(); }));
-    ProgramProcess& refused = a.Ended() ? a : b;
+    ProgramProcess& handed = a.Ended() ? a : b;
     ProgramProcess& running = a.Ended() ? b : a;
-    EXPECT_NE(refused.ExitCode(), 0);
-    EXPECT_NE(refused.Errors().find(refusal), std::string::npos) << refused.Errors();
+    // Handed over before the running copy had its broker, the copy fails.
+    int code = handed.ExitCode();
+    EXPECT_TRUE(code == 0 || code == 20) << code;
+    EXPECT_EQ(handed.Errors().find("runs headless"), std::string::npos) << handed.Errors();
     EXPECT_TRUE(running.WaitFor([&] { return spoolctl_run::Captures(root.Path()); })) << running.Errors();
     running.Signal(SIGINT);
     EXPECT_EQ(running.ExitCode(), 0) << running.Errors();
+}
+
+// A root held by a machine whose socket does not answer: the second start
+// says so and fails.
+TEST(HostEntry, ASecondStartThatCannotReachTheMachineSaysSoAndFails) {
+    TempRoot root;
+    ASSERT_FALSE(root.Path().empty());
+    std::filesystem::create_directories(root.Path());
+    int holder = open((root.Path() / "spoolsteward.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    ProgramProcess second(root.Path());
+    ASSERT_TRUE(second.Start({}));
+    EXPECT_EQ(second.ExitCode(), 20);
+    std::string expected =
+        "Spoolsteward: a Spoolsteward runs on the root " + root.Path().string() + " but cannot be reached: its socket ";
+    EXPECT_EQ(second.Errors().rfind(expected, 0), 0u) << second.Errors();
+    close(holder);
 }
 
 // The host drops the root's lock with the process, however it ends.
@@ -71,6 +105,7 @@ TEST(HostEntry, AKilledMachineLeavesItsRootFree) {
     ASSERT_TRUE(killed.WaitFor([&] { return spoolctl_run::Captures(root.Path()); })) << killed.Errors();
     killed.Signal(SIGKILL);
     killed.Wait();
+    ASSERT_TRUE(std::filesystem::exists(root.Path() / "spoolsteward.sock"));  // left behind, and replaced
 
     ProgramProcess next(root.Path(), SPOOLSTEWARD_BINARY, "next-");
     ASSERT_TRUE(next.Start({}));

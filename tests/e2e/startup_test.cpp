@@ -83,4 +83,16 @@ TEST_F(Startup, SpoolDrawerNamingAFileGivesTheRequesterAndEnds) {
     EXPECT_EQ(HostFileContents(file), "a file, not a drawer");
 }
 
+// A hot key that cannot be made ends the start before anything else is
+// set up, and the shell sees a failure.
+TEST_F(Startup, AnUnparsableHotKeyEndsTheStartWithAFailure) {
+    ProgramProcess program(root_ / "machine");
+    ASSERT_TRUE(program.Start({"CX_POPKEY=shift alt nosuchkey"}));
+    ASSERT_TRUE(Within(20, [&] { return program.Ended(); })) << program.Errors();
+    int status = program.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 20);
+    EXPECT_EQ(program.Output(), "");  // without a message
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // Runs a real binary of the project as a child process: by default the
-// spoolsteward program, with a root of its own and the headless display;
-// spoolctl for that root likewise. Reads what it wrote to its standard
-// output and error.
+// spoolsteward program, with a root of its own and the headless display
+// (another on request); spoolctl for that root likewise. Reads what it
+// wrote to its standard output and error.
 #pragma once
 
 #include <signal.h>
@@ -62,7 +62,7 @@ public:
         if (pid_ < 0) return false;
         if (pid_ == 0) {
             setenv("SPOOLSTEWARD_ROOT", root_.c_str(), 1);
-            setenv("SPOOLSTEWARD_DISPLAY", "headless", 1);
+            setenv("SPOOLSTEWARD_DISPLAY", display_, 1);
             if (!input.empty() && !freopen(input.c_str(), "r", stdin)) _exit(126);
             if (!freopen(output_.c_str(), "w", stdout) || !freopen(errors_.c_str(), "w", stderr)) _exit(126);
             execv(binary_, argv.data());
@@ -70,6 +70,10 @@ public:
         }
         return true;
     }
+
+    // The display backend the next Start gives the program ("headless"
+    // unless set).
+    void SetDisplay(const char* backend) { display_ = backend; }
 
     // Waits until the program runs with its break signals taken over (its
     // machine is up), or has ended; true when it runs.
@@ -143,6 +147,7 @@ private:
 
     std::filesystem::path root_;
     const char* binary_;
+    const char* display_ = "headless";
     std::filesystem::path output_, errors_;
     pid_t pid_ = -1;
     bool ended_ = false;

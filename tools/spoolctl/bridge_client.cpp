@@ -41,16 +41,10 @@ Answer Ask(const std::vector<std::string>& fields, int fd) {
         return NotReached("cannot talk to the Spoolsteward of " + root + ": " + strerror(errno));
     }
     std::string reply;
-    char buffer[512];
-    for (ssize_t n; reply.find('\n') == std::string::npos && (n = read(sock, buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        reply.append(buffer, static_cast<size_t>(n));
-    }
+    bool answered = bridge::ReceiveAnswer(sock, &reply);
     close(sock);
-    if (reply.find('\n') == std::string::npos)
-        return NotReached("the Spoolsteward of " + root + " ended before answering");
-    std::vector<std::string> answerFields = bridge::SplitFields(reply.substr(0, reply.find('\n')));
+    if (!answered) return NotReached("the Spoolsteward of " + root + " ended before answering");
+    std::vector<std::string> answerFields = bridge::SplitFields(reply);
     Answer answer;
     answer.reached = true;
     answer.ok = answerFields[0] == "ok";

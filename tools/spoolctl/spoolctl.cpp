@@ -15,6 +15,8 @@
 //   spoolctl workbench icons [WINDOW] | drop X Y FILE... | dropon NAME FILE...
 //                      | open LABEL | snapshot LABEL [X Y] | tool TEXT
 //                      | close | reopen [WIDTHxHEIGHT]
+//   spoolctl exchange [show|hide|enable|disable|kill NAME]
+//   spoolctl windows
 //
 // Each FILE (none, or "-": standard input) is one job, printed through
 // printer.device or, with --device, written straight to that device and
@@ -54,7 +56,10 @@ int Usage() {
             "       spoolctl gadgets\n"
             "       spoolctl screen size WIDTH HEIGHT\n"
             "       spoolctl workbench icons [WINDOW] | drop X Y FILE... | dropon NAME FILE...\n"
-            "                          | open LABEL | snapshot LABEL [X Y] | tool TEXT | close | reopen [WxH]\n");
+            "                          | open LABEL | snapshot LABEL [X Y] | tool TEXT | close | reopen [WxH]\n"
+
+            "       spoolctl exchange [show|hide|enable|disable|kill NAME]\n"
+            "       spoolctl windows\n");
     return exitUsage;
 }
 
@@ -149,6 +154,12 @@ int Printer(const std::vector<std::string>& args) {
     return 0;
 }
 
+// An answer of several lines, the two characters \n in it as line breaks.
+void PrintLines(std::string text) {
+    for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, 1, '\n');
+    if (!text.empty()) printf("%s\n", text.c_str());
+}
+
 // The display requests: the answer's text is printed, the two characters
 // \n in it as line breaks.
 int Display(const std::string& command, const std::vector<std::string>& args) {
@@ -169,9 +180,7 @@ int Display(const std::string& command, const std::vector<std::string>& args) {
     spoolctl::Answer answer = spoolctl::Ask(fields);
     if (!Report(answer, "")) return exitFailed;
     if ((command == "requester" || command == "filerequester" || command == "gadgets") && args.empty()) {
-        std::string text = answer.text;
-        for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, 1, '\n');
-        if (!text.empty()) printf("%s\n", text.c_str());
+        PrintLines(answer.text);
     }
     return 0;
 }
@@ -194,11 +203,20 @@ int Workbench(const std::vector<std::string>& args) {
     }
     spoolctl::Answer answer = spoolctl::Ask(fields);
     if (!Report(answer, "")) return exitFailed;
-    if (args[0] == "icons") {
-        std::string text = answer.text;
-        for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, 1, '\n');
-        if (!text.empty()) printf("%s\n", text.c_str());
-    }
+    if (args[0] == "icons") PrintLines(answer.text);
+    return 0;
+}
+
+// The commodities exchange: the brokers one per line, or a command sent
+// to one; and the windows shown, one per line.
+// The windows list takes no arguments.
+int Exchange(const std::string& command, const std::vector<std::string>& args) {
+    if (args.size() != 0 && (args.size() != 2 || command != "exchange")) return Usage();
+    std::vector<std::string> fields = {command};
+    fields.insert(fields.end(), args.begin(), args.end());
+    spoolctl::Answer answer = spoolctl::Ask(fields);
+    if (!Report(answer, "")) return exitFailed;
+    if (args.empty()) PrintLines(answer.text);
     return 0;
 }
 
@@ -212,6 +230,7 @@ int main(int argc, char** argv) {
     if (command == "break") return Break(args);
     if (command == "printer") return Printer(args);
     if (command == "workbench") return Workbench(args);
+    if (command == "exchange" || command == "windows") return Exchange(command, args);
     for (const char* display :
          {"screenshot", "requester", "key", "click", "drag", "menu", "type", "filerequester", "gadgets"}) {
         if (command == display) return Display(command, args);

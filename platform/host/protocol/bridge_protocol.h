@@ -28,10 +28,16 @@
 //   workbench icons, drop, dropon, open, snapshot, tool, close, reopen:
 //                                see bridge_workbench.h.
 //   gadgets: see bridge_gadgets.h.
+//   exchange [COMMAND NAME]      the commodities' brokers, or a command to
+//                                one: see bridge_exchange.h.
+//   windows                      the windows shown: see bridge_windows.h.
+//   start LINE                   the program once more: see bridge_start.h.
 #pragma once
 
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -93,6 +99,21 @@ inline bool SendRequest(int sock, const std::vector<std::string>& fields, int fd
         std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
     }
     return sendmsg(sock, &message, MSG_NOSIGNAL) == static_cast<ssize_t>(line.size());
+}
+
+// Reads the answer line (without its newline) from a connected socket;
+// false when the connection ended before a whole line came.
+inline bool ReceiveAnswer(int sock, std::string* line) {
+    std::string reply;
+    char buffer[512];
+    for (ssize_t n; reply.find('\n') == std::string::npos && (n = read(sock, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        reply.append(buffer, static_cast<size_t>(n));
+    }
+    if (reply.find('\n') == std::string::npos) return false;
+    *line = reply.substr(0, reply.find('\n'));
+    return true;
 }
 
 }  // namespace bridge

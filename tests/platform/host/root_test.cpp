@@ -36,15 +36,13 @@ TEST(Root, AMachineDoesNotBootOnARootAnotherHolds) {
     PlatformConfig config;
     config.root = root.Path().c_str();
     config.manualClock = true;
-    testing::internal::CaptureStderr();
     EXPECT_FALSE(BootPlatform(config));
-    std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find("another Spoolsteward runs on the root " + root.Path().string() + ";"), std::string::npos)
-        << errors;
+    EXPECT_EQ(host::HeldRoot(), root.Path().string());                 // the host entry hands its start over to it
     EXPECT_FALSE(std::filesystem::exists(root.Path() / "host.conf"));  // nothing in it was touched
 
     close(holder);  // as when the other machine's process ends
     ASSERT_TRUE(BootPlatform(config));
+    EXPECT_EQ(host::HeldRoot(), "");
     EXPECT_TRUE(ShutdownPlatform());
 }
 
