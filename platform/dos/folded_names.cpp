@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -106,6 +107,25 @@ std::string Listed(const std::string& dir, const std::string& name) {
     return first;
 }
 
+// Whether changes to drawers on the file system of `dir` may be made where
+// this host is not told of them: network shares and file systems in user
+// space (virtual machines' shared folders among them).
+bool SharedElsewhere(const std::string& dir) {
+    struct statfs info;
+    if (statfs(dir.c_str(), &info) != 0) return true;
+    switch (static_cast<unsigned long>(info.f_type)) {
+        case 0x6969UL:      // NFS
+        case 0x517BUL:      // SMB
+        case 0xFF534D42UL:  // CIFS
+        case 0xFE534D42UL:  // SMB2
+        case 0x65735546UL:  // FUSE
+        case 0x01021997UL:  // 9P
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The kept drawer at `dir` as it stands now, or NULL where it cannot be
 // kept (no notification); `info` is the drawer's own.
 Drawer* Kept(const std::string& dir, const struct stat& info) {
@@ -116,6 +136,7 @@ Drawer* Kept(const std::string& dir, const struct stat& info) {
     else if (found != drawers.end())
         return &found->second;
 
+    if (SharedElsewhere(dir)) return nullptr;
     int watch = inotify_add_watch(notify, dir.c_str(), kWatched);
     if (watch < 0) return nullptr;
     if (pathOfWatch.count(watch)) return nullptr;  // the same drawer kept under another path

@@ -11,10 +11,9 @@
 // whoever changed the drawer, this machine or a program of the host, the
 // change is queued before the call that made it returns, and every lookup
 // takes what is queued first. Where no notification can be had (no watch
-// left, a lost queue), the drawer is listed as before. Note: a file system
-// whose changes made elsewhere are not notified here (a network share
-// written by another computer) may keep a name made there in another case
-// unseen until the drawer changes here or is dropped from the kept ones.
+// left, a lost queue) and on file systems shared with other computers,
+// whose changes made there are not notified here, the drawer is listed as
+// before.
 #pragma once
 
 #include <string>
