@@ -8,6 +8,7 @@
 // returns to the entry, from wherever in the main process it was called.
 #pragma once
 
+#include "core/start_dir.h"
 #include "platform/dos.h"
 
 // The program entry, run as the machine's main process. Returns RETURN_OK
@@ -33,4 +34,3 @@ void ServeMainLoopRound(ULONG received);
 
 extern struct Message* startupMessage;  // Workbench's, or none from a shell
 extern BPTR spoolLock;                  // the spool drawer, held for the run
-extern BPTR previousDir;                // the current directory it replaced; -1 for none

@@ -26,7 +26,6 @@
 
 struct Message* startupMessage = nullptr;
 BPTR spoolLock = ZERO;
-BPTR previousDir = -1;
 
 namespace {
 

@@ -4,13 +4,10 @@
 
 #include "core/catalog.h"
 #include "core/libraries.h"
+#include "core/start_dir.h"
 #include "platform/asl.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
-
-// The directory that was current when the program started, which the
-// spool drawer replaced; start-up sets it.
-extern BPTR previousDir;
 
 BOOL firstFileRequest = FALSE;
 

@@ -9,7 +9,7 @@
 
 #include "core/format_text.h"
 #include "core/libraries.h"
-#include "core/settings.h"
+#include "jobs/display_name.h"
 #include "jobs/job.h"
 #include "platform/graphics.h"
 #include "printing/print_engine.h"
@@ -73,11 +73,8 @@ uintptr_t RenderJobRow(struct Hook*, APTR node, APTR message) {
     IGraphics->SetAPen(rp, textPen);
     LONG x0 = bounds.MinX + 4, y = bounds.MinY + rp->TxBaseline;
 
-    char name[SPOOL_NAME_SIZE + 4];
-    if (SettingOn(OPT_FULLNAME) && !marker)
-        FormatText(name, "%s.%.3s", ShownJobName(job->fileName), job->fileName + 2);
-    else
-        std::strcpy(name, ShownJobName(job->fileName));
+    char name[DISPLAY_NAME_SIZE];
+    FormatDisplayName(job, name);
     IGraphics->Move(rp, x0, y);
     IGraphics->Text(rp, name, FitText(rp, name, nameWidth, fontHeight));
 

@@ -2,6 +2,7 @@
 #include "dos/dos_boot.h"
 
 #include "dos/dos_internal.h"
+#include "dos/folded_names.h"
 #include "host/assigns.h"
 #include "host/host_conf.h"
 #include "host/root.h"
@@ -21,6 +22,7 @@ void ShutdownDos() {
     StopHandlers();
     host::ClearAssigns();
     host::ClearHostConf();
+    ForgetFoldedNames();
 }
 
 }  // namespace dos

@@ -5,16 +5,14 @@
 // relative to the calling process's current directory. Note: the platform
 // reads a leading '/' as "parent"; here host paths are valid names, so a
 // leading '/' is the host's root and ".." is the parent.
-#include <dirent.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "dos/dos_internal.h"
+#include "dos/folded_names.h"
 #include "host/assigns.h"
-#include "utility/latin1_case.h"
 
 namespace dos {
 
@@ -23,22 +21,6 @@ namespace {
 std::string Join(const std::string& dir, const std::string& name) {
     if (dir.empty() || dir.back() == '/') return dir + name;
     return dir + "/" + name;
-}
-
-// The name of an entry of `dir` equal to `name` ignoring case ("" when
-// there is none); the first in sort order wins when several differ only in
-// case.
-std::string FindEntryNoCase(const std::string& dir, const std::string& name) {
-    DIR* stream = opendir(dir.c_str());
-    if (!stream) return std::string();
-    std::vector<std::string> matches;
-    while (dirent* entry = readdir(stream)) {
-        if (utility::Stricmp(entry->d_name, name.c_str()) == 0) matches.emplace_back(entry->d_name);
-    }
-    closedir(stream);
-    if (matches.empty()) return std::string();
-    std::sort(matches.begin(), matches.end());
-    return matches.front();
 }
 
 }  // namespace

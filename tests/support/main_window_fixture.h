@@ -20,10 +20,11 @@
 #include "platform/graphics.h"
 #include "platform/intuition.h"
 #include "support/job_store_fixture.h"
+#include "support/window_on.h"
 #include "ui/job_list.h"
 #include "ui/main_window.h"
 
-class MainWindowTest : public JobStoreTest {
+class MainWindowTest : public WindowOn<JobStoreTest> {
 protected:
     void SetUp() override {
         if (!displayConfig_) {
@@ -31,19 +32,13 @@ protected:
             config.screenWidth = 640;
             config.screenHeight = 480;
         }
-        JobStoreTest::SetUp();
+        WindowOn::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_NE(OpenInterface("graphics.library", IGraphics), nullptr);
-        ASSERT_NE(OpenInterface("gadtools.library", IGadTools), nullptr);
-        ASSERT_NE(OpenInterface("asl.library", IAsl), nullptr);
         screen_ = IIntuition->LockPubScreen(nullptr);
         ASSERT_NE(screen_, nullptr);
         selectedJob = nextJobMarker;
         selectedIndex = 0;
-        if (openAtStart_) {
-            OpenMainWindow();
-            ASSERT_NE(mainWindow, nullptr);
-        }
+        if (openAtStart_) OpenWindow();
     }
     void TearDown() override {
         if (screen_) {
@@ -51,14 +46,13 @@ protected:
             IIntuition->UnlockPubScreen(nullptr, screen_);
         }
         screen_ = nullptr;
-        JobStoreTest::TearDown();
+        WindowOn::TearDown();
     }
 
     // Closes and opens the window again, as after a change of settings.
     void Reopen() {
         CloseMainWindow();
-        OpenMainWindow();
-        ASSERT_NE(mainWindow, nullptr);
+        OpenWindow();
     }
 
     // A job above the marker with the list shown again.

@@ -18,34 +18,24 @@
 #include "platform/keymap.h"
 #include "platform/workbench.h"
 #include "support/queue_fixture.h"
+#include "support/window_on.h"
 #include "ui/main_window.h"
 #include "ui/window_events.h"
 
-class WindowTest : public JobQueueTest {
+class WindowTest : public WindowOn<JobQueueTest> {
 protected:
     void SetUp() override {
-        JobQueueTest::SetUp();
+        WindowOn::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_NE(OpenInterface("graphics.library", IGraphics), nullptr);
-        ASSERT_NE(OpenInterface("gadtools.library", IGadTools), nullptr);
-        ASSERT_NE(OpenInterface("asl.library", IAsl), nullptr);
         ASSERT_NE(OpenInterface("keymap.library", IKeymap), nullptr);
         ASSERT_NE(OpenInterface("datatypes.library", IDataTypes), nullptr);
         ASSERT_NE(OpenInterface("workbench.library", IWorkbench), nullptr);
-        // The window's lasting state starts as in a fresh program.
-        focusIndex = GAD_STATE;
-        listHeight = 0;
-        windowIconified = 0;
-    }
-    void TearDown() override {
-        CloseMainWindow();
-        JobQueueTest::TearDown();
     }
 
-    // Opens the window over the queue as it stands.
+    // Opens the window over the queue as it stands, with what it queued served.
     void Open() {
-        OpenMainWindow();
-        ASSERT_NE(mainWindow, nullptr);
+        OpenWindow();
+        if (HasFatalFailure()) return;
         Serve();
     }
 

@@ -7,12 +7,11 @@
 #include <atomic>
 
 #include "asl/file_requester.h"
+#include "core/start_dir.h"
 #include "gadtools/gt_gadget.h"
 #include "support/eventually.h"
 #include "support/window_fixture.h"
 #include "ui/status_gauge.h"
-
-extern BPTR previousDir;
 
 namespace {
 
