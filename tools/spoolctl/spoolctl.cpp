@@ -10,6 +10,7 @@
 //   spoolctl type TEXT
 //   spoolctl filerequester [answer DRAWER [FILE ...] | cancel]
 //   spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1
+//   spoolctl gadgets
 //
 // Each FILE (none, or "-": standard input) is one job, printed through
 // printer.device or, with --device, written straight to that device and
@@ -45,7 +46,8 @@ int Usage() {
             "       spoolctl menu TITLE ITEM\n"
             "       spoolctl type TEXT\n"
             "       spoolctl filerequester [answer DRAWER [FILE ...] | cancel]\n"
-            "       spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1\n");
+            "       spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1\n"
+            "       spoolctl gadgets\n");
     return exitUsage;
 }
 
@@ -159,7 +161,7 @@ int Display(const std::string& command, const std::vector<std::string>& args) {
     }
     spoolctl::Answer answer = spoolctl::Ask(fields);
     if (!Report(answer, "")) return exitFailed;
-    if ((command == "requester" || command == "filerequester") && args.empty()) {
+    if ((command == "requester" || command == "filerequester" || command == "gadgets") && args.empty()) {
         std::string text = answer.text;
         for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, 1, '\n');
         if (!text.empty()) printf("%s\n", text.c_str());
@@ -176,7 +178,8 @@ int main(int argc, char** argv) {
     if (command == "print") return Print(args);
     if (command == "break") return Break(args);
     if (command == "printer") return Printer(args);
-    for (const char* display : {"screenshot", "requester", "key", "click", "drag", "menu", "type", "filerequester"}) {
+    for (const char* display :
+         {"screenshot", "requester", "key", "click", "drag", "menu", "type", "filerequester", "gadgets"}) {
         if (command == display) return Display(command, args);
     }
     return Usage();

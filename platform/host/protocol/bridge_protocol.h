@@ -24,6 +24,7 @@
 //                                (none: only asks); the answer's text is
 //                                the state.
 //   screenshot, requester, key, click, drag: see bridge_display.h.
+//   gadgets: see bridge_gadgets.h.
 #pragma once
 
 #include <sys/socket.h>
