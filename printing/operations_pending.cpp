@@ -7,13 +7,8 @@
 #include "ui/online_help.h"
 
 void PrintFiles() {}
-void ChangePrintCount() {}
-void RenameSelectedJob() {}
-void SaveSelectedJobAs() {}
-void DuplicateSelectedJob() {}
-void ToggleSelectedJobLocked() {}
-void RemoveAllJobs() {}
 void StartPrinterPrefs() {}
 void LoadConfiguration() {}
 void SaveSettings() {}
 void ShowHelp() {}
+void SaveSelectedJobAs() {}
