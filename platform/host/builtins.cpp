@@ -11,6 +11,7 @@
 #include "gadtools/gadtools_library.h"
 #include "graphics/graphics_library.h"
 #include "host/empty_libraries.h"
+#include "icon/icon_library.h"
 #include "intuition/intuition_library.h"
 #include "keymap/keymap_library.h"
 #include "layers/layers_library.h"
@@ -23,7 +24,7 @@ const BuiltinLibrary builtinLibraries[] = {
     {"dos.library", false, dos::CreateDosLibrary, dos::DestroyDosLibrary},
     {"workbench.library", false, host::CreateWorkbenchLibrary, host::DestroyEmptyLibrary},
     {"commodities.library", false, host::CreateCommoditiesLibrary, host::DestroyEmptyLibrary},
-    {"icon.library", false, host::CreateIconLibrary, host::DestroyEmptyLibrary},
+    {"icon.library", false, icon::CreateIconLibrary, icon::DestroyIconLibrary},
     {"datatypes.library", false, datatypes::CreateDataTypesLibrary, datatypes::DestroyDataTypesLibrary},
     {"locale.library", false, locale::CreateLocaleLibrary, locale::DestroyLocaleLibrary},
     {"utility.library", false, utility::CreateUtilityLibrary, utility::DestroyUtilityLibrary},

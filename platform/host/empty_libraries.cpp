@@ -32,9 +32,6 @@ Library* CreateWorkbenchLibrary() {
 Library* CreateCommoditiesLibrary() {
     return CreateWithoutCalls("commodities.library");
 }
-Library* CreateIconLibrary() {
-    return CreateWithoutCalls("icon.library");
-}
 void DestroyEmptyLibrary(Library* library) {
     IExec->DeleteLibrary(library);
 }

@@ -9,7 +9,6 @@ namespace host {
 
 Library* CreateWorkbenchLibrary();
 Library* CreateCommoditiesLibrary();
-Library* CreateIconLibrary();
 void DestroyEmptyLibrary(Library* library);
 
 }  // namespace host

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "host/protocol/machine_root.h"
+#include "icon/default_icons.h"
 
 namespace host {
 
@@ -93,6 +94,8 @@ bool PrepareRoot(const char* configured) {
             return false;
         }
     }
+    // The default icons, for the user to change as files of the machine.
+    icon::InstallDefaultIcons(chosen + "/Env/Sys");
     root = chosen;
     return true;
 }

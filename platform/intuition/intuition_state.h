@@ -51,6 +51,10 @@ struct Machine {
 Machine& M();
 
 // screens (screen.cpp)
+// The colours every screen starts with: pens 0 to kStandardColours - 1,
+// each as red, green and blue.
+constexpr int kStandardColours = 8;
+const UBYTE* StandardColour(int pen);
 Screen* OpenPublicScreen(const char* name, UWORD width, UWORD height, UWORD flags);
 void CloseScreen(Screen* screen);
 Screen* DefaultScreen();

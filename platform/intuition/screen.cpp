@@ -19,6 +19,12 @@ const UWORD kPens[NUMDRIPENS] = {0, 1, 1, 2, 1, 3, 2, 0, 2, 1, 2, 1};
 
 }  // namespace
 
+static_assert(sizeof(kPalette) / sizeof(kPalette[0]) == kStandardColours);
+
+const UBYTE* StandardColour(int pen) {
+    return kPalette[pen];
+}
+
 Machine& M() {
     static Machine machine;
     return machine;

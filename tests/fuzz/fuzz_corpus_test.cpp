@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "dos_fuzz.h"
+#include "icon_fuzz.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ TEST(FuzzCorpus, ReadArgs) {
 }
 TEST(FuzzCorpus, Pattern) {
     EXPECT_GT(Replay("pattern", FuzzPattern), 0);
+}
+TEST(FuzzCorpus, IconFile) {
+    EXPECT_GT(Replay("icon_file", FuzzIconFile), 0);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 using EmptyLibraries = BootedPlatform;
 
 TEST_F(EmptyLibraries, OpenAtVersionZeroAndAnswerTheCommonCalls) {
-    for (const char* name : {"workbench.library", "commodities.library", "icon.library"}) {
+    for (const char* name : {"workbench.library", "commodities.library"}) {
         Library* base = IExec->OpenLibrary(name, 0);
         ASSERT_NE(base, nullptr) << name;
         EXPECT_EQ(base->lib_Version, 0) << name;  // any version test of a caller fails cleanly
