@@ -11,4 +11,3 @@ void StartPrinterPrefs() {}
 void LoadConfiguration() {}
 void SaveSettings() {}
 void ShowHelp() {}
-void SaveSelectedJobAs() {}
