@@ -6,7 +6,6 @@
 #include "printing/scheduler.h"
 #include "ui/online_help.h"
 
-void PrintFiles() {}
 void StartPrinterPrefs() {}
 void LoadConfiguration() {}
 void SaveSettings() {}
