@@ -9,9 +9,13 @@ LONG ReadArguments(struct Message* startupMessage, struct ArgReader* reader) {
     reader->window = ZERO;
     reader->rdArgs = static_cast<RDArgs*>(IDOS->AllocDosObject(DOS_RDARGS, nullptr));
     if (!reader->rdArgs) return ERROR_NO_FREE_STORE;
-    // A Workbench start reads the icon's tool types; the machine has no
-    // Workbench that could start the program yet.
-    if (startupMessage) return ERROR_NOT_IMPLEMENTED;
+    // A Workbench start has no command line. Until the icon's tool types
+    // are read, it reads an empty line: every option keeps its default.
+    static char noArguments[] = "\n";
+    if (startupMessage) {
+        reader->rdArgs->RDA_Source.CS_Buffer = noArguments;
+        reader->rdArgs->RDA_Source.CS_Length = 1;
+    }
     reader->rdArgs->RDA_ExtHelp = const_cast<STRPTR>(reader->extHelp);
     reader->result = IDOS->ReadArgs(reader->argTemplate, reader->options, reader->rdArgs);
     if (!reader->result) return IDOS->IoErr();

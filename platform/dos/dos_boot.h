@@ -2,6 +2,8 @@
 // process of the host entry.
 #pragma once
 
+#include <functional>
+
 #include "platform/dos.h"
 #include "platform/host.h"
 
@@ -21,6 +23,16 @@ void ShutdownDos();
 // ReleaseProcessResources.
 void PrepareShellProcess(struct Process* process, CONST_STRPTR programName);
 void ReleaseProcessResources(struct Process* process);
+// Makes a process started from the host look like one Workbench started:
+// no CLI, NIL: as its input and output, and `drawer` (which it then owns)
+// as its current directory. Its finish must call ReleaseProcessResources.
+void PrepareWorkbenchProcess(struct Process* process, BPTR drawer);
+// CreateNewProc for the machine's own starts. `started` (may be empty) runs
+// in the caller's thread with the new process's record before the process
+// runs; `ended` (may be empty) runs on the process's thread once it has
+// released what it owned, with its result.
+struct Process* CreateProcess(const struct TagItem* tags, std::function<void(struct Process*)> started,
+                              std::function<void(LONG)> ended);
 
 // Waits for (and ends) the commands SystemTagList started asynchronously.
 void StopCommands();

@@ -1,6 +1,7 @@
 // Processes: CreateNewProc, what a process owns and frees when it ends,
 // the shell process of the host entry, GetProgramName and Cli.
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include "dos/dos_boot.h"
@@ -73,11 +74,17 @@ void PrepareShellProcess(Process* process, CONST_STRPTR programName) {
     owned[process].input = console;
 }
 
-}  // namespace dos
+void PrepareWorkbenchProcess(Process* process, BPTR drawer) {
+    BPTR nil = calls::Open(nullptr, "NIL:", MODE_READWRITE);
+    process->pr_CIS = process->pr_COS = nil;
+    process->pr_CurrentDir = drawer;
+    process->pr_Flags |= PRF_CLOSEINPUT | PRF_FREECURRDIR;
+    std::lock_guard<std::mutex> guard(ownedMutex);
+    owned[process].input = nil;
+}
 
-namespace dos::calls {
-
-Process* CreateNewProc(DOSIFace* self, const TagItem* tags) {
+Process* CreateProcess(const TagItem* tags, std::function<void(Process*)> started, std::function<void(LONG)> ended) {
+    DOSIFace* self = nullptr;
     using utility::FindTagItem;
     using utility::GetTagData;
     auto entry = reinterpret_cast<LONG (*)()>(GetTagData(NP_Entry, 0, tags));
@@ -89,15 +96,15 @@ Process* CreateNewProc(DOSIFace* self, const TagItem* tags) {
     // Defaults as on the platform: NIL: for input and output, a copy of the
     // creator's current directory; the new process frees all three.
     BPTR input = FindTagItem(NP_Input, tags) ? static_cast<BPTR>(GetTagData(NP_Input, 0, tags))
-                                             : Open(self, "NIL:", MODE_OLDFILE);
+                                             : calls::Open(self, "NIL:", MODE_OLDFILE);
     BPTR output = FindTagItem(NP_Output, tags) ? static_cast<BPTR>(GetTagData(NP_Output, 0, tags))
-                                               : Open(self, "NIL:", MODE_NEWFILE);
+                                               : calls::Open(self, "NIL:", MODE_NEWFILE);
     BPTR currentDir;
     if (FindTagItem(NP_CurrentDir, tags)) {
         currentDir = static_cast<BPTR>(GetTagData(NP_CurrentDir, 0, tags));
     } else {
         Process* creator = CurrentProcess();
-        currentDir = creator && creator->pr_CurrentDir ? DupLock(self, creator->pr_CurrentDir) : ZERO;
+        currentDir = creator && creator->pr_CurrentDir ? calls::DupLock(self, creator->pr_CurrentDir) : ZERO;
     }
     bool closeInput = GetTagData(NP_CloseInput, TRUE, tags) != 0;
     bool closeOutput = GetTagData(NP_CloseOutput, TRUE, tags) != 0;
@@ -120,34 +127,49 @@ Process* CreateNewProc(DOSIFace* self, const TagItem* tags) {
         process->pr_COS = output;
         process->pr_Entry = entry;
         process->pr_Flags = PRF_FREECURRDIR | (closeInput ? PRF_CLOSEINPUT : 0) | (closeOutput ? PRF_CLOSEOUTPUT : 0);
-        std::lock_guard<std::mutex> guard(ownedMutex);
-        Owned& mine = owned[process];
-        mine.input = input;
-        mine.output = output;
-        if (arguments) {
-            mine.arguments = arguments;
-            process->pr_Arguments = mine.arguments.data();
-            process->pr_Flags |= PRF_FREEARGS;
+        {
+            std::lock_guard<std::mutex> guard(ownedMutex);
+            Owned& mine = owned[process];
+            mine.input = input;
+            mine.output = output;
+            if (arguments) {
+                mine.arguments = arguments;
+                process->pr_Arguments = mine.arguments.data();
+                process->pr_Flags |= PRF_FREEARGS;
+            }
+            if (withCli) {
+                process->pr_CLI = MKBADDR(NewCli(commandName, input, output));
+                process->pr_Flags |= PRF_FREECLI;
+            }
         }
-        if (withCli) {
-            process->pr_CLI = MKBADDR(NewCli(commandName, input, output));
-            process->pr_Flags |= PRF_FREECLI;
-        }
+        if (started) started(process);
     };
     start.body = [entry] {
         LONG result = entry();
         if (Process* process = CurrentProcess()) process->pr_ExitCode = result;
     };
-    start.finish = [](Task* task) { ReleaseProcessResources(reinterpret_cast<Process*>(task)); };
+    start.finish = [ended](Task* task) {
+        auto* process = reinterpret_cast<Process*>(task);
+        ReleaseProcessResources(process);
+        if (ended) ended(process->pr_ExitCode);
+    };
     Task* task = kernel::StartTask(start);
     if (!task) {
-        if (!FindTagItem(NP_Input, tags)) Close(self, input);
-        if (!FindTagItem(NP_Output, tags)) Close(self, output);
-        if (!FindTagItem(NP_CurrentDir, tags)) UnLock(self, currentDir);
+        if (!FindTagItem(NP_Input, tags)) calls::Close(self, input);
+        if (!FindTagItem(NP_Output, tags)) calls::Close(self, output);
+        if (!FindTagItem(NP_CurrentDir, tags)) calls::UnLock(self, currentDir);
         SetIoErrCode(ERROR_NO_FREE_STORE);
         return nullptr;
     }
     return reinterpret_cast<Process*>(task);
+}
+
+}  // namespace dos
+
+namespace dos::calls {
+
+Process* CreateNewProc(DOSIFace*, const TagItem* tags) {
+    return CreateProcess(tags, nullptr, nullptr);
 }
 
 LONG GetProgramName(DOSIFace*, STRPTR buffer, LONG length) {

@@ -1,5 +1,7 @@
-// SystemTagList: host commands run through /bin/sh, with DOS handles as
-// their standard input and output.
+// SystemTagList: a command whose first word names one of the machine's
+// own programs starts that program (programs/program_start.h); every other
+// command runs through /bin/sh, with DOS handles as its standard input and
+// output.
 //
 // A command runs in the caller's current directory. Synchronously the call
 // waits and returns the exit code (128 + the signal for a command killed by
@@ -18,6 +20,7 @@
 #include "dos/dos_boot.h"
 #include "dos/dos_calls.h"
 #include "dos/dos_internal.h"
+#include "programs/program_start.h"
 #include "utility/tag_lists.h"
 
 extern char** environ;
@@ -58,6 +61,9 @@ int ExitCode(int status) {
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return -1;
 }
+
+// /bin/sh's answer for a command it could not find.
+const int shellNotFound = 127;
 
 int WaitFor(pid_t pid) {
     int status = 0;
@@ -103,6 +109,11 @@ LONG SystemTagList(DOSIFace* self, CONST_STRPTR command, const TagItem* tags) {
         output = Output(self);
     }
     bool asynch = GetTagData(SYS_Asynch, FALSE, tags) != 0;
+    LONG result = 0;
+    if (programs::RunMachineCommand(command, input, output, asynch,
+                                    static_cast<ULONG>(GetTagData(NP_StackSize, 0, tags)), &result)) {
+        return result;
+    }
 
     std::vector<int> opened;
     int in = DescriptorFor(input, STDIN_FILENO, opened);
@@ -138,7 +149,16 @@ LONG SystemTagList(DOSIFace* self, CONST_STRPTR command, const TagItem* tags) {
         SetIoErrCode(ErrnoToDos(error));
         return -1;
     }
-    if (!asynch) return WaitFor(pid);
+    if (!asynch) {
+        int code = WaitFor(pid);
+        // Note: /bin/sh has said so on the host's standard error as well.
+        if (code != shellNotFound) return code;
+        size_t start = text.find_first_not_of(" \t");
+        std::string word =
+            start == std::string::npos ? "" : text.substr(start, text.find_first_of(" \t\n", start) - start);
+        return programs::NotFound(word.c_str(), output);
+        return code;
+    }
 
     auto* watcher = new Watcher{pid, {}};
     BPTR closeInput = input;

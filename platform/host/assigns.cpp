@@ -2,6 +2,7 @@
 #include "host/assigns.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <mutex>
 #include <vector>
@@ -45,12 +46,23 @@ void SetupAssigns() {
     SetAssign("ENV", FromRoot("Env"));
     SetAssign("DEVS", FromRoot("Devs"));
     SetAssign("LOCALE", FromRoot("Locale"));
-    SetAssign("PROGDIR", ProgramDrawer());
+    SetAssign("PROGDIR", RootPath());
     for (const auto& [name, drawer] : HostConfSection("assigns")) {
         std::string bare = name;
         if (!bare.empty() && bare.back() == ':') bare.pop_back();
         if (!bare.empty()) SetAssign(bare, FromRoot(drawer));
     }
+}
+
+// Note: on the platform PROGDIR: is each process's own program drawer;
+// here it is that of the one program the machine runs for its host.
+void AssignProgramDrawer(const std::string& programName) {
+    for (const auto& [name, drawer] : HostConfSection("assigns")) {
+        if (strcasecmp(name.c_str(), "PROGDIR") == 0 || strcasecmp(name.c_str(), "PROGDIR:") == 0) return;
+    }
+    std::string drawer = FromRoot(programName);
+    mkdir(drawer.c_str(), 0700);  // an existing drawer is kept as it is
+    SetAssign("PROGDIR", drawer);
 }
 
 void ClearAssigns() {

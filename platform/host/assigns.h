@@ -14,5 +14,9 @@ void ClearAssigns();
 // when there is no such assign.
 bool FindAssign(const std::string& name, std::string& hostDrawer);
 void SetAssign(const std::string& name, const std::string& hostDrawer);
+// PROGDIR: of the program the machine runs: its own drawer in the root,
+// named after it and made when missing, unless host.conf assigns PROGDIR.
+// Until then (a machine without a program) PROGDIR: is the root.
+void AssignProgramDrawer(const std::string& programName);
 
 }  // namespace host

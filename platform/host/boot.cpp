@@ -11,6 +11,8 @@
 #include "host/display.h"
 #include "host/root.h"
 #include "platform/host.h"
+#include "prefs/printer_prefs.h"
+#include "programs/program_start.h"
 
 namespace {
 
@@ -49,11 +51,16 @@ BOOL BootPlatform(const PlatformConfig& config) {
         return FALSE;
     }
     port::BootPortDevices();
+    programs::InstallMachinePrograms();
     return TRUE;
 }
 
 BOOL ShutdownPlatform() {
     if (!running) return FALSE;
+    // The machine's programs still open end first: they may hold windows
+    // and devices.
+    programs::StopMachinePrograms();
+    prefs::UsePrinterPrefs(nullptr);  // used preferences last one boot
     port::ShutdownPortDevices();
     host::ShutdownDisplay();
     dos::ShutdownDos();

@@ -7,6 +7,7 @@
 #include "host/empty_libraries.h"
 
 #include "exec/kernel.h"
+#include "programs/open_workbench_object.h"
 
 namespace host {
 
@@ -18,16 +19,24 @@ Interface* NoClone(Interface*) {
 }
 
 Library* CreateWithoutCalls(CONST_STRPTR name) {
-    static const APTR vectors[] = {reinterpret_cast<APTR>(&kernel::InterfaceObtain),
-                                   reinterpret_cast<APTR>(&kernel::InterfaceRelease), reinterpret_cast<APTR>(&NoExpunge),
-                                   reinterpret_cast<APTR>(&NoClone), reinterpret_cast<APTR>(-1)};
+    static const APTR vectors[] = {
+        reinterpret_cast<APTR>(&kernel::InterfaceObtain), reinterpret_cast<APTR>(&kernel::InterfaceRelease),
+        reinterpret_cast<APTR>(&NoExpunge), reinterpret_cast<APTR>(&NoClone), reinterpret_cast<APTR>(-1)};
     return kernel::MakeLibrary(name, 0, 0, sizeof(Library), {{"main", vectors}});
 }
 
 }  // namespace
 
+// Note: workbench.library has its first call but keeps version 0 until
+// the rest of its calls are there.
 Library* CreateWorkbenchLibrary() {
-    return CreateWithoutCalls("workbench.library");
+    static const APTR vectors[] = {reinterpret_cast<APTR>(&kernel::InterfaceObtain),
+                                   reinterpret_cast<APTR>(&kernel::InterfaceRelease),
+                                   reinterpret_cast<APTR>(&NoExpunge),
+                                   reinterpret_cast<APTR>(&NoClone),
+                                   kernel::Method<WorkbenchIFace, programs::OpenWorkbenchObjectA>(),
+                                   reinterpret_cast<APTR>(-1)};
+    return kernel::MakeLibrary("workbench.library", 0, 0, sizeof(Library), {{"main", vectors}});
 }
 Library* CreateCommoditiesLibrary() {
     return CreateWithoutCalls("commodities.library");

@@ -2,7 +2,9 @@
 // program. Host signals reach the program's main process as break signals
 // through a thread that waits for them, so no signal handler ever touches
 // the kernel. A second machine on a root refuses to boot (root.h), and the
-// host's exit status then says so.
+// host's exit status then says so. The program's drawer in the root is its
+// PROGDIR:, with its icon; `--workbench` starts the program as from that
+// icon (a WBStartup naming it) instead of with the host arguments.
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -14,13 +16,16 @@
 #include <thread>
 
 #include "dos/dos_boot.h"
+#include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
 #include "exec/kernel.h"
+#include "host/assigns.h"
 #include "host/bridge.h"
 #include "host/display.h"
 #include "host/protocol/machine_root.h"
 #include "host/root.h"
 #include "platform/host.h"
+#include "programs/program_start.h"
 
 namespace {
 
@@ -93,6 +98,14 @@ void AnnounceHeadless(CONST_STRPTR programName) {
                  root.c_str(), environment.c_str(), SpoolctlCommand().c_str());
 }
 
+// The start-up message of a start as from the program's icon in its
+// drawer; the icon is made from the default tool icon when missing.
+WBStartup* StartupFromIcon(CONST_STRPTR programName) {
+    BPTR drawer = dos::calls::Lock(nullptr, "PROGDIR:", SHARED_LOCK);
+    if (!drawer) return nullptr;
+    return programs::NewWorkbenchStartup(drawer, programName, nullptr, 0);
+}
+
 ULONG BreakFor(int hostSignal) {
     switch (hostSignal) {
         case SIGINT:
@@ -110,6 +123,11 @@ ULONG BreakFor(int hostSignal) {
 }  // namespace
 
 int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)()) {
+    bool workbench = argc > 1 && std::strcmp(argv[1], "--workbench") == 0;
+    if (workbench && argc > 2) {
+        std::fprintf(stderr, "%s: --workbench takes no other arguments\n", programName);
+        return 20;
+    }
     sigset_t breaks;
     sigemptyset(&breaks);
     for (int s : {SIGINT, SIGTERM, SIGUSR1, SIGUSR2}) sigaddset(&breaks, s);
@@ -124,6 +142,16 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)()) {
     if (bridge::StartBridge() && std::strcmp(host::DisplayBackendName(), "headless") == 0) {
         AnnounceHeadless(programName);
     }
+    host::AssignProgramDrawer(programName);
+    std::string icon = std::string("PROGDIR:") + programName;
+    programs::ProvideToolIcon(icon.c_str());  // without one the program still runs, on its defaults
+    WBStartup* startup = workbench ? StartupFromIcon(programName) : nullptr;
+    if (workbench && !startup) {
+        std::fprintf(stderr, "%s: cannot start the program as from its icon\n", programName);
+        bridge::StopBridge();
+        ShutdownPlatform();
+        return 20;
+    }
     Task* host = exec::FindTask(nullptr);
     std::string arguments = ArgumentLine(argc, argv);
     std::atomic<LONG> result{0};
@@ -134,8 +162,16 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)()) {
     start.name = programName;
     start.isProcess = true;
     start.prepare = [&](Task* task) {
-        reinterpret_cast<Process*>(task)->pr_Arguments = arguments.data();
-        dos::PrepareShellProcess(reinterpret_cast<Process*>(task), programName);
+        auto* process = reinterpret_cast<Process*>(task);
+        if (startup) {
+            // As Workbench starts it: in its drawer, with the message waiting.
+            dos::PrepareWorkbenchProcess(process, dos::calls::DupLock(nullptr, startup->sm_ArgList[0].wa_Lock));
+            startup->sm_Process = &process->pr_MsgPort;
+            exec::PutMsg(&process->pr_MsgPort, &startup->sm_Message);
+        } else {
+            process->pr_Arguments = arguments.data();
+            dos::PrepareShellProcess(process, programName);
+        }
     };
     start.body = [&] { result = entry(); };
     start.finish = [&](Task* task) {
@@ -150,6 +186,7 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)()) {
     }
     if (!program) {
         std::fprintf(stderr, "%s: cannot start the program\n", programName);
+        programs::FreeWorkbenchStartup(startup);
         bridge::StopBridge();
         ShutdownPlatform();
         return 20;
@@ -173,6 +210,7 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)()) {
     }
     forwarding = false;
     forwarder.join();
+    programs::FreeWorkbenchStartup(startup);  // replied at the program's end
     bridge::StopBridge();
     if (!ShutdownPlatform()) std::fprintf(stderr, "%s: tasks still running at shutdown\n", programName);
     return result;

@@ -14,7 +14,7 @@ bool PrepareRoot(const char* configured);
 // Gives the root up to the next machine; the process's end does as much.
 void ReleaseRoot();
 const std::string& RootPath();
-// The host drawer of the running program, the default PROGDIR:.
+// The host drawer of the running program file (where spoolctl lies beside it).
 std::string ProgramDrawer();
 
 }  // namespace host

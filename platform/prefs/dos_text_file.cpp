@@ -1,6 +1,11 @@
-// ReadDosTextFile; see dos_text_file.h.
+// ReadDosTextFile and WriteDosTextFile; see dos_text_file.h.
 #include "prefs/dos_text_file.h"
 
+#include <cerrno>
+#include <cstdio>
+
+#include "dos/dos_calls.h"
+#include "dos/dos_internal.h"
 #include "platform/dos.h"
 
 namespace prefs {
@@ -26,6 +31,39 @@ bool ReadDosTextFile(CONST_STRPTR name, std::string& contents) {
     }
     IExec->CloseLibrary(dosBase);
     return read;
+}
+
+bool WriteDosTextFile(CONST_STRPTR name, const std::string& contents) {
+    using namespace dos::calls;
+    std::string drawer(name, static_cast<size_t>(PathPart(nullptr, name) - name));
+    if (BPTR lock = Lock(nullptr, drawer.c_str(), SHARED_LOCK)) {
+        UnLock(nullptr, lock);
+    } else if (BPTR made = CreateDir(nullptr, drawer.c_str())) {
+        UnLock(nullptr, made);
+    } else {
+        return false;
+    }
+    std::string newName = std::string(name) + ".new";
+    BPTR file = Open(nullptr, newName.c_str(), MODE_NEWFILE);
+    if (!file) return false;
+    bool written =
+        Write(nullptr, file, contents.data(), static_cast<LONG>(contents.size())) == static_cast<LONG>(contents.size());
+    LONG error = written ? 0 : dos::GetIoErr();
+    if (!Close(nullptr, file) && written) {
+        written = false;
+        error = dos::GetIoErr();
+    }
+    // Note: DOS's Rename refuses an existing name; the host's replaces it
+    // in one step, so a reader sees the old file or the new one.
+    dos::HostPath from, to;
+    if (written && dos::ResolvePath(newName.c_str(), from) && dos::ResolvePath(name, to) &&
+        std::rename(from.path.c_str(), to.path.c_str()) == 0) {
+        return true;
+    }
+    if (written) error = errno ? dos::ErrnoToDos(errno) : ERROR_OBJECT_NOT_FOUND;
+    DeleteFile(nullptr, newName.c_str());
+    dos::SetIoErrCode(error);
+    return false;
 }
 
 }  // namespace prefs

@@ -1,10 +1,13 @@
-// Reading the printer preferences file.
+// The printer preferences: the file, its writing, and those in use for this boot.
 #include "prefs/printer_prefs.h"
 
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "dos/dos_internal.h"
 #include "prefs/dos_text_file.h"
 #include "utility/latin1_case.h"
 
@@ -30,14 +33,44 @@ void ApplySetting(const std::string& key, const std::string& value, Preferences*
     }
 }
 
+std::mutex usedMutex;
+std::optional<Preferences> used;  // usedMutex
+
+std::string PrefsText(const Preferences& preferences) {
+    std::string text = "# The printer preferences\n";
+    text += preferences.PrinterPort == SERIAL_PRINTER ? "port serial\n" : "port parallel\n";
+    text += "unit " + std::to_string(preferences.DefaultPrtUnit) + "\n";
+    std::string device(preferences.PrtDevName, strnlen(preferences.PrtDevName, DEVNAME_SIZE));
+    if (!device.empty()) text += "device " + device + "\n";
+    return text;
+}
+
 }  // namespace
 
-bool ReadPrinterPrefs(Preferences* preferences) {
+void UsePrinterPrefs(const Preferences* preferences) {
+    std::lock_guard<std::mutex> guard(usedMutex);
+    if (preferences) {
+        used = *preferences;
+    } else {
+        used.reset();
+    }
+}
+
+bool SavePrinterPrefs(const Preferences* preferences) {
     if (!preferences) return false;
+    if (!WriteDosTextFile(kPrinterPrefsFile, PrefsText(*preferences))) return false;
+    UsePrinterPrefs(nullptr);
+    return true;
+}
+
+namespace {
+
+void Defaults(Preferences* preferences) {
     std::memset(preferences, 0, sizeof(*preferences));
     preferences->PrinterPort = PARALLEL_PRINTER;
-    std::string file;
-    if (!ReadDosTextFile(kPrinterPrefsFile, file)) return true;
+}
+
+void ApplyText(const std::string& file, Preferences* preferences) {
     std::istringstream lines(file);
     std::string line;
     while (std::getline(lines, line)) {
@@ -48,6 +81,38 @@ bool ReadPrinterPrefs(Preferences* preferences) {
         if (words >> extra) continue;  // names hold no blanks
         ApplySetting(key, value, preferences);
     }
+}
+
+}  // namespace
+
+bool ReadPrinterPrefsFile(CONST_STRPTR name, Preferences* preferences) {
+    if (!preferences) return false;
+    Defaults(preferences);
+    std::string file;
+    if (!ReadDosTextFile(name, file)) {
+        // ReadDosTextFile keeps the caller's IoErr; this caller learns why.
+        dos::HostPath resolved;
+        if (dos::ResolvePath(name, resolved)) {
+            dos::SetIoErrCode(resolved.exists ? ERROR_READ_PROTECTED : ERROR_OBJECT_NOT_FOUND);
+        }
+        return false;
+    }
+    ApplyText(file, preferences);
+    return true;
+}
+
+bool ReadPrinterPrefs(Preferences* preferences) {
+    if (!preferences) return false;
+    {
+        std::lock_guard<std::mutex> guard(usedMutex);
+        if (used) {
+            *preferences = *used;
+            return true;
+        }
+    }
+    Defaults(preferences);
+    std::string file;
+    if (ReadDosTextFile(kPrinterPrefsFile, file)) ApplyText(file, preferences);
     return true;
 }
 

@@ -25,6 +25,10 @@ protected:
         ASSERT_FALSE(root_.empty());
         if (displayConfig_) host::SetDisplayConfig(*displayConfig_);
         if (!hostConf_.empty()) WriteContents("host.conf", hostConf_);
+        Boot();
+    }
+
+    void Boot() {
         PlatformConfig config;
         config.root = root_.c_str();
         config.manualClock = true;
@@ -32,6 +36,17 @@ protected:
         config.taskName = "test";
         ASSERT_TRUE(BootPlatform(config));
         booted_ = true;
+    }
+
+    // Takes the machine down and boots it again on the same root, as a
+    // restart of the machine would. What OpenInterface opened is closed
+    // first; the test opens it again.
+    void Reboot() {
+        for (auto close = closers_.rbegin(); close != closers_.rend(); ++close) (*close)();
+        closers_.clear();
+        ASSERT_TRUE(ShutdownPlatform());
+        booted_ = false;
+        Boot();
     }
 
     void TearDown() override {

@@ -23,7 +23,12 @@ BOOL ShutdownPlatform();
 // The host program entry: boots with the real clock, starts `entry` as a
 // process named `programName` whose argument line is the host arguments,
 // turns SIGINT and SIGTERM into its CTRL-C, SIGUSR1 into CTRL-E and SIGUSR2
-// into CTRL-F, and returns the process's result once it ends.
+// into CTRL-F, and returns the process's result once it ends. PROGDIR: is
+// the program's own drawer in the root, named `programName`, where its icon
+// is made from the default tool icon when missing. With the one argument
+// "--workbench" the program starts as from that icon instead: a WBStartup
+// waits at its process's port, whose sm_ArgList names PROGDIR: and
+// `programName`, and is freed once the program has replied it and ended.
 int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)());
 
 // Note: a native machine has no such call. The program's main process makes

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "dos_fixture.h"
+#include "host/assigns.h"
 #include "host/host_conf.h"
 
 namespace {
@@ -58,9 +59,39 @@ TEST_F(Paths, StandardAssignsPointIntoTheRoot) {
         EXPECT_EQ(std::string(name), root_ + "/" + c.drawer);
         dos_->UnLock(lock);
     }
-    BPTR progdir = dos_->Lock("PROGDIR:", SHARED_LOCK);
-    EXPECT_NE(progdir, ZERO);
-    dos_->UnLock(progdir);
+}
+
+// The program's drawer, PROGDIR:, lies in the root: the root itself on a
+// machine that runs no program, else the drawer named after the program,
+// made on its first start; host.conf may assign it elsewhere.
+std::string ProgDir(DOSIFace* dos) {
+    char name[512] = "";
+    BPTR lock = dos->Lock("PROGDIR:", SHARED_LOCK);
+    if (lock) dos->NameFromLock(lock, name, sizeof name);
+    dos->UnLock(lock);
+    return name;
+}
+
+TEST_F(Paths, ProgramDrawerIsInTheRoot) {
+    EXPECT_EQ(ProgDir(dos_), root_);
+    host::AssignProgramDrawer("Spoolsteward");
+    EXPECT_EQ(ProgDir(dos_), root_ + "/Spoolsteward");
+    EXPECT_EQ(std::filesystem::status(root_ + "/Spoolsteward").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+}
+
+class AssignedProgramDrawer : public DosTest {
+protected:
+    void SetUp() override {
+        hostConf_ = "[assigns]\nPROGDIR = T\n";
+        DosTest::SetUp();
+    }
+};
+
+TEST_F(AssignedProgramDrawer, HostConfDecides) {
+    host::AssignProgramDrawer("Spoolsteward");
+    EXPECT_EQ(ProgDir(dos_), root_ + "/T");
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/Spoolsteward"));
 }
 
 TEST_F(Paths, UnknownAssignIsNotMounted) {

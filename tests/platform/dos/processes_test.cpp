@@ -149,8 +149,11 @@ TEST_F(Commands, ExitCodes) {
     struct Case {
         const char* command;
         LONG code;
-    } cases[] = {
-        {"exit 0", 0}, {"exit 3", 3}, {"true", 0}, {"kill -9 $$", 137}, {"no_such_command_here 2>/dev/null", 127}};
+    } cases[] = {{"exit 0", 0},
+                 {"exit 3", 3},
+                 {"true", 0},
+                 {"kill -9 $$", 137},
+                 {"no_such_command_here 2>/dev/null", RETURN_FAIL}};
     BPTR nil = dos_->Open("NIL:", MODE_NEWFILE);
     for (const Case& c : cases) {
         const TagItem tags[] = {{SYS_Input, static_cast<uintptr_t>(nil)}, {SYS_Output, 0}, {TAG_DONE, 0}};

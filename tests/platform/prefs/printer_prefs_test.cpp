@@ -3,6 +3,7 @@
 #include "prefs/printer_prefs.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/dos.h"
@@ -64,6 +65,49 @@ TEST_F(PrinterPrefs, ReadingLeavesTheCallersIoErrAlone) {
 
 TEST_F(PrinterPrefs, FileNameIgnoresCase) {
     Write("unit 7\n", "Printer.Prefs");
+    EXPECT_EQ(Read(), "0 7 ");
+}
+
+Preferences Record(UBYTE port, UBYTE unit, const char* device) {
+    Preferences preferences{};
+    preferences.PrinterPort = port;
+    preferences.DefaultPrtUnit = unit;
+    std::strcpy(preferences.PrtDevName, device);
+    return preferences;
+}
+
+TEST_F(PrinterPrefs, SavedPreferencesReadBackAndReplaceTheFileOfAnyCase) {
+    Write("unit 7\n", "Printer.Prefs");
+    Preferences saved = Record(SERIAL_PRINTER, 12, "123456789012345");
+    ASSERT_TRUE(prefs::SavePrinterPrefs(&saved));
+    EXPECT_EQ(Read(), "1 12 123456789012345");
+    EXPECT_EQ(Contents("Env/Sys/Printer.Prefs"),
+              "# The printer preferences\nport serial\nunit 12\ndevice 123456789012345\n");
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/Env/Sys/printer.prefs.new"));
+}
+
+TEST_F(PrinterPrefs, UsedPreferencesComeFirstUntilSavedOnesReplaceThem) {
+    Write("unit 7\n");
+    Preferences used = Record(SERIAL_PRINTER, 2, "");
+    prefs::UsePrinterPrefs(&used);
+    EXPECT_EQ(Read(), "1 2 ");
+    EXPECT_EQ(Contents("Env/Sys/printer.prefs"), "unit 7\n");
+    Preferences saved = Record(PARALLEL_PRINTER, 3, "");
+    ASSERT_TRUE(prefs::SavePrinterPrefs(&saved));
+    EXPECT_EQ(Read(), "0 3 ");
+    prefs::UsePrinterPrefs(&used);
+    prefs::UsePrinterPrefs(nullptr);
+    EXPECT_EQ(Read(), "0 3 ");
+}
+
+TEST_F(PrinterPrefs, AFailedSaveLeavesTheFileAsItWas) {
+    Write("unit 7\n");
+    Preferences saved = Record(SERIAL_PRINTER, 1, "");
+    FailFileWrites(ERROR_DISK_FULL, 0);
+    EXPECT_FALSE(prefs::SavePrinterPrefs(&saved));
+    FailFileWrites(0, 0);
+    EXPECT_EQ(Contents("Env/Sys/printer.prefs"), "unit 7\n");
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/Env/Sys/printer.prefs.new"));
     EXPECT_EQ(Read(), "0 7 ");
 }
 

@@ -1,0 +1,296 @@
+// The printer preferences editor. It runs as a program of the machine: it
+// opens its libraries and talks to them through their interfaces only,
+// and keeps its state in one record of its own, since other programs (and
+// other editors) run beside it in the same machine.
+//
+// Its window: the port (a cycle gadget), the unit (a number), the port
+// device's own name (empty: the port's device), and Save, Use and Cancel.
+// Save writes the file that printer.device reads, Use puts the settings in
+// use for this boot only, Cancel and the close gadget leave everything as
+// it was. Each of the three ends the program.
+#include "programs/printer_prefs_editor.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dos.h"
+#include "platform/gadtools.h"
+#include "platform/graphics.h"
+#include "platform/intuition.h"
+#include "prefs/printer_prefs.h"
+
+namespace programs {
+
+const char* const kPrinterPrefsTitle = "Printer Preferences";
+
+namespace {
+
+enum GadgetId {
+    PORT = PRINTERPREFS_PORT,
+    UNIT = PRINTERPREFS_UNIT,
+    DEVICE = PRINTERPREFS_DEVICE,
+    SAVE = PRINTERPREFS_SAVE,
+    USE = PRINTERPREFS_USE,
+    CANCEL = PRINTERPREFS_CANCEL,
+    GADGET_END
+};
+enum Choice { CHOSE_NOTHING, CHOSE_SAVE, CHOSE_USE, CHOSE_CANCEL };
+
+const char* const portLabels[] = {"Parallel", "Serial", nullptr};
+const char argTemplate[] = "FROM,EDIT/S,USE/S,SAVE/S";
+enum { ARG_FROM, ARG_EDIT, ARG_USE, ARG_SAVE, ARG_COUNT };
+
+struct Editor {
+    Library* bases[4] = {};
+    DOSIFace* dos = nullptr;
+    IntuitionIFace* intuition = nullptr;
+    GraphicsIFace* graphics = nullptr;
+    GadToolsIFace* gadtools = nullptr;
+    Screen* screen = nullptr;
+    APTR visualInfo = nullptr;
+    Gadget* gadgetList = nullptr;
+    Gadget* gadgets[GADGET_END] = {};
+    Window* window = nullptr;
+    Preferences preferences{};
+};
+
+bool Open(Editor& editor) {
+    struct {
+        const char* name;
+        Interface** iface;
+    } libraries[] = {
+        {"dos.library", reinterpret_cast<Interface**>(&editor.dos)},
+        {"intuition.library", reinterpret_cast<Interface**>(&editor.intuition)},
+        {"graphics.library", reinterpret_cast<Interface**>(&editor.graphics)},
+        {"gadtools.library", reinterpret_cast<Interface**>(&editor.gadtools)},
+    };
+    for (size_t i = 0; i < 4; ++i) {
+        editor.bases[i] = IExec->OpenLibrary(libraries[i].name, 0);
+        if (!editor.bases[i]) return false;
+        *libraries[i].iface = IExec->GetInterface(editor.bases[i], "main", 1, nullptr);
+        if (!*libraries[i].iface) return false;
+    }
+    return true;
+}
+
+void Close(Editor& editor) {
+    Interface* ifaces[] = {reinterpret_cast<Interface*>(editor.dos), reinterpret_cast<Interface*>(editor.intuition),
+                           reinterpret_cast<Interface*>(editor.graphics),
+                           reinterpret_cast<Interface*>(editor.gadtools)};
+    for (size_t i = 4; i-- > 0;) {
+        if (ifaces[i]) IExec->DropInterface(ifaces[i]);
+        if (editor.bases[i]) IExec->CloseLibrary(editor.bases[i]);
+    }
+}
+
+LONG TextWidth(Editor& editor, const char* text) {
+    return editor.graphics->TextLength(&editor.screen->RastPort, text, static_cast<ULONG>(std::strlen(text)));
+}
+
+// Lays the gadgets out from the screen's font: one row each for the port,
+// the unit and the device, labels on the left, then the three buttons.
+bool CreateGadgets(Editor& editor, WORD& innerWidth, WORD& innerHeight) {
+    const Preferences& p = editor.preferences;
+    WORD fontHeight = editor.screen->Font->ta_YSize;
+    WORD rowHeight = static_cast<WORD>(fontHeight + 6);
+    WORD gap = static_cast<WORD>(fontHeight / 2 + 2);
+    WORD left = static_cast<WORD>(editor.screen->WBorLeft);
+    WORD top = static_cast<WORD>(editor.screen->WBorTop + fontHeight + 1);
+    LONG labelWidth = 0;
+    for (const char* label : {"_Port", "_Unit", "_Device"}) labelWidth = std::max(labelWidth, TextWidth(editor, label));
+    LONG buttonWidth = 0;
+    for (const char* label : {"_Save", "U_se", "_Cancel"})
+        buttonWidth = std::max(buttonWidth, TextWidth(editor, label));
+    buttonWidth += 24;
+    LONG fieldWidth = std::max(TextWidth(editor, "Parallel") + 40, TextWidth(editor, "n") * (DEVNAME_SIZE + 2));
+    LONG fieldLeft = left + gap * 2 + labelWidth + 8;
+    LONG width = std::max(fieldLeft + fieldWidth + gap * 2 - left, 3 * buttonWidth + 4 * gap * 2);
+    fieldWidth = left + width - gap * 2 - fieldLeft;  // the fields end where Cancel ends
+
+    Gadget* g = editor.gadgetList = nullptr;
+    g = editor.gadtools->CreateContext(&editor.gadgetList);
+    NewGadget ng{};
+    ng.ng_VisualInfo = editor.visualInfo;
+    ng.ng_TextAttr = editor.screen->Font;
+    ng.ng_LeftEdge = static_cast<WORD>(fieldLeft);
+    ng.ng_TopEdge = static_cast<WORD>(top + gap);
+    ng.ng_Width = static_cast<WORD>(fieldWidth);
+    ng.ng_Height = rowHeight;
+    ng.ng_Flags = PLACETEXT_LEFT;
+    ng.ng_GadgetText = "_Port";
+    ng.ng_GadgetID = PORT;
+    g = editor.gadgets[PORT] =
+        editor.gadtools->CreateGadget(CYCLE_KIND, g, &ng, GTCY_Labels, portLabels, GTCY_Active,
+                                      p.PrinterPort == SERIAL_PRINTER ? 1 : 0, GT_Underscore, '_', TAG_DONE);
+    ng.ng_TopEdge = static_cast<WORD>(ng.ng_TopEdge + rowHeight + gap);
+    ng.ng_GadgetText = "_Unit";
+    ng.ng_GadgetID = UNIT;
+    g = editor.gadgets[UNIT] = editor.gadtools->CreateGadget(INTEGER_KIND, g, &ng, GTIN_Number, p.DefaultPrtUnit,
+                                                             GTIN_MaxChars, 3, GT_Underscore, '_', TAG_DONE);
+    char device[DEVNAME_SIZE + 1] = {};
+    std::memcpy(device, p.PrtDevName, strnlen(p.PrtDevName, DEVNAME_SIZE));
+    ng.ng_TopEdge = static_cast<WORD>(ng.ng_TopEdge + rowHeight + gap);
+    ng.ng_GadgetText = "_Device";
+    ng.ng_GadgetID = DEVICE;
+    g = editor.gadgets[DEVICE] = editor.gadtools->CreateGadget(STRING_KIND, g, &ng, GTST_String, device, GTST_MaxChars,
+                                                               DEVNAME_SIZE - 1, GT_Underscore, '_', TAG_DONE);
+
+    // The buttons: Save at the left, Cancel at the right, Use between.
+    ng.ng_TopEdge = static_cast<WORD>(ng.ng_TopEdge + rowHeight + gap * 2);
+    ng.ng_Width = static_cast<WORD>(buttonWidth);
+    ng.ng_Flags = PLACETEXT_IN;
+    const struct {
+        GadgetId id;
+        const char* label;
+        LONG x;
+    } buttons[] = {
+        {SAVE, "_Save", left + gap * 2},
+        {USE, "U_se", left + (width - buttonWidth) / 2},
+        {CANCEL, "_Cancel", left + width - gap * 2 - buttonWidth},
+    };
+    for (const auto& button : buttons) {
+        ng.ng_LeftEdge = static_cast<WORD>(button.x);
+        ng.ng_GadgetText = button.label;
+        ng.ng_GadgetID = button.id;
+        g = editor.gadgets[button.id] =
+            editor.gadtools->CreateGadget(BUTTON_KIND, g, &ng, GT_Underscore, '_', TAG_DONE);
+    }
+    innerWidth = static_cast<WORD>(width);
+    innerHeight = static_cast<WORD>(ng.ng_TopEdge + rowHeight + gap - top);
+    return g != nullptr;
+}
+
+// The settings as the gadgets show them now.
+Preferences Shown(Editor& editor) {
+    Preferences p = editor.preferences;
+    ULONG port = 0, unit = 0;
+    STRPTR device = nullptr;
+    editor.gadtools->GT_GetGadgetAttrs(editor.gadgets[PORT], editor.window, nullptr, GTCY_Active, &port, TAG_DONE);
+    editor.gadtools->GT_GetGadgetAttrs(editor.gadgets[UNIT], editor.window, nullptr, GTIN_Number, &unit, TAG_DONE);
+    editor.gadtools->GT_GetGadgetAttrs(editor.gadgets[DEVICE], editor.window, nullptr, GTST_String, &device, TAG_DONE);
+    p.PrinterPort = port == 1 ? SERIAL_PRINTER : PARALLEL_PRINTER;
+    // Units past what the record holds keep the one it had.
+    if (unit <= 255) p.DefaultPrtUnit = static_cast<UBYTE>(unit);
+    std::memset(p.PrtDevName, 0, sizeof p.PrtDevName);
+    if (device) std::strncpy(p.PrtDevName, device, DEVNAME_SIZE - 1);
+    return p;
+}
+
+Choice ChoiceOf(const Gadget* gadget) {
+    switch (gadget->GadgetID) {
+        case SAVE:
+            return CHOSE_SAVE;
+        case USE:
+            return CHOSE_USE;
+        case CANCEL:
+            return CHOSE_CANCEL;
+        default:
+            return CHOSE_NOTHING;
+    }
+}
+
+// Serves the window until a choice is made; CTRL-C is Cancel.
+Choice Serve(Editor& editor) {
+    ULONG windowSignal = 1UL << editor.window->UserPort->mp_SigBit;
+    for (;;) {
+        ULONG received = IExec->Wait(windowSignal | SIGBREAKF_CTRL_C);
+        if (received & SIGBREAKF_CTRL_C) return CHOSE_CANCEL;
+        Choice choice = CHOSE_NOTHING;
+        while (IntuiMessage* message = editor.gadtools->GT_GetIMsg(editor.window->UserPort)) {
+            ULONG cls = message->Class;
+            APTR address = message->IAddress;
+            editor.gadtools->GT_ReplyIMsg(message);
+            if (cls == IDCMP_CLOSEWINDOW) choice = CHOSE_CANCEL;
+            if (cls == IDCMP_GADGETUP && choice == CHOSE_NOTHING) choice = ChoiceOf(static_cast<Gadget*>(address));
+            if (cls == IDCMP_REFRESHWINDOW) {
+                editor.gadtools->GT_BeginRefresh(editor.window);
+                editor.gadtools->GT_EndRefresh(editor.window, TRUE);
+            }
+        }
+        if (choice != CHOSE_NOTHING) return choice;
+    }
+}
+
+bool Apply(Choice choice, const Preferences& preferences) {
+    if (choice == CHOSE_SAVE) return prefs::SavePrinterPrefs(&preferences);
+    if (choice == CHOSE_USE) prefs::UsePrinterPrefs(&preferences);
+    return true;
+}
+
+LONG RunWindow(Editor& editor) {
+    editor.screen = editor.intuition->LockPubScreen(nullptr);
+    if (!editor.screen) return RETURN_FAIL;
+    LONG result = RETURN_FAIL;
+    WORD innerWidth = 0, innerHeight = 0;
+    editor.visualInfo = editor.gadtools->GetVisualInfoA(editor.screen, nullptr);
+    if (editor.visualInfo && CreateGadgets(editor, innerWidth, innerHeight)) {
+        editor.window = editor.intuition->OpenWindowTags(
+            WA_PubScreen, editor.screen, WA_Left, 40, WA_Top, editor.screen->BarHeight + 20, WA_InnerWidth, innerWidth,
+            WA_InnerHeight, innerHeight, WA_Title, kPrinterPrefsTitle, WA_Gadgets, editor.gadgetList, WA_Flags,
+            WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET | WFLG_ACTIVATE | WFLG_SIMPLE_REFRESH, WA_IDCMP,
+            IDCMP_CLOSEWINDOW | IDCMP_REFRESHWINDOW | IDCMP_GADGETUP | IDCMP_GADGETDOWN | IDCMP_MOUSEBUTTONS, TAG_DONE);
+    }
+    if (editor.window) {
+        editor.gadtools->GT_RefreshWindow(editor.window, nullptr);
+        Choice choice = Serve(editor);
+        Preferences shown = Shown(editor);
+        editor.intuition->CloseWindow(editor.window);
+        editor.window = nullptr;
+        result = Apply(choice, shown) ? 0 : RETURN_FAIL;
+    }
+    editor.gadtools->FreeGadgets(editor.gadgetList);
+    editor.gadtools->FreeVisualInfo(editor.visualInfo);
+    editor.intuition->UnlockPubScreen(nullptr, editor.screen);
+    return result;
+}
+
+// A shell start: FROM reads another preferences file; USE or SAVE apply
+// without a window.
+LONG RunShell(Editor& editor) {
+    intptr_t args[ARG_COUNT] = {};
+    RDArgs* read = editor.dos->ReadArgs(argTemplate, args, nullptr);
+    if (!read) {
+        editor.dos->PrintFault(editor.dos->IoErr(), "Printer");
+        return RETURN_FAIL;
+    }
+    LONG result = 0;
+    auto from = reinterpret_cast<CONST_STRPTR>(args[ARG_FROM]);
+    if (from && !prefs::ReadPrinterPrefsFile(from, &editor.preferences)) {
+        editor.dos->PrintFault(editor.dos->IoErr(), from);
+        result = RETURN_FAIL;
+    } else if (args[ARG_SAVE] || args[ARG_USE]) {
+        if (!Apply(args[ARG_SAVE] ? CHOSE_SAVE : CHOSE_USE, editor.preferences)) {
+            editor.dos->PrintFault(editor.dos->IoErr(), "Printer");
+            result = RETURN_FAIL;
+        }
+    } else {
+        result = RunWindow(editor);
+    }
+    editor.dos->FreeArgs(read);
+    return result;
+}
+
+}  // namespace
+
+LONG PrinterPrefsMain() {
+    auto* self = reinterpret_cast<Process*>(IExec->FindTask(nullptr));
+    Message* startup = nullptr;
+    if (!self->pr_CLI) {
+        IExec->WaitPort(&self->pr_MsgPort);
+        startup = IExec->GetMsg(&self->pr_MsgPort);
+    }
+    Editor editor;
+    LONG result = RETURN_FAIL;
+    if (Open(editor)) {
+        prefs::ReadPrinterPrefs(&editor.preferences);
+        result = startup ? RunWindow(editor) : RunShell(editor);
+    }
+    Close(editor);
+    if (startup) {
+        IExec->Forbid();
+        IExec->ReplyMsg(startup);
+    }
+    return result;
+}
+
+}  // namespace programs

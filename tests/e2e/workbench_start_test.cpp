@@ -1,0 +1,57 @@
+// spoolsteward --workbench: the program starts as from its icon. On a
+// fresh root its drawer (PROGDIR:) is made with the icon, the program runs
+// on its defaults and ends cleanly, its start-up message taken back.
+#include <gtest/gtest.h>
+
+#include "support/host_file.h"
+#include "support/program_process.h"
+#include "support/spoolctl_run.h"
+#include "support/temp_root.h"
+
+namespace {
+
+class WorkbenchStart : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(root_.empty()); }
+
+    TempRoot temp_;
+    const std::filesystem::path root_ = temp_.Path();
+};
+
+TEST_F(WorkbenchStart, FreshRootGetsTheProgramsDrawerWithItsIconAndTheProgramRunsAndEnds) {
+    std::filesystem::path machine = root_ / "machine";
+    ProgramProcess program(machine);
+    ASSERT_TRUE(program.Start({"--workbench"}));
+    ASSERT_TRUE(program.WaitUntilRunning()) << program.Errors();
+    // It serves prints: the start-up got through with every option's default.
+    ASSERT_TRUE(program.WaitFor([&] { return spoolctl_run::Captures(machine); })) << program.Errors();
+    EXPECT_TRUE(std::filesystem::is_directory(machine / "T" / "spool"));
+    std::string icon = HostFileContents(machine / "Spoolsteward" / "Spoolsteward.info");
+    EXPECT_NE(icon.find("type = tool\n"), std::string::npos) << icon;
+    EXPECT_EQ(std::filesystem::status(machine / "Spoolsteward").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    program.Signal(SIGINT);
+    EXPECT_EQ(program.ExitCode(), 0) << program.Errors();  // with the leak check: nothing of the start left
+    EXPECT_EQ(program.Errors().find("still running"), std::string::npos) << program.Errors();
+}
+
+TEST_F(WorkbenchStart, AShellStartMakesTheIconToo) {
+    std::filesystem::path machine = root_ / "machine";
+    ProgramProcess program(machine);
+    ASSERT_TRUE(program.Start({}));
+    ASSERT_TRUE(program.WaitUntilRunning()) << program.Errors();
+    ASSERT_TRUE(program.WaitFor([&] { return spoolctl_run::Captures(machine); })) << program.Errors();
+    EXPECT_NE(HostFileContents(machine / "Spoolsteward" / "Spoolsteward.info").find("type = tool\n"),
+              std::string::npos);
+    program.Signal(SIGINT);
+    EXPECT_EQ(program.ExitCode(), 0) << program.Errors();
+}
+
+TEST_F(WorkbenchStart, TakesNoOtherArguments) {
+    ProgramProcess program(root_ / "machine");
+    ASSERT_TRUE(program.Start({"--workbench", "CX_POPUP=NO"}));
+    EXPECT_EQ(program.ExitCode(), 20);
+    EXPECT_EQ(program.Errors(), "Spoolsteward: --workbench takes no other arguments\n");
+}
+
+}  // namespace

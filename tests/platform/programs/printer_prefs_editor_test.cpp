@@ -1,0 +1,111 @@
+// The printer preferences editor: the user's change in its window, then
+// Save (kept, also after a restart), Use (this boot only) or Cancel
+// (nothing), seen in what printer.device prints to.
+#include "programs/printer_prefs_editor.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "programs_fixture.h"
+
+namespace {
+
+class PrinterPrefsEditor : public ProgramsTest {
+protected:
+    // Starts the editor from its icon and waits for its window.
+    Window* OpenEditor() {
+        if (!workbench_->OpenWorkbenchObjectA("SYS:Prefs/Printer", nullptr)) return nullptr;
+        Window* window = nullptr;
+        Eventually([&] { return (window = WindowTitled(programs::kPrinterPrefsTitle)) != nullptr; });
+        return window;
+    }
+    bool Ended() {
+        return Eventually([] { return !Running("Printer"); });
+    }
+    bool Saved() { return std::filesystem::exists(root_ + "/Env/Sys/printer.prefs"); }
+    std::string PrintedTo() { return ::PrintedTo(root_); }
+};
+
+TEST_F(PrinterPrefsEditor, SaveUseAndCancelOfTheUsersChange) {
+    const struct {
+        UWORD button;
+        const char* printsTo;
+        bool saved;
+    } cases[] = {
+        {programs::PRINTERPREFS_CANCEL, "parallel", false},
+        {programs::PRINTERPREFS_USE, "serial", false},
+        {programs::PRINTERPREFS_SAVE, "serial", true},
+    };
+    for (const auto& c : cases) {
+        prefs::UsePrinterPrefs(nullptr);
+        std::filesystem::remove(root_ + "/Env/Sys/printer.prefs");
+        ASSERT_EQ(PrintedTo(), "parallel");
+        Window* window = OpenEditor();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_PORT));  // Parallel becomes Serial
+        ASSERT_TRUE(ClickGadget(window, c.button));
+        ASSERT_TRUE(Ended()) << c.button;
+        EXPECT_EQ(WindowTitled(programs::kPrinterPrefsTitle), nullptr);
+        EXPECT_EQ(PrintedTo(), c.printsTo) << c.button;
+        EXPECT_EQ(Saved(), c.saved) << c.button;
+    }
+    EXPECT_EQ(Contents("Env/Sys/printer.prefs"), "# The printer preferences\nport serial\nunit 0\n");
+}
+
+TEST_F(PrinterPrefsEditor, TheCloseGadgetIsCancel) {
+    Window* window = OpenEditor();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_PORT));
+    // The close gadget sits at the title bar's left end.
+    LONG x, y;
+    {
+        gfx::DisplayLock guard(gfx::DisplayMutex());
+        x = window->LeftEdge + 4;
+        y = window->TopEdge + 3;
+    }
+    host::InjectClick(x, y);
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(PrintedTo(), "parallel");
+    EXPECT_FALSE(Saved());
+}
+
+// The manual's picture of the window goes to $SPOOLSTEWARD_PICTURES when
+// set, else into the test's root.
+TEST_F(PrinterPrefsEditor, PictureOfTheWindow) {
+    WriteContents("Env/Sys/printer.prefs", "port serial\nunit 1\ndevice usbprinter\n");
+    Window* window = OpenEditor();
+    ASSERT_NE(window, nullptr);
+    const char* dir = std::getenv("SPOOLSTEWARD_PICTURES");
+    std::string path = std::string(dir != nullptr ? dir : root_.c_str()) + "/printer-prefs-editor.png";
+    EXPECT_TRUE(host::SaveScreenPicture(path.c_str(), screen));
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_CANCEL));
+    EXPECT_TRUE(Ended());
+}
+
+// A machine without a screen of its own: it restarts in the test.
+class PrinterPrefsRestart : public BootedPlatform {
+protected:
+    void SetUp() override {
+        displayConfig_.emplace().backend = "headless";
+        BootedPlatform::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_NE(OpenInterface("dos.library", dos_), nullptr);
+    }
+    DOSIFace* dos_ = nullptr;
+};
+
+TEST_F(PrinterPrefsRestart, SavedPreferencesOutliveARestartAndUsedOnesDoNot) {
+    WriteContents("T/serial", "port serial\n");
+    WriteContents("T/parallel", "port parallel\n");
+    const TagItem tags[] = {{SYS_Input, 0}, {SYS_Output, 0}, {TAG_DONE, 0}};
+    ASSERT_EQ(dos_->SystemTagList("SYS:Prefs/Printer FROM=T:serial SAVE", tags), 0);
+    EXPECT_EQ(PrintedTo(root_), "serial");
+    ASSERT_EQ(dos_->SystemTagList("SYS:Prefs/Printer FROM=T:parallel USE", tags), 0);
+    EXPECT_EQ(PrintedTo(root_), "parallel");
+    Reboot();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(PrintedTo(root_), "serial");
+}
+
+}  // namespace
