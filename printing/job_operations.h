@@ -52,8 +52,10 @@ void PrintFiles();
 // other file as a datatypes job that keeps it where it is.
 void QueueFiles(const struct WBArg* args, LONG count);
 
-// The operations whose work comes later; until then they do nothing.
+// PrinterPrefs: the program PP names, started for the user.
 void StartPrinterPrefs();
+// Load config: the printer commands of a configuration file the user
+// chooses, and the menus built anew with them.
 void LoadConfiguration();
 // A printer command of the Commands menu: the menu item's user data.
 void SendPrinterCommand(APTR command);

@@ -6,7 +6,5 @@
 #include "printing/scheduler.h"
 #include "ui/online_help.h"
 
-void StartPrinterPrefs() {}
-void LoadConfiguration() {}
 void SaveSettings() {}
 void ShowHelp() {}
