@@ -228,6 +228,47 @@ TEST_F(Requesters, TheInputWindowIsCentredOverTheMainWindow) {
     EXPECT_TRUE(centred);
 }
 
+TEST_F(Requesters, TheInputWindowsBackgroundIsACheckerboardOfTheShinePen) {
+    Open();
+    char text[26] = "Letter";
+    std::vector<UBYTE> pens;
+    AtInputWindow("Rename ...", [&] {
+        Window* w = WindowTitled("Rename ...");
+        UWORD width = 0, height = 0;
+        std::vector<UBYTE> screenPens = host::ComposeScreenPens(nullptr, &width, &height);
+        LONG x = w->LeftEdge + w->BorderLeft + 1, y = w->TopEdge + w->BorderTop + 1;
+        for (LONG dy : {0, 1})
+            for (LONG dx : {0, 1}) pens.push_back(screenPens[(y + dy) * width + x + dx]);
+        Key(kEsc);
+    });
+    RequestValue("Rename ...", text, 25, FALSE);
+    AwaitUser();
+    UBYTE shine = static_cast<UBYTE>(drawInfo->dri_Pens[SHINEPEN]);
+    ASSERT_EQ(pens.size(), 4u);
+    EXPECT_NE(pens[0], pens[1]);
+    EXPECT_TRUE(pens[0] == shine || pens[1] == shine);
+    EXPECT_EQ(pens[0], pens[3]);  // diagonal neighbours alike
+    EXPECT_EQ(pens[1], pens[2]);
+}
+
+TEST_F(Requesters, TheMainWindowsCloseGadgetCancelsTheInputWindow) {
+    Open();
+    char text[26] = "Letter";
+    AtInputWindow("Rename ...", [] {
+        intui::SysBoxes boxes;
+        {
+            gfx::DisplayLock lock(gfx::DisplayMutex());
+            boxes = intui::SystemBoxes(mainWindow);
+        }
+        host::InjectClick(mainWindow->LeftEdge + boxes.close.Left + boxes.close.Width / 2,
+                          mainWindow->TopEdge + boxes.close.Top + boxes.close.Height / 2);
+    });
+    EXPECT_EQ(RequestValue("Rename ...", text, 25, FALSE), 0);
+    AwaitUser();
+    EXPECT_EQ(mainWindow, nullptr);
+    EXPECT_EQ(WindowTitled("Rename ..."), nullptr);
+}
+
 TEST_F(Requesters, ProgressGoesIntoTheGauge) {
     Open();
     ShowProgress(GetString(MSG_COPYING), "Work:letter", 3, 4);

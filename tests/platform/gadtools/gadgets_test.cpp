@@ -208,6 +208,16 @@ TEST_F(Gadgets, EscLeavesAFieldAndReachesTheWindowAsAKey) {
     EXPECT_EQ(Text(STRING), "Letter");
 }
 
+TEST_F(Gadgets, AClickOutsideAnActiveFieldGoesOnToTheButtonItHits) {
+    ASSERT_TRUE(IIntuition->ActivateGadget(gadgets[STRING], window, nullptr));
+    Click(BUTTON, 10, 5);
+    auto ups = Only(GtDrain(), IDCMP_GADGETUP);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(ups[0].address, gadgets[BUTTON]);
+    Type("zz");  // the field is no longer active
+    EXPECT_EQ(Text(STRING), "Letter");
+}
+
 TEST_F(Gadgets, RefreshCallsRedrawTheGadgets) {
     // Paint over the button, then let GT_RefreshWindow restore it.
     IGraphics->SetAPen(window->RPort, dri->dri_Pens[SHADOWPEN]);
