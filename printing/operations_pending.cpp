@@ -6,16 +6,5 @@
 #include "printing/scheduler.h"
 #include "ui/online_help.h"
 
-void PrintFiles() {}
-void ChangePrintCount() {}
-void RenameSelectedJob() {}
-void SaveSelectedJobAs() {}
-void DuplicateSelectedJob() {}
-void ToggleSelectedJobLocked() {}
-void RemoveAllJobs() {}
-void StartPrinterPrefs() {}
-void LoadConfiguration() {}
-void SendPrinterCommand(APTR) {}
-void ScheduleRequest() {}
 void SaveSettings() {}
 void ShowHelp() {}

@@ -29,8 +29,8 @@
 class JobStoreTest : public BootedPlatform {
 protected:
     void SetUp() override {
-        // A fixture built on this one may have set its display (the backend too).
-        if (!displayConfig_) displayConfig_.emplace().backend = "headless";
+        if (!displayConfig_) displayConfig_.emplace();  // a fixture built on this one may have set its display
+        displayConfig_->backend = "headless";
         BootedPlatform::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_NE(OpenInterface("dos.library", IDOS), nullptr);

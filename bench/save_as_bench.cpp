@@ -1,0 +1,111 @@
+// Save as of a large job: CopyFile (the copy under Save as) of a spool
+// file against /bin/cp of the same file to the same place, once on the
+// spool drawer's own file system and once onto a tmpfs. Targets: at most
+// 1.3 times cp's time in both.
+//
+//   bench_save_as [MiB] [runs] [tmpfs drawer]
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "core/libraries.h"
+#include "core/memory_pool.h"
+#include "core/settings.h"
+#include "platform/host.h"
+#include "printing/copy_file.h"
+#include "program/program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double Cp(const fs::path& from, const fs::path& to) {
+    auto start = bench::Clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/cp", "cp", from.c_str(), to.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    double seconds = bench::Since(start);
+    fs::remove(to);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+double Save(const fs::path& to) {
+    double seconds = bench::Time([&] {
+        if (CopyFile("sw000big", to.c_str()) != 0) std::printf("CopyFile failed\n");
+    });
+    fs::remove(to);
+    return seconds;
+}
+
+void Compare(const char* where, const fs::path& source, const fs::path& drawer, long mib, int runs) {
+    std::vector<double> saves, cps;
+    for (int run = 0; run < runs; ++run) {
+        saves.push_back(Save(drawer / "saved"));
+        cps.push_back(Cp(source, drawer / "copied"));
+    }
+    double save = bench::Median(saves), cp = bench::Median(cps);
+    std::printf("%s: Save as %8.3f s  %8.1f MiB/s\n", where, save, mib / save);
+    std::printf("%s: cp      %8.3f s  %8.1f MiB/s\n", where, cp, mib / cp);
+    std::printf("%s: Save as / cp %.2f x  (target at most 1.3)\n", where, save / cp);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long mib = argc > 1 ? std::atol(argv[1]) : 1024;
+    int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+    std::string tmpfsBase = argc > 3 ? argv[3] : "/dev/shm";
+    char pattern[] = "/tmp/spoolsteward-bench-XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    std::string root = pattern;
+    std::string tmpfsPattern = tmpfsBase + "/spoolsteward-bench-XXXXXX";
+    std::vector<char> tmpfsName(tmpfsPattern.begin(), tmpfsPattern.end());
+    tmpfsName.push_back('\0');
+    bool haveTmpfs = mkdtemp(tmpfsName.data()) != nullptr;
+
+    PlatformConfig config;
+    config.root = root.c_str();
+    config.taskName = "bench";
+    if (!BootPlatform(config)) return 1;
+    Library* dosBase = IExec->OpenLibrary("dos.library", 0);
+    Library* utilityBase = IExec->OpenLibrary("utility.library", 0);
+    IDOS = reinterpret_cast<DOSIFace*>(IExec->GetInterface(dosBase, "main", 1, nullptr));
+    IUtility = reinterpret_cast<UtilityIFace*>(IExec->GetInterface(utilityBase, "main", 1, nullptr));
+    CreateMemoryPool();
+    PresetSettings();
+    ApplyNumberSettings();
+    IDOS->UnLock(IDOS->CreateDir("T:spool"));
+    spoolLock = IDOS->Lock("T:spool", SHARED_LOCK);
+    previousDir = IDOS->CurrentDir(spoolLock);
+    fs::path drawer = fs::path(root) / "T" / "spool";
+    fs::path source = drawer / "sw000big";
+    if (!bench::MakeFile(source.string(), mib)) return 1;
+    std::printf("a job of %ld MiB\n", mib);
+
+    Compare("same file system", source, drawer, mib, runs);
+    if (haveTmpfs) {
+        Compare("onto a tmpfs", source, tmpfsName.data(), mib, runs);
+        fs::remove_all(tmpfsName.data());
+    }
+
+    IDOS->CurrentDir(previousDir);
+    IDOS->UnLock(spoolLock);
+    DeleteMemoryPool();
+    IExec->DropInterface(reinterpret_cast<Interface*>(IUtility));
+    IExec->DropInterface(reinterpret_cast<Interface*>(IDOS));
+    IExec->CloseLibrary(utilityBase);
+    IExec->CloseLibrary(dosBase);
+    ShutdownPlatform();
+    fs::remove_all(root);
+    return 0;
+}
