@@ -29,8 +29,9 @@
 class JobStoreTest : public BootedPlatform {
 protected:
     void SetUp() override {
-        if (!displayConfig_) displayConfig_.emplace();  // a fixture built on this one may have set its display
-        displayConfig_->backend = "headless";
+        // A fixture built on this one may have set its display, or only its size.
+        if (!displayConfig_) displayConfig_.emplace();
+        if (displayConfig_->backend.empty()) displayConfig_->backend = "headless";
         BootedPlatform::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_NE(OpenInterface("dos.library", IDOS), nullptr);
