@@ -13,6 +13,8 @@
 #include "platform/host.h"
 #include "prefs/printer_prefs.h"
 #include "programs/program_start.h"
+#include "workbench/app_objects.h"
+#include "workbench/workbench_process.h"
 
 namespace {
 
@@ -52,6 +54,9 @@ BOOL BootPlatform(const PlatformConfig& config) {
     }
     port::BootPortDevices();
     programs::InstallMachinePrograms();
+    // A Workbench that cannot start leaves a machine without a desktop,
+    // which still serves its programs.
+    if (config.workbench) wb::StartWorkbench();
     return TRUE;
 }
 
@@ -60,6 +65,8 @@ BOOL ShutdownPlatform() {
     // The machine's programs still open end first: they may hold windows
     // and devices.
     programs::StopMachinePrograms();
+    wb::StopWorkbench();
+    wb::ClearObjects();
     prefs::UsePrinterPrefs(nullptr);  // used preferences last one boot
     port::ShutdownPortDevices();
     host::ShutdownDisplay();

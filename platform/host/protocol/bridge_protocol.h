@@ -24,6 +24,8 @@
 //                                (none: only asks); the answer's text is
 //                                the state.
 //   screenshot, requester, key, click, drag: see bridge_display.h.
+//   workbench icons, drop, dropon, open, snapshot, tool, close, reopen:
+//                                see bridge_workbench.h.
 #pragma once
 
 #include <sys/socket.h>
