@@ -15,7 +15,5 @@ void ToggleSelectedJobLocked() {}
 void RemoveAllJobs() {}
 void StartPrinterPrefs() {}
 void LoadConfiguration() {}
-void SendPrinterCommand(APTR) {}
-void ScheduleRequest() {}
 void SaveSettings() {}
 void ShowHelp() {}

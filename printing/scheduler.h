@@ -1,5 +1,22 @@
-// The scheduler: printing held until a time of day.
+// The scheduler: printing held until a time of day. A schedule exists
+// while the schedule timer (TIMER_SCHEDULE) runs; the jobs above the
+// marker, the marker too, are paused meanwhile, and all of them are
+// released when it fires.
 #pragma once
 
-// The "Schedule ..." menu operation.
+#include "platform/types.h"
+
+// The "Schedule ..." menu operation: asks for the time, or, while a
+// schedule runs, offers to keep, change or abort it.
 void ScheduleRequest();
+
+// The schedule timer's reply, from HandleTimers: fires the schedule when
+// its time of day has come, else waits on.
+void ScheduleTimerExpired();
+
+// Releases the jobs above the marker and the marker, and starts printing.
+void ScheduleFired();
+
+// The scheduled time as "%02ld:%02ld", the time proposed last while none
+// is set.
+extern char scheduleTime[8];

@@ -1,7 +1,6 @@
 // Start-up: the steps from the process's own record to the main loop, in
 // their fixed order. Steps whose parts of the program come later (the
-// commodity, the Workbench machinery, the configuration file and the
-// AppIcon) join here as they are built.
+// commodity, the Workbench machinery and the AppIcon) join here as they are built.
 #include <csetjmp>
 #include <cstring>
 
@@ -17,6 +16,7 @@
 #include "jobs/job.h"
 #include "jobs/selection.h"
 #include "platform/host.h"
+#include "printing/config_file.h"
 #include "program/program.h"
 #include "program/program_end.h"
 #include "ui/main_window.h"
@@ -155,6 +155,8 @@ void StartUp() {
     ParseIgnorePattern();
     ApplyPositionSettings();
     CreateJobList();
+    // A configuration file that cannot be read is told, and the start goes on.
+    if (CONST_STRPTR config = SettingText(OPT_CONFIGFILE)) ReadConfigFile(config);
     ReadIndex();
     BuildDeviceTable();
     if (!StartCapture()) Terminate(MSG_OUT_OF_MEMORY);

@@ -6,6 +6,7 @@
 #include "core/libraries.h"
 #include "core/memory_pool.h"
 #include "core/timer_service.h"
+#include "printing/config_file.h"
 #include "program/program.h"
 #include "program/program_end.h"
 #include "ui/main_window.h"
@@ -45,7 +46,10 @@ void Terminate(LONG messageId) {
         previousDir = -1;
         spoolLock = ZERO;
     }
-    if (poolCreated) DeleteMemoryPool();
+    if (poolCreated) {
+        FreeCommandList();
+        DeleteMemoryPool();
+    }
     poolCreated = FALSE;
     if (librariesOpen) CloseLibraries();
     librariesOpen = FALSE;

@@ -5,8 +5,10 @@
 
 #include "core/catalog.h"
 #include "core/libraries.h"
+#include "core/memory_pool.h"
 #include "core/settings.h"
 #include "platform/gadtools.h"
+#include "printing/config_file.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -44,7 +46,10 @@ UWORD CheckFlags(LONG text) {
 }  // namespace
 
 BOOL BuildMenus() {
-    NewMenu entries[kEntries + 1] = {};
+    // The regular entries, then one item per printer command.
+    size_t count = kEntries + static_cast<size_t>(commandCount) + 1;
+    auto* entries = static_cast<NewMenu*>(AllocateMemory(static_cast<ULONG>(count * sizeof(NewMenu))));
+    if (!entries) return FALSE;
     size_t action = 0;
     for (size_t n = 0; n < kEntries; ++n) {
         NewMenu& entry = entries[n];
@@ -62,8 +67,19 @@ BOOL BuildMenus() {
             entry.nm_UserData = reinterpret_cast<APTR>(menuHandlers[action++]);
         }
     }
-    entries[kEntries].nm_Type = NM_END;
+    NewMenu* entry = entries + kEntries;
+    if (commandList) {
+        for (auto* c = reinterpret_cast<CommandEntry*>(commandList->mlh_Head); c->node.mln_Succ;
+             c = reinterpret_cast<CommandEntry*>(c->node.mln_Succ)) {
+            entry->nm_Type = NM_ITEM;
+            entry->nm_Label = c->name;
+            entry->nm_UserData = c;
+            ++entry;
+        }
+    }
+    entry->nm_Type = NM_END;
     Menu* strip = IGadTools->CreateMenusA(entries, nullptr);
+    FreeMemory(entries);
     if (!strip) return FALSE;
     if (!IGadTools->LayoutMenus(strip, visualInfo, GTMN_NewLookMenus, TRUE, TAG_DONE)) {
         IGadTools->FreeMenus(strip);

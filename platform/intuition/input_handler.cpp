@@ -351,7 +351,7 @@ void KeyEvent(InputEvent* ie) {
         gpInput in = InputMessage(GM_HANDLEINPUT, &gi, ie, &term, t.window, t.gadget);
         uintptr_t result = CallGadget(t.gadget, reinterpret_cast<Msg>(&in));  // sets term first
         GadgetResult(t.window, t.gadget, result, term, false);
-        return;
+        if (!(result & GMR_REUSE)) return;  // a key the gadget gave back goes on to the window
     }
     Window* active = M().activeWindow;
     if (active == nullptr || BlockedByRequester(active)) return;
@@ -394,7 +394,8 @@ void ForgetWindow(Window* w) {
         for (Gadget* g = t.window->FirstGadget; g != nullptr; g = g->NextGadget) still = still || g == t.gadget;
         if (!still) EndCapture();
     }
-    if (w != nullptr && t.tick != nullptr && t.tick->IDCMPWindow == w) t.tick = nullptr;
+    // A replied tick is freed once collected: only one still out is looked at.
+    if (w != nullptr && t.tick != nullptr && (IsReplied(t.tick) || t.tick->IDCMPWindow == w)) t.tick = nullptr;
 }
 
 bool BlockedByRequester(const Window* w) {

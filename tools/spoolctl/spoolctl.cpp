@@ -13,6 +13,7 @@
 //   spoolctl workbench icons [WINDOW] | drop X Y FILE... | dropon NAME FILE...
 //                      | open LABEL | snapshot LABEL [X Y] | tool TEXT
 //                      | close | reopen [WIDTHxHEIGHT]
+//   spoolctl gadgets
 //
 // Each FILE (none, or "-": standard input) is one job, printed through
 // printer.device or, with --device, written straight to that device and
@@ -50,7 +51,8 @@ int Usage() {
             "       spoolctl filerequester [answer DRAWER [FILE ...] | cancel]\n"
             "       spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1\n"
             "       spoolctl workbench icons [WINDOW] | drop X Y FILE... | dropon NAME FILE...\n"
-            "                          | open LABEL | snapshot LABEL [X Y] | tool TEXT | close | reopen [WxH]\n");
+            "                          | open LABEL | snapshot LABEL [X Y] | tool TEXT | close | reopen [WxH]\n"
+            "       spoolctl gadgets\n");
     return exitUsage;
 }
 
@@ -164,7 +166,7 @@ int Display(const std::string& command, const std::vector<std::string>& args) {
     }
     spoolctl::Answer answer = spoolctl::Ask(fields);
     if (!Report(answer, "")) return exitFailed;
-    if ((command == "requester" || command == "filerequester") && args.empty()) {
+    if ((command == "requester" || command == "filerequester" || command == "gadgets") && args.empty()) {
         std::string text = answer.text;
         for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, 1, '\n');
         if (!text.empty()) printf("%s\n", text.c_str());
@@ -208,7 +210,8 @@ int main(int argc, char** argv) {
     if (command == "break") return Break(args);
     if (command == "printer") return Printer(args);
     if (command == "workbench") return Workbench(args);
-    for (const char* display : {"screenshot", "requester", "key", "click", "drag", "menu", "type", "filerequester"}) {
+    for (const char* display :
+         {"screenshot", "requester", "key", "click", "drag", "menu", "type", "filerequester", "gadgets"}) {
         if (command == display) return Display(command, args);
     }
     return Usage();

@@ -26,6 +26,7 @@
 //   screenshot, requester, key, click, drag: see bridge_display.h.
 //   workbench icons, drop, dropon, open, snapshot, tool, close, reopen:
 //                                see bridge_workbench.h.
+//   gadgets: see bridge_gadgets.h.
 #pragma once
 
 #include <sys/socket.h>

@@ -1,14 +1,8 @@
 // The SDL backend for real: a virtual X server, real X key presses and
 // clicks through xdotool, and the IDCMP messages they become. Skipped,
 // with the reason, where no X server can be started.
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,31 +11,14 @@
 #include "host/display_control.h"
 #include "platform/intuition.h"
 #include "support/booted_platform.h"
+#include "support/virtual_x.h"
 
 namespace {
-
-bool Executable(const char* path) {
-    return access(path, X_OK) == 0;
-}
 
 class SdlOnXvfb : public BootedPlatform {
 protected:
     void SetUp() override {
-        if (!Executable("/usr/bin/Xvfb") || !Executable("/usr/bin/xdotool"))
-            GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps brings them)";
-        display_ = ":" + std::to_string(90 + getpid() % 100);
-        std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
-        xvfb_ = fork();
-        if (xvfb_ == 0) {
-            execl("/usr/bin/Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        struct stat st;
-        for (int i = 0; i < 100 && stat(socket.c_str(), &st) != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (stat(socket.c_str(), &st) != 0) GTEST_SKIP() << "the virtual X server did not start";
-        setenv("DISPLAY", display_.c_str(), 1);
+        if (!x_.Unusable().empty()) GTEST_SKIP() << x_.Unusable();
         host::DisplayConfig& config = displayConfig_.emplace();
         config.backend = "sdl";
         config.screenWidth = 640;
@@ -52,20 +29,7 @@ protected:
         ASSERT_NE(OpenInterface("intuition.library", intuition_), nullptr);
     }
 
-    void TearDown() override {
-        BootedPlatform::TearDown();
-        if (xvfb_ > 0) {
-            kill(xvfb_, SIGTERM);
-            waitpid(xvfb_, nullptr, 0);
-        }
-        unsetenv("DISPLAY");
-    }
-
-    // Runs xdotool for at most ten seconds (a search with --sync waits).
-    int Xdotool(const std::string& args) {
-        std::string cmd = "DISPLAY=" + display_ + " timeout 10 /usr/bin/xdotool " + args + " >/dev/null 2>&1";
-        return std::system(cmd.c_str());
-    }
+    int Xdotool(const std::string& args) { return x_.Xdotool(args); }
 
     // Messages until `count` arrived or five seconds passed.
     std::vector<IntuiMessage> Collect(Window* w, size_t count) {
@@ -82,8 +46,7 @@ protected:
         return out;
     }
 
-    std::string display_;
-    pid_t xvfb_ = -1;
+    VirtualX x_;  // made before the machine boots, gone after it shut down
     IntuitionIFace* intuition_ = nullptr;
 };
 
