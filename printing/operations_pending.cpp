@@ -1,7 +1,6 @@
 // Placeholder until these operations are built: the menu items and keys
 // that call them are there, and do nothing yet. Each operation's own
 // source replaces its line here.
-#include "core/settings_save.h"
 #include "printing/job_operations.h"
 #include "printing/scheduler.h"
 #include "ui/online_help.h"
@@ -15,5 +14,4 @@ void ToggleSelectedJobLocked() {}
 void RemoveAllJobs() {}
 void StartPrinterPrefs() {}
 void LoadConfiguration() {}
-void SaveSettings() {}
 void ShowHelp() {}

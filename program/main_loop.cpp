@@ -1,8 +1,8 @@
 // The main loop: one Wait for every event source, then the handlers in a
 // fixed order. The sources of parts not built yet are absent from the
-// mask; so far the loop serves the timers, the spool notices, the window
-// and the break signals: CTRL-C quits, CTRL-E hides the window and CTRL-F
-// shows it.
+// mask; so far the loop serves the timers, the Workbench's messages, the
+// spool notices, the window and the break signals: CTRL-C quits, CTRL-E
+// hides the window and CTRL-F shows it.
 #include "capture/capture.h"
 #include "core/message_ids.h"
 #include "core/timer_service.h"
@@ -16,6 +16,7 @@
 #include "ui/main_window.h"
 #include "ui/requesters.h"
 #include "ui/window_events.h"
+#include "workbench/workbench.h"
 
 namespace {
 
@@ -24,12 +25,13 @@ constexpr ULONG breakSignals = SIGBREAKF_CTRL_C | SIGBREAKF_CTRL_E | SIGBREAKF_C
 }  // namespace
 
 ULONG MainLoopSignals() {
-    return timerSignal | spoolSignal | windowSignal | breakSignals;
+    return timerSignal | appSignal | spoolSignal | windowSignal | breakSignals;
 }
 
 // Each mask is read anew: a handler may have created or removed a source.
 void ServeMainLoopRound(ULONG received) {
     if (received & timerSignal) HandleTimers();
+    if (received & appSignal) HandleAppMessages();
     if (received & spoolSignal) HandleNotices();
     if (received & windowSignal) HandleWindowEvents();
     if (received & SIGBREAKF_CTRL_C) RequestQuit();

@@ -1,6 +1,5 @@
 // Start-up: the steps from the process's own record to the main loop, in
-// their fixed order. Steps whose parts of the program come later (the
-// commodity, the Workbench machinery and the AppIcon) join here as they are built.
+// their fixed order. The commodity's step joins here when it is built.
 #include <csetjmp>
 #include <cstring>
 
@@ -19,8 +18,10 @@
 #include "printing/config_file.h"
 #include "program/program.h"
 #include "program/program_end.h"
+#include "ui/app_icon.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
+#include "workbench/workbench.h"
 
 struct Message* startupMessage = nullptr;
 BPTR spoolLock = ZERO;
@@ -154,6 +155,7 @@ void StartUp() {
     EnterSpoolDrawer();
     ParseIgnorePattern();
     ApplyPositionSettings();
+    if (LONG failure = SetupWorkbench()) Terminate(failure);
     CreateJobList();
     // A configuration file that cannot be read is told, and the start goes on.
     if (CONST_STRPTR config = SettingText(OPT_CONFIGFILE)) ReadConfigFile(config);
@@ -162,8 +164,9 @@ void StartUp() {
     if (!StartCapture()) Terminate(MSG_OUT_OF_MEMORY);
     HostProgramReady();  // prints from the host held till now are caught from here on
     if (!OpenTimer()) Terminate(MSG_OUT_OF_MEMORY);
-    CheckFastPar();
+    UpdateAppIcon();
     if (SettingOn(OPT_CX_POPUP)) OpenMainWindow();
+    CheckFastPar();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "program/program_end.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
+#include "workbench/workbench.h"
 
 std::jmp_buf programEnd;
 struct ArgReader argReader;
@@ -38,6 +39,7 @@ void Terminate(LONG messageId) {
     StopCapture();
     if (librariesOpen) CloseMainWindow();
     CloseMessages();
+    if (librariesOpen) RemoveWorkbench();
     if (argumentsRead) FreeArguments(&argReader);
     argumentsRead = FALSE;
     if (previousDir != -1) {
