@@ -138,8 +138,8 @@ void OpenMainWindow() {
     DrawWindowDecor();
     RefreshJobList(FALSE);
     UpdateStatus();
-    // Without the AppWindow, icons dropped on the window are not taken.
-    appWindow = IWorkbench->AddAppWindow(1, 0, mainWindow, appPort, TAG_DONE);
+    // Without the Workbench's port or the AppWindow the window takes no icons.
+    if (appPort) appWindow = IWorkbench->AddAppWindow(1, 0, mainWindow, appPort, TAG_DONE);
     AddListDropZone();
     windowSignal = 1UL << mainWindow->UserPort->mp_SigBit;
     IIntuition->ScreenToFront(windowScreen);
