@@ -4,6 +4,7 @@
 // next-job marker. All run in the main task.
 #pragma once
 
+#include "jobs/job.h"
 #include "platform/types.h"
 
 // Remove: the selected job and its spool file leave the queue, after a
@@ -20,14 +21,30 @@ void MoveSelectedJobDown();
 // About: the program's name and version.
 void ShowAbout();
 
+// Print count: asks for the selected job's copies; on the marker, the
+// copies of every job that arrives from now on.
+void ChangePrintCount();
+// Rename: asks for a new visible name, which gets the lowest free number.
+void RenameSelectedJob();
+// Locked: the selected job's lock flips, in its comment too.
+void ToggleSelectedJobLocked();
+// Duplicate: a new job of the selected job's data, a hard link or (CD) a
+// copy under the next free number of its name.
+void DuplicateSelectedJob();
+// Remove all: every job but the locked ones and the marker, after a
+// warning; the job in print too.
+void RemoveAllJobs();
+// Save as: the selected job's file copied to a file the user chooses,
+// with a project icon when CREATEICONS is on.
+void SaveSelectedJobAs();
+
+// The spool file name "sw%03ld%s" of the lowest number that no job of the
+// queue has (names compared ignoring case) for `jobName`, cut to what
+// fits, into `fileName` of SPOOL_NAME_SIZE bytes.
+void UniqueSpoolName(CONST_STRPTR jobName, STRPTR fileName);
+
 // The operations whose work comes later; until then they do nothing.
 void PrintFiles();
-void ChangePrintCount();
-void RenameSelectedJob();
-void SaveSelectedJobAs();
-void DuplicateSelectedJob();
-void ToggleSelectedJobLocked();
-void RemoveAllJobs();
 void StartPrinterPrefs();
 void LoadConfiguration();
 // A printer command of the Commands menu: the menu item's user data.

@@ -6,12 +6,6 @@
 #include "ui/online_help.h"
 
 void PrintFiles() {}
-void ChangePrintCount() {}
-void RenameSelectedJob() {}
-void SaveSelectedJobAs() {}
-void DuplicateSelectedJob() {}
-void ToggleSelectedJobLocked() {}
-void RemoveAllJobs() {}
 void StartPrinterPrefs() {}
 void LoadConfiguration() {}
 void ShowHelp() {}

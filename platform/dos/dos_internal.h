@@ -159,6 +159,12 @@ void StampDescriptor(int fd);
 std::string ReadComment(const std::string& hostPath, const struct stat& info);
 bool WriteComment(const std::string& hostPath, const struct stat& info, const std::string& comment);
 void DropComment(const struct stat& info);
+// Each name of a file with hard links keeps a comment of its own: the
+// link `linkPath` just made to `hostPath` (`info`, before the link) starts
+// with its comment, a rename moves a name's comment, a deletion drops it.
+void LinkComments(const std::string& hostPath, const std::string& linkPath, const struct stat& info);
+void MoveNameComment(const std::string& fromPath, const std::string& toPath);
+void DropNameComment(const std::string& hostPath);
 
 // ---------------------------------------------------------------- examine
 

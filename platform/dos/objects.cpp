@@ -33,6 +33,7 @@ LONG DeleteFile(DOSIFace*, CONST_STRPTR name) {
     }
     // The side-store comment goes with the last name of the object.
     if (S_ISDIR(info.st_mode) || info.st_nlink <= 1) DropComment(info);
+    if (S_ISREG(info.st_mode)) DropNameComment(resolved.path);
     StampPath(HostParent(resolved.path));
     return DOSTRUE;
 }
@@ -56,6 +57,7 @@ LONG Rename(DOSIFace*, CONST_STRPTR oldName, CONST_STRPTR newName) {
         FailFromErrno();
         return DOSFALSE;
     }
+    MoveNameComment(from.path, target);
     StampPath(HostParent(from.path));
     if (HostParent(target) != HostParent(from.path)) StampPath(HostParent(target));
     return DOSTRUE;
@@ -94,7 +96,10 @@ LONG MakeLink(DOSIFace*, CONST_STRPTR name, intptr_t destination, LONG soft) {
             SetIoErrCode(ERROR_OBJECT_WRONG_TYPE);
             return DOSFALSE;
         }
-        result = link(LockPath(lock).c_str(), resolved.path.c_str());
+        std::string original = LockPath(lock);
+        struct stat info;
+        result = stat(original.c_str(), &info) == 0 ? link(original.c_str(), resolved.path.c_str()) : -1;
+        if (result == 0) LinkComments(original, resolved.path, info);
     }
     if (result != 0) {
         FailFromErrno();

@@ -10,12 +10,18 @@
 
 #include "asl/file_requester.h"
 #include "gadtools/gt_gadget.h"
+#include "platform/icon.h"
 #include "printing/config_file.h"
 #include "support/eventually.h"
 #include "support/window_fixture.h"
 
 class OperationsTest : public WindowTest {
 protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_NE(OpenInterface("icon.library", IIcon), nullptr);
+    }
     void TearDown() override {
         FreeCommandList();
         WindowTest::TearDown();

@@ -1,6 +1,7 @@
 // The job store with the capture and the timers up, so that the print
 // engine can start what an operation makes printable: parallel.device
-// unit 0 writes to the file Output/par0. A print still running at the end
+// unit 0 writes to the file Output/par0, unless the fixture's host.conf
+// says otherwise. A print still running at the end
 // is served to its end before the capture goes down.
 #pragma once
 
@@ -20,7 +21,7 @@
 class JobQueueTest : public JobStoreTest {
 protected:
     void SetUp() override {
-        hostConf_ = "[parallel.device]\nunit0 = file:Output/par0\n";
+        if (hostConf_.empty()) hostConf_ = "[parallel.device]\nunit0 = file:Output/par0\n";
         JobStoreTest::SetUp();
         if (HasFatalFailure()) return;
         settings[OPT_PATCH] = 0;

@@ -52,6 +52,28 @@ TEST_P(Comments, MoveWithRenameAndGoWithDelete) {
     EXPECT_EQ(CommentOf("fresh"), "");
 }
 
+TEST_P(Comments, EachHardLinkKeepsItsOwnComment) {
+    ASSERT_TRUE(dos_->SetComment("sw000Letter", "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1"));
+    BPTR lock = dos_->Lock("sw000Letter", SHARED_LOCK);
+    ASSERT_NE(lock, ZERO);
+    ASSERT_TRUE(dos_->MakeLink("sw001Letter", lock, FALSE));
+    dos_->UnLock(lock);
+    EXPECT_EQ(CommentOf("sw001Letter"), "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1");
+    ASSERT_TRUE(dos_->SetComment("sw001Letter", "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1 LOCKED"));
+    EXPECT_EQ(CommentOf("sw000Letter"), "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1");
+    ASSERT_TRUE(dos_->SetComment("sw000Letter", "RAWPRINTERDATA UNIT 0 PRINTCOUNT 3"));
+    EXPECT_EQ(CommentOf("sw001Letter"), "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1 LOCKED");
+    ASSERT_TRUE(dos_->Rename("sw001Letter", "sw002Memo"));
+    EXPECT_EQ(CommentOf("sw002Memo"), "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1 LOCKED");
+    ASSERT_TRUE(dos_->DeleteFile("sw000Letter"));
+    EXPECT_EQ(CommentOf("sw002Memo"), "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1 LOCKED");
+    ASSERT_TRUE(dos_->SetComment("sw002Memo", "alone"));
+    EXPECT_EQ(CommentOf("sw002Memo"), "alone");
+    ASSERT_TRUE(dos_->DeleteFile("sw002Memo"));
+    WriteHostFile("sw000Letter", "new");
+    EXPECT_EQ(CommentOf("sw000Letter"), "");
+}
+
 TEST_P(Comments, MissingObject) {
     EXPECT_FALSE(dos_->SetComment("none", "x"));
     EXPECT_EQ(dos_->IoErr(), ERROR_OBJECT_NOT_FOUND);

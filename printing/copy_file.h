@@ -1,0 +1,11 @@
+// CopyFile: a file copied with DOS packets sent straight to the two file
+// systems, its progress in the status gauge, the source's comment given
+// to the copy.
+#pragma once
+
+#include "platform/types.h"
+
+// Copies `source` to `destination` (replaced when it exists). 0 on
+// success, else the DOS error, also left in IoErr; a failure after the
+// destination was opened deletes it again, so no partial copy is left.
+LONG CopyFile(CONST_STRPTR source, CONST_STRPTR destination);

@@ -1,0 +1,69 @@
+// The selected job's details: its copies, its name and its lock. Each
+// change goes into the job's comment or its file name at once and into
+// the index with the next deferred save.
+#include <cstring>
+
+#include "core/catalog.h"
+#include "core/libraries.h"
+#include "jobs/index_file.h"
+#include "jobs/job_comment.h"
+#include "jobs/selection.h"
+#include "printing/job_operations.h"
+#include "printing/print_engine.h"
+#include "ui/job_list.h"
+#include "ui/requesters.h"
+
+namespace {
+
+constexpr LONG kCountChars = 3;
+constexpr LONG kNameChars = 25;
+
+// The label of a menu item: its text behind the command key and the NUL.
+CONST_STRPTR ItemLabel(LONG id) {
+    return GetString(id) + 2;
+}
+
+}  // namespace
+
+void ChangePrintCount() {
+    Job* job = selectedJob;
+    if (!job) return;
+    LONG count = job->printCount;
+    if (!RequestValue(ItemLabel(MSG_ITEM_PRINT_COUNT), &count, kCountChars, TRUE) || count <= 0) return;
+    job->printCount = static_cast<UWORD>(count);
+    // The copy in print is not taken back: the job ends after it.
+    if (job == currentJob) {
+        if (job->copyNumber > job->printCount) job->printCount = job->copyNumber;
+        UpdateStatus();
+    }
+    WriteJobComment(job);
+    RefreshJobList(TRUE);
+    ScheduleIndexSave();
+}
+
+void RenameSelectedJob() {
+    Job* job = selectedJob;
+    if (!job || job == nextJobMarker) return;
+    char name[kNameChars + 1];
+    SetJobName(name, ShownJobName(job->fileName), kNameChars);
+    if (!RequestValue(ItemLabel(MSG_ITEM_RENAME), name, kNameChars, FALSE)) return;
+    char fileName[SPOOL_NAME_SIZE];
+    UniqueSpoolName(name, fileName);
+    if (!IDOS->Rename(job->fileName, fileName)) {
+        ShowError(GetString(MSG_CANNOT_RENAME));
+        return;
+    }
+    // The old name is free again for the spool server.
+    CountSpoolFileGone();
+    std::strcpy(job->fileName, fileName);
+    RefreshJobList(TRUE);
+    ScheduleIndexSave();
+}
+
+void ToggleSelectedJobLocked() {
+    Job* job = selectedJob;
+    if (!job || job == nextJobMarker) return;
+    job->locked = job->locked ? 0 : 1;
+    WriteJobComment(job);
+    ScheduleIndexSave();
+}

@@ -1,0 +1,146 @@
+// Save as and the copy under it: the job's bytes and comment exactly, on
+// the same volume and on another file system, the project icon of
+// CREATEICONS, the question before overwriting, and no partial file when
+// the destination fills up.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "printing/copy_file.h"
+#include "printing/job_operations.h"
+#include "support/file_size_limit.h"
+#include "support/operations_fixture.h"
+
+namespace {
+
+std::string Pattern(size_t size) {
+    std::string data(size, '\0');
+    for (size_t n = 0; n < size; ++n) data[n] = static_cast<char>((n * 7 + n / 251) & 0xFF);
+    return data;
+}
+
+class SaveAsTest : public OperationsTest {
+protected:
+    void SetUp() override {
+        OperationsTest::SetUp();
+        if (HasFatalFailure()) return;
+        saved_ = std::filesystem::path(root_) / "Saved";
+        std::filesystem::create_directories(saved_);
+    }
+    // A complete job below the marker with `data` and a locked comment.
+    Job* QueueData(const char* name, const std::string& data) {
+        MakeFile(name, data, "RAWPRINTERDATA UNIT 1 PRINTCOUNT 2 LOCKED");
+        Job* job = AddJob(name, static_cast<ULONG>(data.size()), 2, 1, true);
+        job->active = 0;
+        return job;
+    }
+    // The user saves the selected job as `file` in the Saved drawer.
+    void SaveAs(const char* file) {
+        ChooseInFileRequester(saved_.string(), {file});
+        SaveSelectedJobAs();
+        AwaitUser();
+    }
+    std::filesystem::path saved_;
+};
+
+class SaveAsIcons : public SaveAsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SaveAsIcons, WritesTheJobsBytesAndCommentAndAnIconWhenAsked) {
+    settings[OPT_CREATEICONS] = GetParam();
+    const std::string data = Pattern(100001);
+    Open();
+    Select(QueueData("sw000Letter", data));
+    SaveAs("letter");
+    EXPECT_TRUE(shownRequest_.saveMode);
+    EXPECT_EQ(HostFileContents(saved_ / "letter"), data);
+    BPTR lock = IDOS->Lock((saved_ / "letter").c_str(), SHARED_LOCK);
+    ASSERT_NE(lock, ZERO);
+    FileInfoBlock fib;
+    IDOS->Examine(lock, &fib);
+    IDOS->UnLock(lock);
+    EXPECT_STREQ(fib.fib_Comment, "RAWPRINTERDATA UNIT 1 PRINTCOUNT 2 LOCKED");
+    EXPECT_EQ(std::filesystem::exists(saved_ / "letter.info"), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(CreateIcons, SaveAsIcons, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
+
+TEST_F(SaveAsTest, AnExistingFileIsReplacedOnlyAfterYes) {
+    StoreHostFile((saved_ / "letter").string(), "old");
+    Open();
+    Select(QueueData("sw000Letter", "new data"));
+    {
+        RequesterAnswers answers({0});  // No
+        SaveAs("letter");
+        EXPECT_EQ(answers.Texts(), std::vector<std::string>{"Warning: File '" + (saved_ / "letter").string() +
+                                                            "' already exists!\nOverwrite?"});
+    }
+    EXPECT_EQ(HostFileContents(saved_ / "letter"), "old");
+    {
+        RequesterAnswers answers({1});  // Yes
+        SaveAs("letter");
+    }
+    EXPECT_EQ(HostFileContents(saved_ / "letter"), "new data");
+}
+
+TEST_F(SaveAsTest, AFullDestinationLeavesNoPartialFile) {
+    Open();
+    Select(QueueData("sw000Letter", Pattern(300000)));
+    RequesterAnswers answers({0});
+    {
+        FileSizeLimit limit(100000);
+        ASSERT_TRUE(limit.Set());
+        SaveAs("letter");
+    }
+    EXPECT_FALSE(std::filesystem::exists(saved_ / "letter"));
+    ASSERT_EQ(answers.Texts().size(), 1u);
+    EXPECT_EQ(answers.Texts()[0].rfind("Cannot copy file: ", 0), 0u) << answers.Texts()[0];
+}
+
+// CopyFile alone, on one volume and onto a tmpfs, around its buffer sizes.
+struct CopyCase {
+    const char* name;
+    size_t size;
+    bool otherVolume;
+};
+
+class CopyFileTest : public SaveAsTest, public ::testing::WithParamInterface<CopyCase> {
+protected:
+    void TearDown() override {
+        if (!shm_.empty()) std::filesystem::remove_all(shm_);
+        SaveAsTest::TearDown();
+    }
+    std::filesystem::path shm_;
+};
+
+TEST_P(CopyFileTest, CopiesEveryByte) {
+    const CopyCase& c = GetParam();
+    std::filesystem::path target = saved_;
+    if (c.otherVolume) {
+        if (!std::filesystem::is_directory("/dev/shm")) GTEST_SKIP() << "no tmpfs at /dev/shm";
+        char pattern[] = "/dev/shm/spoolsteward-copy-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        shm_ = target = pattern;
+    }
+    const std::string data = Pattern(c.size);
+    MakeFile("sw000a", data, "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1");
+    EXPECT_EQ(CopyFile("sw000a", (target / "copy").c_str()), 0);
+    EXPECT_EQ(HostFileContents(target / "copy"), data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CopyFileTest,
+                         ::testing::Values(CopyCase{"Empty", 0, false}, CopyCase{"OneByte", 1, false},
+                                           CopyCase{"BelowOneHalf", 32767, false}, CopyCase{"OneHalf", 32768, false},
+                                           CopyCase{"SeveralBuffers", 200001, false},
+                                           CopyCase{"EmptyElsewhere", 0, true},
+                                           CopyCase{"OneHalfElsewhere", 32768, true},
+                                           CopyCase{"SeveralBuffersElsewhere", 200001, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveAsTest, AMissingSourceIsItsErrorAndMakesNoFile) {
+    EXPECT_EQ(CopyFile("sw000none", (saved_ / "copy").c_str()), ERROR_OBJECT_NOT_FOUND);
+    EXPECT_EQ(IDOS->IoErr(), ERROR_OBJECT_NOT_FOUND);
+    EXPECT_FALSE(std::filesystem::exists(saved_ / "copy"));
+}
+
+}  // namespace
