@@ -11,8 +11,10 @@ namespace {
 
 void DottedFrame(struct RastPort* rp, const struct IBox& box) {
     UWORD pattern = rp->LinePtrn;
+    ULONG mode = IGraphics->GetDrMd(rp);
     IGraphics->SetAPen(rp, drawInfo->dri_Pens[SHINEPEN]);
     IGraphics->SetBPen(rp, drawInfo->dri_Pens[SHADOWPEN]);
+    IGraphics->SetDrMd(rp, JAM2);  // the gaps of the pattern in the shadow pen
     SetDrPt(rp, 0xF0F0);
     LONG right = box.Left + box.Width - 1;
     LONG bottom = box.Top + box.Height - 1;
@@ -23,6 +25,7 @@ void DottedFrame(struct RastPort* rp, const struct IBox& box) {
     IGraphics->Draw(rp, box.Left, box.Top);
     IGraphics->SetBPen(rp, drawInfo->dri_Pens[BACKGROUNDPEN]);
     SetDrPt(rp, pattern);
+    IGraphics->SetDrMd(rp, mode);
 }
 
 }  // namespace
