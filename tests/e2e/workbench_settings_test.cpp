@@ -1,0 +1,106 @@
+// Started as from its icon, the program takes the icon's tool types as its
+// options; Save from the menu writes them back, and the next start from
+// the icon has the same settings.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "support/host_file.h"
+#include "support/program_process.h"
+#include "support/spoolctl_run.h"
+#include "support/temp_root.h"
+
+namespace {
+
+class WorkbenchSettings : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(root_.empty()); }
+
+    spoolctl_run::Result Spoolctl(const std::vector<std::string>& args, std::string* output = nullptr) {
+        std::unique_ptr<ProgramProcess> spoolctl(spoolctl_run::New(machine_));
+        if (!spoolctl->Start(args)) return {};
+        spoolctl_run::Result result = spoolctl_run::Finish(*spoolctl);
+        if (output) *output = spoolctl->Output();
+        return result;
+    }
+    bool BackdropShows(const std::string& label) {
+        std::string icons;
+        return Spoolctl({"workbench", "icons"}, &icons).code == 0 &&
+               icons.find("\n" + label + " ") != std::string::npos;
+    }
+    std::string Icon() const { return HostFileContents(icon_); }
+    // The icon's tool type lines, in their order.
+    std::vector<std::string> ToolTypes() const {
+        std::vector<std::string> lines;
+        std::istringstream in(Icon());
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("tooltype = ", 0) == 0) lines.push_back(line.substr(11));
+        }
+        return lines;
+    }
+    // The icon with these tool types after its type line, as a user's edit.
+    void AddToolTypes(const std::vector<std::string>& toolTypes) {
+        std::string text = Icon();
+        size_t at = text.find("type = tool\n");
+        ASSERT_NE(at, std::string::npos) << text;
+        std::string lines;
+        for (const std::string& toolType : toolTypes) lines += "tooltype = " + toolType + "\n";
+        text.insert(at + 12, lines);
+        std::ofstream(icon_) << text;
+    }
+    // Starts from the icon and waits until it serves prints.
+    void StartFromIcon(ProgramProcess& program) {
+        ASSERT_TRUE(program.Start({"--workbench"}));
+        ASSERT_TRUE(program.WaitUntilRunning()) << program.Errors();
+        ASSERT_TRUE(program.WaitFor([&] { return spoolctl_run::Captures(machine_); })) << program.Errors();
+    }
+    void Quit(ProgramProcess& program) {
+        program.Signal(SIGINT);
+        EXPECT_EQ(program.ExitCode(), 0) << program.Errors();
+    }
+
+    TempRoot temp_;
+    const std::filesystem::path root_ = temp_.Path();
+    const std::filesystem::path machine_ = root_ / "machine";
+    const std::filesystem::path icon_ = machine_ / "Spoolsteward" / "Spoolsteward.info";
+};
+
+TEST_F(WorkbenchSettings, TheIconsToolTypesAreTheOptionsAndSaveWritesThemBackForTheNextStart) {
+    {
+        ProgramProcess first(machine_);
+        StartFromIcon(first);  // the fresh root's icon: every default, no AppIcon with an empty queue
+        EXPECT_FALSE(BackdropShows("Spoolsteward"));
+        Quit(first);
+    }
+    AddToolTypes({"APPICON=ALWAYS", "AIN=Printer spool", "BUFFERSIZE=8192", "(PUBSCREEN=Nowhere)", "TOOLPRI=2"});
+    std::vector<std::string> saved;
+    {
+        ProgramProcess second(machine_);
+        StartFromIcon(second);
+        ASSERT_TRUE(second.WaitFor([&] { return BackdropShows("Printer spool"); })) << second.Errors();
+        ASSERT_EQ(Spoolctl({"menu", "Settings", "Save"}).code, 0);
+        ASSERT_TRUE(second.WaitFor([&] { return ToolTypes().size() > 5; })) << second.Errors();
+        saved = ToolTypes();
+        Quit(second);
+    }
+    ASSERT_GE(saved.size(), 3u);
+    EXPECT_EQ(saved[0], "DONOTWAIT");
+    EXPECT_EQ(saved[1], "TOOLPRI=2");
+    EXPECT_EQ(saved[2], "CX_POPUP=YES");
+    for (const char* toolType : {"BUFFERSIZE=8192", "APPICON=ALWAYS", "(PUBSCREEN=?)", "APPICONNAME=Printer spool"}) {
+        EXPECT_NE(std::find(saved.begin(), saved.end(), toolType), saved.end()) << toolType;
+    }
+    {
+        ProgramProcess third(machine_);
+        StartFromIcon(third);
+        ASSERT_TRUE(third.WaitFor([&] { return BackdropShows("Printer spool"); })) << third.Errors();
+        ASSERT_EQ(Spoolctl({"menu", "Settings", "Save"}).code, 0);
+        Quit(third);
+    }
+    EXPECT_EQ(ToolTypes(), saved);  // nothing edited: the same settings
+}
+
+}  // namespace
