@@ -103,4 +103,22 @@ TEST_F(WorkbenchSettings, TheIconsToolTypesAreTheOptionsAndSaveWritesThemBackFor
     EXPECT_EQ(ToolTypes(), saved);  // nothing edited: the same settings
 }
 
+TEST_F(WorkbenchSettings, ABadToolTypeIsToldInARequesterAndTheProgramEndsWithAFailure) {
+    {
+        ProgramProcess first(machine_);
+        StartFromIcon(first);
+        Quit(first);
+    }
+    AddToolTypes({"BUFFERSIZE=lots"});
+    ProgramProcess program(machine_);
+    ASSERT_TRUE(program.Start({"--workbench"}));
+    std::string shown;
+    ASSERT_TRUE(program.WaitFor([&] {
+        return Spoolctl({"requester"}, &shown).code == 0 && shown.find("Error parsing parameters") != std::string::npos;
+    })) << program.Errors();
+    EXPECT_NE(shown.find("Spoolsteward: Error parsing parameters: "), std::string::npos) << shown;
+    ASSERT_EQ(Spoolctl({"requester", "answer", "1"}).code, 0);
+    EXPECT_NE(program.ExitCode(), 0);
+}
+
 }  // namespace
