@@ -1,5 +1,6 @@
 // The AppIcon's show and removal rules, the window's pop-up, and what the
 // user does with the AppIcon and the Tools menu item on the Workbench.
+#include "core/message_ids.h"
 #include "support/program_icon.h"
 #include "support/program_workbench_fixture.h"
 
@@ -122,6 +123,11 @@ TEST_F(AppIconTest, WithoutAPPMENUThereIsNoToolsItem) {
     SetUpWorkbench();
     std::string why;
     EXPECT_FALSE(wb::ChooseToolsItem("Spoolsteward", &why));
+}
+
+TEST_F(AppIconTest, AnIconThatCannotBeReadEndsTheStart) {
+    WriteContents("test.info", "not an icon\n");  // PROGDIR:test, the test task's icon
+    EXPECT_EQ(SetupWorkbench(), MSG_CANNOT_LOAD_ICON);
 }
 
 }  // namespace
