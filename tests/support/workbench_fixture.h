@@ -1,7 +1,7 @@
 // A booted machine with a headless 640 × 480 display and the Workbench
-// running, workbench.library, intuition and graphics opened, a port for
+// running, workbench.library and intuition opened, a port for
 // AppMessages, and helpers: icons of the test's own, waiting for the next
-// AppMessage, the icons' places on the screen and the screen's pixels.
+// AppMessage and the icons' places on the screen.
 #pragma once
 
 #include <memory>
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "host/display_control.h"
-#include "platform/graphics.h"
 #include "platform/icon.h"
 #include "platform/intuition.h"
 #include "platform/workbench.h"
@@ -42,7 +41,6 @@ protected:
         if (hostConf_.empty()) hostConf_ = "[workbench]\nhome = T\n";
         BootedPlatform::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_NE(OpenInterface("graphics.library", IGraphics), nullptr);
         ASSERT_NE(OpenInterface("intuition.library", IIntuition), nullptr);
         ASSERT_NE(OpenInterface("workbench.library", IWorkbench), nullptr);
         port = IExec->CreateMsgPort();
@@ -111,13 +109,7 @@ protected:
         host::InjectClick(box.x + box.width / 2, box.y + box.height / 2);
         Settle();
     }
-    UBYTE ScreenPen(LONG x, LONG y) {
-        UWORD w = 0, h = 0;
-        std::vector<UBYTE> pens = host::ComposeScreenPens(nullptr, &w, &h);
-        return pens.at(static_cast<size_t>(y) * w + x);
-    }
 
-    GraphicsIFace* IGraphics = nullptr;
     IntuitionIFace* IIntuition = nullptr;
     WorkbenchIFace* IWorkbench = nullptr;
     MsgPort* port = nullptr;

@@ -23,22 +23,28 @@ TEST_F(AppIcons, IsDrawnWithItsLabel) {
     ASSERT_TRUE(FindIcon("", "Spooler", &box));
     EXPECT_EQ(box.width, 24);
     EXPECT_EQ(box.height, 16);
-    EXPECT_EQ(ScreenPen(box.x + 12, box.y + 8), kIconPen);
-    // The label: text pixels in the band below the picture.
-    auto textPixels = [&] {
-        int count = 0;
+    // The picture's pen in its middle; the label: text pixels in the band
+    // below the picture.
+    auto look = [&](int* textPixels) {
+        UWORD w = 0, h = 0;
+        std::vector<UBYTE> pens = host::ComposeScreenPens(nullptr, &w, &h);
+        auto pen = [&](LONG x, LONG y) { return pens.at(static_cast<size_t>(y) * w + x); };
+        *textPixels = 0;
         for (LONG y = box.y + box.height + 2; y < box.y + box.height + 16; ++y) {
-            for (LONG x = box.x - 20; x < box.x + box.width + 20; ++x) count += ScreenPen(x, y) == 1;
+            for (LONG x = box.x - 20; x < box.x + box.width + 20; ++x) *textPixels += pen(x, y) == 1;
         }
-        return count;
+        return pen(box.x + 12, box.y + 8);
     };
-    EXPECT_GT(textPixels(), 20);
+    int text = 0;
+    EXPECT_EQ(look(&text), kIconPen);
+    EXPECT_GT(text, 20);
 
     ASSERT_TRUE(IWorkbench->RemoveAppIcon(appIcon));
     wb::WaitWorkbenchIdle();
-    EXPECT_FALSE(FindIcon("", "Spooler", &box));
-    EXPECT_EQ(textPixels(), 0);
-    EXPECT_NE(ScreenPen(box.x + 12, box.y + 8), kIconPen);
+    IconBox gone;
+    EXPECT_FALSE(FindIcon("", "Spooler", &gone));
+    EXPECT_NE(look(&text), kIconPen);
+    EXPECT_EQ(text, 0);
 }
 
 TEST_F(AppIcons, DoubleClickSendsAMessageWithoutArguments) {
