@@ -6,6 +6,7 @@
 
 #include "jobs/job.h"
 #include "platform/types.h"
+#include "platform/wbarg.h"
 
 // Remove: the selected job and its spool file leave the queue, after a
 // question when SAFEREMOVE is on or the job is locked. Nothing happens on
@@ -43,9 +44,18 @@ void SaveSelectedJobAs();
 // fits, into `fileName` of SPOOL_NAME_SIZE bytes.
 void UniqueSpoolName(CONST_STRPTR jobName, STRPTR fileName);
 
-// The operations whose work comes later; until then they do nothing.
+// Print files: the files the user chooses go into the queue.
 void PrintFiles();
+// Puts the files of `args` (drawer locks and names; a drawer, with no
+// name, is skipped) directly above the marker: a saved spool file as a
+// copy in the spool drawer with its comment's unit, copies and lock, any
+// other file as a datatypes job that keeps it where it is.
+void QueueFiles(const struct WBArg* args, LONG count);
+
+// PrinterPrefs: the program PP names, started for the user.
 void StartPrinterPrefs();
+// Load config: the printer commands of a configuration file the user
+// chooses, and the menus built anew with them.
 void LoadConfiguration();
 // A printer command of the Commands menu: the menu item's user data.
 void SendPrinterCommand(APTR command);

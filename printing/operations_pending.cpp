@@ -5,7 +5,4 @@
 #include "printing/scheduler.h"
 #include "ui/online_help.h"
 
-void PrintFiles() {}
-void StartPrinterPrefs() {}
-void LoadConfiguration() {}
 void ShowHelp() {}

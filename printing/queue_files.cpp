@@ -1,0 +1,95 @@
+// QueueFiles and Print files: files put into the queue. A saved spool
+// file (its comment says RAWPRINTERDATA) is copied into the spool drawer
+// and comes back as the raw job it was, with its unit, copies and lock;
+// any other file stays where it is and becomes a datatypes job, with a
+// lock on its drawer and no size, printed through datatypes.
+#include "core/catalog.h"
+#include "core/libraries.h"
+#include "core/memory_pool.h"
+#include "core/settings.h"
+#include "jobs/index_file.h"
+#include "jobs/job_comment.h"
+#include "jobs/job_dates.h"
+#include "platform/asl.h"
+#include "platform/wbarg.h"
+#include "printing/copy_file.h"
+#include "printing/job_operations.h"
+#include "printing/print_engine.h"
+#include "ui/app_icon.h"
+#include "ui/job_list.h"
+#include "ui/main_window.h"
+#include "ui/requesters.h"
+
+namespace {
+
+constexpr ULONG kPathSize = 256;
+
+// The job of the file `name` of the current directory (`info` its
+// examination), or NULL when it is dropped.
+Job* MakeJob(RDArgs* args, const FileInfoBlock* info, CONST_STRPTR name, BPTR drawer) {
+    Job* job = AllocateJob();
+    if (!job) {
+        ShowMessageId(MSG_OUT_OF_MEMORY);
+        return nullptr;
+    }
+    job->copyNumber = 1;
+    job->printCount = nextJobMarker->printCount;
+    job->active = nextJobMarker->active;
+    UniqueSpoolName(name, job->fileName);
+    SpoolComment comment = {};
+    if (ReadJobComment(args, info->fib_Comment, &comment)) {
+        SetJobDate(job, &info->fib_Date);
+        job->size = static_cast<ULONG>(info->fib_Size);
+        job->unit = comment.unit;
+        job->locked = comment.locked ? 1 : 0;
+        job->printCount = comment.printCount;
+        char path[kPathSize] = "";
+        IDOS->AddPart(path, SettingText(OPT_SPOOLDRAWER), kPathSize);
+        IDOS->AddPart(path, job->fileName, kPathSize);
+        if (CopyFile(name, path) == 0) return job;
+        ShowError(name);
+    } else {
+        job->sourceDir = IDOS->DupLock(drawer);
+        if (job->sourceDir) return job;
+    }
+    FreeMemory(job);
+    return nullptr;
+}
+
+}  // namespace
+
+void QueueFiles(const struct WBArg* args, LONG count) {
+    BusyOn(FALSE);
+    auto* rdArgs = static_cast<RDArgs*>(IDOS->AllocDosObject(DOS_RDARGS, nullptr));
+    auto* info = static_cast<FileInfoBlock*>(IDOS->AllocDosObject(DOS_FIB, nullptr));
+    if (!rdArgs || !info) {
+        ShowMessageId(MSG_OUT_OF_MEMORY);
+        IDOS->FreeDosObject(DOS_FIB, info);
+        IDOS->FreeDosObject(DOS_RDARGS, rdArgs);
+        BusyOff();
+        return;
+    }
+    for (LONG n = 0; n < count; ++n) {
+        CONST_STRPTR name = args[n].wa_Name;
+        if (!name || !name[0]) continue;  // a drawer
+        BPTR previous = IDOS->CurrentDir(args[n].wa_Lock);
+        BPTR lock = IDOS->Lock(name, SHARED_LOCK);
+        if (lock && IDOS->Examine(lock, info)) {
+            if (Job* job = MakeJob(rdArgs, info, name, args[n].wa_Lock)) InsertNewJob(job);
+        }
+        if (lock) IDOS->UnLock(lock);
+        IDOS->CurrentDir(previous);
+    }
+    IDOS->FreeDosObject(DOS_FIB, info);
+    StartNextJob();
+    RefreshJobList(TRUE);
+    UpdateAppIcon();
+    IDOS->FreeDosObject(DOS_RDARGS, rdArgs);
+    BusyOff();
+}
+
+void PrintFiles() {
+    if (!RequestFile(GetString(MSG_ITEM_PRINT) + 2, SettingText(OPT_PRINTDRAWER), nullptr, FALSE)) return;
+    QueueFiles(fileRequester->fr_ArgList, fileRequester->fr_NumArgs);
+    ScheduleIndexSave();
+}
