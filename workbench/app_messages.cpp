@@ -11,16 +11,13 @@
 //   any other                                     nothing
 #include "core/libraries.h"
 #include "core/settings.h"
+#include "printing/job_operations.h"
 #include "ui/app_icon.h"
 #include "ui/main_window.h"
 #include "workbench/save_settings.h"
 #include "workbench/workbench.h"
 
 namespace {
-
-// Note: dropped icons are not queued yet; the queue's call for files
-// joins here when it is there.
-void QueueDroppedFiles(const struct AppMessage*) {}
 
 void Serve(const struct AppMessage* message) {
     switch (message->am_Type) {
@@ -34,12 +31,12 @@ void Serve(const struct AppMessage* message) {
             } else if (message->am_NumArgs == 0) {
                 OpenMainWindow();
             } else {
-                QueueDroppedFiles(message);
+                QueueFiles(message->am_ArgList, message->am_NumArgs);
             }
             break;
         case AMTYPE_APPWINDOW:
         case AMTYPE_APPWINDOWZONE:
-            QueueDroppedFiles(message);
+            QueueFiles(message->am_ArgList, message->am_NumArgs);
             break;
         default:
             break;
