@@ -1,7 +1,8 @@
 // Started as from its icon, the program takes the icon's tool types as its
 // options; Save from the menu writes them back, and the next start from
-// the icon has the same settings.
+// the icon has the same settings. Files dropped on its AppIcon are printed.
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 
 #include <algorithm>
 #include <fstream>
@@ -119,6 +120,37 @@ TEST_F(WorkbenchSettings, ABadToolTypeIsToldInARequesterAndTheProgramEndsWithAFa
     EXPECT_NE(shown.find("Spoolsteward: Error parsing parameters: "), std::string::npos) << shown;
     ASSERT_EQ(Spoolctl({"requester", "answer", "1"}).code, 0);
     EXPECT_NE(program.ExitCode(), 0);
+}
+
+TEST_F(WorkbenchSettings, SavedSpoolFilesDroppedOnTheAppIconArePrinted) {
+    {
+        ProgramProcess first(machine_);
+        StartFromIcon(first);
+        Quit(first);
+    }
+    AddToolTypes({"APPICON=ALWAYS"});
+    std::filesystem::path letter = root_ / "Letter";
+    std::filesystem::path memo = root_ / "Memo";
+    std::ofstream(letter) << "saved letter data";
+    std::ofstream(memo) << "saved memo data";
+    // Spool files saved by the program keep their comments; the drop reads them.
+    const char comment[] = "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1";
+    for (const std::filesystem::path& file : {letter, memo}) {
+        if (setxattr(file.c_str(), "user.xdg.comment", comment, sizeof comment - 1, 0) != 0) {
+            GTEST_SKIP() << "the file system keeps no comments";
+        }
+    }
+    ProgramProcess program(machine_);
+    StartFromIcon(program);
+    ASSERT_TRUE(program.WaitFor([&] { return BackdropShows("Spoolsteward"); })) << program.Errors();
+    ASSERT_EQ(Spoolctl({"workbench", "dropon", "Spoolsteward", letter.string(), memo.string()}).code, 0);
+    std::filesystem::path output = machine_ / "Output" / "parallel0";
+    ASSERT_TRUE(program.WaitFor([&] {
+        std::string printed = HostFileContents(output);
+        return printed.find("saved letter data") != std::string::npos &&
+               printed.find("saved memo data") != std::string::npos;
+    })) << program.Errors();
+    Quit(program);
 }
 
 }  // namespace
