@@ -1,10 +1,12 @@
 // Files dropped on the AppIcon, on the window and on its job list, and
 // selected as the Tools item is chosen, go into the queue; several in one
 // message together.
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "host/display_control.h"
 #include "support/operations_fixture.h"
 #include "ui/app_icon.h"
 #include "workbench/workbench.h"
@@ -98,6 +100,28 @@ TEST_F(AppDropsTest, FilesDroppedOnTheJobListAreQueuedThroughItsZone) {
     ASSERT_TRUE(DropAt(scrollerX, y, {Paths()[0]}));
     EXPECT_EQ(NextType(), AMTYPE_APPWINDOW);
     HandleAppMessages();
+}
+
+TEST_F(AppDropsTest, TheToolsItemQueuesTheSelectedIcons) {
+    WriteContents("Sys/Letter", "letter");
+    ASSERT_TRUE(IDOS->SetComment("SYS:Letter", "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1"));
+    std::string why;
+    ASSERT_TRUE(wb::DoubleClickIcon("SYS", &why)) << why;
+    wb::WaitWorkbenchIdle();
+    std::vector<std::string> lines;
+    ASSERT_TRUE(wb::ListIcons("SYS", &lines, &why)) << why;
+    LONG x = -1, y = -1;
+    for (const std::string& line : lines) {
+        if (line.rfind("Letter ", 0) == 0) std::sscanf(line.c_str() + 7, "%d %d", &x, &y);
+    }
+    ASSERT_GE(x, 0);
+    host::InjectClick(x + 2, y + 2);  // selects it
+    host::WaitInputIdle();
+    wb::WaitWorkbenchIdle();
+    ASSERT_TRUE(wb::ChooseToolsItem("Spoolsteward", &why)) << why;
+    EXPECT_EQ(NextType(), AMTYPE_APPMENUITEM);
+    HandleAppMessages();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"sw000Letter", "<marker>"}));
 }
 
 }  // namespace
