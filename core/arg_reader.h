@@ -1,6 +1,6 @@
-// The argument reader: the settings from the shell's command line (and,
-// once the program has icons, from its tool types), read with the one
-// option template into the Settings slots. What it read stays allocated
+// The argument reader: the settings from the shell's command line or,
+// for a Workbench start, from the tool types of the program's icon, read
+// with the one option template into the Settings slots. What it read stays allocated
 // for the whole run, because the slots point into it.
 #pragma once
 
@@ -9,7 +9,7 @@
 struct ArgReader {
     CONST_STRPTR argTemplate;
     CONST_STRPTR extHelp;
-    CONST_STRPTR windowSpec;
+    CONST_STRPTR windowSpec;  // the WINDOW tool type's console, or NULL
     intptr_t* options;
     struct RDArgs* rdArgs;
     struct RDArgs* result;

@@ -1,8 +1,8 @@
 // The main loop: one Wait for every event source, then the handlers in a
 // fixed order. The sources of parts not built yet are absent from the
-// mask; so far the loop serves the timers, the commodity, the spool
-// notices, the window and the break signals: CTRL-C quits, CTRL-E hides
-// the window and CTRL-F shows it.
+// mask; so far the loop serves the timers, the Workbench's messages, the
+// commodity, the spool notices, the window and the break signals: CTRL-C
+// quits, CTRL-E hides the window and CTRL-F shows it.
 #include "capture/capture.h"
 #include "core/message_ids.h"
 #include "core/timer_service.h"
@@ -17,6 +17,7 @@
 #include "ui/requesters.h"
 #include "ui/window_events.h"
 #include "workbench/commodity.h"
+#include "workbench/workbench.h"
 
 namespace {
 
@@ -25,12 +26,13 @@ constexpr ULONG breakSignals = SIGBREAKF_CTRL_C | SIGBREAKF_CTRL_E | SIGBREAKF_C
 }  // namespace
 
 ULONG MainLoopSignals() {
-    return timerSignal | brokerSignal | spoolSignal | windowSignal | breakSignals;
+    return timerSignal | appSignal | brokerSignal | spoolSignal | windowSignal | breakSignals;
 }
 
 // Each mask is read anew: a handler may have created or removed a source.
 void ServeMainLoopRound(ULONG received) {
     if (received & timerSignal) HandleTimers();
+    if (received & appSignal) HandleAppMessages();
     if ((received & brokerSignal) && HandleCommodity() == COMMODITY_QUIT) RequestQuit();
     if (received & spoolSignal) HandleNotices();
     if (received & windowSignal) HandleWindowEvents();

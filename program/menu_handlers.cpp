@@ -2,12 +2,12 @@
 // table lives here because Quit is the program core's, which the window
 // cannot name; the settings' flips take effect at the options' next use.
 #include "core/settings.h"
-#include "core/settings_save.h"
 #include "printing/job_operations.h"
 #include "printing/scheduler.h"
 #include "program/program.h"
 #include "ui/main_window.h"
 #include "ui/menus.h"
+#include "workbench/save_settings.h"
 
 const MenuAction menuHandlers[MENU_HANDLER_COUNT] = {
     ShowAbout,

@@ -1,6 +1,6 @@
 // Start-up: the steps from the process's own record to the main loop, in
 // their fixed order. Steps whose parts of the program come later (the
-// Workbench machinery and the AppIcon) join here as they are built.
+// datatypes print) join here as they are built.
 #include <csetjmp>
 #include <cstring>
 
@@ -20,9 +20,11 @@
 #include "program/program.h"
 #include "program/program_end.h"
 #include "program/second_copy.h"
+#include "ui/app_icon.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
 #include "workbench/commodity.h"
+#include "workbench/workbench.h"
 
 struct Message* startupMessage = nullptr;
 BPTR spoolLock = ZERO;
@@ -171,6 +173,7 @@ void StartUp() {
     ParseIgnorePattern();
     ApplyPositionSettings();
     StartCommodity();
+    if (LONG failure = SetupWorkbench()) Terminate(failure);
     CreateJobList();
     // A configuration file that cannot be read is told, and the start goes on.
     if (CONST_STRPTR config = SettingText(OPT_CONFIGFILE)) ReadConfigFile(config);
@@ -179,8 +182,9 @@ void StartUp() {
     if (!StartCapture()) Terminate(MSG_OUT_OF_MEMORY);
     HostProgramReady();  // prints from the host held till now are caught from here on
     if (!OpenTimer()) Terminate(MSG_OUT_OF_MEMORY);
-    CheckFastPar();
+    UpdateAppIcon();
     if (SettingOn(OPT_CX_POPUP)) OpenMainWindow();
+    CheckFastPar();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ui/main_window.h"
 #include "ui/requesters.h"
 #include "workbench/commodity.h"
+#include "workbench/workbench.h"
 
 std::jmp_buf programEnd;
 struct ArgReader argReader;
@@ -40,6 +41,7 @@ void Terminate(LONG messageId) {
     if (librariesOpen) CloseMainWindow();
     CloseMessages();
     RemoveCommodity();
+    if (librariesOpen) RemoveWorkbench();
     if (argumentsRead) FreeArguments(&argReader);
     argumentsRead = FALSE;
     if (previousDir != -1) {

@@ -1,7 +1,20 @@
-// The AppIcon, as the print engine reaches it.
+// The program's Workbench presence as the window and the print engine
+// reach it; the workbench folder holds it.
 #pragma once
+
+#include "platform/exec.h"
+
+// The port of every AppIcon, AppMenu, AppWindow and drop zone message; the
+// window registers itself on it. NULL until the Workbench set-up.
+extern struct MsgPort* appPort;
 
 // Adds the AppIcon when it is wanted and pops the window up.
 void UpdateAppIcon();
 // Removes the AppIcon when it is no longer wanted.
 void DropAppIcon();
+
+// The drop zone over the job list without its scroller, for the open
+// window registered as an AppWindow; removed around a size change and
+// before the window closes.
+void AddListDropZone();
+void RemoveListDropZone();

@@ -138,8 +138,9 @@ void OpenMainWindow() {
     DrawWindowDecor();
     RefreshJobList(FALSE);
     UpdateStatus();
-    // The AppWindow and the drop zone over the list join here once
-    // workbench.library has their calls.
+    // Without the Workbench's port or the AppWindow the window takes no icons.
+    if (appPort) appWindow = IWorkbench->AddAppWindow(1, 0, mainWindow, appPort, TAG_DONE);
+    AddListDropZone();
     windowSignal = 1UL << mainWindow->UserPort->mp_SigBit;
     IIntuition->ScreenToFront(windowScreen);
 }
@@ -148,7 +149,11 @@ void CloseMainWindow() {
     if (mainWindow) {
         windowLeft = mainWindow->LeftEdge;
         windowTop = mainWindow->TopEdge;
-        // The AppWindow and its drop zone go here once workbench.library has their calls.
+        if (appWindow) {
+            RemoveListDropZone();
+            IWorkbench->RemoveAppWindow(appWindow);
+            appWindow = nullptr;
+        }
         IIntuition->ClearMenuStrip(mainWindow);
         IIntuition->CloseWindow(mainWindow);
         mainWindow = nullptr;

@@ -11,6 +11,7 @@
 #include "jobs/selection.h"
 #include "printing/job_operations.h"
 #include "printing/print_engine.h"
+#include "ui/app_icon.h"
 #include "ui/job_list.h"
 #include "ui/job_row.h"
 #include "ui/main_window.h"
@@ -198,8 +199,7 @@ void ResizeMainWindow() {
         gadgetsDetached = FALSE;
         return;
     }
-    // The drop zone over the list moves with it once the Workbench's
-    // AppWindow calls are there.
+    RemoveListDropZone();
     gadgetsDetached = FALSE;
     IIntuition->RemoveGList(mainWindow, gadgetList, -1);
     FreeWindowGadgets();
@@ -210,6 +210,7 @@ void ResizeMainWindow() {
         ShowMessageId(MSG_OUT_OF_MEMORY);
         return;
     }
+    AddListDropZone();
     IIntuition->AddGList(mainWindow, gadgetList, static_cast<ULONG>(-1), -1, nullptr);
     IIntuition->RefreshGList(gadgetList, mainWindow, nullptr, -1);
     IGadTools->GT_RefreshWindow(mainWindow, nullptr);

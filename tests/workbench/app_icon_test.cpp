@@ -1,0 +1,133 @@
+// The AppIcon's show and removal rules, the window's pop-up, and what the
+// user does with the AppIcon and the Tools menu item on the Workbench.
+#include "core/message_ids.h"
+#include "support/program_icon.h"
+#include "support/program_workbench_fixture.h"
+
+namespace {
+
+using AppIconTest = ProgramWorkbenchTest;
+
+void SetText(LONG slot, CONST_STRPTR text) {
+    settings[slot] = reinterpret_cast<intptr_t>(text);
+}
+
+TEST_F(AppIconTest, ShowAndRemovalRules) {
+    struct Case {
+        const char* appIcon;
+        bool atStart, withJob, afterRemoval;
+    };
+    const Case cases[] = {
+        {"ALWAYS", true, true, true},
+        {"active", false, true, false},  // compared ignoring case
+        {"NEVER", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.appIcon);
+        SetText(OPT_APPICON, c.appIcon);
+        SetUpWorkbench();
+        EXPECT_EQ(appIcon != nullptr, c.atStart);
+        EXPECT_EQ(BackdropShows("Spoolsteward"), c.atStart);
+        Job* job = AddJob("sw001Letter", 100);
+        UpdateAppIcon();
+        EXPECT_EQ(appIcon != nullptr, c.withJob);
+        UnlinkJob(job);
+        FreeMemory(job);
+        DropAppIcon();
+        EXPECT_EQ(appIcon != nullptr, c.afterRemoval);
+        EXPECT_EQ(BackdropShows("Spoolsteward"), c.afterRemoval);
+        RemoveWorkbench();
+    }
+}
+
+TEST_F(AppIconTest, NeverShowsTheIconForAnIconifiedWindowAndKeepsIt) {
+    SetText(OPT_APPICON, "NEVER");
+    SetText(OPT_APPICONNAME, "Printer spool");
+    SetUpWorkbench();
+    EXPECT_EQ(appIcon, nullptr);
+    OpenMainWindow();
+    CloseMainWindow();
+    windowIconified = TRUE;  // as the iconify gadget leaves it
+    UpdateAppIcon();
+    EXPECT_TRUE(BackdropShows("Printer spool"));
+    OpenMainWindow();
+    EXPECT_NE(appIcon, nullptr);
+    EXPECT_TRUE(BackdropShows("Printer spool"));
+}
+
+TEST_F(AppIconTest, ADoubleClickOpensTheWindowOrBringsItToTheFront) {
+    SetText(OPT_APPICON, "ALWAYS");
+    SetUpWorkbench();
+    std::string why;
+    ASSERT_TRUE(wb::DoubleClickIcon("Spoolsteward", &why)) << why;
+    ServeAppMessage();
+    ASSERT_NE(mainWindow, nullptr);
+    Window* opened = mainWindow;
+    ASSERT_TRUE(wb::DoubleClickIcon("Spoolsteward", &why)) << why;
+    ServeAppMessage();
+    EXPECT_EQ(mainWindow, opened);  // the same window, not a second one
+}
+
+TEST_F(AppIconTest, POPWINDOWBringsTheWindowUp) {
+    struct Case {
+        const char* popWindow;
+        bool jobAboveMarker, opens;
+    };
+    const Case cases[] = {
+        {"ALWAYS", false, true},
+        {"ACTIVE", true, true},
+        {"ACTIVE", false, false},
+        {"NEVER", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.popWindow) + (c.jobAboveMarker ? " with a job" : " without"));
+        SetText(OPT_POPWINDOW, c.popWindow);
+        SetUpWorkbench();
+        Job* job = nullptr;
+        if (c.jobAboveMarker) job = AddJob("sw002Report", 10);
+        UpdateAppIcon();
+        EXPECT_EQ(mainWindow != nullptr, c.opens);
+        CloseMainWindow();
+        if (job) {
+            UnlinkJob(job);
+            FreeMemory(job);
+        }
+        RemoveWorkbench();
+    }
+}
+
+TEST_F(AppIconTest, SnapshotStoresThePlaceForTheNextStart) {
+    SetText(OPT_APPICON, "ALWAYS");
+    SetUpWorkbench();
+    std::string why;
+    ASSERT_TRUE(wb::SnapshotAppIconNamed("Spoolsteward", true, 120, 200, &why)) << why;
+    ServeAppMessage();
+    EXPECT_EQ(iconLeft, 120);
+    EXPECT_EQ(iconTop, 200);
+    std::vector<std::string> saved = ProgramIcon::ToolTypes("PROGDIR:test");
+    ASSERT_EQ(saved.size(), size_t(OPT_COUNT + 1));
+    EXPECT_EQ(saved[1 + OPT_ICONX], "ICONX=120");
+    EXPECT_EQ(saved[1 + OPT_ICONY], "ICONY=200");
+}
+
+TEST_F(AppIconTest, TheToolsItemOpensTheWindow) {
+    settings[OPT_APPMENU] = 1;
+    SetUpWorkbench();
+    std::string why;
+    ASSERT_TRUE(wb::ChooseToolsItem("Spoolsteward", &why)) << why;
+    ServeAppMessage();
+    EXPECT_NE(mainWindow, nullptr);
+}
+
+TEST_F(AppIconTest, WithoutAPPMENUThereIsNoToolsItem) {
+    SetUpWorkbench();
+    std::string why;
+    EXPECT_FALSE(wb::ChooseToolsItem("Spoolsteward", &why));
+}
+
+TEST_F(AppIconTest, AnIconThatCannotBeReadEndsTheStart) {
+    WriteContents("test.info", "not an icon\n");  // PROGDIR:test, the test task's icon
+    EXPECT_EQ(SetupWorkbench(), MSG_CANNOT_LOAD_ICON);
+}
+
+}  // namespace

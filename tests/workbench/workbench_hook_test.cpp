@@ -1,0 +1,60 @@
+// The Workbench closing its screen: an open window closes first and comes
+// back once the screen is open again; a closed window stays closed.
+#include <atomic>
+
+#include "platform/host.h"
+#include "support/program_workbench_fixture.h"
+
+namespace {
+
+class WorkbenchHookTest : public ProgramWorkbenchTest {
+protected:
+    void SetUp() override {
+        ProgramWorkbenchTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The fixture's own lock would keep the screen open.
+        IIntuition->UnlockPubScreen(nullptr, screen_);
+        screen_ = nullptr;
+        SetUpWorkbench();
+    }
+
+    // Runs `change` as the user's task, serving the break signal the hook
+    // sends and letting the hook's pause pass on the clock.
+    void ChangeScreen(bool (*change)(std::string*), ULONG breakSignal) {
+        std::atomic<bool> done{false};
+        std::atomic<bool> changed{false};
+        Start("user", [&] {
+            std::string why;
+            changed = change(&why);
+            done = true;
+        });
+        ServeUntil(breakSignal);
+        EXPECT_TRUE(Eventually([&] {
+            AdvanceClock(1, 0);
+            return done.load();
+        }));
+        EXPECT_TRUE(changed);
+    }
+    static bool Close(std::string* why) { return wb::CloseWorkbenchScreen(why); }
+    static bool Open(std::string* why) { return wb::OpenWorkbenchScreen(0, 0, why); }
+};
+
+TEST_F(WorkbenchHookTest, AnOpenWindowClosesWithTheScreenAndComesBack) {
+    OpenMainWindow();
+    ASSERT_NE(mainWindow, nullptr);
+    ChangeScreen(Close, SIGBREAKF_CTRL_E);
+    EXPECT_EQ(mainWindow, nullptr);
+    ChangeScreen(Open, SIGBREAKF_CTRL_F);
+    ASSERT_NE(mainWindow, nullptr);
+}
+
+TEST_F(WorkbenchHookTest, AClosedWindowStaysClosed) {
+    std::string why;
+    ASSERT_TRUE(wb::CloseWorkbenchScreen(&why)) << why;
+    ASSERT_TRUE(wb::OpenWorkbenchScreen(0, 0, &why)) << why;
+    // The hook runs inside those calls: had it signalled, the signal would wait now.
+    EXPECT_EQ(IExec->SetSignal(0, 0) & (SIGBREAKF_CTRL_E | SIGBREAKF_CTRL_F), 0u);
+    EXPECT_EQ(mainWindow, nullptr);
+}
+
+}  // namespace

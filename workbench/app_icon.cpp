@@ -1,0 +1,53 @@
+// UpdateAppIcon and DropAppIcon: the AppIcon's show and removal rules and
+// the window's pop-up (see workbench.h). APPICON and POPWINDOW are
+// compared ignoring case.
+#include "ui/app_icon.h"
+
+#include "core/libraries.h"
+#include "core/settings.h"
+#include "jobs/job.h"
+#include "platform/utility.h"
+#include "ui/main_window.h"
+#include "workbench/workbench.h"
+
+struct AppIcon* appIcon = nullptr;
+
+namespace {
+
+bool SettingIs(LONG slot, CONST_STRPTR word) {
+    CONST_STRPTR text = SettingText(slot);
+    return text && IUtility->Stricmp(text, word) == 0;
+}
+
+// The queue holds something besides the next-job marker.
+bool QueueHoldsJobs() {
+    return JobList.lh_Head != JobList.lh_TailPred;
+}
+
+bool IconWanted() {
+    return windowIconified || SettingIs(OPT_APPICON, "ALWAYS") ||
+           (SettingIs(OPT_APPICON, "ACTIVE") && QueueHoldsJobs());
+}
+
+}  // namespace
+
+void UpdateAppIcon() {
+    if (!appIcon && appPort && IconWanted()) {
+        CONST_STRPTR label = SettingText(OPT_APPICONNAME);
+        // A failure leaves no icon; the next call tries again.
+        appIcon =
+            IWorkbench->AddAppIcon(0, 0, label ? label : "Spoolsteward", appPort, ZERO, programIcon,
+                                   WBAPPICONA_SupportsSnapshot, TRUE, WBAPPICONA_PropagatePosition, TRUE, TAG_DONE);
+    }
+    if (SettingIs(OPT_POPWINDOW, "ALWAYS")) {
+        OpenMainWindow();
+    } else if (SettingIs(OPT_POPWINDOW, "ACTIVE") && reinterpret_cast<Job*>(JobList.lh_Head) != nextJobMarker) {
+        OpenMainWindow();  // a job waits above the marker
+    }
+}
+
+void DropAppIcon() {
+    if (!appIcon || !SettingIs(OPT_APPICON, "ACTIVE") || QueueHoldsJobs()) return;
+    IWorkbench->RemoveAppIcon(appIcon);
+    appIcon = nullptr;
+}

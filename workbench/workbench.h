@@ -1,0 +1,42 @@
+// The program's presence on the Workbench: the AppIcon, the Tools menu
+// item, the drop zone over the job list and the hook that hears the
+// Workbench close and open its screen. All their messages come to one
+// port, appPort, served by HandleAppMessages in the main task.
+//
+// Design notes. The AppIcon is absent or shown: UpdateAppIcon shows it
+// when it is wanted (the window iconified, APPICON ALWAYS, or ACTIVE with
+// a job in the queue), DropAppIcon takes it away only under ACTIVE with an
+// empty queue, so an icon shown for an iconified window stays. The menu
+// item lives for the whole run when APPMENU is on; the drop zone while the
+// window is open. WorkbenchHook runs in the Workbench's task and reaches
+// the main task only by CTRL-E and CTRL-F.
+#pragma once
+
+#include "platform/hooks.h"
+#include "platform/icon.h"
+#include "platform/workbench.h"
+
+extern struct DiskObject* programIcon;  // the AppIcon's image, positioned at ICONX/ICONY
+extern struct AppIcon* appIcon;
+extern struct AppMenuItem* appMenuItem;
+extern ULONG appSignal;  // appPort's signal; 0 without it
+extern struct Hook workbenchHook;
+
+// The size LoadProgramIcon's path buffer has at least.
+#define PROGRAM_ICON_PATH_SIZE 256
+
+// The program's own icon, "PROGDIR:" and the program's name, or the
+// default tool icon when it has none; NULL when it cannot be read. The
+// path goes into `path` when given.
+struct DiskObject* LoadProgramIcon(STRPTR path);
+
+// The port, the program's icon, the menu item and the hook: 0, or the
+// catalog message with which the start must end.
+LONG SetupWorkbench();
+// Every AppMessage waiting at appPort, each replied after its action.
+void HandleAppMessages();
+// Takes down whatever SetupWorkbench and UpdateAppIcon set up.
+void RemoveWorkbench();
+
+// The hook's entry, called in the Workbench's task.
+uintptr_t WorkbenchHook(struct Hook* hook, APTR object, APTR message);
