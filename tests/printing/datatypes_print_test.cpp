@@ -254,6 +254,8 @@ TEST_F(RunningPrint, QuittingIsRefusedWhileItRunsAndItsRecordGoesAtTheEnd) {
     Start(false);
     MakeSource("long", long_);
     StartRunningPrint(QueueFile("long"));
+    ASSERT_NE(datatypeSignal, 0u);
+    EXPECT_EQ(MainLoopSignals() & datatypeSignal, datatypeSignal);  // the main loop waits for its end
     {
         RequesterWatch watch;
         ServeMainLoopRound(SIGBREAKF_CTRL_C);
