@@ -29,7 +29,6 @@ struct AsyncFile;
 
 #define SPOOL_DEVICE_NAME "spool.device"
 #define MAX_SPOOL_UNITS MAX_WEDGE_ENTRIES
-#define MAX_OPENER_NAME 25  // characters of a program or job name kept
 
 // The server's ports use the break signals every task owns.
 #define REQUEST_PORT_SIGBIT SIGBREAKB_CTRL_D

@@ -20,6 +20,9 @@
 #define SPOOL_NAME_PREFIX_LENGTH 5
 // Longest job name that fits behind the prefix.
 #define MAX_JOB_NAME_LENGTH 32
+// Characters of a program's or a job-name command's name that a spool job
+// keeps, and so of a queued file's name once it prints.
+#define MAX_OPENER_NAME 25
 // Every buffer that holds a spool file name: the prefix, the job name and
 // the NUL. A name that fits one fits all, so a job found in the drawer can
 // always be named to the spool server.

@@ -86,7 +86,7 @@ void StartNextJob() {
         if (job == nextJobMarker) {
             markerPassed = true;
         } else if (job->sourceDir) {
-            if (!datatypesJob) StartDatatypesPrint(job);
+            if (!datatypeJob) StartDatatypeJob(job);
         } else if (!currentJob && job->active && !markerPassed && job->unit < deviceCount) {
             Choose(job);
         }

@@ -47,7 +47,7 @@ void RemoveJob(struct Job* job) {
     if (job->size == 0 && !job->sourceDir) SendToSpoolServer(SPM_ABORTSPOOL, job->unit, job->fileName, 0);
     if (job == currentJob) DropCurrentJob();
     UnlinkJob(job);
-    if (job == datatypesJob) AbortDatatypesPrint();
+    if (job == datatypeJob) AbortDatatypePrint();
     DisposeOfFile(job);
     if (job->sourceDir) IDOS->UnLock(job->sourceDir);
     FreeMemory(job);

@@ -1,8 +1,9 @@
 // The main loop: one Wait for every event source, then the handlers in a
 // fixed order. The sources of parts not built yet are absent from the
 // mask; so far the loop serves the timers, the Workbench's messages, the
-// commodity, the spool notices, the window and the break signals: CTRL-C
-// quits, CTRL-E hides the window and CTRL-F shows it.
+// commodity, the spool notices, the window, the end of a datatypes print
+// and the break signals: CTRL-C quits, CTRL-E hides the window and CTRL-F
+// shows it.
 #include "capture/capture.h"
 #include "core/message_ids.h"
 #include "core/timer_service.h"
@@ -26,7 +27,7 @@ constexpr ULONG breakSignals = SIGBREAKF_CTRL_C | SIGBREAKF_CTRL_E | SIGBREAKF_C
 }  // namespace
 
 ULONG MainLoopSignals() {
-    return timerSignal | appSignal | brokerSignal | spoolSignal | windowSignal | breakSignals;
+    return timerSignal | appSignal | brokerSignal | spoolSignal | windowSignal | datatypeSignal | breakSignals;
 }
 
 // Each mask is read anew: a handler may have created or removed a source.
@@ -36,6 +37,7 @@ void ServeMainLoopRound(ULONG received) {
     if ((received & brokerSignal) && HandleCommodity() == COMMODITY_QUIT) RequestQuit();
     if (received & spoolSignal) HandleNotices();
     if (received & windowSignal) HandleWindowEvents();
+    if (received & datatypeSignal) DatatypePrintSignalled();
     if (received & SIGBREAKF_CTRL_C) RequestQuit();
     if (received & SIGBREAKF_CTRL_E) CloseMainWindow();
     if (received & SIGBREAKF_CTRL_F) OpenMainWindow();
@@ -49,7 +51,7 @@ void RunMainLoop() {
 // would take the device from under it), a job is current or a datatypes
 // print runs.
 void RequestQuit() {
-    if (SpoolDeviceOpen() || currentJob || datatypesJob) {
+    if (SpoolDeviceOpen() || currentJob || datatypeJob) {
         ShowMessageId(MSG_QUEUE_NOT_EMPTY);
         return;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "printing/datatypes_print.h"
 #include "printing/job_operations.h"
 #include "support/operations_fixture.h"
 
@@ -16,10 +17,12 @@ protected:
         OperationsTest::SetUp();
         if (HasFatalFailure()) return;
         nextJobMarker->active = 0;  // what is queued stays to be looked at
+        datatypeJob = &runningPrint_;  // and so do files for datatypes: one such print runs at a time
         files_ = std::filesystem::path(root_) / "Files";
         std::filesystem::create_directories(files_);
     }
     void TearDown() override {
+        datatypeJob = nullptr;
         // The datatypes jobs' drawer locks go with the queue.
         for (Job* job = FirstJob(); job; job = NextJob(job)) {
             if (job->sourceDir) IDOS->UnLock(job->sourceDir);
@@ -27,6 +30,7 @@ protected:
         }
         OperationsTest::TearDown();
     }
+    Job runningPrint_{};
     void Put(const char* name, const std::string& data, const char* comment) {
         StoreHostFile((files_ / name).string(), data);
         if (comment) {
@@ -85,6 +89,7 @@ TEST_F(QueueFilesTest, TwoFilesOfOneNameGetTwoNumbers) {
 
 TEST_F(QueueFilesTest, NewJobsTakeTheMarkersCopiesUnlessTheCommentSays) {
     nextJobMarker->printCount = 5;
+    nextJobMarker->active = 0;  // new jobs wait, so the datatypes job is not printed away before it is looked at
     Put("Plain", "x", "RAWPRINTERDATA UNIT 0");
     Put("Text", "y", nullptr);
     BPTR drawer = IDOS->Lock(files_.c_str(), SHARED_LOCK);

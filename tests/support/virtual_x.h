@@ -3,9 +3,9 @@
 // such server can run.
 #pragma once
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,23 +22,34 @@ public:
             why_ = "Xvfb or xdotool is not installed (scripts/install-deps brings them)";
             return;
         }
-        display_ = ":" + std::to_string(90 + getpid() % 100);
-        std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
+        // The server picks a free display itself and names it once it
+        // accepts clients, so tests running side by side never share one.
+        int ready[2];
+        if (pipe(ready) != 0) {
+            why_ = "no pipe for the virtual X server";
+            return;
+        }
         pid_ = fork();
         if (pid_ == 0) {
             // A test that crashes takes its X server with it.
             prctl(PR_SET_PDEATHSIG, SIGTERM);
-            execl("/usr/bin/Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+            close(ready[0]);
+            std::string fd = std::to_string(ready[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
                   static_cast<char*>(nullptr));
             _exit(127);
         }
-        struct stat st;
-        for (int i = 0; i < 100 && stat(socket.c_str(), &st) != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (stat(socket.c_str(), &st) != 0) {
+        close(ready[1]);
+        std::string number;
+        struct pollfd wait = {ready[0], POLLIN, 0};
+        char c;
+        while (poll(&wait, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+        close(ready[0]);
+        if (number.empty()) {
             why_ = "the virtual X server did not start";
             return;
         }
+        display_ = ":" + number;
         setenv("DISPLAY", display_.c_str(), 1);
     }
     ~VirtualX() {

@@ -1,0 +1,294 @@
+// Queued files printed through datatypes inside one machine: captured as
+// spool jobs that take over the queued record, printed straight to the
+// printer without the interception, refused with their requesters, cut to
+// the spool server's name length, aborted by their removal, and keeping
+// the program from quitting while they run.
+#include "printing/datatypes_print.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "capture/capture.h"
+#include "core/settings.h"
+#include "core/timer_service.h"
+#include "core/wedge_table.h"
+#include "devices/sinks/simulated_printer.h"
+#include "platform/datatypes.h"
+#include "platform/datatypes/picture_files.h"
+#include "printing/print_engine.h"
+#include "program/program.h"
+#include "support/job_store_fixture.h"
+
+namespace {
+
+const std::string kText = "Dear reader,\nthis is a letter.\n";
+
+std::string NameCommand(const std::string& name) {
+    return "@{SWCMD:NAMEJOB/" + name + "}" + std::string(1, '\0');
+}
+
+class DatatypesPrintTest : public JobStoreTest {
+protected:
+    void SetUp() override {
+        hostConf_ = "[parallel.device]\nunit0 = simulated:Output/par0\n";
+        JobStoreTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_NE(OpenInterface("datatypes.library", IDataTypes), nullptr);
+        settings[OPT_CHKSTATE] = 0;
+        deviceCount = 1;
+        std::strcpy(wedgeTable[0].deviceName, "parallel.device");
+        std::strcpy(wedgeTable[0].outputName, "parallel.device");
+        wedgeMode = WEDGE_PRINTER_TASK;
+        BPTR made = IDOS->CreateDir("T:Work");
+        ASSERT_NE(made, ZERO);
+        IDOS->UnLock(made);
+        work_ = std::filesystem::path(root_) / "T" / "Work";
+    }
+    void TearDown() override {
+        if (datatypeJob) RemoveJob(datatypeJob);
+        Pump([] { return !currentJob; });
+        CloseTimer();
+        StopCapture();
+        JobStoreTest::TearDown();
+    }
+
+    // The capture with the interception `on` or off, and the timers.
+    void Start(bool intercept) {
+        settings[OPT_PATCH] = intercept;
+        ASSERT_TRUE(StartCapture());
+        ASSERT_TRUE(OpenTimer());
+    }
+
+    void MakeSource(const std::string& name, const std::string& content) {
+        std::ofstream(work_ / name, std::ios::binary) << content;
+    }
+    std::string Source(const std::string& name) { return HostFileContents(work_ / name); }
+
+    // A datatypes job of the file `name` in T:Work, as QueueFiles makes it.
+    Job* QueueFile(const std::string& name) {
+        Job* job = AllocateJob();
+        EXPECT_NE(job, nullptr);
+        std::snprintf(job->fileName, sizeof job->fileName, "sw000%s", name.c_str());
+        job->sourceDir = IDOS->Lock("T:Work", SHARED_LOCK);
+        EXPECT_NE(job->sourceDir, ZERO);
+        job->printCount = 1;
+        job->copyNumber = 1;
+        job->active = 1;
+        IDOS->DateStamp(&job->created);
+        InsertNewJob(job);
+        return job;
+    }
+
+    // Rounds of the main loop until `done` holds.
+    bool Pump(const std::function<bool()>& done, int rounds = 5000) {
+        for (int i = 0; i < rounds; ++i) {
+            ServeMainLoopRound(IExec->SetSignal(0, spoolSignal | timerSignal | datatypeSignal));
+            if (done()) return true;
+            usleep(1000);
+        }
+        return false;
+    }
+
+    static void SetPrinterRate(ULONG bytesPerSecond) {
+        sinks::SimulatedPrinterState state;
+        state.bytesPerSecond = bytesPerSecond;
+        ASSERT_TRUE(sinks::SetSimulatedPrinterState("parallel.device", 0, state));
+    }
+
+    std::string Printed() const { return Contents("Output/par0"); }
+
+    std::filesystem::path work_;
+};
+
+TEST_F(DatatypesPrintTest, InterceptedTextBecomesASpoolJobInTheQueuedRecordsPlace) {
+    Start(true);
+    MakeSource("letter", kText);
+    Job* job = QueueFile("letter");
+    StartNextJob();
+    // The spool server's new file has taken over the queued record.
+    EXPECT_EQ(job->sourceDir, ZERO);
+    EXPECT_EQ(datatypeJob, job);
+    EXPECT_TRUE(HostExists("sw000letter"));
+    // The new file's notice, served before the print's end can be.
+    ServeMainLoopRound(IExec->SetSignal(0, spoolSignal));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"sw000letter", "<marker>"}));
+    EXPECT_EQ(currentJob, job);  // printed by the engine as the file is spooled
+    ASSERT_TRUE(Pump([&] { return !FindJob("sw000letter") && !currentJob && !datatypeJob; }));
+    EXPECT_EQ(Printed(), kText);  // the job-name command stayed with the server
+    EXPECT_FALSE(HostExists("sw000letter"));
+    EXPECT_EQ(Source("letter"), kText);
+}
+
+// Today's printer.device has no graphics: the picture's print fails at
+// once, and the taken-over job, left empty, goes.
+TEST_F(DatatypesPrintTest, AnInterceptedPictureIsTakenOverAndItsEmptyJobGoes) {
+    Start(true);
+    const std::string picture = Ilbm(4, 2, 2, Pens4x2(), Palette4(), true);
+    MakeSource("picture", picture);
+    Job* job = QueueFile("picture");
+    StartNextJob();
+    EXPECT_EQ(FindJob("sw000picture"), job);
+    EXPECT_EQ(job->sourceDir, ZERO);
+    ASSERT_TRUE(Pump([&] { return !FindJob("sw000picture") && !datatypeJob; }));
+    EXPECT_EQ(Names(), std::vector<std::string>{"<marker>"});
+    EXPECT_FALSE(HostExists("sw000picture"));
+    EXPECT_EQ(Printed(), "");
+    EXPECT_EQ(Source("picture"), picture);
+}
+
+struct DirectCase {
+    const char* name;
+    bool picture;
+    const char* printed;  // after the job-name command
+};
+
+class DirectPrint : public DatatypesPrintTest, public ::testing::WithParamInterface<DirectCase> {};
+
+TEST_P(DirectPrint, PrintsToThePrinterAndLeavesTheQueue) {
+    Start(false);
+    const DirectCase& c = GetParam();
+    const std::string content = c.picture ? Ilbm(4, 2, 2, Pens4x2(), Palette4(), false) : kText;
+    MakeSource(c.name, content);
+    QueueFile(c.name);
+    RequesterWatch watch;
+    StartNextJob();  // returns once the print has ended
+    EXPECT_EQ(Names(), std::vector<std::string>{"<marker>"});
+    EXPECT_EQ(datatypeJob, nullptr);
+    EXPECT_EQ(datatypeSignal, 0u);
+    EXPECT_EQ(Printed(), NameCommand(c.name) + c.printed);
+    EXPECT_EQ(Source(c.name), content);
+    EXPECT_TRUE(watch.Texts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DirectPrint,
+                         ::testing::Values(DirectCase{"letter", false, "Dear reader,\nthis is a letter.\n"},
+                                           // no graphics in today's printer.device: nothing follows
+                                           DirectCase{"picture", true, ""}));
+
+struct RefusedCase {
+    const char* name;
+    const std::string* content;  // NULL: no such file
+    LONG error;                  // of the requester's text; 0: the datatype cannot print
+};
+
+class RefusedFile : public DatatypesPrintTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedFile, GivesItsRequesterAndLeavesTheQueue) {
+    Start(true);
+    const RefusedCase& c = GetParam();
+    if (c.content) MakeSource(c.name, *c.content);
+    QueueFile(c.name);
+    RequesterWatch watch;
+    StartNextJob();
+    std::string expected = std::string(c.name) + "\nPrinting not supported by datatype";
+    if (c.error >= DTERROR_Dummy) {
+        expected = std::string(c.name) + ": " + IDataTypes->GetDTString(c.error);
+    } else if (c.error) {
+        char text[210];
+        IDOS->Fault(c.error, c.name, text, sizeof text);
+        expected = text;
+    }
+    EXPECT_EQ(watch.Texts(), std::vector<std::string>{expected});
+    EXPECT_EQ(Names(), std::vector<std::string>{"<marker>"});
+    EXPECT_EQ(datatypeJob, nullptr);
+    EXPECT_EQ(datatypeSignal, 0u);
+    if (c.content) {
+        EXPECT_EQ(Source(c.name), *c.content);
+    }
+    EXPECT_FALSE(HostExists(std::string("sw000") + c.name));
+}
+
+const std::string kWave = Wave();
+const std::string kUnknown = std::string("\x01\x02\x03\x00", 4) + " not a known kind";
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedFile,
+                         ::testing::Values(RefusedCase{"sound", &kWave, 0},
+                                           RefusedCase{"unknown", &kUnknown, DTERROR_UNKNOWN_DATATYPE},
+                                           RefusedCase{"gone", nullptr, DTERROR_COULDNT_OPEN}));
+
+TEST_F(DatatypesPrintTest, ALongFileNameIsCutTo25ForItsSpoolJob) {
+    Start(true);
+    const std::string name = "a-letter-with-a-long-name.txt";  // 29 characters
+    MakeSource(name, kText);
+    Job* job = QueueFile(name);
+    StartNextJob();
+    EXPECT_STREQ(ShownJobName(job->fileName), name.substr(0, 25).c_str());
+    const std::string spoolName = "sw000" + name.substr(0, 25);
+    EXPECT_TRUE(HostExists(spoolName));
+    EXPECT_EQ(FindJob(spoolName.c_str()), job);
+    ASSERT_TRUE(Pump([&] { return !FindJob(spoolName.c_str()) && !currentJob && !datatypeJob; }));
+    EXPECT_EQ(Printed(), kText);
+}
+
+// A print that runs: the printer is slow and the clock stands, so the
+// print waits inside its first lines. The clock moves only until the
+// job-name command has reached the printer and the text begins.
+class RunningPrint : public DatatypesPrintTest {
+protected:
+    void StartRunningPrint(Job* job) {
+        const size_t command = NameCommand(ShownJobName(job->fileName)).size();
+        SetPrinterRate(100);
+        std::atomic<bool> stop{false};
+        std::thread clock([&] {
+            while (!stop && Printed().size() <= command) {
+                AdvanceClock(0, 50000);
+                usleep(1000);
+            }
+        });
+        // A notice stands at notifyPort, so the start returns at once.
+        IExec->SetSignal(spoolSignal, spoolSignal);
+        StartNextJob();
+        while (Printed().size() <= command) usleep(1000);
+        stop = true;
+        clock.join();
+        ASSERT_EQ(datatypeJob, job);
+    }
+    std::string long_ = std::string(2000, 'x') + "\n";
+};
+
+TEST_F(RunningPrint, QuittingIsRefusedWhileItRunsAndItsRecordGoesAtTheEnd) {
+    Start(false);
+    MakeSource("long", long_);
+    StartRunningPrint(QueueFile("long"));
+    ASSERT_NE(datatypeSignal, 0u);
+    EXPECT_EQ(MainLoopSignals() & datatypeSignal, datatypeSignal);  // the main loop waits for its end
+    {
+        RequesterWatch watch;
+        ServeMainLoopRound(SIGBREAKF_CTRL_C);
+        EXPECT_EQ(watch.Texts(), std::vector<std::string>{"Print queue not empty"});
+    }
+    SetPrinterRate(0);
+    AdvanceClock(1, 0);
+    ASSERT_TRUE(Pump([&] { return !datatypeJob; }));
+    EXPECT_EQ(Printed(), NameCommand("long") + long_);
+    EXPECT_EQ(Names(), std::vector<std::string>{"<marker>"});  // no spool file: nothing left to print
+}
+
+TEST_F(RunningPrint, RemovingItAbortsItBeforeTheNextStarts) {
+    Start(false);
+    MakeSource("long", long_);
+    MakeSource("note", kText);
+    Job* first = QueueFile("long");
+    QueueFile("note");
+    StartRunningPrint(first);
+    RequesterWatch watch;
+    RemoveJob(first);
+    EXPECT_EQ(datatypeJob, nullptr);
+    EXPECT_EQ(datatypeSignal, 0u);
+    const std::string cut = Printed();
+    EXPECT_LT(cut.size(), (NameCommand("long") + long_).size());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"sw000note", "<marker>"}));
+    SetPrinterRate(0);
+    StartNextJob();
+    ASSERT_TRUE(Pump([&] { return !datatypeJob; }));
+    EXPECT_EQ(Printed(), cut + NameCommand("note") + kText);
+    EXPECT_EQ(Names(), std::vector<std::string>{"<marker>"});
+    EXPECT_TRUE(watch.Texts().empty());
+    EXPECT_EQ(Source("long"), long_);
+}
+
+}  // namespace
