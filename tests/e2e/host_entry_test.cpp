@@ -69,7 +69,7 @@ TEST(HostEntry, OfTwoStartedAtOnceOneRunsAndTheOtherBootsNothing) {
     ASSERT_TRUE(Within(20, [&] { return a.Ended() || b.Ended(); }));
     ProgramProcess& handed = a.Ended() ? a : b;
     ProgramProcess& running = a.Ended() ? b : a;
-    // Handed over before the running copy had its broker, the copy fails.
+    // Handed over before the running copy serves, the start is refused.
     int code = handed.ExitCode();
     EXPECT_TRUE(code == 0 || code == 20) << code;
     EXPECT_EQ(handed.Errors().find("runs headless"), std::string::npos) << handed.Errors();
