@@ -224,6 +224,11 @@ void HoldPrintJobs() {
     serving = false;
 }
 
+bool ProgramServes() {
+    std::lock_guard<std::mutex> guard(jobsMutex);
+    return serving;
+}
+
 bool StartPrintJob(const PrintJob& job) {
     auto* mine = new PrintJob(job);
     // A CLI with the name as its program name: what a device records of

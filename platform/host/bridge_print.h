@@ -23,6 +23,10 @@ struct PrintJob {
 // program serves (HostProgramReady). The bridge holds them from its start.
 void HoldPrintJobs();
 
+// Whether the program serves: HostProgramReady came since the bridge's
+// start.
+bool ProgramServes();
+
 // Starts the job's process; it answers "ok" once the device is closed and
 // its close result says the data was taken (on disk, or printed), else
 // "error" with what failed and why. A job whose client goes away before

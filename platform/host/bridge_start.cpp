@@ -12,6 +12,7 @@
 
 #include "dos/dos_boot.h"
 #include "exec/kernel.h"
+#include "host/bridge_print.h"
 #include "host/protocol/bridge_protocol.h"
 
 namespace bridge {
@@ -33,6 +34,12 @@ bool ServeStart(const std::vector<std::string>& fields, bool* ok, std::string* t
     *ok = false;
     if (!programEntry) {
         *text = "the machine runs no program to start again";
+        return true;
+    }
+    // A copy started before the host's own has claimed the program would
+    // claim it in its place, and the host's copy would end as the second.
+    if (!ProgramServes()) {
+        *text = "its program is still starting";
         return true;
     }
     std::string line = fields[1] + "\n";

@@ -5,7 +5,8 @@
 //   start LINE    starts the machine's program once more, as a shell
 //                 starts it, with LINE (the host arguments as one
 //                 argument line, without its newline); the answer comes
-//                 when that copy has ended: "ok" with its result
+//                 when that copy has ended: "ok" with its result; refused
+//                 until the machine's own copy serves (HostProgramReady)
 //
 // The program is always the machine's own: LINE is only what it reads as
 // its arguments, and only peers of the machine's user are served.

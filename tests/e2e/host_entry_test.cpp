@@ -53,8 +53,10 @@ TEST(HostEntry, ASecondStartHandsOverAndTheRunningCopyShowsItsWindow) {
     EXPECT_EQ(second.ExitCode(), 0) << second.Errors();
     EXPECT_EQ(second.Errors(), "");  // no machine of its own announced itself
 
-    EXPECT_FALSE(first.Ended());
-    EXPECT_EQ(SpoolctlOutput(root.Path(), {"windows"}), "Spoolsteward: Hotkey = <shift alt p> [active]\n");
+    // The running copy is told by a message of its broker, which it may
+    // take after the second copy has ended.
+    std::string shown = "Spoolsteward: Hotkey = <shift alt p> [active]\n";
+    EXPECT_TRUE(first.WaitFor([&] { return SpoolctlOutput(root.Path(), {"windows"}) == shown; })) << first.Errors();
     first.Signal(SIGINT);
     EXPECT_EQ(first.ExitCode(), 0) << first.Errors();
 }
@@ -69,7 +71,7 @@ TEST(HostEntry, OfTwoStartedAtOnceOneRunsAndTheOtherBootsNothing) {
     ASSERT_TRUE(Within(20, [&] { return a.Ended() || b.Ended(); }));
     ProgramProcess& handed = a.Ended() ? a : b;
     ProgramProcess& running = a.Ended() ? b : a;
-    // Handed over before the running copy had its broker, the copy fails.
+    // Handed over before the running copy serves, the start is refused.
     int code = handed.ExitCode();
     EXPECT_TRUE(code == 0 || code == 20) << code;
     EXPECT_EQ(handed.Errors().find("runs headless"), std::string::npos) << handed.Errors();

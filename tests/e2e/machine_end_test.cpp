@@ -40,6 +40,10 @@ protected:
             {"print", "--name", "Stuck", "--device", "parallel.device", "--unit", "1", root_ + "/data.txt"}));
     }
 
+    // Whether the print's process runs in the machine: a break reaches it
+    // (a held print only wakes and waits on).
+    bool PrintRuns() { return spoolctl_run::Run(root_, {"break", "Stuck", "D"}).code == 0; }
+
     // What `spoolctl requester` lists.
     std::string Requesters() {
         std::unique_ptr<ProgramProcess> spoolctl(spoolctl_run::New(root_));
@@ -66,6 +70,9 @@ TEST_F(MachineEnd, AFailedStartEndsTheProcessWithAPrintHeldForIt) {
     StartMachine({"SPOOLDRAWER=/nonexistent/a/b"});
     ASSERT_TRUE(machine_.WaitFor([this] { return !Requesters().empty(); })) << machine_.Errors();
     StartPrint();  // while the start-up's error requester waits
+    // Answered before the print's process is in the machine, the machine
+    // may end before the print has reached it.
+    ASSERT_TRUE(machine_.WaitFor([this] { return PrintRuns(); })) << machine_.Errors();
     spoolctl_run::Result answered = spoolctl_run::Run(root_, {"requester", "answer", "0"});
     ASSERT_EQ(answered.code, 0) << answered.errors;
     ExpectMachineEnds();
@@ -77,9 +84,7 @@ TEST_F(MachineEnd, AQuitEndsTheProcessWithAPrintStuckAtThePrinter) {
     StartPrint();
     // Its process runs (a break reaches it); the data is small, so it is
     // at the printer in a moment. Caught sooner, it ends the same way.
-    ASSERT_TRUE(machine_.WaitFor([this] {
-        return spoolctl_run::Run(root_, {"break", "Stuck", "D"}).code == 0;
-    })) << machine_.Errors();
+    ASSERT_TRUE(machine_.WaitFor([this] { return PrintRuns(); })) << machine_.Errors();
     machine_.Signal(SIGTERM);
     ExpectMachineEnds();
 }

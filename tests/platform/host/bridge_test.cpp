@@ -22,6 +22,7 @@
 #include "devices/sinks/simulated_printer.h"
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
+#include "host/bridge_start.h"
 #include "host/protocol/bridge_protocol.h"
 #include "support/booted_platform.h"
 #include "support/full_disk_device.h"
@@ -277,6 +278,20 @@ TEST_F(BridgeEarly, APrintHeldAtTheShutdownIsAnsweredUnprinted) {
     EXPECT_EQ(answer.get(), "error\tthe machine shut down before the job was done\n");
     close(fd);
     EXPECT_EQ(Contents("Output/parallel0"), "");
+}
+
+LONG AgainEntry() {
+    return 7;
+}
+
+// A start handed over before the host's own copy serves is refused, so
+// that the new copy cannot take the program's place.
+TEST_F(BridgeEarly, AStartIsRefusedUntilTheProgramServes) {
+    bridge::SetHostProgram("Again", &AgainEntry);
+    EXPECT_EQ(Ask({"start", ""}), "error\tits program is still starting\n");
+    HostProgramReady();
+    EXPECT_EQ(Ask({"start", ""}), "ok\t7\n");
+    bridge::SetHostProgram(nullptr, nullptr);
 }
 
 }  // namespace
