@@ -10,7 +10,9 @@ namespace prefs {
 extern const char* const kPrinterPrefsFile;
 
 // Fills `preferences` from the file, with the defaults (parallel port,
-// unit 0, no device name) for a missing file and for every setting it
+// unit 0, no device name; the generic type, grey shade, ordered
+// dithering, threshold 8, density 3, fractional scaling, A4, no limits)
+// for a missing file and for every setting it
 // does not give correctly. FALSE only for a NULL record.
 // Fills `preferences` from the preferences file `name` as above; FALSE
 // with IoErr set when the file cannot be read.

@@ -29,6 +29,14 @@ struct BitMap {
     PLANEPTR Planes[8];  // Planes[0]: the chunky pixels; the rest unused
 };
 
+// The colours of a bitmap's pens.
+// Note: the platform's colour map belongs to a viewport and is read
+// through GetRGB32; here it is a plain table of 8-bit guns.
+struct ColorMap {
+    UWORD Count;        // the pens it has
+    UBYTE* ColorTable;  // Count × red, green, blue
+};
+
 // Flags of AllocBitMap.
 #define BMF_CLEAR (1UL << 0)
 #define BMF_DISPLAYABLE (1UL << 1)

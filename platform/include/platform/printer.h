@@ -3,16 +3,20 @@
 // preferences name (parallel.device unit 0 by default), one open period of
 // a client being one open period of the port device.
 //
-// The stand-in's printer driver is the generic one: it passes text on
-// unchanged (CMD_WRITE) and has no command table (PRD_PRTCOMMAND).
+// The printer type of the preferences chooses the driver (generic text,
+// PostScript, PCL, ESC/P 2): CMD_WRITE translates the printer command
+// sequences (docs/printer-commands.md) into its codes, PRD_DUMPRPORT
+// renders a picture with the preferences' graphics settings.
 #pragma once
 
 #include "platform/exec.h"
+#include "platform/graphics.h"
 
 #define PRINTERNAME "printer.device"
 
 #define PRD_RAWWRITE (CMD_NONSTD + 0)    // bytes to the port unchanged; io_Length -1: a NUL-terminated text
 #define PRD_PRTCOMMAND (CMD_NONSTD + 1)  // one printer command with its parameters
+#define PRD_DUMPRPORT (CMD_NONSTD + 2)   // a rastport's picture, through the driver's graphics
 
 // The request of PRD_PRTCOMMAND.
 struct IOPrtCmdReq {
@@ -28,3 +32,47 @@ struct IOPrtCmdReq {
     UBYTE io_Parm2;
     UBYTE io_Parm3;
 };
+
+// The request of PRD_DUMPRPORT: the part io_SrcX, io_SrcY, io_SrcWidth,
+// io_SrcHeight of the rastport's bitmap, whose pens io_ColorMap colours,
+// printed io_DestCols × io_DestRows printer dots (0: as io_Special says).
+struct IODRPReq {
+    struct Message io_Message;
+    struct Device* io_Device;
+    struct Unit* io_Unit;
+    UWORD io_Command;
+    UBYTE io_Flags;
+    BYTE io_Error;
+    struct RastPort* io_RastPort;
+    struct ColorMap* io_ColorMap;
+    ULONG io_Modes;  // the display mode of the picture; 0: square pixels
+    UWORD io_SrcX;
+    UWORD io_SrcY;
+    UWORD io_SrcWidth;
+    UWORD io_SrcHeight;
+    LONG io_DestCols;
+    LONG io_DestRows;
+    UWORD io_Special;
+};
+
+// io_Special of PRD_DUMPRPORT.
+#define SPECIAL_MILCOLS 0x0001   // io_DestCols in thousandths of an inch
+#define SPECIAL_MILROWS 0x0002   // io_DestRows in thousandths of an inch
+#define SPECIAL_FULLCOLS 0x0004  // as wide as the paper
+#define SPECIAL_FULLROWS 0x0008  // as high as the paper
+#define SPECIAL_FRACCOLS 0x0010  // io_DestCols a fraction of the width (of 0xFFFFFFFF)
+#define SPECIAL_FRACROWS 0x0020  // io_DestRows a fraction of the height
+#define SPECIAL_ASPECT 0x0080    // keep the picture's aspect
+
+// One request for every command of printer.device.
+union printerIO {
+    struct IOStdReq ios;
+    struct IODRPReq iodrp;
+    struct IOPrtCmdReq iopc;
+};
+
+// io_Error of PRD_DUMPRPORT.
+#define PDERR_CANCEL 1           // aborted
+#define PDERR_NOTGRAPHICS 2      // the printer type prints no graphics
+#define PDERR_BADDIMENSION 4     // no rastport, or a source outside its bitmap
+#define PDERR_INTERNALMEMORY 6   // no memory for the picture's rows
