@@ -22,7 +22,7 @@ namespace {
 // st: bold 1, italic 2; hs: the pitch's width; ld: the line spacing.
 const char kProlog[] =
     "%%BeginProlog\n"
-    "/ReEnc { exch findfont dup length dict begin { 1 index /FID ne { def } { pop pop } ifelse } forall\n"
+    "/ReEnc { findfont dup length dict begin { 1 index /FID ne { def } { pop pop } ifelse } forall\n"
     " /Encoding ISOLatin1Encoding def currentdict end definefont pop } def\n"
     "/F0 /Courier ReEnc /F1 /Courier-Bold ReEnc /F2 /Courier-Oblique ReEnc /F3 /Courier-BoldOblique ReEnc\n"
     "/M 18 def /st 0 def /hs 1 def /ld 12 def /ul false def\n"
