@@ -81,7 +81,9 @@ std::string GraphicsText(const Preferences& preferences) {
     return text;
 }
 
-void ApplySetting(const std::string& key, const std::string& value, Preferences* preferences) {
+}  // namespace
+
+void ApplyPrinterPrefsSetting(const std::string& key, const std::string& value, Preferences* preferences) {
     if (key == "device") {
         // The field keeps room for its NUL; a longer name is no device
         // name this record can hold, so it is not taken at all.
@@ -98,6 +100,8 @@ void ApplySetting(const std::string& key, const std::string& value, Preferences*
         ApplyGraphicsSetting(key, value, preferences);
     }
 }
+
+namespace {
 
 std::mutex usedMutex;
 std::optional<Preferences> used;  // usedMutex
@@ -152,7 +156,7 @@ void ApplyText(const std::string& file, Preferences* preferences) {
         if (!(words >> key) || key[0] == '#') continue;
         words >> value;
         if (words >> extra) continue;  // names hold no blanks
-        ApplySetting(key, value, preferences);
+        ApplyPrinterPrefsSetting(key, value, preferences);
     }
 }
 

@@ -2,6 +2,8 @@
 // docs/printer-prefs.md).
 #pragma once
 
+#include <string>
+
 #include "platform/preferences.h"
 
 namespace prefs {
@@ -17,6 +19,10 @@ extern const char* const kPrinterPrefsFile;
 // Fills `preferences` from the preferences file `name` as above; FALSE
 // with IoErr set when the file cannot be read.
 bool ReadPrinterPrefsFile(CONST_STRPTR name, Preferences* preferences);
+
+// Takes one setting of the file, `key` and its `value`, into
+// `preferences`; a key not known or a value not valid changes nothing.
+void ApplyPrinterPrefsSetting(const std::string& key, const std::string& value, Preferences* preferences);
 
 // Preferences in use for this boot (UsePrinterPrefs) come before the file.
 bool ReadPrinterPrefs(Preferences* preferences);
