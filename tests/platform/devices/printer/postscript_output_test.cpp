@@ -167,4 +167,26 @@ TEST_F(PostScriptOutput, BoldAndUnderlineShow) {
     EXPECT_EQ(after.dark, normal.dark);
 }
 
+// The manual's picture of a test page goes to $SPOOLSTEWARD_PICTURES when
+// that is set: text in each style, then the test picture three inches
+// wide in its own proportions, on A4 through the PostScript
+// driver.
+TEST_F(PostScriptOutput, PictureOfATestPage) {
+    Preferences("type postscript\nshade colour\ndensity 3\n");
+    ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
+    const std::string text =
+        "\033[1mSpoolsteward test page\033[22m\n\nNormal, \033[1mbold\033[22m, \033[3mitalic\033[23m, "
+        "\033[4munderlined\033[24m;\n\033[2welite\033[1w, \033[4wcondensed\033[3w.\n\n";
+    EXPECT_EQ(Write(Req(), text.data(), ULONG(text.size())), 0);
+    EXPECT_EQ(Dump(3000, 0, SPECIAL_MILCOLS | SPECIAL_ASPECT), 0);
+    const std::string after = "The picture: red to the right, green downwards, blue at the top left.\n";
+    EXPECT_EQ(Write(Req(), after.data(), ULONG(after.size())), 0);
+    IExec->CloseDevice(Req());
+    const char* dir = std::getenv("SPOOLSTEWARD_PICTURES");
+    std::string path = Render(Contents("Output/parallel0"), "png16m", 75);
+    std::string picture = std::string(dir != nullptr ? dir : root_.c_str()) + "/printer-test-page.png";
+    std::filesystem::copy_file(path, picture, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_GT(std::filesystem::file_size(picture), 1000u);
+}
+
 }  // namespace
