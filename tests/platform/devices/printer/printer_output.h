@@ -94,7 +94,7 @@ inline RgbImage Grey(const RgbImage& image) {
 class PrinterOutput : public PortFixture {
 protected:
     void SetUp() override {
-        Boot("");
+        Boot(HostConf());
         request_ = NewRequest<IODRPReq>();
         MakePicture();
     }
@@ -103,6 +103,8 @@ protected:
         PortFixture::TearDown();
     }
 
+    // The machine's host.conf; "" for the defaults (parallel unit 0 a file).
+    virtual std::string HostConf() const { return ""; }
     void Preferences(const std::string& text) { WriteContents("Env/Sys/printer.prefs", text); }
     IORequest* Req() { return Io(request_); }
 
