@@ -11,6 +11,10 @@
 // Dithering: ordered (a 4 × 4 Bayer matrix), halftone (4 × 4 clustered
 // dots growing from the cell's centre) or error diffusion (Floyd and
 // Steinberg, one row of errors carried down per plane).
+//
+// Note: the platform takes the pixels' aspect from the display mode in
+// io_Modes; the stand-in's screens have square pixels, so io_Modes is
+// not read.
 #include "devices/printer/graphics_dump.h"
 
 #include <algorithm>
