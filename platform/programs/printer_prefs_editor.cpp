@@ -62,7 +62,7 @@ struct SettingRow {
 const SettingRow settingRows[] = {
     {PRINTERPREFS_SHADE, "S_hade", shadeLabels, &Preferences::PrintShade, nullptr, nullptr, 0, nullptr},
     {PRINTERPREFS_DITHER, "Di_thering", ditherLabels, &Preferences::PrintDither, nullptr, nullptr, 0, nullptr},
-    {PRINTERPREFS_THRESHOLD, "T_hreshold", nullptr, nullptr, nullptr, &Preferences::PrintThreshold, 2, "threshold"},
+    {PRINTERPREFS_THRESHOLD, "Thr_eshold", nullptr, nullptr, nullptr, &Preferences::PrintThreshold, 2, "threshold"},
     {PRINTERPREFS_DENSITY, "Densit_y", nullptr, nullptr, nullptr, &Preferences::PrintDensity, 1, "density"},
     {PRINTERPREFS_SCALING, "Sc_aling", scalingLabels, &Preferences::PrintScaling, nullptr, nullptr, 0, nullptr},
     {PRINTERPREFS_PAPER, "Pape_r", paperLabels, &Preferences::PaperSize, nullptr, nullptr, 0, nullptr},
