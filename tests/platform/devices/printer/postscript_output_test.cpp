@@ -118,11 +118,11 @@ TEST_F(PostScriptOutput, TheFullWidthKeepsTheAspectOnTheChosenPaper) {
 
 TEST_F(PostScriptOutput, TextReadsBackAsTheSameTextOnItsPages) {
     Preferences("type postscript\n");
-    std::string printed = PrintText("Hello, (world) \\ 100%\n\tTabbed line\fSecond page\n");
+    std::string printed = PrintText("Hello, (world) \\ 100%\n\tTabbed line\fSecond page, caf\xe9\n");
     std::string text = HostFileContents(Render(printed, "txtwrite", 72));
     EXPECT_NE(text.find("Hello, (world) \\ 100%"), std::string::npos) << text;
     EXPECT_NE(text.find("Tabbed line"), std::string::npos) << text;
-    EXPECT_NE(text.find("Second page"), std::string::npos) << text;
+    EXPECT_NE(text.find("Second page, caf\u00e9"), std::string::npos) << text;  // Latin-1 in, UTF-8 out
     Render(printed, "ppmraw", 10, "page%d.ppm");
     EXPECT_TRUE(std::filesystem::exists(root_ + "/page2.ppm"));
     EXPECT_FALSE(std::filesystem::exists(root_ + "/page3.ppm"));
