@@ -19,13 +19,14 @@ namespace printer {
 namespace {
 
 // The procedures the document's text and pictures use. PW PH: the page;
-// st: bold 1, italic 2; hs: the pitch's width; ld: the line spacing.
+// M: the margin; st: bold 1, italic 2; hs: the pitch's width; ld: the
+// line spacing.
 const char kProlog[] =
     "%%BeginProlog\n"
     "/ReEnc { findfont dup length dict begin { 1 index /FID ne { def } { pop pop } ifelse } forall\n"
     " /Encoding ISOLatin1Encoding def currentdict end definefont pop } def\n"
     "/F0 /Courier ReEnc /F1 /Courier-Bold ReEnc /F2 /Courier-Oblique ReEnc /F3 /Courier-BoldOblique ReEnc\n"
-    "/M 18 def /st 0 def /hs 1 def /ld 12 def /ul false def\n"
+    "/st 0 def /hs 1 def /ld 12 def /ul false def\n"
     "/SF { [/F0 /F1 /F2 /F3] st get findfont [12 hs mul 0 0 12 0 0] makefont setfont } def\n"
     "/TOP { M PH M sub 10 sub moveto } def\n"
     "/PG { showpage SF TOP } def\n"
@@ -186,7 +187,7 @@ private:
         out += "%!PS-Adobe-3.0\n%%LanguageLevel: 2\n";
         out += Format("%%%%BoundingBox: 0 0 %.0f %.0f\n", width, height);
         out += "%%EndComments\n";
-        out += Format("/PW %.2f def /PH %.2f def\n", width, height);
+        out += Format("/PW %.2f def /PH %.2f def ", width, height) + Format("/M %.2f def\n", kMarginMils * 72.0 / 1000);
         out += kProlog;
         out += "%%BeginSetup\n<< /PageSize [PW PH] >> setpagedevice\n%%EndSetup\nSF TOP\n";
     }

@@ -71,8 +71,6 @@ union printerIO {
     struct IOPrtCmdReq iopc;
 };
 
-// io_Error of PRD_DUMPRPORT.
-#define PDERR_CANCEL 1           // aborted
-#define PDERR_NOTGRAPHICS 2      // the printer type prints no graphics
-#define PDERR_BADDIMENSION 4     // no rastport, or a source outside its bitmap
-#define PDERR_INTERNALMEMORY 6   // no memory for the picture's rows
+// io_Error of PRD_DUMPRPORT, besides IOERR_ABORTED and the port's errors.
+#define PDERR_NOTGRAPHICS 2   // the printer type prints no graphics
+#define PDERR_BADDIMENSION 4  // no rastport, or a source outside its bitmap
