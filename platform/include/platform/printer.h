@@ -65,6 +65,8 @@ struct IODRPReq {
 #define SPECIAL_ASPECT 0x0080    // keep the picture's aspect
 
 // One request for every command of printer.device.
+// Note: on the platform an IODRPReq, the largest, is 62 bytes; here its
+// pointers make it larger, so a request is made sizeof(union printerIO).
 union printerIO {
     struct IOStdReq ios;
     struct IODRPReq iodrp;
