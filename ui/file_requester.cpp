@@ -12,11 +12,12 @@
 // spool drawer replaced; start-up sets it.
 extern BPTR previousDir;
 
+BOOL firstFileRequest = FALSE;
+
 namespace {
 
 constexpr LONG kDrawerNameSize = 300;
 
-BOOL firstFileRequest = FALSE;
 char startDrawer[kDrawerNameSize];
 
 // A requester without a drawer opens where the user left off, and the

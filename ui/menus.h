@@ -32,7 +32,7 @@ enum MenuHandlerSlot {
     MENU_HANDLER_COUNT
 };
 
-// Note: the table is the program's: some actions (Quit) belong to the
+// The table is the program's: some actions (Quit) belong to the
 // program core above the window, so it is defined there.
 extern const MenuAction menuHandlers[MENU_HANDLER_COUNT];
 

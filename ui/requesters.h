@@ -47,6 +47,8 @@ void ShowError(CONST_STRPTR text);
 // files may be chosen unless `saveMode`. 1 when the user chose, read from
 // fileRequester; 0 otherwise, and a failure that is no cancel is told.
 LONG RequestFile(CONST_STRPTR title, CONST_STRPTR drawer, CONST_STRPTR file, BOOL saveMode);
+// Set once a request without a drawer was made; lasts for the run.
+extern BOOL firstFileRequest;
 
 // A small window over the main window for one value: a text of at most
 // `maxChars` characters in the buffer `value` (maxChars + 1 bytes), or,

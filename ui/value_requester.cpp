@@ -2,10 +2,11 @@
 // input field, Continue and Cancel, for a text or a number.
 //
 // Design notes. The window is Editing (the field is active and takes the
-// keys; Return only leaves it) or Choosing (the keys work the buttons:
-// Return is Continue, Esc is Cancel, each firing on its release). A click
-// into the field goes back to Editing. Continue or Cancel, by click or
-// key, ends it. Meanwhile the main window's messages are served too, so
+// keys; Return only leaves it, Esc leaves it and goes on as a key) or
+// Choosing (the keys work the buttons: Return is Continue, Esc is Cancel,
+// each firing on its release). A click into the field goes back to
+// Editing. Continue or Cancel, by click or key, ends it, and so does the
+// main window closing. Meanwhile the main window's messages are served too, so
 // that it redraws; the busy state keeps its gadgets and keys blocked.
 #include <cstring>
 
@@ -198,6 +199,9 @@ LONG RequestValue(CONST_STRPTR title, APTR value, LONG maxChars, BOOL numeric) {
     while (v.state == ValueWindow::Open) {
         ULONG received = IExec->Wait(valueSignal | windowSignal);
         if (received & windowSignal) HandleWindowEvents();
+        // The main window's close gadget still works: without the window
+        // the input window has nothing to stand over.
+        if (!mainWindow) v.state = ValueWindow::Cancelled;
         ServeMessages(&v);
     }
     LONG result = v.state == ValueWindow::Accepted && TakeValue(v.field, value, numeric) ? 1 : 0;

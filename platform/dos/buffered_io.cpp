@@ -3,8 +3,8 @@
 //
 // One buffer per handle holds either read-ahead or output not yet written;
 // switching direction, Read, Write, Seek and Close hand it over first
-// (SyncBuffer). Output to the console is written at once, so that a shell
-// sees each line as it comes.
+// (SyncBuffer). Output to the console and to console windows is written
+// at once, so that a user sees each line as it comes.
 #include <cstring>
 
 #include "dos/dos_calls.h"
@@ -17,7 +17,7 @@ namespace {
 constexpr size_t bufferSize = 4096;
 
 bool PutBuffered(FileObject* file, const char* data, size_t length) {
-    if (file->kind == StreamKind::console || file->kind == StreamKind::nil) {
+    if (file->kind != StreamKind::file) {
         return RawWrite(file, data, static_cast<LONG>(length)) == static_cast<LONG>(length);
     }
     if (!file->bufferWriting && !SyncBuffer(file)) return false;
@@ -217,7 +217,7 @@ BPTR SelectOutput(DOSIFace*, BPTR file) {
 
 LONG IsInteractive(DOSIFace*, BPTR handle) {
     FileObject* file = ToFile(handle);
-    return file && file->kind == StreamKind::console ? DOSTRUE : DOSFALSE;
+    return file && (file->kind == StreamKind::console || file->kind == StreamKind::consoleWindow) ? DOSTRUE : DOSFALSE;
 }
 
 }  // namespace dos::calls

@@ -92,8 +92,9 @@ LockObject* NewLock(const std::string& hostPath, Hold hold);
 std::string LockPath(const LockObject* lock);
 void FreeLock(LockObject* lock);
 
-// The kinds of stream behind a file handle.
-enum class StreamKind { file, nil, console };
+// The kinds of stream behind a file handle: the console is the host
+// terminal, a console window is served by its own handler task.
+enum class StreamKind { file, nil, console, consoleWindow };
 
 struct HandlerPort;
 

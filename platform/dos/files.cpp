@@ -1,12 +1,14 @@
 // Files: Open and Close with the lock registry, unbuffered Read, Write,
-// Seek and Flush, and the special streams NIL: (nothing) and CON: (the
-// host terminal).
+// Seek and Flush, and the special streams NIL: (nothing), CON: (the host
+// terminal) and CON: with a window description (a console window, whose
+// handler task takes the handle's transfers as packets).
 #include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "console/console_handler.h"
 #include "dos/dos_calls.h"
 #include "dos/dos_internal.h"
 
@@ -18,11 +20,11 @@ bool IsNil(CONST_STRPTR name) {
     return strcasecmp(name, "NIL:") == 0;
 }
 
-// CON: with or without a window description, RAW: alike, and "*" (the
-// process's console). Note: no window opens; the host terminal serves.
+// Plain CON:, RAW: with or without a window description, and "*" (the
+// process's console): the host terminal of the machine. Note: RAW: opens
+// no window; its reads are the terminal's.
 bool IsConsole(CONST_STRPTR name) {
-    return strncasecmp(name, "CON:", 4) == 0 || strncasecmp(name, "RAW:", 4) == 0 ||
-           (name[0] == '*' && name[1] == '\0');
+    return strcasecmp(name, "CON:") == 0 || strncasecmp(name, "RAW:", 4) == 0 || (name[0] == '*' && name[1] == '\0');
 }
 
 FileObject* NewFileObject(StreamKind kind, LONG mode) {
@@ -32,6 +34,34 @@ FileObject* NewFileObject(StreamKind kind, LONG mode) {
     file->pub.fh_Mode = mode;
     file->pub.fh_Arg1 = reinterpret_cast<intptr_t>(file);
     return file;
+}
+
+// CON: with a window description.
+bool IsConsoleWindow(CONST_STRPTR name) {
+    return strncasecmp(name, "CON:", 4) == 0 && name[4] != '\0';
+}
+
+BPTR OpenConsoleWindow(CONST_STRPTR description, LONG mode) {
+    FileObject* file = NewFileObject(StreamKind::consoleWindow, mode);
+    if (!file) {
+        SetIoErrCode(ERROR_NO_FREE_STORE);
+        return ZERO;
+    }
+    LONG error = 0;
+    MsgPort* port = console::OpenConsole(description, &error);
+    if (!port) {
+        delete file;
+        SetIoErrCode(error);
+        return ZERO;
+    }
+    file->pub.fh_Type = port;
+    file->pub.fh_Port = port;
+    return MKBADDR(file);
+}
+
+// A transfer of a console window's handle, done by its handler task.
+LONG ConsolePacket(FileObject* file, LONG action, intptr_t buffer, LONG length) {
+    return calls::DoPkt(nullptr, file->pub.fh_Type, action, file->pub.fh_Arg1, buffer, length, 0, 0);
 }
 
 BPTR OpenHostObject(const HostPath& resolved, LONG mode, FileObject* file) {
@@ -128,6 +158,8 @@ int HostDescriptor(FileObject* file) {
 LONG RawRead(FileObject* file, APTR buffer, LONG length) {
     if (length <= 0) return 0;
     if (file->kind == StreamKind::nil) return 0;
+    if (file->kind == StreamKind::consoleWindow)
+        return ConsolePacket(file, ACTION_READ, reinterpret_cast<intptr_t>(buffer), length);
     int fd = file->kind == StreamKind::console ? STDIN_FILENO : file->fd;
     for (;;) {
         ssize_t got = read(fd, buffer, static_cast<size_t>(length));
@@ -143,6 +175,8 @@ LONG RawWrite(FileObject* file, CONST_APTR buffer, LONG length) {
     if (length <= 0) return 0;
     file->aheadLength = 0;
     if (file->kind == StreamKind::nil) return length;
+    if (file->kind == StreamKind::consoleWindow)
+        return ConsolePacket(file, ACTION_WRITE, reinterpret_cast<intptr_t>(buffer), length);
     int fd = file->kind == StreamKind::console ? STDOUT_FILENO : file->fd;
     LONG fault = 0;
     LONG allowed = file->kind == StreamKind::file ? AllowedFileBytes(length, &fault) : length;
@@ -200,6 +234,7 @@ BPTR Open(DOSIFace*, CONST_STRPTR name, LONG accessMode) {
     }
     if (IsNil(name)) return MKBADDR(NewStream(StreamKind::nil, accessMode));
     if (IsConsole(name)) return MKBADDR(NewStream(StreamKind::console, accessMode));
+    if (IsConsoleWindow(name)) return OpenConsoleWindow(name + 4, accessMode);
     HostPath resolved;
     if (!ResolvePath(name, resolved)) return ZERO;
     return OpenHostFile(resolved, accessMode);
@@ -216,6 +251,8 @@ LONG Close(DOSIFace*, BPTR handle) {
             ok = false;
         }
         if (file->registered) RegistryRelease(file->key, file->hold);
+    } else if (file->kind == StreamKind::consoleWindow) {
+        ConsolePacket(file, ACTION_END, 0, 0);
     }
     delete file;
     return ok ? DOSTRUE : DOSFALSE;

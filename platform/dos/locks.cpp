@@ -199,9 +199,9 @@ LONG NameFromFH(DOSIFace*, BPTR file, STRPTR buffer, LONG length) {
         SetIoErrCode(ERROR_OBJECT_WRONG_TYPE);
         return DOSFALSE;
     }
-    std::string name = handle->kind == StreamKind::file      ? DescriptorPath(handle->fd)
-                       : handle->kind == StreamKind::console ? std::string("CON:")
-                                                             : std::string("NIL:");
+    std::string name = handle->kind == StreamKind::file  ? DescriptorPath(handle->fd)
+                       : handle->kind == StreamKind::nil ? std::string("NIL:")
+                                                         : std::string("CON:");
     return CopyName(name, buffer, length) ? DOSTRUE : DOSFALSE;
 }
 

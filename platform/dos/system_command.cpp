@@ -37,7 +37,8 @@ std::mutex watcherMutex;
 std::vector<Watcher*> watchers;
 
 // The host descriptor for a handle: a file's own, the terminal for the
-// console, and /dev/null for NIL: and for none. `opened` collects what
+// console, and /dev/null for NIL: and for none. Note: a console window
+// is no host descriptor either; host commands given one see /dev/null. `opened` collects what
 // must be closed again after the start.
 int DescriptorFor(BPTR handle, int terminal, std::vector<int>& opened) {
     FileObject* file = ToFile(handle);

@@ -3,11 +3,13 @@
 // inserts at the cursor up to the maximum length, cursor left and right
 // move (with Shift to the start and the end), Backspace and Del delete,
 // Return and Tab leave the field and report IDCMP_GADGETUP (code 0 for
-// Return, 9 for Tab). A number field takes digits and a leading minus sign
+// Return, 9 for Tab); Esc leaves it without a report and goes on to the
+// window as its key. A number field takes digits and a leading minus sign
 // and is read as a number when asked.
 //
 // Note: the platform's fields also undo with Amiga-Q and clear with
-// Amiga-X; no caller here needs that.
+// Amiga-X; no caller here needs that. Esc is passed on to the window, so
+// that a dialogue can take it as Cancel while its field is active.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -114,6 +116,8 @@ uintptr_t Key(GTGadget* g, gpInput* in) {
         case 0x42:  // Tab
             *in->gpi_Termination = 9;
             return GMR_NOREUSE | GMR_VERIFY;
+        case 0x45:  // Esc leaves the field unreported; the window gets the key
+            return GMR_REUSE;
         default: {
             char c = 0;
             if (keymap::MapDefault(ie->ie_Code, ie->ie_Qualifier, &c, 1) != 1 || !Accepts(g, c)) return GMR_MEACTIVE;

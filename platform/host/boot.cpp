@@ -4,6 +4,7 @@
 // (root.h) from DOS's boot until the kernel is down.
 #include <atomic>
 
+#include "console/console_handler.h"
 #include "devices/port/port_device.h"
 #include "dos/dos_boot.h"
 #include "exec/kernel.h"
@@ -13,6 +14,8 @@
 #include "platform/host.h"
 #include "prefs/printer_prefs.h"
 #include "programs/program_start.h"
+#include "workbench/app_objects.h"
+#include "workbench/workbench_process.h"
 
 namespace {
 
@@ -52,6 +55,9 @@ BOOL BootPlatform(const PlatformConfig& config) {
     }
     port::BootPortDevices();
     programs::InstallMachinePrograms();
+    // A Workbench that cannot start leaves a machine without a desktop,
+    // which still serves its programs.
+    if (config.workbench) wb::StartWorkbench();
     return TRUE;
 }
 
@@ -60,6 +66,9 @@ BOOL ShutdownPlatform() {
     // The machine's programs still open end first: they may hold windows
     // and devices.
     programs::StopMachinePrograms();
+    console::StopConsoles();  // their windows close before the Workbench's screen and the display go
+    wb::StopWorkbench();
+    wb::ClearObjects();
     prefs::UsePrinterPrefs(nullptr);  // used preferences last one boot
     port::ShutdownPortDevices();
     host::ShutdownDisplay();

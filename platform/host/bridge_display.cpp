@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "host/display_control.h"
+#include "host/workbench_feed.h"
 
 namespace bridge {
 
@@ -78,6 +79,11 @@ bool ServeDisplay(const std::vector<std::string>& fields, bool* ok, std::string*
               ParseNumber(fields[4], &y1);
         if (*ok) host::InjectDrag(x0, y0, x1, y1);
         *text = *ok ? "dragged" : "the positions are four numbers";
+    } else if (command == "screen" && fields.size() == 4 && fields[1] == "size") {
+        *ok = ParseNumber(fields[2], &x0) && ParseNumber(fields[3], &y0) && x0 >= 160 && y0 >= 120 && x0 <= 8192 &&
+              y0 <= 8192;
+        if (*ok) host::FeedScreenSize(x0, y0);
+        *text = *ok ? "resized" : "the size is two numbers, from 160 120 to 8192 8192";
     } else {
         return false;
     }

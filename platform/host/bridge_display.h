@@ -13,6 +13,10 @@
 //                          "Help", "a", "0x45", ...)
 //   click X Y              a left click at screen position X, Y
 //   drag X0 Y0 X1 Y1       a left-button drag
+//   screen size W H        the Workbench screen becomes W × H (160 × 120
+//                          to 8192 × 8192), as when its host window is
+//                          resized; answered once the Workbench has
+//                          opened it again
 #pragma once
 
 #include <string>

@@ -32,8 +32,10 @@
 #include "exec/kernel.h"
 #include "host/bridge.h"
 #include "host/bridge_display.h"
+#include "host/bridge_gadgets.h"
 #include "host/bridge_print.h"
 #include "host/bridge_toolkit.h"
+#include "host/bridge_workbench.h"
 #include "host/host_conf.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/root.h"
@@ -175,6 +177,10 @@ void Serve(int fd) {
         } else if (bool ok; ServeDisplay(fields, &ok, &text)) {
             Answer(fd, ok, text);
         } else if (bool ok; ServeToolkit(fields, &ok, &text)) {
+            Answer(fd, ok, text);
+        } else if (bool ok; ServeGadgets(fields, &ok, &text)) {
+            Answer(fd, ok, text);
+        } else if (bool ok; ServeWorkbench(fields, &ok, &text)) {
             Answer(fd, ok, text);
         } else {
             Answer(fd, false, "unknown request");

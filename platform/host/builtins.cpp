@@ -12,19 +12,19 @@
 #include "exec/kernel.h"
 #include "gadtools/gadtools_library.h"
 #include "graphics/graphics_library.h"
-#include "host/empty_libraries.h"
 #include "icon/icon_library.h"
 #include "intuition/intuition_library.h"
 #include "keymap/keymap_library.h"
 #include "layers/layers_library.h"
 #include "locale/locale_library.h"
 #include "utility/utility_library.h"
+#include "workbench/workbench_library.h"
 
 namespace kernel {
 
 const BuiltinLibrary builtinLibraries[] = {
     {"dos.library", false, dos::CreateDosLibrary, dos::DestroyDosLibrary},
-    {"workbench.library", false, host::CreateWorkbenchLibrary, host::DestroyEmptyLibrary},
+    {"workbench.library", false, wb::CreateWorkbenchLibrary, wb::DestroyWorkbenchLibrary},
     {"commodities.library", false, cx::CreateCommoditiesLibrary, cx::DestroyCommoditiesLibrary},
     {"icon.library", false, icon::CreateIconLibrary, icon::DestroyIconLibrary},
     {"datatypes.library", false, datatypes::CreateDataTypesLibrary, datatypes::DestroyDataTypesLibrary},

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <mutex>
 
 #include "intuition/intuition_state.h"
 
@@ -141,25 +140,6 @@ bool SaveScreenPicture(const char* path, Screen* screen) {
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
-}
-
-namespace {
-
-std::mutex dropMutex;
-HostDropHandler dropHandler = nullptr;
-APTR dropData = nullptr;
-
-}  // namespace
-
-void SetHostDropHandler(HostDropHandler handler, APTR data) {
-    std::lock_guard<std::mutex> lock(dropMutex);
-    dropHandler = handler;
-    dropData = data;
-}
-
-void DeliverHostDrop(const char* path, LONG x, LONG y) {
-    std::lock_guard<std::mutex> lock(dropMutex);
-    if (dropHandler != nullptr) dropHandler(path, x, y, dropData);
 }
 
 bool BusyPointerShown(Window* window) {

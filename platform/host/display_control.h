@@ -51,11 +51,4 @@ bool BusyPointerShown(Window* window);
 // Tell the backend that screens changed.
 void NotifyDisplayChanged();
 
-// Host files dropped onto a screen's window, with the pointer position on
-// the screen; the Workbench layer takes them from here. Without a handler
-// the drops are dropped.
-typedef void (*HostDropHandler)(const char* path, LONG x, LONG y, APTR data);
-void SetHostDropHandler(HostDropHandler handler, APTR data);
-void DeliverHostDrop(const char* path, LONG x, LONG y);
-
 }  // namespace host

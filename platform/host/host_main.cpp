@@ -134,6 +134,7 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)()) {
     pthread_sigmask(SIG_BLOCK, &breaks, nullptr);  // every thread started from here inherits this
 
     PlatformConfig config;
+    config.workbench = true;
     if (!BootPlatform(config)) {
         std::fprintf(stderr, "%s: cannot start the machine\n", programName);
         return 20;

@@ -1,11 +1,15 @@
 // The SDL backend: one host window per screen, scaled by a whole factor,
 // presenting the composed screen whenever its pixels changed; host keys,
-// buttons, motion and the wheel become input events; files dropped onto
-// the window are handed on with their position; a busy pointer in the
-// active window shows the host's wait cursor.
+// buttons, motion and the wheel become input events; the files of one
+// drop onto the Workbench screen's window go to the Workbench together,
+// with the pointer's position; resizing that window asks the Workbench for
+// a screen of the new size; a busy pointer in the active window shows the
+// host's wait cursor.
 //
 // Everything SDL runs on the backend's own thread, which also sends a
-// timer event ten times a second (Intuition's ticks).
+// timer event ten times a second (Intuition's ticks). A screen that closes
+// and opens again (the Workbench's, at a new size) is found again at the
+// next picture: the host window keeps showing the Workbench screen.
 #include <SDL2/SDL.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -16,6 +20,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,6 +28,7 @@
 #include "host/display_backend.h"
 #include "host/display_control.h"
 #include "host/raw_keys.h"
+#include "host/workbench_feed.h"
 #include "intuition/intuition_state.h"
 
 namespace host {
@@ -64,6 +70,16 @@ public:
     }
 
 private:
+    struct Output {
+        Screen* screen = nullptr;
+        SDL_Window* window = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        SDL_Texture* texture = nullptr;
+        UWORD width = 0;  // the texture's, as the screen was last shown
+        UWORD height = 0;
+        bool workbench = false;
+    };
+
     void Report(int state) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -87,16 +103,17 @@ private:
         for (Screen* s : screens) {
             Output out;
             out.screen = s;
-            out.window = SDL_CreateWindow(s->DefaultTitle != nullptr ? s->DefaultTitle : "Screen", x, 0,
-                                          s->Width * scale_, s->Height * scale_, 0);
+            // The Workbench screen's window may be resized: a screen mode change.
+            out.workbench = (s->Flags & WBENCHSCREEN) != 0;
+            out.window =
+                SDL_CreateWindow(s->DefaultTitle != nullptr ? s->DefaultTitle : "Screen", x, 0, s->Width * scale_,
+                                 s->Height * scale_, out.workbench ? SDL_WINDOW_RESIZABLE : 0);
             if (out.window == nullptr) return false;
             outputs_.push_back(out);
             Output& o = outputs_.back();
             o.renderer = SDL_CreateRenderer(o.window, -1, SDL_RENDERER_SOFTWARE);
             if (o.renderer == nullptr) return false;
-            o.texture =
-                SDL_CreateTexture(o.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, s->Width, s->Height);
-            if (o.texture == nullptr) return false;
+            if (!MakeTexture(o, s->Width, s->Height)) return false;
             x += s->Width * scale_;
         }
         arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -116,16 +133,54 @@ private:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
+    bool MakeTexture(Output& o, UWORD width, UWORD height) {
+        if (o.texture) SDL_DestroyTexture(o.texture);
+        o.texture = SDL_CreateTexture(o.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width, height);
+        o.width = width;
+        o.height = height;
+        return o.texture != nullptr;
+    }
+
+    // The Workbench screen, when it was closed and opened again, is shown
+    // again, at its new size; display lock held.
+    void FindScreens() {
+        const auto& screens = intui::M().screens;
+        for (Output& o : outputs_) {
+            if (!o.workbench || std::find(screens.begin(), screens.end(), o.screen) != screens.end()) continue;
+            auto found =
+                std::find_if(screens.begin(), screens.end(), [](Screen* s) { return (s->Flags & WBENCHSCREEN) != 0; });
+            o.screen = found != screens.end() ? *found : nullptr;
+        }
+    }
+
     void Present() {
         ULONG generation = gfx::displayGeneration.load(std::memory_order_relaxed);
         if (generation == shown_ && presented_) return;
         shown_ = generation;
         presented_ = true;
-        for (Output& o : outputs_) {
-            UWORD w = 0, h = 0;
-            std::vector<UBYTE> rgb = ComposeScreenRGB(o.screen, &w, &h);
-            if (rgb.empty()) continue;
-            SDL_UpdateTexture(o.texture, nullptr, rgb.data(), w * 3);
+        struct Picture {
+            std::vector<UBYTE> rgb;
+            UWORD width = 0, height = 0;
+        };
+        std::vector<Picture> pictures(outputs_.size());
+        {
+            gfx::DisplayLock lock(gfx::DisplayMutex());
+            FindScreens();
+            for (size_t i = 0; i < outputs_.size(); ++i) {
+                if (outputs_[i].screen == nullptr) continue;
+                pictures[i].rgb = ComposeScreenRGB(outputs_[i].screen, &pictures[i].width, &pictures[i].height);
+            }
+        }
+        for (size_t i = 0; i < outputs_.size(); ++i) {
+            Output& o = outputs_[i];
+            UWORD w = pictures[i].width, h = pictures[i].height;
+            if (pictures[i].rgb.empty()) continue;
+            if ((w != o.width || h != o.height) && !MakeTexture(o, w, h)) continue;
+            int shownW = 0, shownH = 0;
+            SDL_GetWindowSize(o.window, &shownW, &shownH);
+            // The host window keeps the screen's size (times the scale).
+            if (shownW / scale_ != w || shownH / scale_ != h) SDL_SetWindowSize(o.window, w * scale_, h * scale_);
+            SDL_UpdateTexture(o.texture, nullptr, pictures[i].rgb.data(), w * 3);
             SDL_RenderClear(o.renderer);
             SDL_RenderCopy(o.renderer, o.texture, nullptr, nullptr);
             SDL_RenderPresent(o.renderer);
@@ -207,16 +262,56 @@ private:
                 Key(static_cast<UWORD>(code | IECODE_UP_PREFIX), Qualifiers(false));
                 break;
             }
-            case SDL_DROPFILE: {
-                int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
-                DeliverHostDrop(ev.drop.file, x / scale_, y / scale_);
+            case SDL_DROPBEGIN:
+                dropped_.clear();
+                break;
+            case SDL_DROPFILE:
+                if (ev.drop.file != nullptr) dropped_.emplace_back(ev.drop.file);
                 SDL_free(ev.drop.file);
                 break;
-            }
+            case SDL_DROPCOMPLETE:
+                DropComplete(ev.drop.windowID);
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    Resized(ev.window.windowID, ev.window.data1, ev.window.data2);
+                break;
             default:
                 break;
         }
+    }
+
+    Output* WorkbenchOutput(Uint32 windowId) {
+        for (Output& o : outputs_) {
+            if (o.workbench && SDL_GetWindowID(o.window) == windowId) return &o;
+        }
+        return nullptr;
+    }
+
+    // The files of one drop go to the Workbench in one call. Note: SDL
+    // gives no position with a drop; the pointer's position at the end of
+    // the drop, asked of the host, stands for it.
+    void DropComplete(Uint32 windowId) {
+        std::vector<std::string> files;
+        files.swap(dropped_);
+        Output* o = WorkbenchOutput(windowId);
+        if (o == nullptr || files.empty()) return;
+        int px = 0, py = 0, wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&px, &py);
+        SDL_GetWindowPosition(o->window, &wx, &wy);
+        FeedHostDrop((px - wx) / scale_, (py - wy) / scale_, files);
+    }
+
+    // A new size of the Workbench screen's window, asked for once the
+    // events waiting now are read (a drag sends many).
+    void Resized(Uint32 windowId, int width, int height) {
+        Output* o = WorkbenchOutput(windowId);
+        if (o == nullptr) return;
+        LONG w = std::clamp(width / scale_, 160, 8192);
+        LONG h = std::clamp(height / scale_, 120, 8192);
+        if (w == o->width && h == o->height) return;
+        wantedWidth_ = w;
+        wantedHeight_ = h;
     }
 
     void Run() {
@@ -238,6 +333,10 @@ private:
                 do Handle(ev);
                 while (SDL_PollEvent(&ev));
             }
+            if (wantedWidth_ > 0) {
+                FeedScreenSize(wantedWidth_, wantedHeight_);
+                wantedWidth_ = wantedHeight_ = 0;
+            }
             Present();
             UpdateCursor();
             auto now = std::chrono::steady_clock::now();
@@ -256,12 +355,6 @@ private:
     std::condition_variable started_;
     int state_ = 0;
     std::atomic<bool> stop_{false};
-    struct Output {
-        Screen* screen = nullptr;
-        SDL_Window* window = nullptr;
-        SDL_Renderer* renderer = nullptr;
-        SDL_Texture* texture = nullptr;
-    };
     std::vector<Output> outputs_;
     int scale_ = 1;
     SDL_Cursor* arrow_ = nullptr;
@@ -269,6 +362,9 @@ private:
     bool busyShown_ = false;
     ULONG shown_ = 0;
     bool presented_ = false;
+    std::vector<std::string> dropped_;  // the files of the drop under way
+    LONG wantedWidth_ = 0;              // a screen size to ask for, or 0
+    LONG wantedHeight_ = 0;
 };
 
 }  // namespace

@@ -51,7 +51,8 @@ struct Tracking {
     WORD box[4] = {0, 0, 0, 0};
     bool verified = false;
     LONG mouseX = 0, mouseY = 0;
-    IntuiMessage* tick = nullptr;
+    IntuiMessage* tick = nullptr;  // the last tick sent; freed by the input task once it came back
+    Window* tickWindow = nullptr;  // where it went, so that it is never read
 };
 Tracking t;
 
@@ -304,6 +305,7 @@ void MouseEvent(InputEvent* ie, std::unique_lock<std::recursive_mutex>& lock) {
     if (t.capture == Capture::Gadget) {
         Window* w = t.window;
         Gadget* g = t.gadget;
+        bool reuse = false;  // the gadget ended and gives the event back: a click elsewhere goes on
         if (!IsCustom(g)) {
             BoolGadgetInput(ie);
         } else {
@@ -313,10 +315,11 @@ void MouseEvent(InputEvent* ie, std::unique_lock<std::recursive_mutex>& lock) {
             gpInput in = InputMessage(GM_HANDLEINPUT, &gi, ie, &term, w, g);
             uintptr_t result = CallGadget(g, reinterpret_cast<Msg>(&in));  // sets term first
             GadgetResult(w, g, result, term, false);
+            reuse = (result & GMR_REUSE) != 0;
         }
         if ((g->Activation & GACT_FOLLOWMOUSE) && ie->ie_Code == IECODE_NOBUTTON)
             SendIDCMP(w, IDCMP_MOUSEMOVE, ie->ie_Code, ie->ie_Qualifier, g);
-        return;
+        if (!reuse) return;
     }
     switch (ie->ie_Code) {
         case SELECTDOWN:
@@ -351,7 +354,7 @@ void KeyEvent(InputEvent* ie) {
         gpInput in = InputMessage(GM_HANDLEINPUT, &gi, ie, &term, t.window, t.gadget);
         uintptr_t result = CallGadget(t.gadget, reinterpret_cast<Msg>(&in));  // sets term first
         GadgetResult(t.window, t.gadget, result, term, false);
-        return;
+        if (!(result & GMR_REUSE)) return;  // a key the gadget gave back goes on to the window
     }
     Window* active = M().activeWindow;
     if (active == nullptr || BlockedByRequester(active)) return;
@@ -363,6 +366,7 @@ void TimerEvent() {
     if (active == nullptr || !(active->IDCMPFlags & IDCMP_INTUITICKS)) return;
     if (t.tick != nullptr && !IsReplied(t.tick)) return;  // one tick at a time
     t.tick = SendIDCMP(active, IDCMP_INTUITICKS, 0, 0, nullptr);
+    t.tickWindow = active;
 }
 
 }  // namespace
@@ -394,7 +398,7 @@ void ForgetWindow(Window* w) {
         for (Gadget* g = t.window->FirstGadget; g != nullptr; g = g->NextGadget) still = still || g == t.gadget;
         if (!still) EndCapture();
     }
-    if (w != nullptr && t.tick != nullptr && t.tick->IDCMPWindow == w) t.tick = nullptr;
+    if (w != nullptr && t.tick != nullptr && t.tickWindow == w) t.tick = nullptr;
 }
 
 bool BlockedByRequester(const Window* w) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "datatypes_fuzz.h"
 #include "dos_fuzz.h"
 #include "guide_fuzz.h"
 #include "icon_fuzz.h"
@@ -43,6 +44,9 @@ TEST(FuzzCorpus, InputDescription) {
 }
 TEST(FuzzCorpus, IconFile) {
     EXPECT_GT(Replay("icon_file", FuzzIconFile), 0);
+}
+TEST(FuzzCorpus, Datatypes) {
+    EXPECT_GT(Replay("datatypes", FuzzDatatypes), 0);
 }
 
 }  // namespace

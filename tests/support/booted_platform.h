@@ -34,6 +34,7 @@ protected:
         config.manualClock = true;
         config.clockStartSeconds = clockStartSeconds_;
         config.taskName = "test";
+        config.workbench = workbench_;
         ASSERT_TRUE(BootPlatform(config));
         booted_ = true;
     }
@@ -106,5 +107,6 @@ protected:
     std::string hostConf_;                              // written to the root's host.conf before boot, unless empty
     ULONG clockStartSeconds_ = 0;                       // where the manual clock starts; 0: the host's time now
     std::optional<host::DisplayConfig> displayConfig_;  // when set, the display to boot with, reset after shutdown
+    bool workbench_ = false;                            // the Workbench process starts at boot
     bool booted_ = false;
 };

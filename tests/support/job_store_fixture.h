@@ -1,5 +1,6 @@
 // A booted machine with what the job store uses: dos, utility and
-// intuition (for its error requesters), the memory pool, the settings at
+// intuition (for its error requesters, on a headless display unless the
+// fixture chose another), the memory pool, the settings at
 // their defaults, and an empty spool drawer T:spool as the current
 // directory with the job list and its marker. Spool files are made
 // through dos, so that their dates come from the platform's clock.
@@ -28,8 +29,8 @@
 class JobStoreTest : public BootedPlatform {
 protected:
     void SetUp() override {
-        if (!displayConfig_) displayConfig_.emplace();  // a fixture built on this one may have set its display
-        displayConfig_->backend = "headless";
+        // A fixture built on this one may have set its display (the backend too).
+        if (!displayConfig_) displayConfig_.emplace().backend = "headless";
         BootedPlatform::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_NE(OpenInterface("dos.library", IDOS), nullptr);

@@ -14,6 +14,7 @@
 #include "jobs/selection.h"
 #include "printing/print_engine.h"
 #include "ui/main_window.h"
+#include "ui/requesters.h"
 #include "ui/status_gauge.h"
 
 namespace program_globals {
@@ -23,7 +24,7 @@ inline auto Take() {
     return std::tie(bufferSize, spoolPriority, windowLeft, windowTop, windowHeight, iconLeft, iconTop, dateFormat,
                     printDelay, fastParAvailable, deviceCount, wedgeMode, ignorePattern, captureDisabled, currentJob,
                     printing, delaying, progressBytes, delayElapsed, notReadyTime, selectedJob, selectedIndex,
-                    listHeight, focusIndex, windowIconified, gaugeData);
+                    listHeight, focusIndex, windowIconified, gaugeData, firstFileRequest);
 }
 
 template <typename... T>

@@ -202,6 +202,21 @@ TEST_F(WindowKeys, ADoubleClickOnAJobSwitchesItAndASingleClickSelects) {
     EXPECT_EQ(job->active, 1);
 }
 
+TEST_F(WindowKeys, InAScrolledListADoubleClickCountsOnlyWhereTheEntryIsItsRow) {
+    for (int n = 0; n < 30; ++n) {
+        std::string name = "sw" + std::to_string(100 + n) + "job";
+        Queue(name.c_str(), true, 0);
+    }
+    selectedIndex = 30;  // the last entry: the list scrolls to show it
+    Open();
+    ClickRow(2);
+    Job* clicked = selectedJob;
+    ASSERT_NE(selectedIndex, 2);  // scrolled: the row shows a later entry
+    ClickRow(2);
+    EXPECT_EQ(clicked->active, 0);
+    EXPECT_EQ(selectedJob, clicked);
+}
+
 TEST_F(WindowKeys, ClicksFarApartInTimeAreNoDoubleClick) {
     Job* job = Queue("sw000a", true, 0);
     Open();

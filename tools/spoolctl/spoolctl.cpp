@@ -10,6 +10,11 @@
 //   spoolctl type TEXT
 //   spoolctl filerequester [answer DRAWER [FILE ...] | cancel]
 //   spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1
+//   spoolctl gadgets
+//   spoolctl screen size WIDTH HEIGHT
+//   spoolctl workbench icons [WINDOW] | drop X Y FILE... | dropon NAME FILE...
+//                      | open LABEL | snapshot LABEL [X Y] | tool TEXT
+//                      | close | reopen [WIDTHxHEIGHT]
 //
 // Each FILE (none, or "-": standard input) is one job, printed through
 // printer.device or, with --device, written straight to that device and
@@ -45,7 +50,11 @@ int Usage() {
             "       spoolctl menu TITLE ITEM\n"
             "       spoolctl type TEXT\n"
             "       spoolctl filerequester [answer DRAWER [FILE ...] | cancel]\n"
-            "       spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1\n");
+            "       spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1\n"
+            "       spoolctl gadgets\n"
+            "       spoolctl screen size WIDTH HEIGHT\n"
+            "       spoolctl workbench icons [WINDOW] | drop X Y FILE... | dropon NAME FILE...\n"
+            "                          | open LABEL | snapshot LABEL [X Y] | tool TEXT | close | reopen [WxH]\n");
     return exitUsage;
 }
 
@@ -159,7 +168,33 @@ int Display(const std::string& command, const std::vector<std::string>& args) {
     }
     spoolctl::Answer answer = spoolctl::Ask(fields);
     if (!Report(answer, "")) return exitFailed;
-    if ((command == "requester" || command == "filerequester") && args.empty()) {
+    if ((command == "requester" || command == "filerequester" || command == "gadgets") && args.empty()) {
+        std::string text = answer.text;
+        for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, 1, '\n');
+        if (!text.empty()) printf("%s\n", text.c_str());
+    }
+    return 0;
+}
+
+// The Workbench requests: dropped files go as absolute paths; the icons'
+// list is printed one per line.
+int Workbench(const std::vector<std::string>& args) {
+    if (args.empty()) return Usage();
+    std::vector<std::string> fields = {"workbench"};
+    for (const std::string& arg : args) fields.push_back(arg);
+    if (args[0] == "drop" || args[0] == "dropon") {
+        size_t firstFile = args[0] == "drop" ? 4 : 3;
+        if (fields.size() <= firstFile) return Usage();
+        for (size_t i = firstFile; i < fields.size(); ++i) {
+            std::error_code error;
+            std::filesystem::path absolute = std::filesystem::absolute(fields[i], error);
+            if (error) return Usage();
+            fields[i] = absolute.lexically_normal().string();  // the machine may run in another directory
+        }
+    }
+    spoolctl::Answer answer = spoolctl::Ask(fields);
+    if (!Report(answer, "")) return exitFailed;
+    if (args[0] == "icons") {
         std::string text = answer.text;
         for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, 1, '\n');
         if (!text.empty()) printf("%s\n", text.c_str());
@@ -176,8 +211,11 @@ int main(int argc, char** argv) {
     if (command == "print") return Print(args);
     if (command == "break") return Break(args);
     if (command == "printer") return Printer(args);
-    for (const char* display : {"screenshot", "requester", "key", "click", "drag", "menu", "type", "filerequester"}) {
+    if (command == "workbench") return Workbench(args);
+    for (const char* display :
+         {"screenshot", "requester", "key", "click", "drag", "menu", "type", "filerequester", "gadgets"}) {
         if (command == display) return Display(command, args);
     }
+    if (command == "screen" && args.size() == 3 && args[0] == "size") return Display(command, args);
     return Usage();
 }

@@ -23,7 +23,11 @@
 //   printer DEVICE UNIT WORD...  sets the simulated printer's state words
 //                                (none: only asks); the answer's text is
 //                                the state.
-//   screenshot, requester, key, click, drag: see bridge_display.h.
+//   screenshot, requester, key, click, drag, screen size: see
+//                                bridge_display.h.
+//   workbench icons, drop, dropon, open, snapshot, tool, close, reopen:
+//                                see bridge_workbench.h.
+//   gadgets: see bridge_gadgets.h.
 #pragma once
 
 #include <sys/socket.h>

@@ -159,6 +159,7 @@ struct StandardPacket {
 #define ACTION_WRITE 'W'  // Arg1 fh_Arg1, Arg2 buffer, Arg3 length -> Res1 count or -1
 #define ACTION_SEEK 1008  // Arg1 fh_Arg1, Arg2 offset, Arg3 mode -> Res1 old position or -1
 #define ACTION_FLUSH 27
+#define ACTION_END 1007  // Arg1 fh_Arg1: the handle is closed -> Res1 DOSTRUE
 
 #define REPORT_STREAM 0
 #define REPORT_TASK 1

@@ -10,6 +10,7 @@ struct PlatformConfig {
     bool manualClock = false;       // time moves only when told (tests)
     ULONG clockStartSeconds = 0;    // manual clock start, seconds since 1978-01-01; 0 = host time now
     const char* taskName = "host";  // the calling thread becomes a task of this name
+    bool workbench = false;         // the Workbench process starts with the display
 };
 
 // Boots a fresh kernel in this process and makes the calling thread one of

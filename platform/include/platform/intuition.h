@@ -495,6 +495,12 @@ struct gpGoInactive {
     ULONG gpgi_Abort;  // 1 when Intuition ended it, 0 when the gadget did
 };
 
+struct gpLayout {  // GM_LAYOUT, and datatypes' DTM_PROCLAYOUT
+    ULONG MethodID;
+    struct GadgetInfo* gpl_GInfo;
+    ULONG gpl_Initial;  // TRUE at the first layout
+};
+
 // Image methods.
 #define IM_DRAW 0x202
 #define IM_HITTEST 0x203

@@ -20,14 +20,15 @@ protected:
 
 TEST_F(DataTypesLibrary, EveryErrorCodeHasAText) {
     std::set<std::string> texts;
-    for (ULONG id : {DTERROR_UNKNOWN_DATATYPE, DTERROR_COULDNT_SAVE, DTERROR_COULDNT_OPEN, DTERROR_COULDNT_SEND_MESSAGE,
-                     DTERROR_COULDNT_OPEN_CLIPBOARD, DTERROR_UNKNOWN_COMPRESSION, DTERROR_NOT_ENOUGH_DATA,
-                     DTERROR_INVALID_DATA, DTERROR_NOT_AVAILABLE}) {
+    for (ULONG id :
+         {DTERROR_UNKNOWN_DATATYPE, DTERROR_COULDNT_SAVE, DTERROR_COULDNT_OPEN, DTERROR_COULDNT_SEND_MESSAGE,
+          DTERROR_COULDNT_OPEN_CLIPBOARD, DTERROR_UNKNOWN_COMPRESSION, DTERROR_NOT_ENOUGH_DATA, DTERROR_INVALID_DATA,
+          DTERROR_NOT_AVAILABLE, DTERROR_NOT_ENOUGH_MEMORY, DTERROR_PRINTING_NOT_SUPPORTED, DTERROR_PRINT_RUNNING}) {
         CONST_STRPTR text = IDataTypes->GetDTString(id);
         ASSERT_NE(text, nullptr) << id;
         texts.insert(text);
     }
-    EXPECT_EQ(texts.size(), 9u);  // one of its own each
+    EXPECT_EQ(texts.size(), 12u);  // one of its own each
 }
 
 TEST_F(DataTypesLibrary, AnUnknownCodeGetsAPlainText) {

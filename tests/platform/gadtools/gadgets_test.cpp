@@ -196,6 +196,28 @@ TEST_F(Gadgets, IntegerFieldTakesOnlyANumber) {
     EXPECT_EQ(Get(INTEGER, GTIN_Number), 1234u);  // four characters at most
 }
 
+TEST_F(Gadgets, EscLeavesAFieldAndReachesTheWindowAsAKey) {
+    ASSERT_TRUE(IIntuition->ActivateGadget(gadgets[STRING], window, nullptr));
+    host::InjectKeyStroke(0x45, 0);
+    std::vector<ReceivedMessage> got = GtDrain();
+    EXPECT_TRUE(Only(got, IDCMP_GADGETUP).empty());
+    auto keys = Only(got, IDCMP_RAWKEY);
+    ASSERT_EQ(keys.size(), 2u);  // the press the field gave back, and the release
+    EXPECT_EQ(keys[0].code, 0x45);
+    Type("zz");  // no longer active
+    EXPECT_EQ(Text(STRING), "Letter");
+}
+
+TEST_F(Gadgets, AClickOutsideAnActiveFieldGoesOnToTheButtonItHits) {
+    ASSERT_TRUE(IIntuition->ActivateGadget(gadgets[STRING], window, nullptr));
+    Click(BUTTON, 10, 5);
+    auto ups = Only(GtDrain(), IDCMP_GADGETUP);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(ups[0].address, gadgets[BUTTON]);
+    Type("zz");  // the field is no longer active
+    EXPECT_EQ(Text(STRING), "Letter");
+}
+
 TEST_F(Gadgets, RefreshCallsRedrawTheGadgets) {
     // Paint over the button, then let GT_RefreshWindow restore it.
     IGraphics->SetAPen(window->RPort, dri->dri_Pens[SHADOWPEN]);

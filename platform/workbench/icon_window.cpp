@@ -1,0 +1,187 @@
+// The icons of a window (the backdrop or a drawer): where each goes, how
+// it is drawn with its label, which one is under the pointer, and the
+// selection.
+//
+// An icon with a position of its own (its DiskObject's do_CurrentX/Y, or
+// an AppIcon the user moved) keeps it; the others are put in a grid, in
+// reading order for drawers; on the backdrop volumes go down the right
+// edge and AppIcons down the left.
+#include <algorithm>
+#include <cstring>
+
+#include "workbench/icon_image.h"
+#include "workbench/workbench_state.h"
+
+namespace wb {
+
+namespace {
+
+const LONG kCellWidth = 88;  // room for an icon and its label
+const LONG kGap = 6;
+
+struct Inner {
+    LONG left, top, width, height;
+};
+
+Inner InnerOf(const Window* w) {
+    return {w->BorderLeft, w->BorderTop, w->Width - w->BorderLeft - w->BorderRight,
+            w->Height - w->BorderTop - w->BorderBottom};
+}
+
+LONG CellHeight(const IconWindow* iw, const IconSpot& spot) {
+    return spot.height + 2 + iw->window->RPort->TxHeight + kGap;
+}
+
+bool HasOwnPlace(const IconSpot& spot) {
+    return spot.icon != nullptr && spot.icon->do_CurrentX != NO_ICON_POSITION &&
+           spot.icon->do_CurrentY != NO_ICON_POSITION;
+}
+
+// The label's box: centred below the image.
+IBox LabelBox(const IconWindow* iw, const IconSpot& spot) {
+    RastPort* rp = iw->window->RPort;
+    auto width = static_cast<WORD>(W().graphics->TextLength(rp, spot.label.c_str(), spot.label.size()));
+    return {static_cast<WORD>(spot.left + (spot.width - width) / 2), static_cast<WORD>(spot.top + spot.height + 2),
+            width, static_cast<WORD>(rp->TxHeight)};
+}
+
+// A column of icons down from the top, as wide as its widest label needs;
+// at the window's left edge, or at its right edge when `right`.
+void PlaceColumn(IconWindow* iw, std::vector<IconSpot*>& spots, LONG innerWidth, bool right) {
+    LONG width = kCellWidth;
+    for (IconSpot* spot : spots) width = std::max<LONG>(width, LabelBox(iw, *spot).Width + 2 * kGap);
+    LONG cellLeft = right ? innerWidth - width : 0;
+    LONG y = kGap;
+    for (IconSpot* spot : spots) {
+        spot->left = cellLeft + (width - spot->width) / 2;
+        spot->top = y;
+        y += CellHeight(iw, *spot);
+    }
+}
+
+}  // namespace
+
+void LayoutIcons(IconWindow* iw) {
+    Inner inner = InnerOf(iw->window);
+    std::vector<IconSpot*> free;
+    for (IconSpot& spot : iw->spots) {
+        IconSize(spot.icon, &spot.width, &spot.height);
+        if (spot.kind == IconSpot::App && spot.appIcon->placed) {
+            spot.left = spot.appIcon->left;
+            spot.top = spot.appIcon->top;
+        } else if (HasOwnPlace(spot)) {
+            spot.left = spot.icon->do_CurrentX;
+            spot.top = spot.icon->do_CurrentY;
+        } else {
+            free.push_back(&spot);
+        }
+    }
+    if (iw->path.empty()) {
+        std::vector<IconSpot*> volumes, apps;
+        for (IconSpot* spot : free) (spot->kind == IconSpot::Volume ? volumes : apps).push_back(spot);
+        PlaceColumn(iw, volumes, inner.width, true);
+        PlaceColumn(iw, apps, inner.width, false);
+    } else {
+        LONG columns = std::max<LONG>(1, inner.width / kCellWidth);
+        LONG x = 0, y = kGap, rowHeight = 0;
+        for (IconSpot* spot : free) {
+            if (x == columns) {
+                x = 0;
+                y += rowHeight;
+                rowHeight = 0;
+            }
+            spot->left = x * kCellWidth + (kCellWidth - spot->width) / 2;
+            spot->top = y;
+            rowHeight = std::max(rowHeight, CellHeight(iw, *spot));
+            ++x;
+        }
+    }
+    for (IconSpot& spot : iw->spots) {
+        if (spot.kind == IconSpot::App && !spot.appIcon->placed) {
+            spot.appIcon->placed = true;
+            spot.appIcon->left = spot.left;
+            spot.appIcon->top = spot.top;
+        }
+    }
+}
+
+bool AppIconThere(const IconSpot& spot) {
+    const auto& icons = Objects().icons;
+    return std::find(icons.begin(), icons.end(), spot.appIcon) != icons.end();
+}
+
+void DrawIcons(IconWindow* iw) {
+    // An AppIcon's picture is its program's, which may free it once the
+    // AppIcon is removed: the table says whether it is still there.
+    std::lock_guard<std::recursive_mutex> objects(ObjectsMutex());
+    Window* w = iw->window;
+    RastPort* rp = w->RPort;
+    GraphicsIFace* g = W().graphics;
+    const DrawInfo* dri = W().intuition->GetScreenDrawInfo(w->WScreen);
+    Inner inner = InnerOf(w);
+    g->SetAPen(rp, dri->dri_Pens[BACKGROUNDPEN]);
+    g->RectFill(rp, inner.left, inner.top, inner.left + inner.width - 1, inner.top + inner.height - 1);
+    for (const IconSpot& spot : iw->spots) {
+        if (spot.kind == IconSpot::App && !AppIconThere(spot)) continue;
+        DrawIcon(rp, dri, spot.icon, inner.left + spot.left, inner.top + spot.top, spot.selected);
+        IBox label = LabelBox(iw, spot);
+        if (spot.selected) {
+            g->SetAPen(rp, dri->dri_Pens[FILLPEN]);
+            g->RectFill(rp, inner.left + label.Left - 1, inner.top + label.Top, inner.left + label.Left + label.Width,
+                        inner.top + label.Top + label.Height - 1);
+        }
+        g->SetDrMd(rp, JAM1);
+        g->SetAPen(rp, dri->dri_Pens[spot.selected ? FILLTEXTPEN : TEXTPEN]);
+        g->Move(rp, inner.left + label.Left, inner.top + label.Top + rp->TxBaseline);
+        g->Text(rp, spot.label.c_str(), spot.label.size());
+    }
+}
+
+LONG SpotAt(IconWindow* iw, LONG x, LONG y) {
+    Inner inner = InnerOf(iw->window);
+    x -= inner.left;
+    y -= inner.top;
+    for (size_t i = iw->spots.size(); i-- > 0;) {
+        const IconSpot& spot = iw->spots[i];
+        IBox label = LabelBox(iw, spot);
+        bool onImage = x >= spot.left && x < spot.left + spot.width && y >= spot.top && y < spot.top + spot.height;
+        bool onLabel =
+            x >= label.Left && x < label.Left + label.Width && y >= label.Top && y < label.Top + label.Height;
+        if (onImage || onLabel) return static_cast<LONG>(i);
+    }
+    return -1;
+}
+
+void FreeSpots(IconWindow* iw) {
+    for (IconSpot& spot : iw->spots) {
+        if (spot.kind != IconSpot::App) FreeIcon(spot.icon);
+    }
+    iw->spots.clear();
+}
+
+void ClearSelection() {
+    auto clear = [](IconWindow* iw) {
+        bool any = false;
+        for (IconSpot& spot : iw->spots) {
+            any = any || spot.selected;
+            spot.selected = false;
+        }
+        if (any) DrawIcons(iw);
+    };
+    if (W().backdrop.window != nullptr) clear(&W().backdrop);
+    for (IconWindow* iw : W().drawers) clear(iw);
+}
+
+std::vector<std::string> SelectedPaths() {
+    std::vector<std::string> paths;
+    auto collect = [&paths](const IconWindow& iw) {
+        for (const IconSpot& spot : iw.spots) {
+            if (spot.selected && spot.kind != IconSpot::App) paths.push_back(spot.path);
+        }
+    };
+    collect(W().backdrop);
+    for (IconWindow* iw : W().drawers) collect(*iw);
+    return paths;
+}
+
+}  // namespace wb

@@ -1,0 +1,137 @@
+// The picture decoders on small pictures of each format, pixel by pixel,
+// and on broken ones, which give the datatypes error that says what is wrong.
+#include <gtest/gtest.h>
+
+#include "datatypes/picture.h"
+#include "picture_files.h"
+
+namespace {
+
+using datatypes::Picture;
+
+const UBYTE* Bytes(const std::string& s) {
+    return reinterpret_cast<const UBYTE*>(s.data());
+}
+
+// Each pixel's colour as the picture's pens and colours give it.
+std::vector<Rgb> Colours(const Picture& p) {
+    std::vector<Rgb> out;
+    for (UBYTE pen : p.pens) {
+        EXPECT_LT(pen, p.colours.size());
+        if (pen >= p.colours.size()) return out;
+        const ColorRegister& c = p.colours[pen];
+        out.push_back({c.red, c.green, c.blue});
+    }
+    return out;
+}
+
+std::vector<Rgb> Expected4x2() {
+    std::vector<Rgb> out;
+    for (uint8_t pen : Pens4x2()) out.push_back(Palette4()[pen]);
+    return out;
+}
+
+struct Exact {
+    const char* name;
+    LONG (*decode)(const UBYTE*, size_t, Picture*);
+    std::string file;
+    UBYTE depth;
+};
+
+TEST(PictureDecoders, EachFormatGivesThePicturesOwnColours) {
+    std::vector<uint8_t> rgb = RgbOf(Pens4x2(), Palette4());
+    const Exact cases[] = {
+        {"ILBM", datatypes::DecodeIlbm, Ilbm(4, 2, 2, Pens4x2(), Palette4(), false), 2},
+        {"ILBM ByteRun1", datatypes::DecodeIlbm, Ilbm(4, 2, 2, Pens4x2(), Palette4(), true), 2},
+        {"BMP 8", datatypes::DecodeBmp, Bmp(4, 2, 8, Pens4x2(), Palette4()), 8},
+        {"BMP 24", datatypes::DecodeBmp, Bmp(4, 2, 24, Pens4x2(), Palette4()), 8},
+        {"PNG", datatypes::DecodePng, Png(4, 2, rgb), 8},
+        {"GIF", datatypes::DecodeGif, Gif(4, 2, Pens4x2(), Palette4()), 8},
+    };
+    for (const Exact& c : cases) {
+        Picture p;
+        ASSERT_EQ(c.decode(Bytes(c.file), c.file.size(), &p), 0) << c.name;
+        EXPECT_EQ(p.width, 4u) << c.name;
+        EXPECT_EQ(p.height, 2u) << c.name;
+        EXPECT_EQ(p.depth, c.depth) << c.name;
+        EXPECT_EQ(Colours(p), Expected4x2()) << c.name;
+    }
+}
+
+TEST(PictureDecoders, AJpegKeepsItsColoursCloselyAndAWideRowRunsAcrossAByteRun) {
+    // Left half red, right half blue: flat areas that survive compression.
+    const int w = 32, h = 16;
+    std::vector<uint8_t> pens(w * h);
+    for (int i = 0; i < w * h; ++i) pens[i] = (i % w) < w / 2 ? 1 : 3;
+    Picture jpeg;
+    std::string file = Jpeg(w, h, RgbOf(pens, Palette4()));
+    ASSERT_EQ(datatypes::DecodeJpeg(Bytes(file), file.size(), &jpeg), 0);
+    ASSERT_EQ(jpeg.width, unsigned(w));
+    std::vector<Rgb> got = Colours(jpeg);
+    for (int i : {w + 2, 5 * w + 4, 3 * w + 26, 12 * w + 29}) {
+        Rgb want = Palette4()[pens[i]];
+        EXPECT_NEAR(got[i].r, want.r, 24) << i;
+        EXPECT_NEAR(got[i].g, want.g, 24) << i;
+        EXPECT_NEAR(got[i].b, want.b, 24) << i;
+    }
+    Picture ilbm;  // rows of 4 bytes of one value pack into repeats
+    std::string packed = Ilbm(w, h, 2, pens, Palette4(), true);
+    ASSERT_EQ(datatypes::DecodeIlbm(Bytes(packed), packed.size(), &ilbm), 0);
+    EXPECT_EQ(ilbm.pens, pens);
+}
+
+TEST(PictureDecoders, TrueColourOfMoreThan256ColoursBecomesTheCube) {
+    Picture p;
+    ASSERT_TRUE(datatypes::StartPicture(&p, 300, 1, 8));
+    std::vector<UBYTE> rgb;
+    for (int x = 0; x < 300; ++x) rgb.insert(rgb.end(), {UBYTE(x % 256), UBYTE(x / 256 * 255), 0});
+    datatypes::PensFromRgb(rgb, &p);
+    EXPECT_EQ(p.colours.size(), 252u);
+    const ColorRegister& nearest = p.colours[p.pens[299]];  // (43, 255, 0): the cube's nearest
+    EXPECT_EQ(nearest.red, 51);
+    EXPECT_EQ(nearest.green, 255);
+    EXPECT_EQ(nearest.blue, 0);
+}
+
+struct Broken {
+    const char* name;
+    LONG (*decode)(const UBYTE*, size_t, Picture*);
+    std::string file;
+    LONG error;
+};
+
+TEST(PictureDecoders, BrokenFilesGiveTheirErrors) {
+    std::string ilbm = Ilbm(4, 2, 2, Pens4x2(), Palette4(), false);
+    std::string bmp = Bmp(4, 2, 8, Pens4x2(), Palette4());
+    std::string png = Png(4, 2, RgbOf(Pens4x2(), Palette4()));
+    std::string gif = Gif(4, 2, Pens4x2(), Palette4());
+    std::string jpeg = Jpeg(8, 8, std::vector<uint8_t>(8 * 8 * 3, 128));
+    std::string deepIlbm = ilbm;
+    deepIlbm[12 + 8 + 8] = 12;  // twelve planes
+    std::string packedIlbm = ilbm;
+    packedIlbm[12 + 8 + 10] = 2;
+    std::string rleBmp = bmp;
+    rleBmp[30] = 1;
+    std::string hugeBmp = bmp;
+    hugeBmp[25] = char(0x7F);  // height 0x7F000002
+    const Broken cases[] = {
+        {"ILBM cut in its body", datatypes::DecodeIlbm, ilbm.substr(0, ilbm.size() - 3), DTERROR_NOT_ENOUGH_DATA},
+        {"ILBM without BMHD", datatypes::DecodeIlbm, IffForm("ILBM", IffChunk("BODY", "xx")), DTERROR_INVALID_DATA},
+        {"ILBM without BODY", datatypes::DecodeIlbm, ilbm.substr(0, 12 + 28 + 20), DTERROR_NOT_ENOUGH_DATA},
+        {"ILBM of twelve planes", datatypes::DecodeIlbm, deepIlbm, DTERROR_INVALID_DATA},
+        {"ILBM of an unknown packing", datatypes::DecodeIlbm, packedIlbm, DTERROR_UNKNOWN_COMPRESSION},
+        {"BMP cut in its pixels", datatypes::DecodeBmp, bmp.substr(0, bmp.size() - 1), DTERROR_NOT_ENOUGH_DATA},
+        {"BMP run-length packed", datatypes::DecodeBmp, rleBmp, DTERROR_UNKNOWN_COMPRESSION},
+        {"BMP too high", datatypes::DecodeBmp, hugeBmp, DTERROR_INVALID_DATA},
+        {"BMP header only", datatypes::DecodeBmp, bmp.substr(0, 30), DTERROR_NOT_ENOUGH_DATA},
+        {"PNG cut", datatypes::DecodePng, png.substr(0, png.size() / 2), DTERROR_INVALID_DATA},
+        {"GIF cut", datatypes::DecodeGif, gif.substr(0, 20), DTERROR_INVALID_DATA},
+        {"JPEG cut", datatypes::DecodeJpeg, jpeg.substr(0, 40), DTERROR_INVALID_DATA},
+    };
+    for (const Broken& c : cases) {
+        Picture p;
+        EXPECT_EQ(c.decode(Bytes(c.file), c.file.size(), &p), c.error) << c.name;
+    }
+}
+
+}  // namespace
