@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "dos/dos_internal.h"
 #include "prefs/dos_text_file.h"
@@ -17,7 +18,72 @@ const char* const kPrinterPrefsFile = "ENV:Sys/printer.prefs";
 
 namespace {
 
-void ApplySetting(const std::string& key, const std::string& value, Preferences* preferences) {
+// The settings whose value is one word of a list; the word's place is the value.
+struct WordSetting {
+    const char* key;
+    UBYTE Preferences::*field;
+    std::vector<const char*> words;
+};
+const WordSetting kWordSettings[] = {
+    {"type", &Preferences::PrinterType, {"generic", "postscript", "pcl", "escp2"}},
+    {"shade", &Preferences::PrintShade, {"bw", "grey", "colour"}},
+    {"dither", &Preferences::PrintDither, {"ordered", "halftone", "diffusion"}},
+    {"scaling", &Preferences::PrintScaling, {"fraction", "integer"}},
+    {"paper", &Preferences::PaperSize, {"a4", "letter", "legal"}},
+};
+
+// The settings whose value is a number in a range.
+struct NumberSetting {
+    const char* key;
+    UBYTE Preferences::*byteField;
+    UWORD Preferences::*wordField;
+    unsigned long low;
+    unsigned long high;
+};
+const NumberSetting kNumberSettings[] = {
+    {"threshold", &Preferences::PrintThreshold, nullptr, 1, 15},
+    {"density", &Preferences::PrintDensity, nullptr, 1, 7},
+    {"maxwidth", nullptr, &Preferences::PrintMaxWidth, 0, 9999},
+    {"maxheight", nullptr, &Preferences::PrintMaxHeight, 0, 9999},
+};
+
+bool Number(const std::string& value, unsigned long* number) {
+    if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos) return false;
+    *number = std::stoul(value);
+    return true;
+}
+
+void ApplyGraphicsSetting(const std::string& key, const std::string& value, Preferences* preferences) {
+    for (const WordSetting& setting : kWordSettings) {
+        if (key != setting.key) continue;
+        for (size_t i = 0; i < setting.words.size(); ++i) {
+            if (utility::Stricmp(value.c_str(), setting.words[i]) == 0) preferences->*setting.field = UBYTE(i);
+        }
+    }
+    unsigned long number;
+    for (const NumberSetting& setting : kNumberSettings) {
+        if (key != setting.key || !Number(value, &number) || number < setting.low || number > setting.high) continue;
+        if (setting.byteField) preferences->*setting.byteField = UBYTE(number);
+        if (setting.wordField) preferences->*setting.wordField = UWORD(number);
+    }
+}
+
+std::string GraphicsText(const Preferences& preferences) {
+    std::string text;
+    for (const WordSetting& setting : kWordSettings) {
+        UBYTE value = preferences.*setting.field;
+        if (value < setting.words.size()) text += std::string(setting.key) + " " + setting.words[value] + "\n";
+    }
+    for (const NumberSetting& setting : kNumberSettings) {
+        unsigned long value = setting.byteField ? preferences.*setting.byteField : preferences.*setting.wordField;
+        text += std::string(setting.key) + " " + std::to_string(value) + "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+void ApplyPrinterPrefsSetting(const std::string& key, const std::string& value, Preferences* preferences) {
     if (key == "device") {
         // The field keeps room for its NUL; a longer name is no device
         // name this record can hold, so it is not taken at all.
@@ -30,8 +96,12 @@ void ApplySetting(const std::string& key, const std::string& value, Preferences*
             unsigned long unit = std::stoul(value);
             if (unit <= 255) preferences->DefaultPrtUnit = static_cast<UBYTE>(unit);
         }
+    } else {
+        ApplyGraphicsSetting(key, value, preferences);
     }
 }
+
+namespace {
 
 std::mutex usedMutex;
 std::optional<Preferences> used;  // usedMutex
@@ -42,7 +112,7 @@ std::string PrefsText(const Preferences& preferences) {
     text += "unit " + std::to_string(preferences.DefaultPrtUnit) + "\n";
     std::string device(preferences.PrtDevName, strnlen(preferences.PrtDevName, DEVNAME_SIZE));
     if (!device.empty()) text += "device " + device + "\n";
-    return text;
+    return text + GraphicsText(preferences);
 }
 
 }  // namespace
@@ -68,6 +138,13 @@ namespace {
 void Defaults(Preferences* preferences) {
     std::memset(preferences, 0, sizeof(*preferences));
     preferences->PrinterPort = PARALLEL_PRINTER;
+    preferences->PrinterType = PT_GENERIC;
+    preferences->PrintShade = SHADE_GREYSCALE;
+    preferences->PrintDither = DITHER_ORDERED;
+    preferences->PrintThreshold = 8;
+    preferences->PrintDensity = 3;
+    preferences->PrintScaling = SCALE_FRACTION;
+    preferences->PaperSize = PAPER_A4;
 }
 
 void ApplyText(const std::string& file, Preferences* preferences) {
@@ -79,7 +156,7 @@ void ApplyText(const std::string& file, Preferences* preferences) {
         if (!(words >> key) || key[0] == '#') continue;
         words >> value;
         if (words >> extra) continue;  // names hold no blanks
-        ApplySetting(key, value, preferences);
+        ApplyPrinterPrefsSetting(key, value, preferences);
     }
 }
 

@@ -2,6 +2,8 @@
 // docs/printer-prefs.md).
 #pragma once
 
+#include <string>
+
 #include "platform/preferences.h"
 
 namespace prefs {
@@ -10,11 +12,17 @@ namespace prefs {
 extern const char* const kPrinterPrefsFile;
 
 // Fills `preferences` from the file, with the defaults (parallel port,
-// unit 0, no device name) for a missing file and for every setting it
+// unit 0, no device name; the generic type, grey shade, ordered
+// dithering, threshold 8, density 3, fractional scaling, A4, no limits)
+// for a missing file and for every setting it
 // does not give correctly. FALSE only for a NULL record.
 // Fills `preferences` from the preferences file `name` as above; FALSE
 // with IoErr set when the file cannot be read.
 bool ReadPrinterPrefsFile(CONST_STRPTR name, Preferences* preferences);
+
+// Takes one setting of the file, `key` and its `value`, into
+// `preferences`; a key not known or a value not valid changes nothing.
+void ApplyPrinterPrefsSetting(const std::string& key, const std::string& value, Preferences* preferences);
 
 // Preferences in use for this boot (UsePrinterPrefs) come before the file.
 bool ReadPrinterPrefs(Preferences* preferences);

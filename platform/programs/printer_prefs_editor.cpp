@@ -4,7 +4,9 @@
 // other editors) run beside it in the same machine.
 //
 // Its window: the port (a cycle gadget), the unit (a number), the port
-// device's own name (empty: the port's device), and Save, Use and Cancel.
+// device's own name (empty: the port's device) and the printer type in a
+// first column, the graphics settings in a second, and Save, Use and
+// Cancel below.
 // Save writes the file that printer.device reads, Use puts the settings in
 // use for this boot only, Cancel and the close gadget leave everything as
 // it was. Each of the three ends the program.
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/dos.h"
 #include "platform/gadtools.h"
@@ -32,11 +35,41 @@ enum GadgetId {
     SAVE = PRINTERPREFS_SAVE,
     USE = PRINTERPREFS_USE,
     CANCEL = PRINTERPREFS_CANCEL,
-    GADGET_END
+    TYPE = PRINTERPREFS_TYPE,
+    GADGET_END = PRINTERPREFS_MAXHEIGHT + 1
 };
 enum Choice { CHOSE_NOTHING, CHOSE_SAVE, CHOSE_USE, CHOSE_CANCEL };
 
 const char* const portLabels[] = {"Parallel", "Serial", nullptr};
+const char* const typeLabels[] = {"Generic", "PostScript", "HP PCL", "Epson ESC/P 2", nullptr};
+const char* const shadeLabels[] = {"Black and white", "Grey", "Colour", nullptr};
+const char* const ditherLabels[] = {"Ordered", "Halftone", "Error diffusion", nullptr};
+const char* const scalingLabels[] = {"Fraction", "Integer", nullptr};
+const char* const paperLabels[] = {"A4", "US Letter", "US Legal", nullptr};
+
+// The rows of the graphics settings: a cycle gadget of `labels`, or a
+// number of at most `digits` digits.
+struct SettingRow {
+    int id;
+    const char* label;
+    const char* const* labels;
+    UBYTE Preferences::*choice;
+    UWORD Preferences::*number;
+    UBYTE Preferences::*smallNumber;
+    LONG digits;
+    const char* keyword;  // of a number in the preferences file, which checks its range
+};
+const SettingRow settingRows[] = {
+    {PRINTERPREFS_SHADE, "S_hade", shadeLabels, &Preferences::PrintShade, nullptr, nullptr, 0, nullptr},
+    {PRINTERPREFS_DITHER, "Di_thering", ditherLabels, &Preferences::PrintDither, nullptr, nullptr, 0, nullptr},
+    {PRINTERPREFS_THRESHOLD, "Thr_eshold", nullptr, nullptr, nullptr, &Preferences::PrintThreshold, 2, "threshold"},
+    {PRINTERPREFS_DENSITY, "Densit_y", nullptr, nullptr, nullptr, &Preferences::PrintDensity, 1, "density"},
+    {PRINTERPREFS_SCALING, "Sc_aling", scalingLabels, &Preferences::PrintScaling, nullptr, nullptr, 0, nullptr},
+    {PRINTERPREFS_PAPER, "Pape_r", paperLabels, &Preferences::PaperSize, nullptr, nullptr, 0, nullptr},
+    {PRINTERPREFS_MAXWIDTH, "Max _width", nullptr, nullptr, &Preferences::PrintMaxWidth, nullptr, 4, "maxwidth"},
+    {PRINTERPREFS_MAXHEIGHT, "Max hei_ght", nullptr, nullptr, &Preferences::PrintMaxHeight, nullptr, 4, "maxheight"},
+};
+
 const char argTemplate[] = "FROM,EDIT/S,USE/S,SAVE/S";
 enum { ARG_FROM, ARG_EDIT, ARG_USE, ARG_SAVE, ARG_COUNT };
 
@@ -97,15 +130,20 @@ bool CreateGadgets(Editor& editor, WORD& innerWidth, WORD& innerHeight) {
     WORD left = static_cast<WORD>(editor.screen->WBorLeft);
     WORD top = static_cast<WORD>(editor.screen->WBorTop + fontHeight + 1);
     LONG labelWidth = 0;
-    for (const char* label : {"_Port", "_Unit", "_Device"}) labelWidth = std::max(labelWidth, TextWidth(editor, label));
+    for (const char* label : {"_Port", "_Unit", "_Device", "_Type"})
+        labelWidth = std::max(labelWidth, TextWidth(editor, label));
+    LONG settingLabelWidth = 0, settingWidth = TextWidth(editor, "Black and white") + 40;
+    for (const SettingRow& row : settingRows)
+        settingLabelWidth = std::max(settingLabelWidth, TextWidth(editor, row.label));
     LONG buttonWidth = 0;
     for (const char* label : {"_Save", "U_se", "_Cancel"})
         buttonWidth = std::max(buttonWidth, TextWidth(editor, label));
     buttonWidth += 24;
-    LONG fieldWidth = std::max(TextWidth(editor, "Parallel") + 40, TextWidth(editor, "n") * (DEVNAME_SIZE + 2));
+    LONG fieldWidth = std::max(TextWidth(editor, "Epson ESC/P 2") + 40, TextWidth(editor, "n") * (DEVNAME_SIZE + 2));
     LONG fieldLeft = left + gap * 2 + labelWidth + 8;
-    LONG width = std::max(fieldLeft + fieldWidth + gap * 2 - left, 3 * buttonWidth + 4 * gap * 2);
-    fieldWidth = left + width - gap * 2 - fieldLeft;  // the fields end where Cancel ends
+    LONG settingLeft = fieldLeft + fieldWidth + gap * 4 + settingLabelWidth + 8;
+    LONG width = std::max(settingLeft + settingWidth + gap * 2 - left, 3 * buttonWidth + 4 * gap * 2);
+    settingWidth = left + width - gap * 2 - settingLeft;  // the settings end where Cancel ends
 
     Gadget* g = editor.gadgetList = nullptr;
     g = editor.gadtools->CreateContext(&editor.gadgetList);
@@ -134,9 +172,32 @@ bool CreateGadgets(Editor& editor, WORD& innerWidth, WORD& innerHeight) {
     ng.ng_GadgetID = DEVICE;
     g = editor.gadgets[DEVICE] = editor.gadtools->CreateGadget(STRING_KIND, g, &ng, GTST_String, device, GTST_MaxChars,
                                                                DEVNAME_SIZE - 1, GT_Underscore, '_', TAG_DONE);
+    ng.ng_TopEdge = static_cast<WORD>(ng.ng_TopEdge + rowHeight + gap);
+    ng.ng_GadgetText = "_Type";
+    ng.ng_GadgetID = TYPE;
+    g = editor.gadgets[TYPE] = editor.gadtools->CreateGadget(CYCLE_KIND, g, &ng, GTCY_Labels, typeLabels, GTCY_Active,
+                                                             p.PrinterType, GT_Underscore, '_', TAG_DONE);
+
+    // The second column: the graphics settings.
+    ng.ng_LeftEdge = static_cast<WORD>(settingLeft);
+    ng.ng_Width = static_cast<WORD>(settingWidth);
+    ng.ng_TopEdge = static_cast<WORD>(top + gap);
+    for (const SettingRow& row : settingRows) {
+        ng.ng_GadgetText = row.label;
+        ng.ng_GadgetID = UWORD(row.id);
+        if (row.labels) {
+            g = editor.gadgets[row.id] = editor.gadtools->CreateGadget(
+                CYCLE_KIND, g, &ng, GTCY_Labels, row.labels, GTCY_Active, p.*row.choice, GT_Underscore, '_', TAG_DONE);
+        } else {
+            LONG value = row.number ? p.*row.number : p.*row.smallNumber;
+            g = editor.gadgets[row.id] = editor.gadtools->CreateGadget(
+                INTEGER_KIND, g, &ng, GTIN_Number, value, GTIN_MaxChars, row.digits, GT_Underscore, '_', TAG_DONE);
+        }
+        ng.ng_TopEdge = static_cast<WORD>(ng.ng_TopEdge + rowHeight + gap);
+    }
 
     // The buttons: Save at the left, Cancel at the right, Use between.
-    ng.ng_TopEdge = static_cast<WORD>(ng.ng_TopEdge + rowHeight + gap * 2);
+    ng.ng_TopEdge = static_cast<WORD>(ng.ng_TopEdge + gap);
     ng.ng_Width = static_cast<WORD>(buttonWidth);
     ng.ng_Flags = PLACETEXT_IN;
     const struct {
@@ -173,6 +234,20 @@ Preferences Shown(Editor& editor) {
     if (unit <= 255) p.DefaultPrtUnit = static_cast<UBYTE>(unit);
     std::memset(p.PrtDevName, 0, sizeof p.PrtDevName);
     if (device) std::strncpy(p.PrtDevName, device, DEVNAME_SIZE - 1);
+    ULONG type = 0;
+    editor.gadtools->GT_GetGadgetAttrs(editor.gadgets[TYPE], editor.window, nullptr, GTCY_Active, &type, TAG_DONE);
+    p.PrinterType = UBYTE(type);
+    for (const SettingRow& row : settingRows) {
+        ULONG value = 0;
+        editor.gadtools->GT_GetGadgetAttrs(editor.gadgets[row.id], editor.window, nullptr,
+                                           row.labels ? GTCY_Active : GTIN_Number, &value, TAG_DONE);
+        if (row.labels) {
+            p.*row.choice = UBYTE(value);
+            continue;
+        }
+        // A number out of range keeps the value it had.
+        prefs::ApplyPrinterPrefsSetting(row.keyword, std::to_string(value), &p);
+    }
     return p;
 }
 

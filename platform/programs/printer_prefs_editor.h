@@ -1,6 +1,7 @@
 // SYS:Prefs/Printer, the printer preferences editor: a GadTools window on
 // the Workbench screen that edits what printer.device reads (the port, its
-// unit, a device of its own) with Save, Use and Cancel.
+// unit, a device of its own, the printer type and the graphics settings)
+// with Save, Use and Cancel.
 #pragma once
 
 #include "platform/types.h"
@@ -16,7 +17,17 @@ enum PrinterPrefsGadget {
     PRINTERPREFS_DEVICE,
     PRINTERPREFS_SAVE,
     PRINTERPREFS_USE,
-    PRINTERPREFS_CANCEL
+    PRINTERPREFS_CANCEL,
+    // The printer type and the graphics settings.
+    PRINTERPREFS_TYPE,
+    PRINTERPREFS_SHADE,
+    PRINTERPREFS_DITHER,
+    PRINTERPREFS_THRESHOLD,
+    PRINTERPREFS_DENSITY,
+    PRINTERPREFS_SCALING,
+    PRINTERPREFS_PAPER,
+    PRINTERPREFS_MAXWIDTH,
+    PRINTERPREFS_MAXHEIGHT
 };
 
 // The program's entry. From a shell it takes FROM (preferences file to

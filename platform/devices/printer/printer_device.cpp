@@ -1,5 +1,6 @@
-// printer.device, unit 0, with the generic printer driver: text and raw
-// data go to the port device unchanged.
+// printer.device, unit 0: raw data goes to the port device unchanged,
+// text through the printer driver of the preferences' printer type, and a
+// rastport's picture through the driver's graphics.
 //
 // Design notes: one client's open period.
 // - free: nobody has the device open. A client's Open takes it; a second
@@ -20,8 +21,15 @@
 //   the next. No task stands between the client and the port, so a write
 //   costs what a write to the port device itself costs. AbortIO takes a
 //   queued write back or aborts the one under way.
+//   CMD_WRITE goes through the driver on its way to the port (when it
+//   holds no command sequence and the driver passes text unchanged, the
+//   client's own data goes). A PRD_DUMPRPORT at the head of the queue is
+//   handed to the task, which renders it band by band, each band a write
+//   of the port request, and replies it at the end; the queue behind it
+//   waits meanwhile.
 // - closing (Close): what still waits is aborted and the write under way
-//   is awaited; then the task is told to stop; it closes the port device
+//   is awaited; what the driver has to close its document is written;
+//   then the task is told to stop; it closes the port device
 //   and ends. One open period of the client is thus one open period of the
 //   port device: one job.
 // - the close result: once CloseDevice returns, the client's request
@@ -33,9 +41,13 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 
+#include "devices/printer/command_scanner.h"
+#include "devices/printer/graphics_dump.h"
+#include "devices/printer/printer_driver.h"
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
 #include "exec/kernel.h"
@@ -64,6 +76,9 @@ struct PrinterState {
     IOExtSer* portRequest = nullptr;
     std::string portName;
     ULONG portUnit = 0;
+    Preferences preferences{};
+    std::unique_ptr<PrinterDriver> driver;
+    CommandScanner scanner;
     bool ready = false;
     bool portOpen = false;
     bool quit = false;
@@ -78,6 +93,13 @@ struct PrinterState {
     List waiting{};               // clients' writes, in order
     IOStdReq* current = nullptr;  // at the port
     Task* closer = nullptr;       // waits in Close for `current`
+    // The write at the port as the driver made it, when `translated`.
+    std::string translation;
+    bool translated = false;
+    ULONG clientLength = 0;
+    // With a PRD_DUMPRPORT current: its band at the port, and its abort.
+    bool bandAtPort = false;
+    bool dumpAborted = false;
 };
 struct PrinterDeviceBase {
     Device device;
@@ -103,18 +125,55 @@ void PortFromPreferences(PrinterState* state) {
         state->portName = preferences.PrinterPort == SERIAL_PRINTER ? "serial.device" : "parallel.device";
     }
     state->portUnit = preferences.DefaultPrtUnit;
+    state->preferences = preferences;
+    state->driver = MakePrinterDriver(preferences);
+    state->scanner = CommandScanner();
 }
 
-// Sends a client's write to the port; under the kernel lock.
-void Start(PrinterState* state, IOStdReq* request) {
-    IOStdReq* port = &state->forward.IOSer;
+const UBYTE kEsc = 0x1B;
+
+// Sends a client's request on its way to the port; under the kernel
+// lock. FALSE when it needed no port and has been replied.
+bool Start(PrinterState* state, IOStdReq* request) {
     state->current = request;
+    if (request->io_Command == PRD_DUMPRPORT) {
+        state->dumpAborted = false;
+        kernel::SignalLocked(state->task, SIGBREAKF_CTRL_D);
+        return true;
+    }
+    const auto* data = static_cast<const UBYTE*>(request->io_Data);
+    ULONG length = request->io_Length == nulTerminated ? ULONG(strlen(static_cast<const char*>(request->io_Data)) + 1)
+                                                       : request->io_Length;
+    state->clientLength = length;
+    state->translated = request->io_Command == CMD_WRITE &&
+                        !(state->driver->PassesText() && state->scanner.Idle() && !memchr(data, kEsc, length));
+    if (state->translated) {
+        state->translation.clear();
+        state->scanner.Scan(data, length, *state->driver, state->translation);
+        if (state->translation.empty()) {
+            state->current = nullptr;
+            request->io_Actual = length;
+            exec::ReplyMsg(&request->io_Message);
+            return false;
+        }
+        data = reinterpret_cast<const UBYTE*>(state->translation.data());
+        length = ULONG(state->translation.size());
+    }
+    IOStdReq* port = &state->forward.IOSer;
     port->io_Command = CMD_WRITE;
-    port->io_Data = request->io_Data;
-    port->io_Length = request->io_Length == nulTerminated
-                          ? ULONG(strlen(static_cast<const char*>(request->io_Data)) + 1)
-                          : request->io_Length;
+    port->io_Data = const_cast<UBYTE*>(data);
+    port->io_Length = length;
     exec::SendIO(reinterpret_cast<IORequest*>(port));
+    return true;
+}
+
+// The queue's next request goes; with none, a closing client learns that
+// nothing is under way. Under the kernel lock.
+void StartNext(PrinterState* state) {
+    while (Node* next = exec::RemHead(&state->waiting)) {
+        if (Start(state, reinterpret_cast<IOStdReq*>(next))) return;
+    }
+    if (state->closer) kernel::SignalLocked(state->closer, SIGF_SINGLE);
 }
 
 void AbortedReply(IOStdReq* request) {
@@ -129,15 +188,89 @@ void WriteDone(APTR data) {
     auto* state = static_cast<PrinterState*>(data);
     exec::GetMsg(&state->replies);
     IOStdReq* request = state->current;
-    request->io_Actual = state->forward.IOSer.io_Actual;
-    request->io_Error = state->forward.IOSer.io_Error;
+    if (request->io_Command == PRD_DUMPRPORT) {
+        state->bandAtPort = false;
+        kernel::SignalLocked(state->task, SIGBREAKF_CTRL_E);
+        return;
+    }
+    const IOStdReq& port = state->forward.IOSer;
+    request->io_Actual = port.io_Actual;
+    // A translated write counts in the client's bytes: all of them, or
+    // none when the port did not take all of the translation.
+    if (state->translated) request->io_Actual = port.io_Actual == port.io_Length ? state->clientLength : 0;
+    request->io_Error = port.io_Error;
     state->current = nullptr;
     exec::ReplyMsg(&request->io_Message);
-    if (Node* next = exec::RemHead(&state->waiting)) {
-        Start(state, reinterpret_cast<IOStdReq*>(next));
-    } else if (state->closer) {
-        kernel::SignalLocked(state->closer, SIGF_SINGLE);
+    StartNext(state);
+}
+
+// Stops the request under way: a write at the port is aborted; a picture
+// stops before its next band. Under the kernel lock.
+void AbortCurrent(PrinterState* state) {
+    if (state->current->io_Command == PRD_DUMPRPORT) {
+        state->dumpAborted = true;
+        if (state->bandAtPort) exec::AbortIO(reinterpret_cast<IORequest*>(&state->forward));
+    } else {
+        exec::AbortIO(reinterpret_cast<IORequest*>(&state->forward));
     }
+}
+
+// One band of a picture to the port, awaited in the task.
+BYTE SendBand(PrinterState* state, std::string& band) {
+    kernel::KernelLock lock;
+    if (state->dumpAborted) return IOERR_ABORTED;
+    if (band.empty()) return 0;
+    IOStdReq* port = &state->forward.IOSer;
+    port->io_Command = CMD_WRITE;
+    port->io_Data = band.data();
+    port->io_Length = ULONG(band.size());
+    state->bandAtPort = true;
+    exec::SendIO(reinterpret_cast<IORequest*>(port));
+    while (state->bandAtPort) kernel::WaitLocked(lock, SIGBREAKF_CTRL_E);
+    band.clear();
+    return state->dumpAborted ? BYTE(IOERR_ABORTED) : port->io_Error;
+}
+
+// The task's part of a PRD_DUMPRPORT at the head of the queue.
+void Dump(PrinterState* state) {
+    IODRPReq* request;
+    {
+        kernel::KernelLock lock;
+        request = reinterpret_cast<IODRPReq*>(state->current);
+    }
+    BYTE error = DumpRastPort(*request, state->preferences, *state->driver,
+                              [state](std::string& band) { return SendBand(state, band); });
+    kernel::KernelLock lock;
+    request->io_Error = error;
+    state->current = nullptr;
+    exec::ReplyMsg(&request->io_Message);
+    StartNext(state);
+}
+
+// Writes what the text held back and what closes the driver's document,
+// as a raw write of the closing client, once nothing else is under way.
+void FinishDocument(PrinterState* state, IORequest* closing) {
+    std::string end;
+    state->scanner.Flush(*state->driver, end);
+    state->driver->Finish(end);
+    MsgPort* replies = end.empty() ? nullptr : exec::CreateMsgPort();
+    if (!replies) return;
+    IOStdReq request{};
+    request.io_Message.mn_Node.ln_Type = NT_REPLYMSG;
+    request.io_Message.mn_ReplyPort = replies;
+    request.io_Message.mn_Length = sizeof(request);
+    request.io_Device = closing->io_Device;
+    request.io_Unit = closing->io_Unit;
+    request.io_Command = PRD_RAWWRITE;
+    request.io_Data = end.data();
+    request.io_Length = ULONG(end.size());
+    {
+        kernel::KernelLock lock;
+        request.io_Message.mn_Node.ln_Type = NT_MESSAGE;
+        Start(state, &request);
+    }
+    exec::WaitIO(reinterpret_cast<IORequest*>(&request));
+    exec::DeleteMsgPort(replies);
 }
 
 // Close's part of the writes: the waiting ones are aborted, the one under
@@ -146,7 +279,7 @@ void EndWrites(PrinterState* state) {
     kernel::KernelLock lock;
     while (Node* node = exec::RemHead(&state->waiting)) AbortedReply(reinterpret_cast<IOStdReq*>(node));
     if (!state->current) return;
-    exec::AbortIO(reinterpret_cast<IORequest*>(&state->forward));
+    AbortCurrent(state);
     state->closer = kernel::CurrentTask();
     while (state->current) kernel::WaitLocked(lock, SIGF_SINGLE);
     state->closer = nullptr;
@@ -168,7 +301,7 @@ LONG PrinterTask() {
     }
     bool working = portRequest != nullptr;
     while (working) {
-        exec::Wait(SIGBREAKF_CTRL_C);
+        if (exec::Wait(SIGBREAKF_CTRL_C | SIGBREAKF_CTRL_D) & SIGBREAKF_CTRL_D) Dump(state);
         std::lock_guard<std::mutex> guard(state->mutex);
         working = !state->quit;
     }
@@ -188,6 +321,7 @@ LONG PrinterTask() {
     exec::DeleteIORequest(reinterpret_cast<IORequest*>(portRequest));
     exec::DeleteMsgPort(replies);
     std::lock_guard<std::mutex> guard(state->mutex);
+    state->driver.reset();
     state->closed = closed;
     state->portRequest = nullptr;
     state->ended = true;
@@ -263,6 +397,7 @@ LONG Open(IORequest* request, ULONG unit, ULONG) {
 APTR Close(IORequest* request) {
     PrinterState* state = StateOf(request->io_Device);
     EndWrites(state);
+    FinishDocument(state, request);
     CloseResult closed = EndOpenPeriod(state);
     // Note: the platform's CloseDevice gives the opener no result; here the
     // request tells the fate of the period's data, as the port told it.
@@ -273,31 +408,39 @@ APTR Close(IORequest* request) {
     return kernel::DeviceClosed(request);
 }
 
+void Queue(PrinterState* state, IOStdReq* request) {
+    request->io_Flags &= ~IOF_QUICK;
+    kernel::KernelLock lock;
+    if (state->current) {
+        exec::AddTail(&state->waiting, &request->io_Message.mn_Node);
+    } else {
+        Start(state, request);
+    }
+}
+
 void BeginIO(IORequest* ioRequest) {
     auto* request = reinterpret_cast<IOStdReq*>(ioRequest);
     PrinterState* state = StateOf(ioRequest->io_Device);
     ioRequest->io_Error = 0;
     ioRequest->io_Message.mn_Node.ln_Type = NT_MESSAGE;
     switch (ioRequest->io_Command) {
-        case CMD_WRITE:  // the generic driver translates nothing
+        case PRD_DUMPRPORT:
+            ioRequest->io_Error = CheckDump(*reinterpret_cast<IODRPReq*>(ioRequest), *state->driver);
+            if (ioRequest->io_Error) break;
+            Queue(state, request);
+            return;
+        case CMD_WRITE:
         case PRD_RAWWRITE:
             if (!request->io_Data && request->io_Length != 0) {
                 ioRequest->io_Error = IOERR_BADADDRESS;
                 break;
             }
-            ioRequest->io_Flags &= ~IOF_QUICK;
-            {
-                kernel::KernelLock lock;
-                if (state->current) {
-                    exec::AddTail(&state->waiting, &ioRequest->io_Message.mn_Node);
-                } else {
-                    Start(state, request);
-                }
-            }
+            Queue(state, request);
             return;
         default:
-            // Note: the platform's drivers translate PRD_PRTCOMMAND through their
-            // command tables; the generic driver here has none.
+            // Note: the platform's drivers also take PRD_PRTCOMMAND, a printer
+            // command by number; here programs send the command sequences
+            // in their text instead.
             ioRequest->io_Error = IOERR_NOCMD;
     }
     if (!(ioRequest->io_Flags & IOF_QUICK)) exec::ReplyMsg(&ioRequest->io_Message);
@@ -307,7 +450,7 @@ void AbortIO(IORequest* ioRequest) {
     PrinterState* state = StateOf(ioRequest->io_Device);
     kernel::KernelLock lock;
     if (state->current == reinterpret_cast<IOStdReq*>(ioRequest)) {
-        exec::AbortIO(reinterpret_cast<IORequest*>(&state->forward));
+        AbortCurrent(state);
         return;
     }
     for (Node* node = state->waiting.lh_Head; node->ln_Succ; node = node->ln_Succ) {

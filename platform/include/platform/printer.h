@@ -3,8 +3,10 @@
 // preferences name (parallel.device unit 0 by default), one open period of
 // a client being one open period of the port device.
 //
-// The stand-in's printer driver is the generic one: it passes text on
-// unchanged (CMD_WRITE) and has no command table (PRD_PRTCOMMAND).
+// The printer type of the preferences chooses the driver (generic text,
+// PostScript, PCL, ESC/P 2): CMD_WRITE translates the printer command
+// sequences (docs/printer-commands.md) into its codes, PRD_DUMPRPORT
+// renders a picture with the preferences' graphics settings.
 #pragma once
 
 #include "platform/exec.h"
@@ -70,3 +72,7 @@ union printerIO {
     struct IODRPReq iodrp;
     struct IOPrtCmdReq iopc;
 };
+
+// io_Error of PRD_DUMPRPORT, besides IOERR_ABORTED and the port's errors.
+#define PDERR_NOTGRAPHICS 2   // the printer type prints no graphics
+#define PDERR_BADDIMENSION 4  // no rastport, or a source outside its bitmap

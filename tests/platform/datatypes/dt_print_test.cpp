@@ -184,7 +184,7 @@ TEST_F(DataTypesPrint, APrinterWithoutGraphicsEndsThePrintWithItsError) {
     ASSERT_NE(o, nullptr);
     ASSERT_TRUE(OpenPrinter());
     ASSERT_NE(Print(o, pio_), 0u);
-    EXPECT_EQ(EndOfPrint(), IOERR_NOCMD);
+    EXPECT_EQ(EndOfPrint(), PDERR_NOTGRAPHICS);
     ClosePrinter();
     IDataTypes->DisposeDTObject(o);
 }

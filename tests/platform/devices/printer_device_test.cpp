@@ -33,14 +33,16 @@ protected:
     IOStdReq* request_ = nullptr;
 };
 
-TEST_F(PrinterDevice, TextAndRawDataReachTheDefaultPortUnchanged) {
+// The generic printer knows no printer commands: text reaches the port
+// without them, raw data as it is.
+TEST_F(PrinterDevice, TextAndRawDataReachTheDefaultPort) {
     ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
     EXPECT_EQ(Write(Req(), "text\x1b[0m\n", 9), 0);
     EXPECT_EQ(request_->io_Actual, 9u);
-    EXPECT_EQ(Write(Req(), "raw", 0xFFFFFFFF, PRD_RAWWRITE), 0);
-    EXPECT_EQ(request_->io_Actual, 4u);  // the text and its NUL
+    EXPECT_EQ(Write(Req(), "\x1b[0mraw", 0xFFFFFFFF, PRD_RAWWRITE), 0);
+    EXPECT_EQ(request_->io_Actual, 8u);  // the text and its NUL
     IExec->CloseDevice(Req());
-    EXPECT_EQ(Contents("Output/parallel0"), std::string("text\x1b[0m\nraw", 13));
+    EXPECT_EQ(Contents("Output/parallel0"), std::string("text\n\x1b[0mraw", 13));
 }
 
 TEST_F(PrinterDevice, PreferencesChooseThePort) {

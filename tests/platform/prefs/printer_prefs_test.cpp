@@ -82,8 +82,48 @@ TEST_F(PrinterPrefs, SavedPreferencesReadBackAndReplaceTheFileOfAnyCase) {
     ASSERT_TRUE(prefs::SavePrinterPrefs(&saved));
     EXPECT_EQ(Read(), "1 12 123456789012345");
     EXPECT_EQ(Contents("Env/Sys/Printer.Prefs"),
-              "# The printer preferences\nport serial\nunit 12\ndevice 123456789012345\n");
+              "# The printer preferences\nport serial\nunit 12\ndevice 123456789012345\n"
+              "type generic\nshade bw\ndither ordered\nscaling fraction\npaper a4\n"
+              "threshold 0\ndensity 0\nmaxwidth 0\nmaxheight 0\n");
     EXPECT_FALSE(std::filesystem::exists(root_ + "/Env/Sys/printer.prefs.new"));
+}
+
+// The printer type and the graphics settings as "type shade dither
+// threshold density scaling paper maxwidth maxheight".
+std::string Graphics(const Preferences& p) {
+    std::string text;
+    for (int value :
+         std::initializer_list<int>{p.PrinterType, p.PrintShade, p.PrintDither, p.PrintThreshold, p.PrintDensity,
+                                    p.PrintScaling, p.PaperSize, int(p.PrintMaxWidth), int(p.PrintMaxHeight)}) {
+        text += (text.empty() ? "" : " ") + std::to_string(value);
+    }
+    return text;
+}
+
+TEST_F(PrinterPrefs, ThePrinterTypeAndTheGraphicsSettings) {
+    const struct {
+        const char* file;
+        const char* expected;
+    } cases[] = {
+        {"", "0 1 0 8 3 0 0 0 0"},  // the defaults
+        {"type PostScript\nshade colour\ndither diffusion\nthreshold 15\ndensity 7\nscaling integer\n"
+         "paper legal\nmaxwidth 80\nmaxheight 9999\n",
+         "1 2 2 15 7 1 2 80 9999"},
+        {"type pcl\nshade bw\ndither halftone\nthreshold 1\ndensity 1\npaper letter\n", "2 0 1 1 1 0 1 0 0"},
+        {"type escp2\n", "3 1 0 8 3 0 0 0 0"},
+        {"type laser\nshade red\nthreshold 0\nthreshold 16\ndensity 8\nmaxwidth 10000\nmaxheight -1\n",
+         "0 1 0 8 3 0 0 0 0"},
+    };
+    for (const auto& c : cases) {
+        Write(c.file);
+        Preferences preferences;
+        ASSERT_TRUE(prefs::ReadPrinterPrefs(&preferences));
+        EXPECT_EQ(Graphics(preferences), c.expected) << c.file;
+        ASSERT_TRUE(prefs::SavePrinterPrefs(&preferences));  // and they read back as they were
+        Preferences again;
+        ASSERT_TRUE(prefs::ReadPrinterPrefs(&again));
+        EXPECT_EQ(Graphics(again), c.expected) << c.file;
+    }
 }
 
 TEST_F(PrinterPrefs, UsedPreferencesComeFirstUntilSavedOnesReplaceThem) {

@@ -49,7 +49,27 @@ TEST_F(PrinterPrefsEditor, SaveUseAndCancelOfTheUsersChange) {
         EXPECT_EQ(PrintedTo(), c.printsTo) << c.button;
         EXPECT_EQ(Saved(), c.saved) << c.button;
     }
-    EXPECT_EQ(Contents("Env/Sys/printer.prefs"), "# The printer preferences\nport serial\nunit 0\n");
+    EXPECT_EQ(Contents("Env/Sys/printer.prefs"),
+              "# The printer preferences\nport serial\nunit 0\n"
+              "type generic\nshade grey\ndither ordered\nscaling fraction\npaper a4\n"
+              "threshold 8\ndensity 3\nmaxwidth 0\nmaxheight 0\n");
+}
+
+TEST_F(PrinterPrefsEditor, ThePrinterTypeAndTheGraphicsSettingsAreSaved) {
+    Window* window = OpenEditor();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_TYPE));   // Generic becomes PostScript
+    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_SHADE));  // Grey becomes Colour
+    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_PAPER));  // A4 becomes US Letter
+    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_SAVE));
+    ASSERT_TRUE(Ended());
+    Preferences saved;
+    ASSERT_TRUE(prefs::ReadPrinterPrefs(&saved));
+    EXPECT_EQ(saved.PrinterType, PT_POSTSCRIPT);
+    EXPECT_EQ(saved.PrintShade, SHADE_COLOR);
+    EXPECT_EQ(saved.PaperSize, PAPER_LETTER);
+    EXPECT_EQ(saved.PrintThreshold, 8);  // the rest as they were
+    EXPECT_EQ(saved.PrintDither, DITHER_ORDERED);
 }
 
 TEST_F(PrinterPrefsEditor, TheCloseGadgetIsCancel) {

@@ -1,0 +1,26 @@
+// PRD_DUMPRPORT's picture: the source rectangle of the rastport's bitmap,
+// coloured by the colour map, scaled to the picture's size, shaded and
+// dithered as the printer preferences say, and handed to the driver row
+// by row. Memory stays bounded: a few rows of the picture are held at a
+// time, and the driver's output goes to the port in bands.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "devices/printer/printer_driver.h"
+#include "platform/printer.h"
+
+namespace printer {
+
+// 0 when the driver can print the request's picture, else its PDERR_ code.
+BYTE CheckDump(const IODRPReq& request, const PrinterDriver& driver);
+
+// Passes a band of output to the port and empties it; 0, or the error
+// that ends the picture.
+typedef std::function<BYTE(std::string& band)> SendBand;
+
+// Prints a checked request; 0 or the error of the band that failed.
+BYTE DumpRastPort(const IODRPReq& request, const Preferences& preferences, PrinterDriver& driver, const SendBand& send);
+
+}  // namespace printer

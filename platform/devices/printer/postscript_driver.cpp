@@ -1,0 +1,215 @@
+// The PostScript driver (level 2): the open period is one document of
+// pages of the paper size. Text is set in Courier (ISO Latin-1) line by
+// line from the top left margin; a new line below the bottom margin, and
+// a form feed, begin a new page. The printer commands change the font's
+// style, pitch, underline and line spacing. A picture is an image at the
+// left margin, its top at the top of the current line, on a new page when
+// it does not fit below; the text goes on under it.
+//
+// The document begins with the first text or picture (so that raw data
+// sent before, such as a job's name, stays ahead of it) and ends at the
+// device's close with the last page.
+#include <cstdio>
+
+#include "devices/printer/paper.h"
+#include "devices/printer/printer_driver.h"
+
+namespace printer {
+
+namespace {
+
+// The procedures the document's text and pictures use. PW PH: the page;
+// M: the margin; st: bold 1, italic 2; hs: the pitch's width; ld: the
+// line spacing.
+const char kProlog[] =
+    "%%BeginProlog\n"
+    "/ReEnc { findfont dup length dict begin { 1 index /FID ne { def } { pop pop } ifelse } forall\n"
+    " /Encoding ISOLatin1Encoding def currentdict end definefont pop } def\n"
+    "/F0 /Courier ReEnc /F1 /Courier-Bold ReEnc /F2 /Courier-Oblique ReEnc /F3 /Courier-BoldOblique ReEnc\n"
+    "/st 0 def /hs 1 def /ld 12 def /ul false def\n"
+    "/SF { [/F0 /F1 /F2 /F3] st get findfont [12 hs mul 0 0 12 0 0] makefont setfont } def\n"
+    "/TOP { M PH M sub 10 sub moveto } def\n"
+    "/PG { showpage SF TOP } def\n"
+    "/NL { M currentpoint exch pop ld sub dup M lt { pop PG } { moveto } ifelse } def\n"
+    "/CR { M currentpoint exch pop moveto } def\n"
+    "/S { ul { currentpoint /y0 exch def /x0 exch def show currentpoint pop /x1 exch def\n"
+    " gsave newpath x0 y0 2 sub moveto x1 y0 2 sub lineto 0.8 setlinewidth stroke grestore } { show } ifelse } def\n"
+    "/P { /ph exch def currentpoint exch pop 10 add dup ph sub M lt { pop PG currentpoint exch pop 10 add } if\n"
+    " ph sub /py exch def } def\n"
+    "/PE { M py 10 sub moveto } def\n"
+    "%%EndProlog\n";
+
+std::string Format(const char* format, double a, double b = 0) {
+    char text[96];
+    std::snprintf(text, sizeof(text), format, a, b);
+    return text;
+}
+
+const char kHex[] = "0123456789abcdef";
+
+class PostScriptDriver : public PrinterDriver {
+public:
+    explicit PostScriptDriver(UBYTE paperSize) : paper_(PaperOf(paperSize)) {}
+
+    void Text(const UBYTE* bytes, size_t count, std::string& out) override {
+        Begin(out);
+        std::string run;
+        for (size_t i = 0; i < count; ++i) {
+            UBYTE byte = bytes[i];
+            if (byte >= 0x20 && byte != 0x7F) {
+                if (byte == '(' || byte == ')' || byte == '\\') run += '\\';
+                if (byte < 0x80) {
+                    run += char(byte);
+                } else {
+                    char octal[5];
+                    std::snprintf(octal, sizeof(octal), "\\%03o", byte);
+                    run += octal;
+                }
+                ++column_;
+                continue;
+            }
+            if (byte == '\t') {
+                do {
+                    run += ' ';
+                } while (++column_ % 8 != 0);
+                continue;
+            }
+            Show(run, out);
+            if (byte == '\n') {
+                out += "NL\n";
+                column_ = 0;
+            } else if (byte == '\r') {
+                out += "CR\n";
+                column_ = 0;
+            } else if (byte == '\f') {
+                out += "PG\n";
+                column_ = 0;
+                marked_ = false;
+            }
+        }
+        Show(run, out);
+    }
+
+    void Command(PrinterCommand command, std::string& out) override {
+        Begin(out);
+        switch (command) {
+            case PrinterCommand::Reset:
+            case PrinterCommand::Initialise:
+                style_ = 0;
+                out += "/ul false def /hs 1 def /ld 12 def ";
+                break;
+            case PrinterCommand::Normal:
+                style_ = 0;
+                out += "/ul false def ";
+                break;
+            case PrinterCommand::BoldOn:
+                style_ |= 1;
+                break;
+            case PrinterCommand::BoldOff:
+                style_ &= ~1;
+                break;
+            case PrinterCommand::ItalicOn:
+                style_ |= 2;
+                break;
+            case PrinterCommand::ItalicOff:
+                style_ &= ~2;
+                break;
+            case PrinterCommand::UnderlineOn:
+                out += "/ul true def\n";
+                return;
+            case PrinterCommand::UnderlineOff:
+                out += "/ul false def\n";
+                return;
+            case PrinterCommand::PitchNormal:
+            case PrinterCommand::EliteOff:
+            case PrinterCommand::CondensedOff:
+                out += "/hs 1 def ";
+                break;
+            case PrinterCommand::EliteOn:
+                out += "/hs 10 12 div def ";
+                break;
+            case PrinterCommand::CondensedOn:
+                out += "/hs 10 17 div def ";
+                break;
+            case PrinterCommand::LineSpacing8:
+                out += "/ld 9 def\n";
+                return;
+            case PrinterCommand::LineSpacing6:
+                out += "/ld 12 def\n";
+                return;
+        }
+        out += "/st " + std::to_string(style_) + " def SF\n";
+    }
+
+    void Finish(std::string& out) override {
+        if (!begun_) return;
+        if (marked_) out += "showpage\n";
+        out += "%%EOF\n";
+    }
+
+    bool PassesText() const override { return false; }
+    bool ContinuousTone() const override { return true; }
+    ULONG Dpi(UBYTE density) const override {
+        static const ULONG dpi[] = {72, 100, 150, 200, 300, 400, 600};
+        return dpi[(density >= 1 && density <= 7 ? density : 3) - 1];
+    }
+
+    void BeginPicture(const DriverPicture& picture, std::string& out) override {
+        Begin(out);
+        picture_ = picture;
+        double width = picture.width * 72.0 / picture.dpi, height = picture.height * 72.0 / picture.dpi;
+        out += Format("%.3f P gsave M py translate %.3f ", height, width) + Format("%.3f scale\n", height);
+        out += picture.planes == 3 ? "/DeviceRGB" : "/DeviceGray";
+        out += " setcolorspace\n<< /ImageType 1 /Width " + std::to_string(picture.width) + " /Height " +
+               std::to_string(picture.height) + " /BitsPerComponent " + std::to_string(picture.bits);
+        // One bit a dot is black where set.
+        out += picture.bits == 1 ? " /Decode [1 0]" : picture.planes == 3 ? " /Decode [0 1 0 1 0 1]" : " /Decode [0 1]";
+        out += " /ImageMatrix [" + std::to_string(picture.width) + " 0 0 -" + std::to_string(picture.height) + " 0 " +
+               std::to_string(picture.height) + "]\n /DataSource currentfile /ASCIIHexDecode filter >> image\n";
+        marked_ = true;
+    }
+    void PictureRow(const UBYTE* row, std::string& out) override {
+        size_t bytes = picture_.bits == 1 ? (picture_.width + 7) / 8 : size_t(picture_.width) * picture_.planes;
+        for (size_t i = 0; i < bytes; ++i) {
+            out += kHex[row[i] >> 4];
+            out += kHex[row[i] & 15];
+            if (i % 40 == 39) out += '\n';
+        }
+        out += '\n';
+    }
+    void EndPicture(std::string& out) override { out += ">\ngrestore PE\n"; }
+
+private:
+    void Begin(std::string& out) {
+        if (begun_) return;
+        begun_ = true;
+        double width = paper_.widthMils * 72.0 / 1000, height = paper_.heightMils * 72.0 / 1000;
+        out += "%!PS-Adobe-3.0\n%%LanguageLevel: 2\n";
+        out += Format("%%%%BoundingBox: 0 0 %.0f %.0f\n", width, height);
+        out += "%%EndComments\n";
+        out += Format("/PW %.2f def /PH %.2f def ", width, height) + Format("/M %.2f def\n", kMarginMils * 72.0 / 1000);
+        out += kProlog;
+        out += "%%BeginSetup\n<< /PageSize [PW PH] >> setpagedevice\n%%EndSetup\nSF TOP\n";
+    }
+    void Show(std::string& run, std::string& out) {
+        if (run.empty()) return;
+        out += "(" + run + ")S\n";
+        run.clear();
+        marked_ = true;
+    }
+
+    PaperSize paper_;
+    bool begun_ = false;
+    bool marked_ = false;  // the page has something on it
+    int style_ = 0;
+    ULONG column_ = 0;
+    DriverPicture picture_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterDriver> MakePostScriptDriver(UBYTE paperSize) {
+    return std::make_unique<PostScriptDriver>(paperSize);
+}
+
+}  // namespace printer

@@ -1,0 +1,192 @@
+// The PostScript driver's output rendered back by ghostscript: a picture
+// at the size and place it was printed, the right way round in colour and
+// grey; a text that reads back as the same text, a form feed giving a
+// second page, bold and underline visible.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "printer_output.h"
+
+namespace {
+
+// A page as ghostscript draws it.
+struct Page {
+    ULONG width = 0;
+    ULONG height = 0;
+    std::vector<UBYTE> rgb;
+    const UBYTE* At(ULONG x, ULONG y) const { return &rgb[(size_t(y) * width + x) * 3]; }
+};
+
+// The next number of a PPM header, past blanks and comment lines.
+ULONG HeaderNumber(std::istream& in) {
+    while (in >> std::ws && in.peek() == '#') in.ignore(1 << 16, '\n');
+    ULONG number = 0;
+    in >> number;
+    return number;
+}
+
+Page ReadPpm(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    Page page;
+    in >> magic;
+    page.width = HeaderNumber(in);
+    page.height = HeaderNumber(in);
+    HeaderNumber(in);  // the largest sample
+    in.get();
+    page.rgb.resize(size_t(page.width) * page.height * 3);
+    in.read(reinterpret_cast<char*>(page.rgb.data()), std::streamsize(page.rgb.size()));
+    return magic == "P6" ? page : Page{};
+}
+
+class PostScriptOutput : public PrinterOutput {
+protected:
+    // Runs ghostscript on what was printed; the output file's path.
+    std::string Render(const std::string& postscript, const std::string& device, int dpi,
+                       const std::string& output = "page.out") {
+        std::string in = root_ + "/printed.ps", out = root_ + "/" + output;
+        StoreHostFile(in, postscript);
+        std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=" + device + " -r" + std::to_string(dpi) +
+                              " '-sOutputFile=" + out + "' '" + in + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return out;
+    }
+
+    // The picture on the page: the smallest rectangle of what is not white.
+    static RgbImage Marked(const Page& page) {
+        ULONG left = page.width, right = 0, top = page.height, bottom = 0;
+        for (ULONG y = 0; y < page.height; ++y) {
+            for (ULONG x = 0; x < page.width; ++x) {
+                const UBYTE* dot = page.At(x, y);
+                if (dot[0] > 250 && dot[1] > 250 && dot[2] > 250) continue;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+        RgbImage image;
+        if (right < left) return image;
+        image.width = right - left + 1;
+        image.height = bottom - top + 1;
+        for (ULONG y = top; y <= bottom; ++y) {
+            for (ULONG x = left; x <= right; ++x)
+                image.pixels.push_back({page.At(x, y)[0], page.At(x, y)[1], page.At(x, y)[2]});
+        }
+        return image;
+    }
+};
+
+// Tolerance: ghostscript paints the picture's samples as they are, so
+// over blocks of 4 × 4 source pixels each channel's mean lies within 12
+// (of 255) of the source's; a picture mirrored, turned or with swapped
+// channels differs by more than 100 somewhere, and a wrong scale or
+// aspect shows in the rectangle's size first.
+const int kContinuousTolerance = 12;
+
+TEST_F(PostScriptOutput, APictureRendersBackAsTheSourceAtItsSize) {
+    const struct {
+        const char* preferences;
+        bool colour;
+    } shades[] = {{"type postscript\nshade colour\ndensity 3\n", true},
+                  {"type postscript\nshade grey\ndensity 3\n", false}};
+    for (const auto& shade : shades) {
+        SCOPED_TRACE(shade.preferences);
+        Preferences(shade.preferences);
+        std::string printed = PrintPicture(96, 0, 0);  // 96 dots at 150 dpi, 64 down in the same proportions
+        WriteContents("Output/parallel0", "");
+        ASSERT_EQ(printed.rfind("%!PS-Adobe-3.0\n", 0), 0u);
+        RgbImage picture = Marked(ReadPpm(Render(printed, "ppmraw", 150)));
+        EXPECT_NEAR(double(picture.width), 96, 1);
+        EXPECT_NEAR(double(picture.height), 64, 1);
+        RgbImage source = shade.colour ? SourcePicture() : Grey(SourcePicture());
+        EXPECT_LE(LargestBlockDifference(picture, source, 4), kContinuousTolerance);
+    }
+}
+
+TEST_F(PostScriptOutput, TheFullWidthKeepsTheAspectOnTheChosenPaper) {
+    Preferences("type postscript\nshade colour\ndensity 1\npaper letter\n");
+    std::string printed = PrintPicture(0, 0, SPECIAL_FULLCOLS | SPECIAL_ASPECT);
+    Page page = ReadPpm(Render(printed, "ppmraw", 72));
+    EXPECT_EQ(page.width, 612u);  // 8.5 × 11 inches at 72 dpi
+    EXPECT_EQ(page.height, 792u);
+    RgbImage picture = Marked(page);
+    EXPECT_NEAR(double(picture.width), 576, 1);  // the paper less two margins of a quarter inch
+    EXPECT_NEAR(double(picture.height), 384, 1);
+    EXPECT_LE(LargestBlockDifference(picture, SourcePicture(), 4), kContinuousTolerance);
+}
+
+TEST_F(PostScriptOutput, TextReadsBackAsTheSameTextOnItsPages) {
+    Preferences("type postscript\n");
+    std::string printed = PrintText("Hello, (world) \\ 100%\n\tTabbed line\fSecond page, caf\xe9\n");
+    std::string text = HostFileContents(Render(printed, "txtwrite", 72));
+    EXPECT_NE(text.find("Hello, (world) \\ 100%"), std::string::npos) << text;
+    EXPECT_NE(text.find("Tabbed line"), std::string::npos) << text;
+    EXPECT_NE(text.find("Second page, caf\u00e9"), std::string::npos) << text;  // Latin-1 in, UTF-8 out
+    Render(printed, "ppmraw", 10, "page%d.ppm");
+    EXPECT_TRUE(std::filesystem::exists(root_ + "/page2.ppm"));
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/page3.ppm"));
+}
+
+// How dark a line of text is, and its longest run of dark dots in a row.
+struct LineInk {
+    size_t dark = 0;
+    ULONG longestRun = 0;
+};
+
+LineInk InkOfLine(const Page& page, int line) {
+    // Baselines lie 28 points below the page's top and 12 points apart;
+    // at 144 dpi, two dots a point. The line reaches from 9 points above
+    // its baseline to 3 below, where an underline lies.
+    int baseline = 2 * (28 + 12 * line);
+    LineInk ink;
+    for (int y = baseline - 18; y < baseline + 6; ++y) {
+        ULONG run = 0;
+        for (ULONG x = 0; x < page.width; ++x) {
+            bool dark = page.At(x, ULONG(y))[0] < 128;
+            ink.dark += dark;
+            run = dark ? run + 1 : 0;
+            ink.longestRun = std::max(ink.longestRun, run);
+        }
+    }
+    return ink;
+}
+
+TEST_F(PostScriptOutput, BoldAndUnderlineShow) {
+    Preferences("type postscript\n");
+    std::string printed = PrintText("IIIIIIIIII\n\033[1mIIIIIIIIII\033[22m\n\033[4mIIIIIIIIII\033[24m\nIIIIIIIIII\n");
+    Page page = ReadPpm(Render(printed, "ppmraw", 144));
+    LineInk normal = InkOfLine(page, 0), bold = InkOfLine(page, 1), underlined = InkOfLine(page, 2),
+            after = InkOfLine(page, 3);
+    ASSERT_GT(normal.dark, 0u);
+    EXPECT_GT(bold.dark, normal.dark * 5 / 4);
+    // Ten letters are 72 points, 144 dots; one letter is under 20.
+    EXPECT_LT(normal.longestRun, 20u);
+    EXPECT_GT(underlined.longestRun, 130u);
+    EXPECT_LT(after.longestRun, 20u);  // the commands' end ended them
+    EXPECT_EQ(after.dark, normal.dark);
+}
+
+// The manual's picture of a test page goes to $SPOOLSTEWARD_PICTURES when
+// that is set: text in each style, then the test picture three inches
+// wide in its own proportions, on A4 through the PostScript
+// driver.
+TEST_F(PostScriptOutput, PictureOfATestPage) {
+    Preferences("type postscript\nshade colour\ndensity 3\n");
+    ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
+    const std::string text =
+        "\033[1mSpoolsteward test page\033[22m\n\nNormal, \033[1mbold\033[22m, \033[3mitalic\033[23m, "
+        "\033[4munderlined\033[24m;\n\033[2welite\033[1w, \033[4wcondensed\033[3w.\n\n";
+    EXPECT_EQ(Write(Req(), text.data(), ULONG(text.size())), 0);
+    EXPECT_EQ(Dump(3000, 0, SPECIAL_MILCOLS | SPECIAL_ASPECT), 0);
+    const std::string after = "The picture: red to the right, green downwards, blue at the top left.\n";
+    EXPECT_EQ(Write(Req(), after.data(), ULONG(after.size())), 0);
+    IExec->CloseDevice(Req());
+    const char* dir = std::getenv("SPOOLSTEWARD_PICTURES");
+    std::string path = Render(Contents("Output/parallel0"), "png16m", 75);
+    std::string picture = std::string(dir != nullptr ? dir : root_.c_str()) + "/printer-test-page.png";
+    std::filesystem::copy_file(path, picture, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_GT(std::filesystem::file_size(picture), 1000u);
+}
+
+}  // namespace

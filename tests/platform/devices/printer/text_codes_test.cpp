@@ -1,0 +1,83 @@
+// The text path of the generic, PCL and ESC/P 2 drivers: each printer
+// command sequence becomes the printer language's code, every other byte
+// passes unchanged, also a sequence split between two writes; raw data is
+// never translated.
+#include <string>
+
+#include "printer_output.h"
+
+namespace {
+
+struct Codes {
+    const char* sequence;
+    std::string generic;
+    std::string pcl;
+    std::string escp2;
+};
+
+// The printer languages' codes of every command sequence.
+const Codes kCodes[] = {
+    {"\033c", "", "\033E", "\033@"},
+    {"\033#1", "", "\033E", "\033@"},
+    {"\033[0m", "", "\033(s0B\033(s0S\033&d@", std::string("\033F\0335\033-\0", 7)},
+    {"\033[1m", "", "\033(s3B", "\033E"},
+    {"\033[22m", "", "\033(s0B", "\033F"},
+    {"\033[3m", "", "\033(s1S", "\0334"},
+    {"\033[23m", "", "\033(s0S", "\0335"},
+    {"\033[4m", "", "\033&d0D", "\033-\001"},
+    {"\033[24m", "", "\033&d@", std::string("\033-\0", 3)},
+    {"\033[0w", "", "\033(s10H", "\033P"},
+    {"\033[2w", "", "\033(s12H", "\033M"},
+    {"\033[1w", "", "\033(s10H", "\033P"},
+    {"\033[4w", "", "\033(s16.67H", "\017"},
+    {"\033[3w", "", "\033(s10H", "\022"},
+    {"\033[0z", "", "\033&l8D", "\0330"},
+    {"\033[1z", "", "\033&l6D", "\0332"},
+};
+
+class TextCodes : public PrinterOutput {
+protected:
+    std::string Through(const char* type, const std::string& text, std::vector<size_t> splits = {}) {
+        Preferences(std::string("type ") + type + "\n");
+        std::string printed = PrintText(text, splits);
+        WriteContents("Output/parallel0", "");
+        return printed;
+    }
+};
+
+TEST_F(TextCodes, EachCommandBecomesTheLanguagesCodeBetweenUnchangedText) {
+    for (const Codes& codes : kCodes) {
+        SCOPED_TRACE(codes.sequence + 1);
+        std::string text = std::string("a\f") + codes.sequence + "b\n";
+        EXPECT_EQ(Through("generic", text), "a\f" + codes.generic + "b\n");
+        EXPECT_EQ(Through("pcl", text), "a\f" + codes.pcl + "b\n");
+        EXPECT_EQ(Through("escp2", text), "a\f" + codes.escp2 + "b\n");
+    }
+}
+
+TEST_F(TextCodes, ASequenceSplitBetweenWritesIsStillOneCommand) {
+    EXPECT_EQ(Through("pcl", "x\033[1my", {2}), "x\033(s3By");
+    EXPECT_EQ(Through("escp2", "x\033[22my", {1, 3, 4}), "x\033Fy");
+}
+
+TEST_F(TextCodes, WhatIsNoCommandPassesUnchanged) {
+    const std::string others[] = {"\033[9m", "\033[1234m", "\033#2", "\033E", "\033\033[1", "\x9b\x7f\x01"};
+    for (const std::string& text : others) {
+        SCOPED_TRACE(text.substr(1));
+        EXPECT_EQ(Through("pcl", text + "."), text + ".");
+    }
+    // Held back until the next write, and at the end of the text the
+    // start of a sequence is text too.
+    EXPECT_EQ(Through("escp2", "\033[", {1}), "\033[");
+}
+
+TEST_F(TextCodes, RawDataIsNotTranslated) {
+    Preferences("type escp2\n");
+    ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
+    EXPECT_EQ(Write(Req(), "\033[1m", 4, PRD_RAWWRITE), 0);
+    EXPECT_EQ(Write(Req(), "\033[1m", 4), 0);
+    IExec->CloseDevice(Req());
+    EXPECT_EQ(Contents("Output/parallel0"), "\033[1m\033E");
+}
+
+}  // namespace
