@@ -145,10 +145,16 @@ TEST_F(WorkbenchSettings, SavedSpoolFilesDroppedOnTheAppIconArePrinted) {
     ASSERT_TRUE(program.WaitFor([&] { return BackdropShows("Spoolsteward"); })) << program.Errors();
     ASSERT_EQ(Spoolctl({"workbench", "dropon", "Spoolsteward", letter.string(), memo.string()}).code, 0);
     std::filesystem::path output = machine_ / "Output" / "parallel0";
+    // Printed, and gone from the queue: a quit while a job prints is refused.
+    std::filesystem::path drawer = machine_ / "T" / "spool";
     ASSERT_TRUE(program.WaitFor([&] {
         std::string printed = HostFileContents(output);
+        bool queued = false;
+        for (const auto& entry : std::filesystem::directory_iterator(drawer)) {
+            queued = queued || entry.path().filename().string().rfind("sw", 0) == 0;
+        }
         return printed.find("saved letter data") != std::string::npos &&
-               printed.find("saved memo data") != std::string::npos;
+               printed.find("saved memo data") != std::string::npos && !queued;
     })) << program.Errors();
     Quit(program);
 }

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         OperationsTest::SetUp();
         if (HasFatalFailure()) return;
-        nextJobMarker->active = 0;  // what is queued stays to be looked at
+        nextJobMarker->active = 0;     // what is queued stays to be looked at
         datatypeJob = &runningPrint_;  // and so do files for datatypes: one such print runs at a time
         files_ = std::filesystem::path(root_) / "Files";
         std::filesystem::create_directories(files_);

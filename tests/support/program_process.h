@@ -4,12 +4,14 @@
 // wrote to its standard output and error.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -58,17 +60,39 @@ public:
         std::vector<char*> argv{name.data()};
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
+        // Everything the child needs is made here: after fork() in a process
+        // of many threads it may only call what allocates nothing (a lock
+        // another thread held at the fork stays held in the child).
+        std::vector<std::string> environment{"SPOOLSTEWARD_ROOT=" + root_.string(),
+                                             std::string("SPOOLSTEWARD_DISPLAY=") + display_};
+        for (char** e = environ; *e; ++e) {
+            if (std::strncmp(*e, "SPOOLSTEWARD_ROOT=", 18) != 0 && std::strncmp(*e, "SPOOLSTEWARD_DISPLAY=", 21) != 0)
+                environment.emplace_back(*e);
+        }
+        std::vector<char*> envp;
+        for (std::string& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string output = output_.string(), errors = errors_.string();
         pid_ = fork();
         if (pid_ < 0) return false;
         if (pid_ == 0) {
-            setenv("SPOOLSTEWARD_ROOT", root_.c_str(), 1);
-            setenv("SPOOLSTEWARD_DISPLAY", display_, 1);
-            if (!input.empty() && !freopen(input.c_str(), "r", stdin)) _exit(126);
-            if (!freopen(output_.c_str(), "w", stdout) || !freopen(errors_.c_str(), "w", stderr)) _exit(126);
-            execv(binary_, argv.data());
+            if (!input.empty() && !Redirect(input.c_str(), O_RDONLY, STDIN_FILENO)) _exit(126);
+            if (!Redirect(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO) ||
+                !Redirect(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO))
+                _exit(126);
+            execve(binary_, argv.data(), envp.data());
             _exit(127);
         }
         return true;
+    }
+
+    // Opens `path` as descriptor `target` in a child between fork and exec.
+    static bool Redirect(const char* path, int flags, int target) {
+        int fd = open(path, flags, 0644);
+        if (fd < 0) return false;
+        bool moved = fd == target || dup2(fd, target) == target;
+        if (fd != target) close(fd);
+        return moved;
     }
 
     // The display backend the next Start gives the program ("headless"

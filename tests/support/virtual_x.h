@@ -29,12 +29,12 @@ public:
             why_ = "no pipe for the virtual X server";
             return;
         }
+        std::string fd = std::to_string(ready[1]);  // made before the fork: the child may not allocate
         pid_ = fork();
         if (pid_ == 0) {
             // A test that crashes takes its X server with it.
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(ready[0]);
-            std::string fd = std::to_string(ready[1]);
             execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
                   static_cast<char*>(nullptr));
             _exit(127);
