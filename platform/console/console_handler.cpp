@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "console/console_description.h"
 #include "console/console_line.h"
-#include "console/console_spec.h"
 #include "console/console_text.h"
 #include "console/console_view.h"
 #include "exec/kernel.h"
@@ -41,7 +41,7 @@ constexpr LONG kMinHeight = 40;
 enum class Outcome { pending, opened, failed };
 
 struct Console {
-    ConsoleSpec spec;
+    ConsoleDescription asked;
     Task* task = nullptr;
     MsgPort* port = nullptr;
     Task* opener = nullptr;
@@ -95,21 +95,21 @@ void CloseInterface(Library* base, IFace* iface) {
 
 // Opens the window; the DOS error when it does not open.
 LONG OpenConsoleWindow(Console* c) {
-    const ConsoleSpec& spec = c->spec;
-    Screen* screen = c->intuition->LockPubScreen(spec.screen.empty() ? nullptr : spec.screen.c_str());
+    const ConsoleDescription& asked = c->asked;
+    Screen* screen = c->intuition->LockPubScreen(asked.screen.empty() ? nullptr : asked.screen.c_str());
     if (screen == nullptr) return ERROR_OBJECT_NOT_FOUND;
-    LONG left = spec.left >= 0 ? spec.left : 0;
-    LONG top = spec.top >= 0 ? spec.top : screen->BarHeight + 1;
-    LONG width = spec.width >= 0 ? spec.width : screen->Width - left;
-    LONG height = spec.height >= 0 ? spec.height : std::min<LONG>(kDefaultHeight, screen->Height - top);
+    LONG left = asked.left >= 0 ? asked.left : 0;
+    LONG top = asked.top >= 0 ? asked.top : screen->BarHeight + 1;
+    LONG width = asked.width >= 0 ? asked.width : screen->Width - left;
+    LONG height = asked.height >= 0 ? asked.height : std::min<LONG>(kDefaultHeight, screen->Height - top);
     ULONG flags = WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_SIZEGADGET | WFLG_ACTIVATE | WFLG_NOCAREREFRESH;
     // WAIT needs a way to end it.
-    if (spec.closeGadget || spec.waitForClose) flags |= WFLG_CLOSEGADGET;
-    c->window = c->intuition->OpenWindowTags(WA_CustomScreen, screen, WA_Left, left, WA_Top, top, WA_Width, width,
-                                             WA_Height, height, WA_Flags, flags, WA_IDCMP,
-                                             IDCMP_RAWKEY | IDCMP_CLOSEWINDOW | IDCMP_NEWSIZE, WA_Title,
-                                             spec.title.empty() ? nullptr : spec.title.c_str(), WA_MinWidth, kMinWidth,
-                                             WA_MinHeight, kMinHeight, WA_MaxWidth, -1, WA_MaxHeight, -1, TAG_DONE);
+    if (asked.closeGadget || asked.waitForClose) flags |= WFLG_CLOSEGADGET;
+    c->window = c->intuition->OpenWindowTags(
+        WA_CustomScreen, screen, WA_Left, left, WA_Top, top, WA_Width, width, WA_Height, height, WA_Flags, flags,
+        WA_IDCMP, IDCMP_RAWKEY | IDCMP_CLOSEWINDOW | IDCMP_NEWSIZE, WA_Title,
+        asked.title.empty() ? nullptr : asked.title.c_str(), WA_MinWidth, kMinWidth, WA_MinHeight, kMinHeight,
+        WA_MaxWidth, -1, WA_MaxHeight, -1, TAG_DONE);
     if (c->window != nullptr) {
         DrawInfo* dri = c->intuition->GetScreenDrawInfo(screen);
         if (dri != nullptr) {
@@ -241,14 +241,14 @@ void HandleWindow(Console* c) {
 bool Finished(Console* c) {
     std::lock_guard<std::mutex> lock(registryMutex);
     if (c->stop) return true;
-    return !c->handleOpen && (!c->spec.waitForClose || c->window == nullptr || c->userClosed);
+    return !c->handleOpen && (!c->asked.waitForClose || c->window == nullptr || c->userClosed);
 }
 
 void Run(Console* c) {
     bool ready = OpenInterface("intuition.library", &c->intuitionBase, &c->intuition) &&
                  OpenInterface("graphics.library", &c->graphicsBase, &c->graphics);
     LONG error = ready ? 0 : ERROR_NO_FREE_STORE;
-    if (ready && !c->spec.autoOpen) error = OpenConsoleWindow(c);
+    if (ready && !c->asked.autoOpen) error = OpenConsoleWindow(c);
     {
         std::lock_guard<std::mutex> lock(registryMutex);
         c->outcome = error == 0 ? Outcome::opened : Outcome::failed;
@@ -282,7 +282,7 @@ MsgPort* OpenConsole(const char* description, LONG* error) {
     // Shared by the opener, which reads the outcome, and the task, which
     // may end before the opener wakes.
     auto c = std::make_shared<Console>();
-    if (!ParseConsoleSpec(description, &c->spec)) {
+    if (!ParseConsoleDescription(description, &c->asked)) {
         *error = ERROR_BAD_STREAM_NAME;
         return nullptr;
     }

@@ -1,5 +1,5 @@
 // Reading a console's window description.
-#include "console/console_spec.h"
+#include "console/console_description.h"
 
 #include <strings.h>
 
@@ -32,30 +32,30 @@ bool ReadField(const std::string& text, LONG* value) {
     return true;
 }
 
-void ReadOption(const std::string& option, ConsoleSpec* spec) {
+void ReadOption(const std::string& option, ConsoleDescription* asked) {
     if (strcasecmp(option.c_str(), "CLOSE") == 0) {
-        spec->closeGadget = true;
+        asked->closeGadget = true;
     } else if (strcasecmp(option.c_str(), "AUTO") == 0) {
-        spec->autoOpen = true;
+        asked->autoOpen = true;
     } else if (strcasecmp(option.c_str(), "WAIT") == 0) {
-        spec->waitForClose = true;
+        asked->waitForClose = true;
     } else if (strncasecmp(option.c_str(), "SCREEN", 6) == 0) {
         size_t start = option.find_first_not_of(' ', 6);
-        spec->screen = start == std::string::npos ? "" : option.substr(start);
+        asked->screen = start == std::string::npos ? "" : option.substr(start);
     }
 }
 
 }  // namespace
 
-bool ParseConsoleSpec(const char* description, ConsoleSpec* spec) {
-    *spec = ConsoleSpec{};
+bool ParseConsoleDescription(const char* description, ConsoleDescription* asked) {
+    *asked = ConsoleDescription{};
     std::vector<std::string> parts = SplitSlashes(description);
-    LONG* fields[] = {&spec->left, &spec->top, &spec->width, &spec->height};
+    LONG* fields[] = {&asked->left, &asked->top, &asked->width, &asked->height};
     for (size_t i = 0; i < 4 && i < parts.size(); ++i) {
         if (!ReadField(parts[i], fields[i])) return false;
     }
-    if (parts.size() > 4) spec->title = parts[4];
-    for (size_t i = 5; i < parts.size(); ++i) ReadOption(parts[i], spec);
+    if (parts.size() > 4) asked->title = parts[4];
+    for (size_t i = 5; i < parts.size(); ++i) ReadOption(parts[i], asked);
     return true;
 }
 

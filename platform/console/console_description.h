@@ -17,7 +17,7 @@ namespace console {
 //                ("SCREENname" alike); the default is the default screen
 // Note: other options of the platform's console (NOSIZE, NODRAG, BACKDROP,
 // SIMPLE, INACTIVE, ...) are taken and ignored.
-struct ConsoleSpec {
+struct ConsoleDescription {
     LONG left = -1;
     LONG top = -1;
     LONG width = -1;
@@ -29,8 +29,8 @@ struct ConsoleSpec {
     std::string screen;
 };
 
-// The description after "CON:" into `spec`. False when a position or size
+// The description after "CON:" into `asked`. False when a position or size
 // is no number (IoErr then is ERROR_BAD_STREAM_NAME for Open).
-bool ParseConsoleSpec(const char* description, ConsoleSpec* spec);
+bool ParseConsoleDescription(const char* description, ConsoleDescription* asked);
 
 }  // namespace console

@@ -1,11 +1,11 @@
 // Window descriptions of console names, as programs write them.
-#include "console/console_spec.h"
+#include "console/console_description.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct SpecCase {
+struct DescriptionCase {
     const char* description;
     bool ok;
     LONG left, top, width, height;
@@ -14,8 +14,8 @@ struct SpecCase {
     const char* screen;
 };
 
-TEST(ConsoleSpec, ReadsPositionSizeTitleAndOptions) {
-    const SpecCase cases[] = {
+TEST(ConsoleDescription, ReadsPositionSizeTitleAndOptions) {
+    const DescriptionCase cases[] = {
         {"0/0/640/200/Output", true, 0, 0, 640, 200, "Output", false, false, false, ""},
         {"10/20/300/100/My Title/CLOSE/WAIT", true, 10, 20, 300, 100, "My Title", true, false, true, ""},
         {"////Untitled size/auto", true, -1, -1, -1, -1, "Untitled size", false, true, false, ""},
@@ -26,20 +26,20 @@ TEST(ConsoleSpec, ReadsPositionSizeTitleAndOptions) {
         {"x/0/640/200/Output", false, 0, 0, 0, 0, "", false, false, false, ""},
         {"0/0/-5/200/Output", false, 0, 0, 0, 0, "", false, false, false, ""},
     };
-    for (const SpecCase& c : cases) {
+    for (const DescriptionCase& c : cases) {
         SCOPED_TRACE(c.description);
-        console::ConsoleSpec spec;
-        ASSERT_EQ(console::ParseConsoleSpec(c.description, &spec), c.ok);
+        console::ConsoleDescription asked;
+        ASSERT_EQ(console::ParseConsoleDescription(c.description, &asked), c.ok);
         if (!c.ok) continue;
-        EXPECT_EQ(spec.left, c.left);
-        EXPECT_EQ(spec.top, c.top);
-        EXPECT_EQ(spec.width, c.width);
-        EXPECT_EQ(spec.height, c.height);
-        EXPECT_EQ(spec.title, c.title);
-        EXPECT_EQ(spec.closeGadget, c.close);
-        EXPECT_EQ(spec.autoOpen, c.autoOpen);
-        EXPECT_EQ(spec.waitForClose, c.wait);
-        EXPECT_EQ(spec.screen, c.screen);
+        EXPECT_EQ(asked.left, c.left);
+        EXPECT_EQ(asked.top, c.top);
+        EXPECT_EQ(asked.width, c.width);
+        EXPECT_EQ(asked.height, c.height);
+        EXPECT_EQ(asked.title, c.title);
+        EXPECT_EQ(asked.closeGadget, c.close);
+        EXPECT_EQ(asked.autoOpen, c.autoOpen);
+        EXPECT_EQ(asked.waitForClose, c.wait);
+        EXPECT_EQ(asked.screen, c.screen);
     }
 }
 
