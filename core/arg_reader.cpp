@@ -8,7 +8,7 @@
 //   NAME="value"              NAME="value"   (already quoted: unchanged)
 //   NAME                      NAME           (a switch)
 //   (anything)                -              (switched off)
-//   WINDOW[=spec]             -              (the console: spec, else "CON:")
+//   WINDOW[=console]          -              (that console, else "CON:")
 //   a name not in the template -             (DONOTWAIT, TOOLPRI, ...)
 //
 // A later tool type of an item replaces an earlier one; the items' texts
@@ -66,12 +66,12 @@ STRPTR ItemText(APTR pool, CONST_STRPTR toolType) {
 // WINDOW gives the console "CON:" unless a description follows the '='.
 BOOL TakeWindowSpec(struct ArgReader* reader, CONST_STRPTR toolType) {
     CONST_STRPTR equals = std::strchr(toolType, '=');
-    CONST_STRPTR spec = equals && equals[1] ? equals + 1 : "CON:";
+    CONST_STRPTR console = equals && equals[1] ? equals + 1 : "CON:";
     if (reader->windowSpec) IExec->FreeVec(const_cast<STRPTR>(reader->windowSpec));
-    auto* copy = static_cast<STRPTR>(IExec->AllocVec(static_cast<ULONG>(std::strlen(spec) + 1), MEMF_ANY));
+    auto* copy = static_cast<STRPTR>(IExec->AllocVec(static_cast<ULONG>(std::strlen(console) + 1), MEMF_ANY));
     reader->windowSpec = copy;
     if (!copy) return FALSE;
-    std::strcpy(copy, spec);
+    std::strcpy(copy, console);
     return TRUE;
 }
 

@@ -82,7 +82,7 @@ void ToggleSelectedJob() {
     ToggleJobActive(selectedJob);
 }
 
-struct GadgetSpec {
+struct GadgetPlace {
     WindowGadgetSlot slot;
     ULONG kind;
     LONG left, top, width, height;
@@ -95,7 +95,7 @@ struct GadgetSpec {
 BOOL CreateWindowGadgets(Gadget* context, LONG cycleTop, LONG rowTop) {
     LONG halfWidth = (listWidth - hSpace) / 2;
     LONG quarterWidth = (halfWidth - hSpace) / 2;
-    const GadgetSpec specs[] = {
+    const GadgetPlace places[] = {
         {GAD_JOBLIST, LISTVIEW_KIND, listLeft, listTop, listWidth, listHeight, 0, UpdateSelection},
         {GAD_STATE, CYCLE_KIND, listLeft, cycleTop, halfWidth, buttonHeight, 0, ToggleSelectedJob},
         {GAD_REMOVE, BUTTON_KIND, listLeft, rowTop, halfWidth, buttonHeight, MSG_GAD_REMOVE, RemoveSelectedJob},
@@ -112,18 +112,18 @@ BOOL CreateWindowGadgets(Gadget* context, LONG cycleTop, LONG rowTop) {
     cycleLabels[1] = GetString(MSG_ACTIVE);
     cycleLabels[2] = nullptr;
     Gadget* previous = context;
-    for (const GadgetSpec& spec : specs) {
+    for (const GadgetPlace& place : places) {
         NewGadget ng = {};
-        ng.ng_LeftEdge = static_cast<WORD>(spec.left);
-        ng.ng_TopEdge = static_cast<WORD>(spec.top);
-        ng.ng_Width = static_cast<WORD>(spec.width);
-        ng.ng_Height = static_cast<WORD>(spec.height);
-        ng.ng_GadgetText = spec.label ? GetString(spec.label) : nullptr;
+        ng.ng_LeftEdge = static_cast<WORD>(place.left);
+        ng.ng_TopEdge = static_cast<WORD>(place.top);
+        ng.ng_Width = static_cast<WORD>(place.width);
+        ng.ng_Height = static_cast<WORD>(place.height);
+        ng.ng_GadgetText = place.label ? GetString(place.label) : nullptr;
         ng.ng_TextAttr = &gadgetTextAttr;
         ng.ng_VisualInfo = visualInfo;
-        ng.ng_UserData = reinterpret_cast<APTR>(spec.action);
-        ng.ng_Flags = spec.kind == CYCLE_KIND ? PLACETEXT_IN : 0;
-        switch (spec.kind) {
+        ng.ng_UserData = reinterpret_cast<APTR>(place.action);
+        ng.ng_Flags = place.kind == CYCLE_KIND ? PLACETEXT_IN : 0;
+        switch (place.kind) {
             case LISTVIEW_KIND:
                 previous =
                     IGadTools->CreateGadget(LISTVIEW_KIND, previous, &ng, GTLV_ShowSelected, nullptr, GTLV_CallBack,
@@ -133,10 +133,10 @@ BOOL CreateWindowGadgets(Gadget* context, LONG cycleTop, LONG rowTop) {
                 previous = IGadTools->CreateGadget(CYCLE_KIND, previous, &ng, GTCY_Labels, cycleLabels, TAG_DONE);
                 break;
             default:
-                previous = IGadTools->CreateGadget(spec.kind, previous, &ng, GT_Underscore, '_', TAG_DONE);
+                previous = IGadTools->CreateGadget(place.kind, previous, &ng, GT_Underscore, '_', TAG_DONE);
                 break;
         }
-        windowGadgets[spec.slot] = previous;
+        windowGadgets[place.slot] = previous;
     }
     if (!statusGauge) return FALSE;
     MakeStatusGauge(statusGauge);
