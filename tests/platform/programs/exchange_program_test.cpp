@@ -58,13 +58,14 @@ protected:
     // Starts the exchange from its icon and waits for its window.
     bool Start() {
         if (!workbench_->OpenWorkbenchObjectA("SYS:Tools/Commodities/Exchange", nullptr)) return false;
-        if (!Eventually([&] { return (window_ = WindowTitled(programs::kExchangeTitle)) != nullptr; })) return false;
-        // The list is filled after the window opens; a click before that selects nothing.
+        return Eventually([&] { return (window_ = WindowTitled(programs::kExchangeTitle)) != nullptr; });
+    }
+    // Clicks row `row` until a broker is selected: the list is filled
+    // after the window opens, and a click before that selects nothing.
+    bool SelectRow(LONG row) {
         return Eventually([&] {
-            List* labels = nullptr;
-            gadtools_->GT_GetGadgetAttrs(GadgetOf(programs::EXCHANGE_LIST), window_, nullptr, GTLV_Labels, &labels,
-                                         TAG_DONE);
-            return labels != nullptr && labels != reinterpret_cast<List*>(~0) && !IsListEmpty(labels);
+            ClickRow(row);
+            return !Disabled(programs::EXCHANGE_SHOW);
         });
     }
     Gadget* GadgetOf(UWORD id) {
@@ -125,8 +126,7 @@ TEST_F(ExchangeProgram, TheSelectedBrokerGetsEachCommand) {
     ASSERT_NE(Broker("Tester", "Tester 1.0", "Takes commands"), nullptr);
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Disabled(programs::EXCHANGE_SHOW));  // nothing selected yet
-    ClickRow(0);                                     // the brokers in order of priority: Tester came first
-    ASSERT_TRUE(Eventually([&] { return !Disabled(programs::EXCHANGE_SHOW); }));
+    ASSERT_TRUE(SelectRow(0));                       // the brokers in order of priority: Tester came first
     for (UWORD id : {programs::EXCHANGE_SHOW, programs::EXCHANGE_HIDE, programs::EXCHANGE_ACTIVE,
                      programs::EXCHANGE_ACTIVE, programs::EXCHANGE_REMOVE}) {
         ASSERT_TRUE(ClickGadget(window_, id)) << id;
@@ -152,8 +152,7 @@ TEST_F(ExchangeProgram, PictureOfTheWindow) {
     ASSERT_NE(Broker("Spoolsteward", " Spoolsteward 39.3", "Printer spooler"), nullptr);
     ASSERT_NE(Broker("Blanker", "Blanker 2.1", "Blanks the screen"), nullptr);
     ASSERT_TRUE(Start());
-    ClickRow(0);
-    ASSERT_TRUE(Eventually([&] { return !Disabled(programs::EXCHANGE_SHOW); }));
+    ASSERT_TRUE(SelectRow(0));
     const char* dir = std::getenv("SPOOLSTEWARD_PICTURES");
     std::string path = std::string(dir != nullptr ? dir : root_.c_str()) + "/exchange.png";
     EXPECT_TRUE(host::SaveScreenPicture(path.c_str(), screen));
