@@ -69,11 +69,13 @@ void BuildMenus() {
     if (w.backdrop.window == nullptr) return;
     FreeMenus();
     {
+        // The texts are copied under the lock: a program may remove its
+        // item, and so free it, at any moment after.
         std::lock_guard<std::recursive_mutex> lock(ObjectsMutex());
         w.toolsItems = Objects().menuItems;
+        w.toolsTexts.clear();
+        for (AppMenuItem* item : w.toolsItems) w.toolsTexts.push_back(item->text);
     }
-    w.toolsTexts.clear();
-    for (AppMenuItem* item : w.toolsItems) w.toolsTexts.push_back(item->text);
     std::vector<NewMenu> menu = {
         {NM_TITLE, "Workbench", nullptr, 0, 0, nullptr},   {NM_ITEM, "About...", nullptr, 0, 0, Data(kAbout)},
         {NM_TITLE, "Icons", nullptr, 0, 0, nullptr},       {NM_ITEM, "Open", "O", 0, 0, Data(kOpen)},
