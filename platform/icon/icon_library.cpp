@@ -176,25 +176,7 @@ Library* CreateIconLibrary() {
         Vector(DeleteDiskObjectCall),
         reinterpret_cast<APTR>(-1),
     };
-    const TagItem mainInterface[] = {
-        {MIT_Name, reinterpret_cast<uintptr_t>("main")},
-        {MIT_VectorTable, reinterpret_cast<uintptr_t>(vectors)},
-        {MIT_Version, 1},
-        {TAG_DONE, 0},
-    };
-    const TagItem* interfaces[] = {mainInterface, nullptr};
-    const TagItem tags[] = {
-        {CLT_DataSize, sizeof(Library)},
-        {CLT_Interfaces, reinterpret_cast<uintptr_t>(interfaces)},
-        {TAG_DONE, 0},
-    };
-
-    Library* library = IExec->CreateLibrary(tags);
-    if (!library) return nullptr;
-    library->lib_Node.ln_Name = const_cast<char*>("icon.library");
-    library->lib_Version = kVersion;
-    library->lib_Revision = kRevision;
-    return library;
+    return kernel::MakeLibrary("icon.library", kVersion, kRevision, sizeof(Library), {{"main", vectors}});
 }
 
 void DestroyIconLibrary(Library* library) {
