@@ -12,30 +12,13 @@
 #include "support/host_file.h"
 #include "support/program_process.h"
 #include "support/spoolctl_run.h"
+#include "support/spoolctl_session.h"
 #include "support/temp_root.h"
 
 namespace {
 
-class JobOpsSession : public ::testing::Test {
+class JobOpsSession : public SpoolctlSession {
 protected:
-    void SetUp() override { ASSERT_FALSE(root_.empty()); }
-
-    spoolctl_run::Result Spoolctl(const std::vector<std::string>& args, std::string* output = nullptr) {
-        std::unique_ptr<ProgramProcess> spoolctl(spoolctl_run::New(machine_));
-        if (!spoolctl->Start(args)) return {};
-        spoolctl_run::Result result = spoolctl_run::Finish(*spoolctl);
-        if (output) *output = spoolctl->Output();
-        return result;
-    }
-    bool Key(const std::string& name) { return Spoolctl({"key", name}).code == 0; }
-    bool Menu(const std::string& title, const std::string& item) { return Spoolctl({"menu", title, item}).code == 0; }
-    std::string Gadgets() {
-        std::string listed;
-        return Spoolctl({"gadgets"}, &listed).code == 0 ? listed : "";
-    }
-    bool Shows(ProgramProcess& program, const std::string& line) {
-        return program.WaitFor([&] { return Gadgets().find(line + "\n") != std::string::npos; });
-    }
     // In the input window showing `shown`: its text replaced by `text`
     // and confirmed.
     bool Enter(ProgramProcess& program, const std::string& shown, const std::string& text) {
@@ -52,11 +35,6 @@ protected:
             return Spoolctl({"click", "60", "24"}).code == 0 && Gadgets().find("listview") != std::string::npos;
         });
     }
-    bool Print(const std::string& name) {
-        std::filesystem::path file = root_ / (name + ".txt");
-        std::ofstream(file) << name << " page\n";
-        return Spoolctl({"print", "--name", name, file.string()}).code == 0;
-    }
     // The index's job lines without their dates.
     std::vector<std::string> Indexed() {
         std::vector<std::string> lines;
@@ -67,10 +45,6 @@ protected:
         return lines;
     }
 
-    TempRoot temp_;
-    const std::filesystem::path root_ = temp_.Path();
-    const std::filesystem::path machine_ = root_ / "machine";
-    const std::filesystem::path drawer_ = root_ / "queue";
     const std::vector<std::string> args_ = {"CX_POPUP=YES", "PAUSED=YES", "WX=0", "WY=20",
                                             "SPOOLDRAWER=" + drawer_.string()};
 };

@@ -12,36 +12,13 @@
 #include "support/host_file.h"
 #include "support/program_process.h"
 #include "support/spoolctl_run.h"
+#include "support/spoolctl_session.h"
 #include "support/temp_root.h"
 
 namespace {
 
-class WindowSession : public ::testing::Test {
+class WindowSession : public SpoolctlSession {
 protected:
-    void SetUp() override { ASSERT_FALSE(root_.empty()); }
-
-    spoolctl_run::Result Spoolctl(const std::vector<std::string>& args, std::string* output = nullptr) {
-        std::unique_ptr<ProgramProcess> spoolctl(spoolctl_run::New(machine_));
-        if (!spoolctl->Start(args)) return {};
-        spoolctl_run::Result result = spoolctl_run::Finish(*spoolctl);
-        if (output) *output = spoolctl->Output();
-        return result;
-    }
-    bool Key(const std::string& name) { return Spoolctl({"key", name}).code == 0; }
-    // The active window's gadgets as spoolctl lists them.
-    std::string Gadgets() {
-        std::string listed;
-        return Spoolctl({"gadgets"}, &listed).code == 0 ? listed : "";
-    }
-    // Waits until the gadgets' list holds `line`.
-    bool Shows(ProgramProcess& program, const std::string& line) {
-        return program.WaitFor([&] { return Gadgets().find(line + "\n") != std::string::npos; });
-    }
-    bool Print(const std::string& name) {
-        std::filesystem::path file = root_ / (name + ".txt");
-        std::ofstream(file) << name << " page\n";
-        return Spoolctl({"print", "--name", name, file.string()}).code == 0;
-    }
     std::vector<std::string> SpoolFiles() {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(drawer_)) {
@@ -60,11 +37,6 @@ protected:
         }
         return names;
     }
-
-    TempRoot temp_;
-    const std::filesystem::path root_ = temp_.Path();
-    const std::filesystem::path machine_ = root_ / "machine";
-    const std::filesystem::path drawer_ = root_ / "queue";
 };
 
 TEST_F(WindowSession, KeysAndMenusSteerTheQueue) {
