@@ -28,13 +28,6 @@ protected:
         }
         return Spoolctl({"type", text}).code == 0 && Key("Return") && Key("Return") && Activate(program);
     }
-    // A click on the main window's drag bar makes it the active window
-    // again, as the user does when a requester has gone.
-    bool Activate(ProgramProcess& program) {
-        return program.WaitFor([&] {
-            return Spoolctl({"click", "60", "24"}).code == 0 && Gadgets().find("listview") != std::string::npos;
-        });
-    }
     // The index's job lines without their dates.
     std::vector<std::string> Indexed() {
         std::vector<std::string> lines;

@@ -37,6 +37,14 @@ protected:
     bool Shows(ProgramProcess& program, const std::string& line) {
         return program.WaitFor([&] { return Gadgets().find(line + "\n") != std::string::npos; });
     }
+    // A click on the drag bar of the main window, opened at WX=0 WY=20,
+    // makes it the active window again, as the user does when a requester
+    // has gone.
+    bool Activate(ProgramProcess& program) {
+        return program.WaitFor([&] {
+            return Spoolctl({"click", "60", "24"}).code == 0 && Gadgets().find("listview") != std::string::npos;
+        });
+    }
     // A job of one line printed under `name`.
     bool Print(const std::string& name) {
         std::filesystem::path file = root_ / (name + ".txt");

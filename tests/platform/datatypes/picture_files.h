@@ -158,6 +158,23 @@ inline std::string Png(int width, int height, const std::vector<uint8_t>& rgb) {
     return out;
 }
 
+// A PNG of pens and their colours (at most 256), kept as a palette.
+inline std::string PalettePng(int width, int height, const std::vector<uint8_t>& pens,
+                              const std::vector<Rgb>& colours) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = png_uint_32(colours.size());
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pens.data(), 0, colours.data())) return "";
+    std::string out(size, '\0');
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pens.data(), 0, colours.data())) return "";
+    out.resize(size);
+    return out;
+}
+
 inline std::string Jpeg(int width, int height, const std::vector<uint8_t>& rgb) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
