@@ -3,13 +3,13 @@
 #include "datatypes/dt_object.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
 #include "datatypes/recogniser.h"
 #include "datatypes/sound_check.h"
 #include "dos/dos_calls.h"
-#include "graphics/gfx.h"
 #include "intuition/intuition_state.h"
 #include "utility/tag_lists.h"
 
@@ -32,24 +32,51 @@ LONG Fail(LONG code) {
     return code;
 }
 
-// The whole file, or an error code.
-LONG ReadFile(CONST_STRPTR name, std::vector<UBYTE>* bytes) {
-    BPTR file = dos::calls::Open(nullptr, name, MODE_OLDFILE);
-    if (file == ZERO) return DTERROR_COULDNT_OPEN;
-    LONG result = 0;
-    UBYTE buffer[65536];
-    for (;;) {
-        LONG got = dos::calls::Read(nullptr, file, buffer, sizeof buffer);
-        if (got < 0) result = DTERROR_COULDNT_OPEN;
-        if (got <= 0) break;
-        if (bytes->size() + size_t(got) > maxFileSize) {
-            result = DTERROR_NOT_ENOUGH_MEMORY;
-            break;
-        }
-        bytes->insert(bytes->end(), buffer, buffer + got);
+// A file being loaded: what has been read of it so far.
+struct Source {
+    BPTR file = ZERO;
+    std::vector<UBYTE> bytes;
+};
+
+// Reads on until `bytes` holds `limit` bytes or the whole file; 0 or an
+// error code.
+LONG ReadUpTo(Source* source, size_t limit) {
+    std::vector<UBYTE>& bytes = source->bytes;
+    while (bytes.size() < limit) {
+        size_t at = bytes.size(), wanted = std::min<size_t>(limit - at, 65536);
+        bytes.resize(at + wanted);
+        LONG got = dos::calls::Read(nullptr, source->file, bytes.data() + at, LONG(wanted));
+        bytes.resize(at + size_t(std::max<LONG>(got, 0)));
+        if (got < 0) return DTERROR_COULDNT_OPEN;
+        if (got == 0) break;
     }
-    dos::calls::Close(nullptr, file);
-    return result;
+    return 0;
+}
+
+// The rest of the file, for a decoder that takes it whole.
+LONG ReadWhole(Source* source) {
+    if (LONG error = ReadUpTo(source, maxFileSize + 1)) return error;
+    return source->bytes.size() > maxFileSize ? DTERROR_NOT_ENOUGH_MEMORY : 0;
+}
+
+// A PNG decoded as it is read, so that a large picture's file is not
+// held beside the picture: the bytes read already, then the file's.
+LONG DecodePngFile(Source* source, Picture* picture) {
+    size_t given = 0;
+    bool failed = false;
+    ReadMore read = [&](UBYTE* buffer, size_t size) -> long {
+        if (given < source->bytes.size()) {
+            size_t count = std::min(size, source->bytes.size() - given);
+            std::memcpy(buffer, source->bytes.data() + given, count);
+            given += count;
+            return long(count);
+        }
+        LONG got = dos::calls::Read(nullptr, source->file, buffer, LONG(std::min<size_t>(size, 1 << 20)));
+        failed = failed || got < 0;
+        return got;
+    };
+    LONG error = DecodePngStream(read, picture);
+    return failed ? DTERROR_COULDNT_OPEN : error;
 }
 
 LONG DecodePicture(ULONG id, const std::vector<UBYTE>& bytes, Picture* picture) {
@@ -68,10 +95,15 @@ LONG DecodePicture(ULONG id, const std::vector<UBYTE>& bytes, Picture* picture) 
 }
 
 // The file's contents in the form of its group.
-LONG Load(DTObject* data, std::vector<UBYTE>& bytes) {
+LONG Load(DTObject* data, Source* source) {
+    bool png = data->header->dth_ID == DTID_PNG;
+    if (LONG error = png ? 0 : ReadWhole(source)) return error;
+    const std::vector<UBYTE>& bytes = source->bytes;
     switch (data->header->dth_GroupID) {
         case GID_PICTURE: {
-            if (LONG error = DecodePicture(data->header->dth_ID, bytes, &data->picture)) return error;
+            LONG error = png ? DecodePngFile(source, &data->picture)
+                             : DecodePicture(data->header->dth_ID, bytes, &data->picture);
+            if (error) return error;
             Picture& p = data->picture;
             data->bitMapHeader = {UWORD(p.width), UWORD(p.height), p.depth};
             data->colorMap = {UWORD(p.colours.size()), reinterpret_cast<UBYTE*>(p.colours.data())};
@@ -155,9 +187,7 @@ uintptr_t Dispatcher(Hook* hook, APTR object, APTR message) {
             return reinterpret_cast<uintptr_t>(o);
         }
         case OM_DISPOSE: {
-            DTObject* data = static_cast<Instance*>(INST_DATA(cl, object))->data;
-            gfx::FreeBitMap(data->bitMap);
-            delete data;
+            delete static_cast<Instance*>(INST_DATA(cl, object))->data;
             return intui::DoSuperMethodA(cl, object, msg);
         }
         case OM_GET: {
@@ -168,13 +198,52 @@ uintptr_t Dispatcher(Hook* hook, APTR object, APTR message) {
             return Set(static_cast<Instance*>(INST_DATA(cl, object))->data,
                        reinterpret_cast<opSet*>(msg)->ops_AttrList);
         case DTM_PROCLAYOUT:
-            return LayOut(static_cast<Instance*>(INST_DATA(cl, object))->data);
+            LayOut(static_cast<Instance*>(INST_DATA(cl, object))->data);
+            return 1;
         case DTM_ABORTPRINT:
             AbortPrint(static_cast<Instance*>(INST_DATA(cl, object))->data);
             return 0;
         default:
             return intui::DoSuperMethodA(cl, object, msg);
     }
+}
+
+// The object of the open file `source`, recognised by its first bytes
+// (the recogniser looks no further than recogniseBytes); NULL with IoErr
+// set.
+DTObject* Recognised(CONST_STRPTR name, const TagItem* attrs, Source* source) {
+    if (LONG error = ReadUpTo(source, recogniseBytes)) {
+        Fail(error);
+        return nullptr;
+    }
+    if (source->bytes.empty()) {
+        Fail(DTERROR_NOT_ENOUGH_DATA);
+        return nullptr;
+    }
+    const DataTypeHeader* header = Recognise(source->bytes.data(), source->bytes.size());
+    if (header == nullptr) {
+        Fail(DTERROR_UNKNOWN_DATATYPE);
+        return nullptr;
+    }
+    ULONG group = ULONG(utility::GetTagData(DTA_GroupID, header->dth_GroupID, attrs));
+    if (group != header->dth_GroupID) {
+        Fail(ERROR_OBJECT_WRONG_TYPE);
+        return nullptr;
+    }
+    auto* data = new (std::nothrow) DTObject;
+    if (data == nullptr) {
+        Fail(DTERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    data->name = name;
+    data->header = header;
+    data->dataType.dtn_Header = const_cast<DataTypeHeader*>(header);
+    if (LONG error = Load(data, source)) {
+        delete data;
+        Fail(error);
+        return nullptr;
+    }
+    return data;
 }
 
 }  // namespace
@@ -203,38 +272,14 @@ DTObject* LoadFile(CONST_STRPTR name, const TagItem* attrs) {
         Fail(DTERROR_NOT_AVAILABLE);
         return nullptr;
     }
-    std::vector<UBYTE> bytes;
-    if (LONG error = ReadFile(name, &bytes)) {
-        Fail(error);
+    Source source;
+    source.file = dos::calls::Open(nullptr, name, MODE_OLDFILE);
+    if (source.file == ZERO) {
+        Fail(DTERROR_COULDNT_OPEN);
         return nullptr;
     }
-    if (bytes.empty()) {
-        Fail(DTERROR_NOT_ENOUGH_DATA);
-        return nullptr;
-    }
-    const DataTypeHeader* header = Recognise(bytes.data(), bytes.size());
-    if (header == nullptr) {
-        Fail(DTERROR_UNKNOWN_DATATYPE);
-        return nullptr;
-    }
-    ULONG group = ULONG(utility::GetTagData(DTA_GroupID, header->dth_GroupID, attrs));
-    if (group != header->dth_GroupID) {
-        Fail(ERROR_OBJECT_WRONG_TYPE);
-        return nullptr;
-    }
-    auto* data = new (std::nothrow) DTObject;
-    if (data == nullptr) {
-        Fail(DTERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
-    data->name = name;
-    data->header = header;
-    data->dataType.dtn_Header = const_cast<DataTypeHeader*>(header);
-    if (LONG error = Load(data, bytes)) {
-        delete data;
-        Fail(error);
-        return nullptr;
-    }
+    DTObject* data = Recognised(name, attrs, &source);
+    dos::calls::Close(nullptr, source.file);
     return data;
 }
 
@@ -243,18 +288,18 @@ Object* NewObjectOf(IClass* cl, DTObject* data) {
     return static_cast<Object*>(intui::NewObjectA(cl, nullptr, tags));
 }
 
-bool LayOut(DTObject* data) {
-    if (data->header->dth_GroupID != GID_PICTURE || data->bitMap != nullptr) return true;
-    const Picture& p = data->picture;
-    data->bitMap = gfx::AllocBitMap(p.width, p.height, p.depth, BMF_CLEAR, nullptr);
-    if (data->bitMap == nullptr) {
-        Fail(DTERROR_NOT_ENOUGH_MEMORY);
-        return false;
-    }
-    for (ULONG y = 0; y < p.height; ++y) {
-        std::copy_n(p.pens.data() + size_t(y) * p.width, p.width, gfx::PixelRow(data->bitMap, LONG(y)));
-    }
-    return true;
+// Note: the platform's picture class renders its picture into a bitmap
+// of its own; here the bitmap's pixels are the decoded pens themselves,
+// which already lie row by row as a chunky bitmap's do, so that a large
+// picture is not held twice.
+void LayOut(DTObject* data) {
+    if (data->header->dth_GroupID != GID_PICTURE || data->bitMap != nullptr) return;
+    Picture& p = data->picture;
+    data->bitMapRecord.BytesPerRow = UWORD(p.width);
+    data->bitMapRecord.Rows = UWORD(p.height);
+    data->bitMapRecord.Depth = p.depth;
+    data->bitMapRecord.Planes[0] = p.pens.data();
+    data->bitMap = &data->bitMapRecord;
 }
 
 }  // namespace datatypes

@@ -46,7 +46,8 @@ struct DTObject {
     const DataTypeHeader* header = nullptr;
     Picture picture;  // pictures
     BitMapHeader bitMapHeader{};
-    BitMap* bitMap = nullptr;  // pictures, from DTM_PROCLAYOUT
+    BitMap bitMapRecord{};     // over picture.pens
+    BitMap* bitMap = nullptr;  // pictures, from DTM_PROCLAYOUT: &bitMapRecord
     ColorMap colorMap{};       // over picture.colours
     std::string text;          // text
     uintptr_t target = 0;      // ICA_TARGET
@@ -64,8 +65,8 @@ DTObject* DataOf(Object* o);
 // Reads and loads the file `name`; NULL with IoErr set.
 DTObject* LoadFile(CONST_STRPTR name, const TagItem* attrs);
 
-// DTM_PROCLAYOUT: makes a picture's bitmap; false with IoErr set.
-bool LayOut(DTObject* data);
+// DTM_PROCLAYOUT: gives a picture its bitmap.
+void LayOut(DTObject* data);
 
 // The print (dt_print.cpp).
 ULONG StartPrint(DTObject* data, Window* window, dtPrint* msg);

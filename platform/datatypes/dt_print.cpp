@@ -120,7 +120,7 @@ ULONG StartPrint(DTObject* data, Window* window, dtPrint* msg) {
         dos::calls::SetIoErr(nullptr, DTERROR_PRINTING_NOT_SUPPORTED);
         return 0;
     }
-    if (!LayOut(data)) return 0;
+    LayOut(data);
     PrintState& print = data->print;
     std::lock_guard<std::mutex> lock(print.mutex);
     if (print.running) {

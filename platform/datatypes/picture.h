@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "platform/datatypes.h"
@@ -36,6 +37,11 @@ void PensFromRgb(const std::vector<UBYTE>& rgb, Picture* picture);
 LONG DecodeIlbm(const UBYTE* data, size_t size, Picture* picture);  // ilbm_decoder.cpp
 LONG DecodeBmp(const UBYTE* data, size_t size, Picture* picture);   // bmp_decoder.cpp
 LONG DecodePng(const UBYTE* data, size_t size, Picture* picture);   // png_decoder.cpp
+// The same as the file is read, a buffer at a time: `read` fills
+// `buffer` with the next bytes and gives their count, 0 at the end, -1
+// when reading failed.
+typedef std::function<long(UBYTE* buffer, size_t size)> ReadMore;
+LONG DecodePngStream(const ReadMore& read, Picture* picture);       // png_decoder.cpp
 LONG DecodeJpeg(const UBYTE* data, size_t size, Picture* picture);  // jpeg_decoder.cpp
 LONG DecodeGif(const UBYTE* data, size_t size, Picture* picture);   // gif_decoder.cpp
 

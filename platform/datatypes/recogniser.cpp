@@ -48,7 +48,7 @@ bool IsWave(const UBYTE* d, size_t n) {
 // escape for printer commands).
 bool IsText(const UBYTE* d, size_t n) {
     if (n == 0) return false;
-    for (size_t i = 0; i < std::min<size_t>(n, 4096); ++i) {
+    for (size_t i = 0; i < std::min(n, recogniseBytes); ++i) {
         UBYTE c = d[i];
         if (c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r' && c != '\b' && c != 0x1B)
             return false;

@@ -7,6 +7,9 @@
 
 namespace datatypes {
 
+// The most of a file's first bytes that the recogniser looks at.
+const size_t recogniseBytes = 4096;
+
 // The type of the bytes, or NULL when no type knows them. The headers are
 // the library's own and live as long as the machine.
 const DataTypeHeader* Recognise(const UBYTE* data, size_t size);

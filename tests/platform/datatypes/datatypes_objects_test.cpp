@@ -85,6 +85,50 @@ TEST_F(DataTypesObjects, AGroupAskedForLoadsOnlyFilesOfThatGroup) {
     IDataTypes->DisposeDTObject(o);
 }
 
+// Pictures are decoded as their files are read, the rest whole: both must
+// get every byte past the few the recogniser looks at.
+TEST_F(DataTypesObjects, FilesLongerThanTheRecognisersLookLoadWhole) {
+    const int width = 256, height = 128;
+    std::vector<uint8_t> pens(width * height);
+    uint32_t noise = 12345;
+    for (uint8_t& pen : pens) pen = uint8_t((noise = noise * 1103515245 + 12345) >> 24);
+    std::vector<Rgb> colours;
+    for (int i = 0; i < 256; ++i) colours.push_back({uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)});
+    std::string png = PalettePng(width, height, pens, colours);
+    ASSERT_GT(png.size(), 16384u);
+    Object* picture = Load("large.png", png);
+    ASSERT_NE(picture, nullptr) << dos_->IoErr();
+    gpLayout layout{DTM_PROCLAYOUT, nullptr, TRUE};
+    IDataTypes->DoDTMethodA(picture, nullptr, nullptr, reinterpret_cast<Msg>(&layout));
+    BitMap* bitMap = nullptr;
+    ColorRegister* registers = nullptr;
+    ASSERT_EQ(IDataTypes->GetDTAttrs(picture, PDTA_BitMap, &bitMap, PDTA_ColorRegisters, &registers, TAG_DONE), 2u);
+    ASSERT_NE(bitMap, nullptr);
+    size_t wrong = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const ColorRegister& got = registers[bitMap->Planes[0][y * bitMap->BytesPerRow + x]];
+            wrong += !(Rgb{got.red, got.green, got.blue} == colours[pens[y * width + x]]);
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+    IDataTypes->DisposeDTObject(picture);
+
+    dos_->SetIoErr(0);
+    EXPECT_EQ(Load("cut.png", png.substr(0, png.size() / 2)), nullptr);
+    EXPECT_EQ(dos_->IoErr(), DTERROR_INVALID_DATA);
+
+    std::string letter;
+    while (letter.size() < 20000) letter += "Line " + std::to_string(letter.size()) + " of a long letter.\n";
+    Object* text = Load("letter", letter);
+    ASSERT_NE(text, nullptr);
+    char* buffer = nullptr;
+    ULONG length = 0;
+    ASSERT_EQ(IDataTypes->GetDTAttrs(text, TDTA_Buffer, &buffer, TDTA_BufferLen, &length, TAG_DONE), 2u);
+    EXPECT_EQ(std::string(buffer, length), letter);
+    IDataTypes->DisposeDTObject(text);
+}
+
 bool HasMethod(const ULONG* methods, ULONG id) {
     for (; *methods != ~0U; ++methods) {
         if (*methods == id) return true;
