@@ -1,6 +1,6 @@
 // What the benchmarks share: timing, medians, the resident memory of a
-// process, the job files they print and the plain copy they are held
-// against.
+// process and its peak, the job files they print and the plain copy they
+// are held against.
 #pragma once
 
 #include <fcntl.h>
@@ -51,6 +51,25 @@ inline long ResidentKiB(pid_t pid = 0) {
         if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
     }
     return -1;
+}
+
+// The peak resident memory of this process in KiB since the last
+// ResetPeakResident (or its start), or -1 when it cannot be read.
+inline long PeakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+// Lets the peak start again from the resident memory of now; FALSE when
+// the kernel does not offer it.
+inline bool ResetPeakResident() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
 }
 
 // Writes a job file of `mib` MiB of text; FALSE when it could not.

@@ -1,0 +1,292 @@
+// Printing a 24-megapixel photograph through datatypes and the PostScript
+// driver, from QueueFiles to the last byte of the captured spool job,
+// against ImageMagick's convert making PostScript of the same file at the
+// same size: the picture sampled to the same dots (the nearest pixel, as
+// printer.device samples), at the same resolution, level 2, in colour.
+// Debian's ImageMagick policy forbids its PS2 writer, so convert writes
+// EPS2: the same level 2 image code, the picture's own box for a page.
+// Also the peak growth of the resident memory during the print against
+// the picture's own size in memory, 24 bits a pixel.
+//
+//   bench_print_picture [density 1 to 7] [runs] [width] [height]
+//
+// The photograph is made here, once: soft colour fields with a sun, hills
+// and a sensor's noise, so that it compresses as a photograph's PNG does.
+#include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "capture/capture.h"
+#include "core/libraries.h"
+#include "core/memory_pool.h"
+#include "core/settings.h"
+#include "core/timer_service.h"
+#include "core/wedge_table.h"
+#include "host/display.h"
+#include "jobs/job.h"
+#include "jobs/selection.h"
+#include "platform/host.h"
+#include "platform/wbarg.h"
+#include "printing/datatypes_print.h"
+#include "printing/job_operations.h"
+#include "program/program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+UBYTE Clamp(double value) {
+    return UBYTE(value < 0 ? 0 : value > 255 ? 255 : value);
+}
+
+// The photograph as a PNG of 24 bits a pixel; FALSE when it cannot be written.
+bool MakePhotograph(const fs::path& path, ULONG width, ULONG height) {
+    std::vector<UBYTE> rgb(size_t(width) * height * 3);
+    uint32_t noise = 2463534242u;
+    for (ULONG y = 0; y < height; ++y) {
+        double v = double(y) / height;
+        for (ULONG x = 0; x < width; ++x) {
+            double u = double(x) / width;
+            double hill = 0.62 + 0.08 * std::sin(u * 7.0) + 0.04 * std::sin(u * 23.0 + 1.3);
+            double sun = std::hypot(u - 0.7, (v - 0.25) * 0.66);
+            double r, g, b;
+            if (v < hill) {  // the sky, lighter towards the horizon, and the sun
+                r = 70 + 120 * v, g = 110 + 100 * v, b = 200 + 40 * v;
+                if (sun < 0.06) r = 255, g = 240, b = 190;
+            } else {  // fields
+                double field = std::sin(u * 40.0 + v * 9.0) * 0.5 + 0.5;
+                r = 60 + 70 * field, g = 110 + 60 * (1 - v) + 30 * field, b = 40 + 20 * field;
+            }
+            UBYTE* pixel = &rgb[(size_t(y) * width + x) * 3];
+            const double channels[3] = {r, g, b};
+            for (int c = 0; c < 3; ++c) {  // each channel's own grain
+                noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
+                pixel[c] = Clamp(channels[c] + int(noise % 13) - 6);
+            }
+        }
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
+// The picture in the PostScript: its dots (/Width, /Height) and their
+// resolution, from its width in points (the number after "translate").
+struct PrintedPicture {
+    ULONG width = 0;
+    ULONG height = 0;
+    long dpi = 0;
+};
+
+bool ReadPrinted(const std::string& postscript, PrintedPicture* picture) {
+    size_t across = postscript.find("/Width "), down = postscript.find("/Height "),
+           points = postscript.find("translate ");
+    if (across == std::string::npos || down == std::string::npos || points == std::string::npos) return false;
+    picture->width = ULONG(std::strtoul(postscript.c_str() + across + 7, nullptr, 10));
+    picture->height = ULONG(std::strtoul(postscript.c_str() + down + 8, nullptr, 10));
+    double widthPoints = std::strtod(postscript.c_str() + points + 10, nullptr);
+    if (picture->width == 0 || picture->height == 0 || widthPoints <= 0) return false;
+    picture->dpi = std::lround(picture->width * 72.0 / widthPoints);
+    return true;
+}
+
+// The head of a file, enough for its header.
+std::string Head(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(size_t(in.gcount()));
+    return head;
+}
+
+// TRUE when `convert` is ImageMagick's.
+bool HaveImageMagick() {
+    FILE* version = popen("convert -version 2>/dev/null", "r");
+    if (!version) return false;
+    char line[256] = "";
+    bool found = std::fgets(line, sizeof line, version) && std::strstr(line, "Version: ImageMagick");
+    pclose(version);
+    return found;
+}
+
+// A run of convert on `args`; its seconds and peak resident memory, or -1.
+double Convert(const std::vector<std::string>& args, const fs::path& policy, long* peakKiB) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    auto start = bench::Clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        // Room to keep the picture in memory, as ours does: Debian's limits
+        // would put it on disk.
+        setenv("MAGICK_CONFIGURE_PATH", policy.c_str(), 1);
+        execvp("convert", argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    double seconds = bench::Since(start);
+    *peakKiB = usage.ru_maxrss;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+// The queue emptied and its files deleted, the marker paused, so that
+// the captured job stays in the drawer and prints not.
+void EmptyQueue(const fs::path& drawer) {
+    if (nextJobMarker) {
+        while (Node* node = IExec->RemHead(&JobList)) FreeMemory(node);
+    }
+    InitJobList();
+    selectedJob = CreateMarker();
+    selectedJob->active = 0;
+    selectedIndex = 0;
+    for (const auto& entry : fs::directory_iterator(drawer)) fs::remove(entry.path());
+}
+
+struct PrintRun {
+    double seconds = -1;
+    long grownKiB = 0;  // the peak above the resident memory before
+};
+
+// QueueFiles of the photograph, and the main loop until its print has
+// ended and the captured spool job has all its bytes.
+PrintRun Print(BPTR folder, CONST_STRPTR name, const char* spooled) {
+    PrintRun run;
+    long before = bench::ResidentKiB();
+    bench::ResetPeakResident();
+    WBArg arg = {folder, const_cast<STRPTR>(name)};
+    auto start = bench::Clock::now();
+    QueueFiles(&arg, 1);
+    for (;;) {
+        Job* job = FindJob(spooled);
+        if (!datatypeJob && job && job->size > 0) break;
+        if (!datatypeJob && !job) return run;  // the print failed
+        ServeMainLoopRound(IExec->Wait(spoolSignal | timerSignal | datatypeSignal));
+    }
+    run.seconds = bench::Since(start);
+    run.grownKiB = bench::PeakResidentKiB() - before;
+    return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int density = argc > 1 ? std::atoi(argv[1]) : 7;
+    int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    ULONG width = argc > 3 ? ULONG(std::atol(argv[3])) : 6000;
+    ULONG height = argc > 4 ? ULONG(std::atol(argv[4])) : 4000;
+    if (density < 1 || density > 7) return 2;
+    char pattern[] = "/tmp/spoolsteward-bench-XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    fs::path root = pattern;
+    fs::path photos = root / "Photos";
+    fs::create_directories(photos);
+    fs::path photo = photos / "photo.png";
+    std::printf("making a photograph of %lu x %lu ...\n", (unsigned long)width, (unsigned long)height);
+    if (!MakePhotograph(photo, width, height)) return 1;
+    double pictureMiB = double(width) * height * 3 / (1 << 20);
+    std::printf("photo.png: %.1f MiB of PNG, %.1f MiB in memory at 24 bits a pixel\n",
+                double(fs::file_size(photo)) / (1 << 20), pictureMiB);
+    {
+        std::ofstream prefs((fs::create_directories(root / "Env" / "Sys"), root / "Env" / "Sys" / "printer.prefs"));
+        prefs << "type postscript\nshade colour\ndensity " << density << "\n";
+    }
+
+    host::DisplayConfig display;
+    display.backend = "headless";
+    host::SetDisplayConfig(display);
+    PlatformConfig config;
+    config.root = root.c_str();
+    config.taskName = "bench";
+    if (!BootPlatform(config) || !OpenLibraries() || !CreateMemoryPool()) return 1;
+    fs::path drawer = root / "spool";
+    fs::create_directories(drawer);
+    BPTR lock = IDOS->Lock(drawer.c_str(), SHARED_LOCK);
+    BPTR previous = IDOS->CurrentDir(lock);
+    PresetSettings();
+    ApplyNumberSettings();
+    settings[OPT_PATCH] = 1;
+    settings[OPT_PAUSED] = 1;
+    settings[OPT_CHKSTATE] = 0;
+    deviceCount = 1;
+    std::strcpy(wedgeTable[0].deviceName, "parallel.device");
+    std::strcpy(wedgeTable[0].outputName, "parallel.device");
+    wedgeMode = WEDGE_PRINTER_TASK;
+    if (!StartCapture() || !OpenTimer()) return 1;
+    BPTR folder = IDOS->Lock(photos.c_str(), SHARED_LOCK);
+    EmptyQueue(drawer);
+
+    const char* spooled = "sw000photo.png";
+    bool imageMagick = HaveImageMagick();
+    if (!imageMagick) std::printf("convert is not ImageMagick's or missing: the print alone is measured\n");
+    fs::path policy = root / "magick";
+    fs::create_directories(policy);
+    std::ofstream(policy / "policy.xml")
+        << "<policymap>\n <policy domain=\"resource\" name=\"memory\" value=\"8GiB\"/>\n"
+           " <policy domain=\"resource\" name=\"map\" value=\"16GiB\"/>\n</policymap>\n";
+    std::vector<double> ratios;
+    std::vector<PrintRun> prints;
+    for (int n = 0; n < runs; ++n) {
+        PrintRun print = Print(folder, "photo.png", spooled);
+        if (print.seconds < 0) {
+            std::fprintf(stderr, "bench_print_picture: the print failed\n");
+            return 1;
+        }
+        fs::path output = drawer / spooled;
+        PrintedPicture printed;
+        if (!ReadPrinted(Head(output), &printed)) return 1;
+        double outputMiB = double(fs::file_size(output)) / (1 << 20);
+        prints.push_back(print);
+        std::printf(
+            "run %d: print %.3f s, %lu x %lu dots at %ld dpi, %.1f MiB of PostScript; peak resident "
+            "growth %.1f MiB = %.2f x the picture (target at most 2)\n",
+            n + 1, print.seconds, (unsigned long)printed.width, (unsigned long)printed.height, printed.dpi, outputMiB,
+            print.grownKiB / 1024.0, print.grownKiB / 1024.0 / pictureMiB);
+        EmptyQueue(drawer);
+        if (!imageMagick) continue;
+        std::string dots = std::to_string(printed.width) + "x" + std::to_string(printed.height) + "!";
+        long peakKiB = 0;
+        fs::path converted = root / "converted.eps";
+        double convert = Convert({"convert", photo.string(), "-sample", dots, "-units", "PixelsPerInch", "-density",
+                                  std::to_string(printed.dpi), "eps2:" + converted.string()},
+                                 policy, &peakKiB);
+        if (convert < 0) {
+            std::fprintf(stderr, "bench_print_picture: convert failed\n");
+            return 1;
+        }
+        double convertedMiB = double(fs::file_size(converted)) / (1 << 20);
+        fs::remove(converted);
+        ratios.push_back(print.seconds / convert);
+        std::printf(
+            "run %d: convert %.3f s, %.1f MiB of PostScript, peak resident %.1f MiB; print / convert %.2f x "
+            "(target at most 2)\n",
+            n + 1, convert, convertedMiB, peakKiB / 1024.0, ratios.back());
+    }
+
+    IDOS->UnLock(folder);
+    CloseTimer();
+    StopCapture();
+    while (Node* node = IExec->RemHead(&JobList)) FreeMemory(node);
+    IDOS->CurrentDir(previous);
+    IDOS->UnLock(lock);
+    DeleteMemoryPool();
+    CloseLibraries();
+    bool down = ShutdownPlatform();
+    fs::remove_all(root);
+    return down ? 0 : 1;
+}
