@@ -6,7 +6,10 @@
 // Debian's ImageMagick policy forbids its PS2 writer, so convert writes
 // EPS2: the same level 2 image code, the picture's own box for a page.
 // Also the peak growth of the resident memory during the print against
-// the picture's own size in memory, 24 bits a pixel.
+// the picture's own size in memory: 24 bits a pixel as the file holds it,
+// and a byte a pixel as the machine holds it. convert gets room to keep
+// the picture in memory (Debian's limits would put it on disk) and its
+// own number of threads.
 //
 //   bench_print_picture [density 1 to 7] [runs] [width] [height]
 //
@@ -131,8 +134,6 @@ double Convert(const std::vector<std::string>& args, const fs::path& policy, lon
     auto start = bench::Clock::now();
     pid_t pid = fork();
     if (pid == 0) {
-        // Room to keep the picture in memory, as ours does: Debian's limits
-        // would put it on disk.
         setenv("MAGICK_CONFIGURE_PATH", policy.c_str(), 1);
         execvp("convert", argv.data());
         _exit(127);
@@ -160,14 +161,15 @@ void EmptyQueue(const fs::path& drawer) {
 
 struct PrintRun {
     double seconds = -1;
-    long grownKiB = 0;  // the peak above the resident memory before
+    long grownKiB = 0;  // the peak above `idleKiB`
 };
 
 // QueueFiles of the photograph, and the main loop until its print has
-// ended and the captured spool job has all its bytes.
-PrintRun Print(BPTR folder, CONST_STRPTR name, const char* spooled) {
+// ended and the captured spool job has all its bytes. `idleKiB`: the
+// resident memory of the idle machine before the first print, since the
+// heap may keep what an earlier print freed.
+PrintRun Print(BPTR folder, CONST_STRPTR name, const char* spooled, long idleKiB) {
     PrintRun run;
-    long before = bench::ResidentKiB();
     bench::ResetPeakResident();
     WBArg arg = {folder, const_cast<STRPTR>(name)};
     auto start = bench::Clock::now();
@@ -179,7 +181,7 @@ PrintRun Print(BPTR folder, CONST_STRPTR name, const char* spooled) {
         ServeMainLoopRound(IExec->Wait(spoolSignal | timerSignal | datatypeSignal));
     }
     run.seconds = bench::Since(start);
-    run.grownKiB = bench::PeakResidentKiB() - before;
+    run.grownKiB = bench::PeakResidentKiB() - idleKiB;
     return run;
 }
 
@@ -239,10 +241,10 @@ int main(int argc, char** argv) {
     std::ofstream(policy / "policy.xml")
         << "<policymap>\n <policy domain=\"resource\" name=\"memory\" value=\"8GiB\"/>\n"
            " <policy domain=\"resource\" name=\"map\" value=\"16GiB\"/>\n</policymap>\n";
-    std::vector<double> ratios;
-    std::vector<PrintRun> prints;
+    double pensMiB = double(width) * height / (1 << 20);
+    long idleKiB = bench::ResidentKiB();
     for (int n = 0; n < runs; ++n) {
-        PrintRun print = Print(folder, "photo.png", spooled);
+        PrintRun print = Print(folder, "photo.png", spooled, idleKiB);
         if (print.seconds < 0) {
             std::fprintf(stderr, "bench_print_picture: the print failed\n");
             return 1;
@@ -251,12 +253,11 @@ int main(int argc, char** argv) {
         PrintedPicture printed;
         if (!ReadPrinted(Head(output), &printed)) return 1;
         double outputMiB = double(fs::file_size(output)) / (1 << 20);
-        prints.push_back(print);
         std::printf(
-            "run %d: print %.3f s, %lu x %lu dots at %ld dpi, %.1f MiB of PostScript; peak resident "
-            "growth %.1f MiB = %.2f x the picture (target at most 2)\n",
+            "run %d: print %.3f s, %lu x %lu dots at %ld dpi, %.1f MiB of PostScript; peak resident growth %.1f MiB = "
+            "%.2f x the picture at 24 bits a pixel, %.2f x at the machine's byte a pixel (target at most 2)\n",
             n + 1, print.seconds, (unsigned long)printed.width, (unsigned long)printed.height, printed.dpi, outputMiB,
-            print.grownKiB / 1024.0, print.grownKiB / 1024.0 / pictureMiB);
+            print.grownKiB / 1024.0, print.grownKiB / 1024.0 / pictureMiB, print.grownKiB / 1024.0 / pensMiB);
         EmptyQueue(drawer);
         if (!imageMagick) continue;
         std::string dots = std::to_string(printed.width) + "x" + std::to_string(printed.height) + "!";
@@ -271,11 +272,10 @@ int main(int argc, char** argv) {
         }
         double convertedMiB = double(fs::file_size(converted)) / (1 << 20);
         fs::remove(converted);
-        ratios.push_back(print.seconds / convert);
         std::printf(
             "run %d: convert %.3f s, %.1f MiB of PostScript, peak resident %.1f MiB; print / convert %.2f x "
             "(target at most 2)\n",
-            n + 1, convert, convertedMiB, peakKiB / 1024.0, ratios.back());
+            n + 1, convert, convertedMiB, peakKiB / 1024.0, print.seconds / convert);
     }
 
     IDOS->UnLock(folder);
