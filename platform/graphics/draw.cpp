@@ -50,6 +50,15 @@ void InitRastPort(RastPort* rp) {
     SetFont(rp, DefaultFont());
 }
 
+RastPort PortOnto(const RastPort* rp) {
+    RastPort port;
+    InitRastPort(&port);
+    port.Layer = rp->Layer;
+    port.BitMap = rp->BitMap;
+    SetFont(&port, rp->Font);
+    return port;
+}
+
 void RectFill(RastPort* rp, LONG xMin, LONG yMin, LONG xMax, LONG yMax) {
     if (xMin > xMax || yMin > yMax || xMin > 0x7FFF || yMin > 0x7FFF || xMax < -0x8000 || yMax < -0x8000) return;
     auto lock = LockFor(rp);

@@ -45,6 +45,12 @@ void Touch(const RastPort* rp);
 void PlotPixel(RastPort* rp, UBYTE* pixel, bool on);
 
 void InitRastPort(RastPort* rp);
+// A fresh rastport onto the layer, bitmap and font of `rp`, with the
+// default pens and modes. Layers and Intuition draw into a program's
+// window through one of these, never through a copy of the window's
+// RPort: the program changes that one's pens and position at any moment
+// without the display lock, and its write mask or pattern are not theirs.
+RastPort PortOnto(const RastPort* rp);
 void RectFill(RastPort* rp, LONG xMin, LONG yMin, LONG xMax, LONG yMax);
 void EraseRect(RastPort* rp, LONG xMin, LONG yMin, LONG xMax, LONG yMax);
 void Move(RastPort* rp, LONG x, LONG y);

@@ -58,10 +58,10 @@ uintptr_t CallGadget(Gadget* g, Msg msg) {
 void RenderGadget(Window* w, Gadget* g, LONG redraw) {
     const DrawInfo* dri = &StateOf(w->WScreen)->drawInfo;
     IBox box = GadgetBox(w, g);
+    RastPort rp = gfx::PortOnto(w->RPort);
     if (IsCustom(g)) {
         GadgetInfo gi;
         FillGadgetInfo(&gi, w, nullptr);
-        RastPort rp = *w->RPort;
         gpRender msg{GM_RENDER, &gi, &rp, redraw};
         CallGadget(g, reinterpret_cast<Msg>(&msg));
         return;
@@ -71,16 +71,14 @@ void RenderGadget(Window* w, Gadget* g, LONG redraw) {
     if (selected && (g->Flags & GFLG_GADGHIGHBITS) == GFLG_GADGHIMAGE && g->SelectRender != nullptr)
         render = g->SelectRender;
     if ((g->Flags & GFLG_GADGIMAGE) && render != nullptr) {
-        DrawImageState(w->RPort, static_cast<Image*>(render), box.Left, box.Top, selected ? IDS_SELECTED : IDS_NORMAL,
-                       dri);
+        DrawImageState(&rp, static_cast<Image*>(render), box.Left, box.Top, selected ? IDS_SELECTED : IDS_NORMAL, dri);
     }
     if (selected && (g->Flags & GFLG_GADGHIGHBITS) == GFLG_GADGHCOMP) {
-        RastPort rp = *w->RPort;
-        rp.DrawMode = COMPLEMENT;
-        rp.AreaPtrn = nullptr;
-        gfx::RectFill(&rp, box.Left, box.Top, box.Left + box.Width - 1, box.Top + box.Height - 1);
+        RastPort complement = rp;
+        complement.DrawMode = COMPLEMENT;
+        gfx::RectFill(&complement, box.Left, box.Top, box.Left + box.Width - 1, box.Top + box.Height - 1);
     }
-    if (g->Flags & GFLG_DISABLED) Ghost(w->RPort, dri, box);
+    if (g->Flags & GFLG_DISABLED) Ghost(&rp, dri, box);
 }
 
 UWORD AddGList(Window* w, Gadget* gadgets, ULONG position, LONG count) {
@@ -156,7 +154,7 @@ ULONG SetGadgetAttrsA(Gadget* g, Window* w, Requester* r, const TagItem* tags) {
 RastPort* ObtainGIRPort(GadgetInfo* gi) {
     if (gi == nullptr || gi->gi_RastPort == nullptr) return nullptr;
     gfx::DisplayMutex().lock();
-    auto* rp = new RastPort(*gi->gi_RastPort);
+    auto* rp = new RastPort(gfx::PortOnto(gi->gi_RastPort));
     return rp;
 }
 

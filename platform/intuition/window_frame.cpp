@@ -171,14 +171,10 @@ void DrawSysImage(RastPort* rp, const DrawInfo* dri, ULONG which, LONG x, LONG y
 void DrawWindowFrame(Window* w) {
     if (w->Flags & WFLG_BORDERLESS) return;
     const DrawInfo* dri = &StateOf(w->WScreen)->drawInfo;
-    RastPort rp = *w->RPort;
+    RastPort rp = gfx::PortOnto(w->RPort);
     rp.Layer = nullptr;
     rp.DrawMode = JAM1;
-    rp.AreaPtrn = nullptr;
-    rp.LinePtrn = 0xFFFF;
-    rp.Mask = 0xFF;
     gfx::SetFont(&rp, StateOf(w->WScreen)->font);
-    rp.AlgoStyle = 0;
     bool active = (w->Flags & WFLG_WINDOWACTIVE) != 0;
     UBYTE fill = static_cast<UBYTE>(Pen(dri, active ? FILLPEN : BACKGROUNDPEN));
     rp.FgPen = fill;

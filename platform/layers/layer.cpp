@@ -214,17 +214,14 @@ void Damage(Layer* layer, const Rectangle& rect) {
     BackFill(layer, rect);
 }
 
-// The hook draws on a copy of the layer's rastport without the layer, so
-// that it reaches the whole rectangle even during an update.
+// The hook draws on a rastport onto the layer's bitmap without the layer,
+// so that it reaches the whole rectangle even during an update.
 void BackFill(Layer* layer, const Rectangle& rect) {
     if (layer->BackFill == LAYERS_NOBACKFILL) return;
-    RastPort rp = *layer->rp;
+    RastPort rp = gfx::PortOnto(layer->rp);
     rp.Layer = nullptr;
     if (layer->BackFill == LAYERS_BACKFILL) {
         rp.FgPen = 0;
-        rp.DrawMode = JAM1;
-        rp.AreaPtrn = nullptr;
-        rp.Mask = 0xFF;
         gfx::RectFill(&rp, rect.MinX, rect.MinY, rect.MaxX, rect.MaxY);
         return;
     }

@@ -238,6 +238,30 @@ TEST_F(Windows, TitlesAndActivationChangeTheFrame) {
     IIntuition->CloseWindow(a);
 }
 
+// Intuition draws into a window with a rastport of its own: the window's
+// RPort belongs to its program, which may hold any pens, pattern or write
+// mask there (and change them while Intuition draws).
+TEST_F(Windows, GadgetsAreDrawnWhateverTheProgramsRastPortHolds) {
+    Window* w = OpenTestWindow(0, 20, 200, 100, WFLG_DRAGBAR, 0);
+    ASSERT_NE(w, nullptr);
+    Gadget g{};
+    g.LeftEdge = 20;
+    g.TopEdge = 30;
+    g.Width = 40;
+    g.Height = 12;
+    g.GadgetType = GTYP_BOOLGADGET;
+    IIntuition->AddGList(w, &g, ~0UL, 1, nullptr);
+    IGraphics->SetAPen(w->RPort, 3);
+    w->RPort->Mask = 0;  // the program's own drawing changes no pixel now
+    IIntuition->OffGadget(&g, w, nullptr);
+    ASSERT_NE(dri->dri_Pens[BLOCKPEN], 0);
+    EXPECT_EQ(ScreenPen(20, 50), dri->dri_Pens[BLOCKPEN]);  // a dot of the ghost pattern
+    EXPECT_EQ(ScreenPen(21, 50), 0);
+    EXPECT_EQ(w->RPort->FgPen, 3);
+    IIntuition->RemoveGList(w, &g, 1);
+    IIntuition->CloseWindow(w);
+}
+
 TEST_F(Windows, PictureOfTheScreenIsAPng) {
     Window* w = OpenTestWindow(0, 20, 200, 100, WFLG_DRAGBAR | WFLG_CLOSEGADGET | WFLG_DEPTHGADGET, 0);
     std::string path = root_ + "/shot.png";

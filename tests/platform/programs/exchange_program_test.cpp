@@ -88,16 +88,21 @@ protected:
         host::InjectClick(x, y);
         host::WaitInputIdle();
     }
-    // The commands at the test's brokers' port, once `count` have come.
-    std::vector<LONG> Commands(size_t count) {
-        std::vector<LONG> ids;
+    // Clicks the button and waits for one more command at the test's
+    // brokers' port. The exchange serves its window's messages in order,
+    // so once the command has come it has served every click before this
+    // one too: a surplus click on the list, served late, would set the
+    // cycle back to the broker's state after the test had cycled it, and
+    // a button clicked before the exchange enabled it sends nothing.
+    void ClickForCommand(UWORD id) {
+        size_t count = commands_.size() + 1;
+        if (!ClickGadget(window_, id)) return;
         Eventually([&] {
             for (const ReceivedCxMessage& m : DrainCxMessages(cx_, port_)) {
-                if (m.type == CXM_COMMAND && m.id != CXCMD_LIST_CHG) ids.push_back(m.id);
+                if (m.type == CXM_COMMAND && m.id != CXCMD_LIST_CHG) commands_.push_back(m.id);
             }
-            return ids.size() >= count;
+            return commands_.size() >= count;
         });
-        return ids;
     }
     bool Disabled(UWORD id) {
         Gadget* gadget = GadgetOf(id);
@@ -120,6 +125,7 @@ protected:
     MsgPort* port_ = nullptr;
     Window* window_ = nullptr;
     std::vector<CxObj*> brokers_;
+    std::vector<LONG> commands_;  // as they came to `port_`
 };
 
 TEST_F(ExchangeProgram, TheSelectedBrokerGetsEachCommand) {
@@ -129,9 +135,9 @@ TEST_F(ExchangeProgram, TheSelectedBrokerGetsEachCommand) {
     ASSERT_TRUE(SelectRow(0));                       // the brokers in order of priority: Tester came first
     for (UWORD id : {programs::EXCHANGE_SHOW, programs::EXCHANGE_HIDE, programs::EXCHANGE_ACTIVE,
                      programs::EXCHANGE_ACTIVE, programs::EXCHANGE_REMOVE}) {
-        ASSERT_TRUE(ClickGadget(window_, id)) << id;
+        ClickForCommand(id);
     }
-    EXPECT_EQ(Commands(5), (std::vector<LONG>{CXCMD_APPEAR, CXCMD_DISAPPEAR, CXCMD_DISABLE, CXCMD_ENABLE, CXCMD_KILL}));
+    EXPECT_EQ(commands_, (std::vector<LONG>{CXCMD_APPEAR, CXCMD_DISAPPEAR, CXCMD_DISABLE, CXCMD_ENABLE, CXCMD_KILL}));
 }
 
 TEST_F(ExchangeProgram, ItIsABrokerItselfAndEndsByItsCloseGadget) {
