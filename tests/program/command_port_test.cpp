@@ -152,7 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TooManyArguments", "hold now", false, "usage: hold", kAsBefore},
         LineCase{"OpenQuote", "job \"sw000a remove", false,
                  "a command is at most 6 words, 255 characters, with every quote closed", kAsBefore},
-        LineCase{"Empty", "  ", false, "no command; \"help\" lists them", kAsBefore}),
+        LineCase{"Empty", "  ", false, "no command; \"help\" lists them", kAsBefore},
+        LineCase{"Help", "help", true,
+                 "jobs\njob JOB remove|up|down|activate|pause|lock|unlock|duplicate, job JOB copies K, job JOB rename "
+                 "NEW\nhold\nrelease\nschedule [HH:MM|cancel]\nquit\nhelp",
+                 kAsBefore}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandPortTest, RenameAndDuplicateRefuseAJobStillSpooled) {
