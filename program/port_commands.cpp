@@ -311,7 +311,7 @@ void RunJobs(char**, int, PortReply* reply) {
 
 void RunJob(char** words, int count, PortReply* reply) {
     for (const JobAction& action : jobActions) {
-        if (count < 3 || IUtility->Stricmp(words[2], action.word) != 0) continue;
+        if (IUtility->Stricmp(words[2], action.word) != 0) continue;
         if (count != (action.takesValue ? 4 : 3)) break;
         Job* job = FindEntry(words[1], reply);
         if (!job) return;

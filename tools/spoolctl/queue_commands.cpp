@@ -120,18 +120,17 @@ std::string JobsJson(const std::string& answer) {
 
 int QueueCommand(const std::string& command, const std::vector<std::string>& args) {
     bool json = command == "jobs" && args.size() == 1 && args[0] == "--json";
-    if (command == "jobs" && !args.empty() && !json) return Usage();
-    if ((command == "hold" || command == "release" || command == "quit") && !args.empty()) return Usage();
-    if (command == "schedule" && args.size() > 1) return Usage();
-    if (command == "job" && (args.size() < 2 || args.size() > 3)) return Usage();
+    std::vector<std::string> words = json ? std::vector<std::string>{} : args;
+    bool fits =
+        command == "job" ? words.size() == 2 || words.size() == 3 : words.size() <= (command == "schedule" ? 1u : 0u);
+    if (!fits) return Usage();
     std::string line = command;
-    for (const std::string& arg : args) {
-        if (json) break;
-        if (!bridge::FieldIsClean(arg)) {
+    for (const std::string& word : words) {
+        if (!bridge::FieldIsClean(word)) {
             fprintf(stderr, "spoolctl: an argument holds a control character\n");
             return exitUsage;
         }
-        line += " " + Quoted(arg);
+        line += " " + Quoted(word);
     }
     Answer answer = Ask({"port", kPortName, line});
     std::string text = bridge::UnescapeText(answer.text);
