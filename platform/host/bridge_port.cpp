@@ -106,6 +106,11 @@ bool AskPublicPort(const std::string& port, const std::string& line, std::string
         error = "a command is one line of printable characters";
         return false;
     }
+    // Its ports signal the calling task: a host thread has none.
+    if (!IExec->FindTask(nullptr)) {
+        error = "the port is asked from a task of the machine only";
+        return false;
+    }
     Relay relay;
     if (!relay.Ready()) {
         error = "no memory for the message";

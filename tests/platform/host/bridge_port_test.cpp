@@ -13,6 +13,7 @@
 #include <cstring>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "exec/exec_calls.h"
@@ -122,6 +123,13 @@ TEST_F(BridgePort, AMissingPortAndBadRequestsAreTold) {
         {{"port", "TESTER"}, "error\tunknown request"},
     };
     for (const auto& c : cases) EXPECT_EQ(Ask(c.fields), c.answer) << c.fields.size();
+    EXPECT_FALSE(PortHoldsAMessage());
+}
+
+TEST_F(BridgePort, AHostThreadIsToldToAskFromATask) {
+    std::string reply, error;
+    std::thread([&] { EXPECT_FALSE(bridge::AskPublicPort("TESTER", "jobs", reply, error)); }).join();
+    EXPECT_EQ(error, "the port is asked from a task of the machine only");
     EXPECT_FALSE(PortHoldsAMessage());
 }
 
