@@ -1,29 +1,37 @@
 // Up and Down: the selected entry moves by one place in the queue. The
 // marker is an entry like the jobs here, so moving it releases or holds
 // the jobs it passes. The order is not saved at once: it goes into the
-// index with the next save.
+// index with the next save. The list view is given the list anew after a
+// move, as after any change of JobList: it keeps its place in the list by
+// the node at its top, which a move may carry elsewhere.
 #include "jobs/selection.h"
 #include "printing/job_operations.h"
 #include "printing/print_engine.h"
 #include "ui/job_list.h"
 
 void MoveSelectedJobUp() {
-    Job* job = selectedJob;
-    if (!job || job == FirstJob()) return;
-    auto* above = reinterpret_cast<Job*>(job->node.mln_Pred);
-    SwapWithNext(above);
-    selectedIndex -= 1;
-    // A job brought into the printable part waits until the user
-    // activates it.
-    if (above == nextJobMarker) job->active = 0;
-    RefreshJobList(FALSE);
+    MoveJobUp(selectedJob);
 }
 
 void MoveSelectedJobDown() {
-    Job* job = selectedJob;
+    MoveJobDown(selectedJob);
+}
+
+void MoveJobUp(struct Job* job) {
+    if (!job || job == FirstJob()) return;
+    auto* above = reinterpret_cast<Job*>(job->node.mln_Pred);
+    SwapWithNext(above);
+    KeepSelectionOnEntry();
+    // A job brought into the printable part waits until the user
+    // activates it.
+    if (above == nextJobMarker) job->active = 0;
+    RefreshJobList(TRUE);
+}
+
+void MoveJobDown(struct Job* job) {
     if (!job || !NextJob(job)) return;
     SwapWithNext(job);
-    selectedIndex += 1;
+    KeepSelectionOnEntry();
     if (job == nextJobMarker) StartNextJob();
-    RefreshJobList(FALSE);
+    RefreshJobList(TRUE);
 }
