@@ -42,14 +42,15 @@ protected:
         }
         return lines;
     }
-    // The icon with these tool types after its type line, as a user's edit.
+    // The icon with these tool types after its others, as a user's edit:
+    // the later of two of one name wins.
     void AddToolTypes(const std::vector<std::string>& toolTypes) {
         std::string text = Icon();
-        size_t at = text.find("type = tool\n");
+        size_t at = text.find("\npicture = ");
         ASSERT_NE(at, std::string::npos) << text;
         std::string lines;
-        for (const std::string& toolType : toolTypes) lines += "tooltype = " + toolType + "\n";
-        text.insert(at + 12, lines);
+        for (const std::string& toolType : toolTypes) lines += "\ntooltype = " + toolType;
+        text.insert(at, lines);
         std::ofstream(icon_) << text;
     }
     // Starts from the icon and waits until it serves prints.
