@@ -28,10 +28,10 @@ BOOL ShutdownPlatform();
 // the program's own drawer in the root, named `programName`, where its icon
 // is made when missing: the program's own icon, `iconText` (the text of an
 // icon file of type tool, docs/icon-format.md), or without one a copy of
-// the default tool icon. With the one argument
-// "--workbench" the program starts as from that icon instead: a WBStartup
-// waits at its process's port, whose sm_ArgList names PROGDIR: and
-// `programName`, and is freed once the program has replied it and ended.
+// the default tool icon. With the one argument "--workbench" the program
+// starts as from that icon instead: a WBStartup waits at its process's
+// port, whose sm_ArgList names PROGDIR: and `programName`, and is freed
+// once the program has replied it and ended.
 int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), CONST_STRPTR iconText = nullptr);
 
 // Note: a native machine has no such call. The program's main process makes
