@@ -25,6 +25,15 @@ void InitJobList() {
     nextJobMarker = nullptr;
 }
 
+void FreeJobList() {
+    while (Job* job = FirstJob()) {
+        IExec->Remove(AsNode(job));
+        if (job->sourceDir) IDOS->UnLock(job->sourceDir);
+        FreeMemory(job);
+    }
+    InitJobList();
+}
+
 struct Job* AllocateJob() {
     return static_cast<Job*>(AllocateMemory(sizeof(Job)));
 }

@@ -34,6 +34,10 @@ extern struct Job* nextJobMarker;
 
 // Makes JobList an empty list; nextJobMarker becomes none.
 void InitJobList();
+// The queue's end with the program's: every job, the marker too, is freed
+// with the drawer lock a datatypes job holds, and JobList is empty (also
+// when it was never made).
+void FreeJobList();
 
 // Allocates the marker (copies from PRINTCOUNT, active unless PAUSED, its
 // text "<< Next Job >>" behind five NULs) and puts it at the head of the

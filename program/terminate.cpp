@@ -6,6 +6,7 @@
 #include "core/libraries.h"
 #include "core/memory_pool.h"
 #include "core/timer_service.h"
+#include "jobs/job.h"
 #include "printing/config_file.h"
 #include "program/command_port.h"
 #include "program/program.h"
@@ -56,6 +57,7 @@ void Terminate(LONG messageId) {
     }
     if (poolCreated) {
         FreeCommandList();
+        FreeJobList();  // the jobs live in the pool, but their drawer locks do not
         DeleteMemoryPool();
     }
     poolCreated = FALSE;

@@ -102,7 +102,7 @@ void AnnounceHeadless(CONST_STRPTR programName) {
 }
 
 // The start-up message of a start as from the program's icon in its
-// drawer; the icon is made from the default tool icon when missing.
+// drawer.
 WBStartup* StartupFromIcon(CONST_STRPTR programName) {
     BPTR drawer = dos::calls::Lock(nullptr, "PROGDIR:", SHARED_LOCK);
     if (!drawer) return nullptr;
@@ -147,7 +147,7 @@ ULONG BreakFor(int hostSignal) {
 
 }  // namespace
 
-int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)()) {
+int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), CONST_STRPTR iconText) {
     bool workbench = argc > 1 && std::strcmp(argv[1], "--workbench") == 0;
     if (workbench && argc > 2) {
         std::fprintf(stderr, "%s: --workbench takes no other arguments\n", programName);
@@ -172,7 +172,7 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)()) {
     }
     host::AssignProgramDrawer(programName);
     std::string icon = std::string("PROGDIR:") + programName;
-    programs::ProvideToolIcon(icon.c_str());  // without one the program still runs, on its defaults
+    programs::ProvideToolIcon(icon.c_str(), iconText);  // without one the program still runs, on its defaults
     WBStartup* startup = workbench ? StartupFromIcon(programName) : nullptr;
     if (workbench && !startup) {
         std::fprintf(stderr, "%s: cannot start the program as from its icon\n", programName);

@@ -40,9 +40,10 @@ LONG NotFound(CONST_STRPTR word, BPTR output);
 struct WBStartup* NewWorkbenchStartup(BPTR drawer, CONST_STRPTR name, const struct WBArg* extraArgs, LONG extraCount);
 void FreeWorkbenchStartup(struct WBStartup* startup);
 
-// Gives the program `name` (a DOS path) a copy of the default tool icon
-// when it has no icon. TRUE when it has one now.
-bool ProvideToolIcon(CONST_STRPTR name);
+// Gives the program `name` (a DOS path) an icon when it has none: the icon
+// file `iconText` when that is one of a tool, else a copy of the default
+// tool icon. TRUE when it has one now.
+bool ProvideToolIcon(CONST_STRPTR name, CONST_STRPTR iconText = nullptr);
 
 // Sends CTRL-C to the machine programs still running and waits for their
 // end; FALSE when some did not end in time. Called at shutdown before the

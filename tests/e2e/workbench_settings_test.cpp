@@ -42,14 +42,15 @@ protected:
         }
         return lines;
     }
-    // The icon with these tool types after its type line, as a user's edit.
+    // The icon with these tool types after its others, as a user's edit:
+    // the later of two of one name wins.
     void AddToolTypes(const std::vector<std::string>& toolTypes) {
         std::string text = Icon();
-        size_t at = text.find("type = tool\n");
+        size_t at = text.find("\npicture = ");
         ASSERT_NE(at, std::string::npos) << text;
         std::string lines;
-        for (const std::string& toolType : toolTypes) lines += "tooltype = " + toolType + "\n";
-        text.insert(at + 12, lines);
+        for (const std::string& toolType : toolTypes) lines += "\ntooltype = " + toolType;
+        text.insert(at, lines);
         std::ofstream(icon_) << text;
     }
     // Starts from the icon and waits until it serves prints.
@@ -156,6 +157,67 @@ TEST_F(WorkbenchSettings, SavedSpoolFilesDroppedOnTheAppIconArePrinted) {
         return printed.find("saved letter data") != std::string::npos &&
                printed.find("saved memo data") != std::string::npos && !queued;
     })) << program.Errors();
+    Quit(program);
+}
+
+}  // namespace
+
+namespace {
+
+// A text file dropped on the AppIcon or on the window: its datatypes job
+// starts at once, whatever the printer's state, and with the interception
+// on its print comes back as a spool job named after the file, which goes
+// to the printer once it is on line.
+TEST_F(WorkbenchSettings, ATextFileDroppedOnTheAppIconOrTheWindowIsPrintedThroughDatatypes) {
+    std::filesystem::create_directories(machine_);
+    std::filesystem::permissions(machine_, std::filesystem::perms::owner_all);
+    std::ofstream(machine_ / "host.conf") << "[parallel.device]\nunit0 = simulated\n";
+    {
+        ProgramProcess first(machine_);
+        StartFromIcon(first);
+        Quit(first);
+    }
+    AddToolTypes({"APPICON=ALWAYS"});
+    ProgramProcess program(machine_);
+    StartFromIcon(program);
+    ASSERT_TRUE(program.WaitFor([&] { return BackdropShows("Spoolsteward"); })) << program.Errors();
+    const std::filesystem::path drawer = machine_ / "T" / "spool";
+    const std::filesystem::path output = machine_ / "Output" / "parallel0";
+    // The spool files in the drawer.
+    auto spoolFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(drawer)) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind("sw", 0) == 0) names.push_back(name);
+        }
+        return names;
+    };
+    struct Case {
+        const char* target;
+        const char* file;
+    } cases[] = {
+        {"Spoolsteward", "icon notes.txt"},
+        {"Spoolsteward: Hotkey = <shift alt p>", "window notes.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        ASSERT_EQ(Spoolctl({"printer", "offline"}).code, 0);
+        std::filesystem::path text = root_ / c.file;
+        std::string line = std::string("a line of ") + c.file;
+        std::ofstream(text) << line << "\n";
+        ASSERT_EQ(Spoolctl({"workbench", "dropon", c.target, text.string()}).code, 0);
+        // Printed into the queue while the printer is off line.
+        const std::string spoolFile = "sw000" + std::string(c.file);
+        ASSERT_TRUE(program.WaitFor([&] {
+            return spoolFiles() == std::vector<std::string>{spoolFile} &&
+                   HostFileContents(drawer / spoolFile).find(line) != std::string::npos;
+        })) << program.Errors();
+        EXPECT_EQ(HostFileContents(output).find(line), std::string::npos);
+        ASSERT_EQ(Spoolctl({"printer", "online"}).code, 0);
+        ASSERT_TRUE(program.WaitFor([&] {
+            return HostFileContents(output).find(line) != std::string::npos && spoolFiles().empty();
+        })) << program.Errors();
+    }
     Quit(program);
 }
 

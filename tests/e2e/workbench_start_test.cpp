@@ -1,7 +1,10 @@
 // spoolsteward --workbench: the program starts as from its icon. On a
-// fresh root its drawer (PROGDIR:) is made with the icon, the program runs
-// on its defaults and ends cleanly, its start-up message taken back.
+// fresh root its drawer (PROGDIR:) is made with the icon the program ships
+// with, the program runs on its defaults and ends cleanly, its start-up
+// message taken back.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "support/host_file.h"
 #include "support/program_process.h"
@@ -26,8 +29,11 @@ TEST_F(WorkbenchStart, FreshRootGetsTheProgramsDrawerWithItsIconAndTheProgramRun
     // It serves prints: the start-up got through with every option's default.
     ASSERT_TRUE(program.WaitFor([&] { return spoolctl_run::Captures(machine); })) << program.Errors();
     EXPECT_TRUE(std::filesystem::is_directory(machine / "T" / "spool"));
+    // The icon that ships with the program, its tool types every setting's default.
     std::string icon = HostFileContents(machine / "Spoolsteward" / "Spoolsteward.info");
-    EXPECT_NE(icon.find("type = tool\n"), std::string::npos) << icon;
+    EXPECT_EQ(icon, HostFileContents(std::filesystem::path(std::getenv("SPOOLSTEWARD_SOURCE")) / "program" /
+                                     "Spoolsteward.info"));
+    EXPECT_NE(icon.find("tooltype = APPICON=ACTIVE\n"), std::string::npos) << icon;
     EXPECT_EQ(std::filesystem::status(machine / "Spoolsteward").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
     program.Signal(SIGINT);

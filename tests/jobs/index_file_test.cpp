@@ -38,7 +38,6 @@ TEST_F(IndexFile, OneLinePerJobWithASize) {
               "SPOOLSTEWARD INDEX FILE - DO NOT EDIT !!!\n"
               "\"sw000report\" SIZE 512 PRINTCOUNT 2 UNIT 0 LOCKED DAYS 100 MIN 725 TICK 150\n"
               "\"sw002b\" SIZE 20 PRINTCOUNT 1 UNIT 3 DAYS 1 MIN 2 TICK 3\n");
-    IDOS->UnLock(spooling->sourceDir);
 }
 
 TEST_F(IndexFile, RestartFromTheIndexKeepsOrderAndStopsTheJobs) {

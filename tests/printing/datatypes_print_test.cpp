@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "capture/capture.h"
@@ -121,6 +122,32 @@ TEST_F(DatatypesPrintTest, InterceptedTextBecomesASpoolJobInTheQueuedRecordsPlac
     EXPECT_EQ(Printed(), kText);  // the job-name command stayed with the server
     EXPECT_FALSE(HostExists("sw000letter"));
     EXPECT_EQ(Source("letter"), kText);
+}
+
+// A queued file's job holds its drawer until the job has no more use for
+// it: from the print's start, or when the job goes before it printed.
+TEST_F(DatatypesPrintTest, AQueuedFilesDrawerIsLetGoOnceItPrintsOrIsRemoved) {
+    Start(true);
+    MakeSource("letter", kText);
+    const std::pair<const char*, std::function<void(Job*)>> ends[] = {
+        {"printed",
+         [&](Job*) {
+             StartNextJob();
+             EXPECT_TRUE(Pump([&] { return !FindJob("sw000letter") && !currentJob && !datatypeJob; }));
+         }},
+        {"removed while it waited", [](Job* job) { RemoveJob(job); }},
+    };
+    for (const auto& [what, end] : ends) {
+        SCOPED_TRACE(what);
+        Job* job = QueueFile("letter");
+        BPTR only = IDOS->Lock("T:Work", EXCLUSIVE_LOCK);
+        EXPECT_EQ(only, ZERO);  // the job holds it
+        end(job);
+        EXPECT_EQ(Names(), std::vector<std::string>{"<marker>"});
+        only = IDOS->Lock("T:Work", EXCLUSIVE_LOCK);
+        EXPECT_NE(only, ZERO);
+        IDOS->UnLock(only);
+    }
 }
 
 // Today's printer.device has no graphics: the picture's print fails at

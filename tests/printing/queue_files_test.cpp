@@ -23,12 +23,7 @@ protected:
     }
     void TearDown() override {
         datatypeJob = nullptr;
-        // The datatypes jobs' drawer locks go with the queue.
-        for (Job* job = FirstJob(); job; job = NextJob(job)) {
-            if (job->sourceDir) IDOS->UnLock(job->sourceDir);
-            job->sourceDir = ZERO;
-        }
-        OperationsTest::TearDown();
+        OperationsTest::TearDown();  // the datatypes jobs' drawer locks go with the queue
     }
     Job runningPrint_{};
     void Put(const char* name, const std::string& data, const char* comment) {

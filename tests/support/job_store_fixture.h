@@ -56,7 +56,7 @@ protected:
             IDOS->UnLock(spoolLock_);
         }
         spoolLock_ = ZERO;
-        InitJobList();  // the jobs go with the pool
+        FreeJobList();  // as the program's end leaves it
         DeleteMemoryPool();
         BootedPlatform::TearDown();
     }

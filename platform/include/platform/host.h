@@ -26,11 +26,13 @@ BOOL ShutdownPlatform();
 // turns SIGINT and SIGTERM into its CTRL-C, SIGUSR1 into CTRL-E and SIGUSR2
 // into CTRL-F, and returns the process's result once it ends. PROGDIR: is
 // the program's own drawer in the root, named `programName`, where its icon
-// is made from the default tool icon when missing. With the one argument
-// "--workbench" the program starts as from that icon instead: a WBStartup
-// waits at its process's port, whose sm_ArgList names PROGDIR: and
-// `programName`, and is freed once the program has replied it and ended.
-int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)());
+// is made when missing: the program's own icon, `iconText` (the text of an
+// icon file of type tool, docs/icon-format.md), or without one a copy of
+// the default tool icon. With the one argument "--workbench" the program
+// starts as from that icon instead: a WBStartup waits at its process's
+// port, whose sm_ArgList names PROGDIR: and `programName`, and is freed
+// once the program has replied it and ended.
+int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), CONST_STRPTR iconText = nullptr);
 
 // Note: a native machine has no such call. The program's main process makes
 // it once its capture is up, so that no print slips past the capture.

@@ -10,6 +10,7 @@
 #include "host/workbench_feed.h"
 #include "platform/workbench.h"
 #include "support/eventually.h"
+#include "support/file_manager.h"
 #include "support/sdl_on_xvfb.h"
 
 namespace {
@@ -40,23 +41,12 @@ protected:
     void SetUp() override {
         SdlOnXvfb::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-#ifndef XDND_DROP_BINARY
-        GTEST_SKIP() << "the test's file manager needs Xlib (libx11-dev)";
-#endif
+        if (!FileManagerMissing().empty()) GTEST_SKIP() << FileManagerMissing();
         ASSERT_EQ(Xdotool("search --sync --onlyvisible --name ."), 0);
     }
 
     // Drops the files at the point of the X screen; the file manager's status.
-    int DropFiles(int x, int y, const std::vector<std::string>& files) {
-#ifdef XDND_DROP_BINARY
-        std::string cmd =
-            "DISPLAY=" + x_.Display() + " timeout 10 " XDND_DROP_BINARY " " + std::to_string(x) + " " + std::to_string(y);
-        for (const std::string& file : files) cmd += " '" + file + "'";
-        return std::system(cmd.c_str());
-#else
-        return -1;
-#endif
-    }
+    int DropFiles(int x, int y, const std::vector<std::string>& files) { return DropFilesAt(x_, x, y, files); }
 };
 
 // What reaches the Workbench's calls, caught on the way.

@@ -167,3 +167,34 @@ TEST_F(MachinePrograms, EachProgramHasItsFileAndAToolIcon) {
 }
 
 }  // namespace
+
+// A program that brings its own icon: written as it is into a drawer that
+// has none; an icon that is none, or not a tool's, gives the default tool.
+TEST_F(MachinePrograms, AProgramsOwnIconIsWrittenWhenItHasNone) {
+    const std::string own = "icon = 1\n# mine\ntype = tool\ntooltype = SIZE=3\n";
+    struct Case {
+        const char* what;
+        const char* iconText;
+        bool own;
+    } cases[] = {
+        {"its own icon", own.c_str(), true},
+        {"none", nullptr, false},
+        {"no icon file", "type = tool\n", false},
+        {"a project's", "icon = 1\ntype = project\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(root_ + "/T/Tool.info");
+        ASSERT_TRUE(programs::ProvideToolIcon("T:Tool", c.iconText));
+        std::string written = Contents("T/Tool.info");
+        if (c.own) {
+            EXPECT_EQ(written, own);
+        } else {
+            EXPECT_NE(written.find("type = tool\n"), std::string::npos) << written;
+            EXPECT_EQ(written.find("SIZE=3"), std::string::npos) << written;
+        }
+    }
+    // An icon there is kept.
+    ASSERT_TRUE(programs::ProvideToolIcon("T:Tool", "icon = 1\ntype = tool\ntooltype = OTHER\n"));
+    EXPECT_EQ(Contents("T/Tool.info").find("OTHER"), std::string::npos);
+}
