@@ -4,6 +4,12 @@
 struct Job* selectedJob = nullptr;
 LONG selectedIndex = 0;
 
+void KeepSelectionOnEntry() {
+    LONG position = 0;
+    for (Job* entry = FirstJob(); entry && entry != selectedJob; entry = NextJob(entry)) ++position;
+    selectedIndex = position;
+}
+
 void MoveSelectionOff(struct Job* job, LONG position) {
     LONG count = 0;
     for (Job* entry = FirstJob(); entry; entry = NextJob(entry)) ++count;

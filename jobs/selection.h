@@ -12,3 +12,7 @@ extern LONG selectedIndex;       // its position in JobList, from 0; the window'
 // keeps designating the same entry, and a selection on `job` moves to the
 // entry that follows it (the one before it at the tail).
 void MoveSelectionOff(struct Job* job, LONG position);
+
+// The order of JobList changed: selectedIndex follows selectedJob to its
+// new position.
+void KeepSelectionOnEntry();

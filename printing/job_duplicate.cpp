@@ -21,17 +21,19 @@
 void DuplicateSelectedJob() {
     Job* job = selectedJob;
     if (!job || job == nextJobMarker) return;
+    if (!DuplicateJob(job)) ShowError(GetString(MSG_DUPLICATE_FAILED));
+}
+
+struct Job* DuplicateJob(struct Job* job) {
     BPTR lock = IDOS->Lock(job->fileName, SHARED_LOCK);
-    if (!lock) {
-        ShowError(GetString(MSG_DUPLICATE_FAILED));
-        return;
-    }
+    if (!lock) return nullptr;
     char fileName[SPOOL_NAME_SIZE];
     UniqueSpoolName(ShownJobName(job->fileName), fileName);
     bool made = !SettingOn(OPT_COPYDUPLICATES) && IDOS->MakeLink(fileName, lock, FALSE);
     if (!made) made = CopyFile(job->fileName, fileName) == 0;
-    if (!made) ShowError(GetString(MSG_DUPLICATE_FAILED));
-    // Without a record the new file waits for the next start's scan.
+    LONG error = made ? 0 : IDOS->IoErr();
+    // Without a record the new file waits for the next start's scan, and
+    // nothing is told.
     Job* duplicate = made ? AllocateJob() : nullptr;
     if (duplicate) {
         duplicate->created = job->created;
@@ -50,4 +52,6 @@ void DuplicateSelectedJob() {
         ScheduleIndexSave();
     }
     IDOS->UnLock(lock);
+    IDOS->SetIoErr(error);
+    return duplicate;
 }

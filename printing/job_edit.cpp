@@ -30,6 +30,10 @@ void ChangePrintCount() {
     if (!job) return;
     LONG count = job->printCount;
     if (!RequestValue(ItemLabel(MSG_ITEM_PRINT_COUNT), &count, kCountChars, TRUE) || count <= 0) return;
+    SetPrintCount(job, count);
+}
+
+void SetPrintCount(struct Job* job, LONG count) {
     job->printCount = static_cast<UWORD>(count);
     // The copy in print is not taken back: the job ends after it.
     if (job == currentJob) {
@@ -47,23 +51,33 @@ void RenameSelectedJob() {
     char name[kNameChars + 1];
     SetJobName(name, ShownJobName(job->fileName), kNameChars);
     if (!RequestValue(ItemLabel(MSG_ITEM_RENAME), name, kNameChars, FALSE)) return;
+    if (!RenameJob(job, name)) ShowError(GetString(MSG_CANNOT_RENAME));
+}
+
+// The name is cut and cleaned before it becomes a file name, so a name
+// from outside stays one name inside the spool drawer.
+BOOL RenameJob(struct Job* job, CONST_STRPTR name) {
+    char cut[kNameChars + 1];
+    SetJobName(cut, name, kNameChars);
     char fileName[SPOOL_NAME_SIZE];
-    UniqueSpoolName(name, fileName);
-    if (!IDOS->Rename(job->fileName, fileName)) {
-        ShowError(GetString(MSG_CANNOT_RENAME));
-        return;
-    }
+    UniqueSpoolName(cut, fileName);
+    if (!IDOS->Rename(job->fileName, fileName)) return FALSE;
     // The old name is free again for the spool server.
     CountSpoolFileGone();
     std::strcpy(job->fileName, fileName);
     RefreshJobList(TRUE);
     ScheduleIndexSave();
+    return TRUE;
 }
 
 void ToggleSelectedJobLocked() {
     Job* job = selectedJob;
     if (!job || job == nextJobMarker) return;
-    job->locked = job->locked ? 0 : 1;
+    SetJobLocked(job, job->locked ? 0 : 1);
+}
+
+void SetJobLocked(struct Job* job, WORD locked) {
+    job->locked = locked;
     WriteJobComment(job);
     ScheduleIndexSave();
 }

@@ -8,22 +8,28 @@
 #include "ui/job_list.h"
 
 void MoveSelectedJobUp() {
-    Job* job = selectedJob;
+    MoveJobUp(selectedJob);
+}
+
+void MoveSelectedJobDown() {
+    MoveJobDown(selectedJob);
+}
+
+void MoveJobUp(struct Job* job) {
     if (!job || job == FirstJob()) return;
     auto* above = reinterpret_cast<Job*>(job->node.mln_Pred);
     SwapWithNext(above);
-    selectedIndex -= 1;
+    KeepSelectionOnEntry();
     // A job brought into the printable part waits until the user
     // activates it.
     if (above == nextJobMarker) job->active = 0;
     RefreshJobList(FALSE);
 }
 
-void MoveSelectedJobDown() {
-    Job* job = selectedJob;
+void MoveJobDown(struct Job* job) {
     if (!job || !NextJob(job)) return;
     SwapWithNext(job);
-    selectedIndex += 1;
+    KeepSelectionOnEntry();
     if (job == nextJobMarker) StartNextJob();
     RefreshJobList(FALSE);
 }

@@ -18,6 +18,11 @@ void RemoveSelectedJob() {
         FormatDisplayName(job, name);
         if (!AskYesNo(MSG_ASK_REMOVE, static_cast<CONST_STRPTR>(name))) return;
     }
+    RemoveQueuedJob(job);
+}
+
+void RemoveQueuedJob(struct Job* job) {
+    if (!job || job == nextJobMarker) return;
     BusyOn(TRUE);
     job->locked = 0;
     RemoveJob(job);

@@ -47,10 +47,6 @@ ULONG LocalNow() {
     return seconds;
 }
 
-BOOL Scheduled() {
-    return IExec->CheckIO(&timerRequests[TIMER_SCHEDULE]->tr_node) == nullptr;
-}
-
 void WaitForTarget() {
     ULONG now = LocalNow();
     ULONG left = scheduleTarget > now ? scheduleTarget - now : 0;
@@ -100,8 +96,16 @@ void SetActiveAboveMarker(WORD active, const Job* except) {
 
 }  // namespace
 
+BOOL ScheduleRunning() {
+    return IExec->CheckIO(&timerRequests[TIMER_SCHEDULE]->tr_node) == nullptr;
+}
+
+void CancelSchedule() {
+    StopTimer(TIMER_SCHEDULE);
+}
+
 void ScheduleRequest() {
-    while (Scheduled()) {
+    while (ScheduleRunning()) {
         LONG answer = AskRunning();
         if (answer == kContinue) return;
         StopTimer(TIMER_SCHEDULE);
@@ -111,19 +115,25 @@ void ScheduleRequest() {
     ULONG now = LocalNow();
     FormatText(scheduleTime, "%02ld:%02ld", static_cast<LONG>(now / 3600 % 24), static_cast<LONG>(now / 60 % 60));
     if (!RequestValue(GetString(MSG_ITEM_SCHEDULE) + 2, scheduleTime, kTimeChars, FALSE)) return;
+    if (!ScheduleAt(scheduleTime)) ShowMessageId(MSG_WEIRD_TIME);
+}
+
+BOOL ScheduleAt(CONST_STRPTR text) {
     ULONG hour = 0, minute = 0;
-    if (!ParseTime(scheduleTime, &hour, &minute)) {
-        ShowMessageId(MSG_WEIRD_TIME);
-        return;
-    }
+    if (!ParseTime(text, &hour, &minute)) return FALSE;
     FormatText(scheduleTime, "%02ld:%02ld", static_cast<LONG>(hour), static_cast<LONG>(minute));
-    now = LocalNow();
+    ULONG now = LocalNow();
     ULONG wanted = hour * 3600 + minute * 60;
     ULONG ofDay = now % kSecondsPerDay;
     // The time just passed, or this very second, is tomorrow's.
     ULONG delay = wanted > ofDay ? wanted - ofDay : wanted + kSecondsPerDay - ofDay;
     scheduleTarget = now + delay;
     WaitForTarget();
+    HoldQueue();
+    return TRUE;
+}
+
+void HoldQueue() {
     SetActiveAboveMarker(0, currentJob);
     if (!currentJob || printing) {
         StartNextJob();

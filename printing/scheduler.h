@@ -10,6 +10,20 @@
 // schedule runs, offers to keep, change or abort it.
 void ScheduleRequest();
 
+// A schedule for the time of day `text` ("h:m", h 0 to 23, m 0 to 59),
+// in place of a schedule that runs, with the queue held until then; FALSE
+// when the time is weird, and nothing changes.
+BOOL ScheduleAt(CONST_STRPTR text);
+// Whether a schedule is set.
+BOOL ScheduleRunning();
+// The schedule ends unfired (the requester's Abort): the jobs it held and
+// the marker stay paused.
+void CancelSchedule();
+
+// The queue held as a schedule holds it: every job above the marker and
+// the marker paused, but the job in print, which goes on printing.
+void HoldQueue();
+
 // The schedule timer's reply, from HandleTimers: fires the schedule when
 // its time of day has come, else waits on.
 void ScheduleTimerExpired();

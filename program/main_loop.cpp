@@ -1,9 +1,9 @@
 // The main loop: one Wait for every event source, then the handlers in a
 // fixed order. The sources of parts not built yet are absent from the
 // mask; so far the loop serves the timers, the Workbench's messages, the
-// commodity, the spool notices, the window, the end of a datatypes print
-// and the break signals: CTRL-C quits, CTRL-E hides the window and CTRL-F
-// shows it.
+// commodity, the spool notices, the window, the end of a datatypes print,
+// the command port and the break signals: CTRL-C quits, CTRL-E hides the
+// window and CTRL-F shows it.
 #include "capture/capture.h"
 #include "core/message_ids.h"
 #include "core/timer_service.h"
@@ -12,6 +12,7 @@
 #include "printing/handle_notices.h"
 #include "printing/handle_timers.h"
 #include "printing/print_engine.h"
+#include "program/command_port.h"
 #include "program/program.h"
 #include "program/program_end.h"
 #include "ui/main_window.h"
@@ -27,7 +28,8 @@ constexpr ULONG breakSignals = SIGBREAKF_CTRL_C | SIGBREAKF_CTRL_E | SIGBREAKF_C
 }  // namespace
 
 ULONG MainLoopSignals() {
-    return timerSignal | appSignal | brokerSignal | spoolSignal | windowSignal | datatypeSignal | breakSignals;
+    return timerSignal | appSignal | brokerSignal | spoolSignal | windowSignal | datatypeSignal | commandSignal |
+           breakSignals;
 }
 
 // Each mask is read anew: a handler may have created or removed a source.
@@ -38,6 +40,7 @@ void ServeMainLoopRound(ULONG received) {
     if (received & spoolSignal) HandleNotices();
     if (received & windowSignal) HandleWindowEvents();
     if (received & datatypeSignal) DatatypePrintSignalled();
+    if (received & commandSignal) HandleCommandPort();
     if (received & SIGBREAKF_CTRL_C) RequestQuit();
     if (received & SIGBREAKF_CTRL_E) CloseMainWindow();
     if (received & SIGBREAKF_CTRL_F) OpenMainWindow();
@@ -50,11 +53,19 @@ void RunMainLoop() {
 // Quitting is refused while a client has spool.device open (its removal
 // would take the device from under it), a job is current or a datatypes
 // print runs.
+BOOL QuitRefused() {
+    return SpoolDeviceOpen() || currentJob || datatypeJob;
+}
+
 void RequestQuit() {
-    if (SpoolDeviceOpen() || currentJob || datatypeJob) {
+    if (QuitRefused()) {
         ShowMessageId(MSG_QUEUE_NOT_EMPTY);
         return;
     }
+    Quit();
+}
+
+void Quit() {
     SaveIndex();
     programResult = RETURN_OK;
     Terminate(0);

@@ -23,6 +23,11 @@ LONG SpoolstewardMain();
 
 // The orderly quit: returns only if quitting is refused.
 void RequestQuit();
+// Whether quitting is refused now ("Print queue not empty"): a client has
+// spool.device open, a job is current or a datatypes print runs.
+BOOL QuitRefused();
+// The orderly quit once it is not refused: the index saved, then the end.
+[[noreturn]] void Quit();
 
 // The main loop's wait mask: every event source that exists now and the
 // break signals.

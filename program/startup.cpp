@@ -17,6 +17,7 @@
 #include "jobs/selection.h"
 #include "platform/host.h"
 #include "printing/config_file.h"
+#include "program/command_port.h"
 #include "program/program.h"
 #include "program/program_end.h"
 #include "program/second_copy.h"
@@ -182,6 +183,7 @@ void StartUp() {
     if (!StartCapture()) Terminate(MSG_OUT_OF_MEMORY);
     HostProgramReady();  // prints from the host held till now are caught from here on
     if (!OpenTimer()) Terminate(MSG_OUT_OF_MEMORY);
+    if (!CreateCommandPort()) Terminate(MSG_OUT_OF_MEMORY);
     UpdateAppIcon();
     if (SettingOn(OPT_CX_POPUP)) OpenMainWindow();
     CheckFastPar();

@@ -7,6 +7,7 @@
 #include "core/memory_pool.h"
 #include "core/timer_service.h"
 #include "printing/config_file.h"
+#include "program/command_port.h"
 #include "program/program.h"
 #include "program/program_end.h"
 #include "ui/main_window.h"
@@ -36,6 +37,9 @@ void Terminate(LONG messageId) {
             IDOS->Printf("Spoolsteward: %s\n", GetString(messageId));
         }
     }
+    // Commands first: they use everything below, and each one waiting is
+    // answered before it goes.
+    RemoveCommandPort();
     CloseTimer();
     StopCapture();
     if (librariesOpen) CloseMainWindow();

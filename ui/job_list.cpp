@@ -9,6 +9,7 @@
 
 #include "core/libraries.h"
 #include "jobs/selection.h"
+#include "printing/job_operations.h"
 #include "printing/print_engine.h"
 #include "ui/main_window.h"
 
@@ -42,11 +43,8 @@ void SetDisabled(Gadget* gadget, bool disabled) {
 }
 
 void UpdateButtons() {
-    Job* above = reinterpret_cast<Job*>(selectedJob->node.mln_Pred);
-    bool first = selectedJob == FirstJob();
-    bool current = currentJob && selectedJob == currentJob;
-    SetDisabled(upButton, first || current || (currentJob && above == currentJob));
-    SetDisabled(downButton, !NextJob(selectedJob) || current);
+    SetDisabled(upButton, !JobMayMoveUp(selectedJob));
+    SetDisabled(downButton, !JobMayMoveDown(selectedJob));
     SetDisabled(stopButton, !currentJob);
     ULONG shown = 0;
     IGadTools->GT_GetGadgetAttrs(stateCycle, mainWindow, nullptr, GTCY_Active, &shown, TAG_DONE);
@@ -81,14 +79,9 @@ void UpdateJobsMenu() {
     }
     SetItem(kRemoveAllItem, true);
     if (selectedJob != nextJobMarker) SetLockedItem(true, selectedJob->locked != 0);
-    if (selectedJob->size == 0) {
-        for (ULONG item : {kRenameItem, kSaveAsItem, kDuplicateItem}) SetItem(item, false);
-        return;
-    }
-    bool spooled = selectedJob->sourceDir == ZERO;
-    SetItem(kSaveAsItem, true);
-    SetItem(kRenameItem, selectedJob != currentJob && spooled);
-    SetItem(kDuplicateItem, spooled);
+    SetItem(kSaveAsItem, selectedJob->size != 0);
+    SetItem(kRenameItem, JobMayBeRenamed(selectedJob));
+    SetItem(kDuplicateItem, JobMayBeDuplicated(selectedJob));
 }
 
 }  // namespace

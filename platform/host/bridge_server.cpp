@@ -34,6 +34,7 @@
 #include "host/bridge_display.h"
 #include "host/bridge_exchange.h"
 #include "host/bridge_gadgets.h"
+#include "host/bridge_port.h"
 #include "host/bridge_print.h"
 #include "host/bridge_start.h"
 #include "host/bridge_toolkit.h"
@@ -190,6 +191,8 @@ void Serve(int fd) {
         } else if (bool ok; ServeWindows(fields, &ok, &text)) {
             Answer(fd, ok, text);
         } else if (bool ok; ServeStart(fields, &ok, &text)) {
+            Answer(fd, ok, text);
+        } else if (bool ok; ServePort(fields, &ok, &text)) {
             Answer(fd, ok, text);
         } else {
             Answer(fd, false, "unknown request");

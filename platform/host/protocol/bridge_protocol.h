@@ -32,6 +32,16 @@
 //                                one: see bridge_exchange.h.
 //   windows                      the windows shown: see bridge_windows.h.
 //   start LINE                   the program once more: see bridge_start.h.
+//   port NAME LINE               LINE to a program's public port, the
+//                                port's reply back: see bridge_port.h.
+//
+// Texts of several lines. An answer is one line, and its text one field,
+// so a text holds no newline or tab of its own: EscapeText writes a
+// backslash as the two characters \\, a newline as \n and a tab as \t,
+// and UnescapeText reads them back; any other backslash stays as it is.
+// The port relay escapes every reply so, and its lines come back intact;
+// the older lists (gadgets, icons, brokers, windows) put \n between their
+// lines without escaping their backslashes, and read back as before.
 #pragma once
 
 #include <sys/socket.h>
@@ -78,6 +88,35 @@ inline constexpr size_t kMaxNameLength = 64;
 inline constexpr const char* kBadName = "the name must be 1 to 64 printable characters";
 inline bool NameIsValid(const std::string& name) {
     return !name.empty() && name.size() <= kMaxNameLength && FieldIsClean(name);
+}
+
+inline std::string EscapeText(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        if (c == '\\')
+            escaped += "\\\\";
+        else if (c == '\n')
+            escaped += "\\n";
+        else if (c == '\t')
+            escaped += "\\t";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+inline std::string UnescapeText(const std::string& text) {
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '\\' && (next == '\\' || next == 'n' || next == 't')) {
+            plain += next == 'n' ? '\n' : next == 't' ? '\t' : '\\';
+            ++i;
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
 }
 
 // Sends one request on a connected socket, with `fd` attached when it is
