@@ -36,6 +36,7 @@
 #include "host/bridge_toolkit.h"
 #include "host/bridge_windows.h"
 #include "host/bridge_workbench.h"
+#include "host/lpd_server.h"
 #include "host/print_port.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/root.h"
@@ -303,6 +304,7 @@ bool StartBridge() {
         return false;
     }
     StartPrintPort();  // without it the bridge still serves; it has said why
+    StartLpdInput();   // so too
     return true;
 }
 
@@ -319,6 +321,7 @@ void StopBridge() {
     unlink(BridgeSocketPath().c_str());
     StopPrintJobs();
     StopPrintPort();
+    StopLpdInput();
     CloseServer();
 }
 

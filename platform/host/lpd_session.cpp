@@ -13,7 +13,8 @@
 //   kept (ReceiveFile). A job that is complete then (lpd_job.h) is
 //   printed (Print), and another may follow on the same connection.
 //   "Abort job" drops the job and goes on.
-// - ended: the client closes at the start of a line, or the wait ends it.
+// - ended: the client closes at the start of a line, or a read ends it
+//   (the idle time-out, the machine's stop).
 //   A job under way is dropped.
 // Every failure of a job goes through Drop: a line on standard error, the
 // job's file closed, nothing printed; where the client waits for an
@@ -34,6 +35,7 @@
 #include "host/bridge_print.h"
 #include "host/lpd_commands.h"
 #include "host/lpd_job.h"
+#include "host/port_listener.h"
 #include "host/root.h"
 
 namespace bridge {
@@ -44,14 +46,16 @@ const uint64_t maxControlFile = 64 * 1024;
 const size_t chunkSize = 64 * 1024;
 const char yes = 0;
 const char no = 1;
+// A job whose name cannot be a job's name (control characters) is called so.
+const char* const defaultName = "lpd";
 
 enum class Got { Data, End, Cut };
 
-// Reads the connection through a buffer of its own; every wait for more
-// goes through the session's wait.
+// Reads the connection through a buffer of its own, each read with the
+// listener's idle time-out.
 class Reader {
 public:
-    Reader(int fd, const LpdWait& wait) : fd_(fd), wait_(wait), buffer_(chunkSize) {}
+    explicit Reader(PortConnection* connection) : connection_(connection), buffer_(chunkSize) {}
 
     // A line up to its LF, without it. End when the connection closed
     // before its first byte; Cut when it ended within the line or the line
@@ -59,7 +63,7 @@ public:
     Got Line(std::string* line, size_t max) {
         line->clear();
         for (bool first = true;; first = false) {
-            if (begin_ == end_ && !Fill()) return first && closed_ ? Got::End : Got::Cut;
+            if (begin_ == end_ && !Fill()) return first && ended_ ? Got::End : Got::Cut;
             char* from = buffer_.data() + begin_;
             auto* lf = static_cast<char*>(std::memchr(from, '\n', end_ - begin_));
             size_t n = lf ? static_cast<size_t>(lf - from) : end_ - begin_;
@@ -94,27 +98,24 @@ public:
 private:
     bool Fill() {
         begin_ = end_ = 0;
-        if (closed_) return false;
-        for (;;) {
-            if (!wait_(fd_, &why_)) return false;
-            ssize_t n = read(fd_, buffer_.data(), buffer_.size());
-            if (n > 0) {
-                end_ = static_cast<size_t>(n);
-                return true;
-            }
-            if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-                closed_ = true;
-                why_ = n == 0 ? "the connection ended" : "the connection failed: " + std::string(strerror(errno));
-                return false;
-            }
+        ULONG got = 0;
+        PortRead read = ReadPortConnection(connection_, buffer_.data(), static_cast<ULONG>(buffer_.size()), &got);
+        if (read == PORT_DATA) {
+            end_ = got;
+            return true;
         }
+        ended_ = read == PORT_END;
+        if (read == PORT_END) why_ = "the connection ended";
+        if (read == PORT_IDLE) why_ = "the client sent nothing for the idle time-out";
+        if (read == PORT_STOPPED) why_ = "the machine shut down";
+        if (read == PORT_FAILED) why_ = "the connection failed: " + std::string(strerror(errno));
+        return false;
     }
 
-    int fd_;
-    const LpdWait& wait_;
+    PortConnection* connection_;
     std::vector<char> buffer_;
     size_t begin_ = 0, end_ = 0;
-    bool closed_ = false;
+    bool ended_ = false;
     std::string why_;
 };
 
@@ -131,7 +132,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 class Session {
 public:
-    Session(int fd, const std::string& source, const LpdWait& wait) : fd_(fd), source_(source), reader_(fd, wait) {}
+    explicit Session(PortConnection* connection) : connection_(connection), reader_(connection) {}
     ~Session() { Clear(); }
 
     void Serve(const LpdQueueState& queueState) {
@@ -161,7 +162,7 @@ public:
 
 private:
     void Reply(char answer) { Send(std::string(1, answer)); }
-    void Send(const std::string& text) { (void)!send(fd_, text.data(), text.size(), MSG_NOSIGNAL); }
+    void Send(const std::string& text) { (void)!send(connection_->fd, text.data(), text.size(), MSG_NOSIGNAL); }
 
     bool Pending() const { return inFile_ || job_.haveControl || !job_.dataFiles.empty(); }
 
@@ -175,11 +176,15 @@ private:
 
     // What the lines on standard error call the job.
     std::string Described() const {
-        return job_.haveControl ? "\"" + lpd::JobName(job_.control) + "\"" : std::string("a job");
+        return job_.haveControl ? "\"" + PortJobName(lpd::JobName(job_.control), defaultName) + "\""
+                                : std::string("a job");
     }
 
     void Drop(const std::string& why) {
-        if (Pending()) fprintf(stderr, "lpd: dropped %s from %s: %s\n", Described().c_str(), source_.c_str(), why.c_str());
+        if (Pending()) {
+            fprintf(stderr, "spoolsteward: lpd: dropped %s from %s: %s\n", Described().c_str(),
+                    connection_->peer.c_str(), why.c_str());
+        }
         Clear();
     }
 
@@ -250,9 +255,9 @@ private:
         if (!storeError.empty() || end != Got::Data) {
             if (!storeError.empty()) Reply(no);
             Drop(!storeError.empty() ? storeError
-                                      : "the " + std::string(control ? "control" : "data") + " file " + file.name +
-                                            " ended after " + std::to_string(got) + " of " +
-                                            std::to_string(file.count) + " bytes (" + reader_.Why() + ")");
+                                     : "the " + std::string(control ? "control" : "data") + " file " + file.name +
+                                           " ended after " + std::to_string(got) + " of " + std::to_string(file.count) +
+                                           " bytes (" + reader_.Why() + ")");
             return false;
         }
         if (nul != 0) {
@@ -289,33 +294,29 @@ private:
     void Print() {
         PrintJob print;
         print.dataFd = dataFd_;
-        print.name = lpd::JobName(job_.control);
+        print.name = PortJobName(lpd::JobName(job_.control), defaultName);
         print.raw = true;
-        fprintf(stderr, "lpd: \"%s\" from %s@%s (%s), %llu bytes\n", print.name.c_str(), job_.control.user.c_str(),
-                job_.control.host.c_str(), source_.c_str(), static_cast<unsigned long long>(bytes_));
+        LogPortJob(connection_, print.name, bytes_, job_.control.user);
         lseek(dataFd_, 0, SEEK_SET);
-        dataFd_ = -1;  // the print job closes it
-        if (!StartPrintJob(print)) fprintf(stderr, "lpd: cannot print \"%s\" now\n", print.name.c_str());
+        dataFd_ = -1;  // the print job's now
+        if (!StartPrintJob(print)) {
+            fprintf(stderr, "spoolsteward: lpd: cannot print \"%s\" now\n", print.name.c_str());
+        }
         Clear();
     }
 
-    int fd_;
-    std::string source_;
+    PortConnection* connection_;
     Reader reader_;
     lpd::ReceivedJob job_;
-    int dataFd_ = -1;     // the job's data files, one after the other
-    uint64_t bytes_ = 0;  // in them
-    bool inFile_ = false; // a file's line came and the file is not yet kept
+    int dataFd_ = -1;      // the job's data files, one after the other
+    uint64_t bytes_ = 0;   // in them
+    bool inFile_ = false;  // a file's line came and the file is not yet kept
 };
 
 }  // namespace
 
-void ServeLpdSession(int fd, const std::string& source, const LpdWait& wait, const LpdQueueState& queueState) {
-    {
-        Session session(fd, source, wait);
-        session.Serve(queueState);
-    }
-    close(fd);
+void ServeLpdSession(PortConnection* connection, const LpdQueueState& queueState) {
+    Session(connection).Serve(queueState);
 }
 
 }  // namespace bridge

@@ -62,9 +62,11 @@ struct PortJob {
     std::string peer;
 };
 
-void Log(const std::string& port, const std::string& name, UQUAD bytes, const std::string& peer) {
-    fprintf(stderr, "spoolsteward: %s: \"%s\", %llu bytes, from %s\n", port.c_str(), name.c_str(),
-            static_cast<unsigned long long>(bytes), peer.c_str());
+void Log(const std::string& port, const std::string& name, UQUAD bytes, const std::string& peer,
+         const std::string& user = "") {
+    std::string who = user.empty() ? "" : " (user " + PortJobName(user, "?") + ")";
+    fprintf(stderr, "spoolsteward: %s: \"%s\", %llu bytes, from %s%s\n", port.c_str(), name.c_str(),
+            static_cast<unsigned long long>(bytes), peer.c_str(), who.c_str());
 }
 
 void FreePlace(PortListener* listener) {
@@ -256,8 +258,8 @@ std::string PortJobName(const std::string& text, const char* fallback) {
     return NameIsValid(name) ? name : fallback;
 }
 
-void LogPortJob(const PortConnection* connection, const std::string& name, UQUAD bytes) {
-    Log(connection->listener->name, name, bytes, connection->peer);
+void LogPortJob(const PortConnection* connection, const std::string& name, UQUAD bytes, const std::string& user) {
+    Log(connection->listener->name, name, bytes, connection->peer, user);
 }
 
 }  // namespace bridge

@@ -15,7 +15,7 @@
 //   PortRead ReadPortConnection(PortConnection* connection, void* buffer, ULONG size, ULONG* got);
 //   bool PrintPortConnection(PortConnection* connection, const std::string& name, const std::string& head);
 //   std::string PortJobName(const std::string& text, const char* fallback);
-//   void LogPortJob(const PortConnection* connection, const std::string& name, UQUAD bytes);
+//   void LogPortJob(const PortConnection* connection, const std::string& name, UQUAD bytes, const std::string& user);
 #pragma once
 
 #include <string>
@@ -77,7 +77,8 @@ bool PrintPortConnection(PortConnection* connection, const std::string& name, co
 // that is no valid name (empty, or with control characters).
 std::string PortJobName(const std::string& text, const char* fallback);
 
-// The job's line on standard error; `name` as PortJobName makes it.
-void LogPortJob(const PortConnection* connection, const std::string& name, UQUAD bytes);
+// The job's line on standard error; `name` as PortJobName makes it, and
+// `user` the user the client names, if it names one (it is not checked).
+void LogPortJob(const PortConnection* connection, const std::string& name, UQUAD bytes, const std::string& user = "");
 
 }  // namespace bridge

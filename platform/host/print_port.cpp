@@ -1,13 +1,10 @@
 // The raw print port: its host.conf settings and its connections.
 #include "host/print_port.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "host/host_conf.h"
 #include "host/port_listener.h"
+#include "host/port_settings.h"
 
 namespace bridge {
 
@@ -19,32 +16,6 @@ const char* const defaultName = "printport";
 
 PortListener* listener = nullptr;
 
-// The port host.conf asks for: "printport = on" (port 9100), a port
-// number, or off (the default).
-int PortNumber() {
-    const char* value = host::HostConfValue("bridge", "printport");
-    if (!value || !strcmp(value, "off") || !strcmp(value, "no")) return 0;
-    if (!strcmp(value, "on") || !strcmp(value, "yes")) return defaultPort;
-    char* end;
-    long port = strtol(value, &end, 10);
-    if (*end || port <= 0 || port > 65535) {
-        fprintf(stderr, "host.conf: [bridge] printport = %s: not on, off or a port number\n", value);
-        return 0;
-    }
-    return static_cast<int>(port);
-}
-
-// Seconds a connection may send nothing: "printport_timeout = SECONDS".
-ULONG Timeout() {
-    const char* value = host::HostConfValue("bridge", "printport_timeout");
-    if (!value) return defaultTimeout;
-    char* end;
-    long seconds = strtol(value, &end, 10);
-    if (*value && !*end && seconds >= 1 && seconds <= 86400) return static_cast<ULONG>(seconds);
-    host::ReportBadHostConfValue("bridge", "printport_timeout", "a number of seconds from 1 to 86400");
-    return defaultTimeout;
-}
-
 void Serve(PortConnection* connection) {
     PrintPortConnection(connection, defaultName, "");
 }
@@ -52,9 +23,9 @@ void Serve(PortConnection* connection) {
 }  // namespace
 
 bool StartPrintPort() {
-    int port = PortNumber();
+    int port = PortSetting("printport", defaultPort);
     if (!port) return true;
-    listener = StartPortListener("print port", port, Timeout(), &Serve);
+    listener = StartPortListener("print port", port, PortTimeoutSetting("printport_timeout", defaultTimeout), &Serve);
     return listener != nullptr;
 }
 
