@@ -14,8 +14,7 @@
 //   printed (Print), and another may follow on the same connection.
 //   "Abort job" drops the job and goes on.
 // - ended: the client closes at the start of a line, or a read ends it
-//   (the idle time-out, the machine's stop).
-//   A job under way is dropped.
+//   (the idle time-out, the machine's stop). A job under way is dropped.
 // Every failure of a job goes through Drop: a line on standard error, the
 // job's file closed, nothing printed; where the client waits for an
 // answer it gets a 1 first, and the connection ends.

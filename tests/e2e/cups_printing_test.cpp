@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +94,8 @@ protected:
         if (!std::filesystem::exists(cupsd)) {
             GTEST_SKIP() << "cupsd is not installed (Debian's cups package; scripts/install-deps installs it)";
         }
+        // Debian's lpd backend may be run by a cupsd of root alone.
+        if (geteuid() != 0) GTEST_SKIP() << "CUPS's lpd backend needs a cupsd run by root (as CI runs)";
         ASSERT_FALSE(root_.empty());
         std::ofstream(root_ + "/host.conf")
             << "[parallel.device]\nunit0 = simulated\n[bridge]\nprintport = " << printPort_
