@@ -107,11 +107,9 @@ ReadEnd ReadChunk(const PrintJob& job, IdleTimer* idle, UBYTE* buffer, ULONG siz
         if (waits[0].revents & POLLIN) return ReadEnd::Stopped;
         if (waits[3].revents) return ReadEnd::ClientGone;
         if (waits[1].revents) {
+            if (idle) TouchIdleTimer(idle);  // before the read: data came by now
             *n = read(job.dataFd, buffer, size);
-            if (*n > 0) {
-                if (idle) TouchIdleTimer(idle);
-                return ReadEnd::Data;
-            }
+            if (*n > 0) return ReadEnd::Data;
             if (*n == 0) return ReadEnd::End;
             if (errno != EINTR && errno != EAGAIN) return ReadEnd::Failed;
         } else if (waits[2].revents && IdleTimerExpired(idle)) {
@@ -184,6 +182,9 @@ std::string Print(const PrintJob& job, bool* clientGone, UQUAD* bytes) {
     } else if (IExec->OpenDevice(device.c_str(), unit, reinterpret_cast<IORequest*>(request), 0) != 0) {
         error = "cannot open " + device + " unit " + std::to_string(unit);
     } else {
+        // Time the job waits for the device is not the data's: the idle
+        // time-out counts from the open, and from the end of each write.
+        if (idle) TouchIdleTimer(idle);
         UWORD command = job.device.empty() && job.raw ? PRD_RAWWRITE : CMD_WRITE;
         BYTE writeError = 0;
         bool out = false;
@@ -198,6 +199,7 @@ std::string Print(const PrintJob& job, bool* clientGone, UQUAD* bytes) {
             if (out) {
                 stopped = AwaitWrite(request) || stopped;
                 writeError = request->io_Error;
+                if (idle) TouchIdleTimer(idle);
             }
             out = false;
             if (end != ReadEnd::Data || writeError != 0 || stopped || !error.empty()) break;

@@ -15,7 +15,7 @@ namespace bridge {
 struct IdleTimer;
 
 // A time-out of `seconds` of platform time, counted from now; NULL when
-// timer.device cannot be opened. Created, used and deleted by one task.
+// timer.device cannot be opened. Any task may use it, one at a time.
 IdleTimer* CreateIdleTimer(ULONG seconds);
 void DeleteIdleTimer(IdleTimer* timer);
 

@@ -3,8 +3,8 @@
 // Design notes: a listener's process and its connections.
 // - listening: the listener's process accepts while fewer than
 //   kPortConnections places are taken (`serving`), else waits for a place
-//   (AwaitPlace); a connection it accepts takes a place and gets a
-//   process of its own (`running`) with an idle timer.
+//   (AwaitPlace); a connection it accepts takes a place and gets an idle
+//   timer and a process of its own (`running`).
 // - serving: the connection's process runs the port's serve function; its
 //   reads (ReadPortConnection) end at the listener's stop or when the idle
 //   timer expires.
@@ -85,8 +85,7 @@ void PortJobEnded(void* context, UQUAD bytes) {
 LONG ConnectionProcess() {
     auto* connection = static_cast<PortConnection*>(IExec->FindTask(nullptr)->tc_UserData);
     PortListener* listener = connection->listener;
-    connection->idle = CreateIdleTimer(listener->idleSeconds);
-    if (connection->idle) listener->serve(connection);
+    listener->serve(connection);
     DeleteIdleTimer(connection->idle);
     bool handedOver = connection->handedOver;
     if (connection->fd >= 0) close(connection->fd);
@@ -104,15 +103,23 @@ std::string PeerText(const sockaddr_in& address) {
     return std::string(host) + ":" + std::to_string(ntohs(address.sin_port));
 }
 
+// The connection's time-out counts from before its accept, so that it has
+// begun once the connection has left the listen queue.
 void Accept(PortListener* listener) {
+    IdleTimer* idle = CreateIdleTimer(listener->idleSeconds);
     sockaddr_in from{};
     socklen_t size = sizeof from;
     int fd = accept4(listener->fd, reinterpret_cast<sockaddr*>(&from), &size, SOCK_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0 || !idle) {
+        if (fd >= 0) close(fd);
+        DeleteIdleTimer(idle);
+        return;
+    }
     auto* connection = new PortConnection();
     connection->fd = fd;
     connection->peer = PeerText(from);
     connection->listener = listener;
+    connection->idle = idle;
     const TagItem tags[] = {{NP_Entry, reinterpret_cast<uintptr_t>(&ConnectionProcess)},
                             {NP_Name, reinterpret_cast<uintptr_t>(listener->name.c_str())},
                             {NP_UserData, reinterpret_cast<uintptr_t>(connection)},
@@ -124,6 +131,7 @@ void Accept(PortListener* listener) {
         return;
     }
     close(fd);
+    DeleteIdleTimer(idle);
     delete connection;
 }
 
@@ -222,9 +230,9 @@ PortRead ReadPortConnection(PortConnection* connection, void* buffer, ULONG size
         }
         if (waits[0].revents) return PORT_STOPPED;
         if (waits[1].revents) {
+            TouchIdleTimer(connection->idle);  // before the read: data came by now
             ssize_t n = read(connection->fd, buffer, size);
             if (n > 0) {
-                TouchIdleTimer(connection->idle);
                 *got = static_cast<ULONG>(n);
                 return PORT_DATA;
             }

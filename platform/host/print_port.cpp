@@ -1,10 +1,13 @@
 // The raw print port: its host.conf settings and its connections.
 #include "host/print_port.h"
 
+#include <sys/socket.h>
+
 #include <string>
 
 #include "host/port_listener.h"
 #include "host/port_settings.h"
+#include "host/print_title.h"
 
 namespace bridge {
 
@@ -16,8 +19,27 @@ const char* const defaultName = "printport";
 
 PortListener* listener = nullptr;
 
+// Reads ahead until the data's title is known, then hands the connection
+// to its print job, the bytes read first. A connection that ended while
+// being read ahead gets a job for what it sent: its reading side is shut,
+// so the job sees the end at once. One that sent nothing is no job.
 void Serve(PortConnection* connection) {
-    PrintPortConnection(connection, defaultName, "");
+    std::string head, title;
+    bool ended = false;
+    TitleScan scan = TITLE_MORE;
+    while (scan == TITLE_MORE) {
+        size_t had = head.size();
+        head.resize(kTitleLookAhead);
+        ULONG got = 0;
+        PortRead read = ReadPortConnection(connection, &head[had], static_cast<ULONG>(kTitleLookAhead - had), &got);
+        head.resize(had + got);
+        if (read == PORT_STOPPED) return;
+        ended = read != PORT_DATA;
+        scan = ScanPrintTitle(head, ended, &title);
+    }
+    if (head.empty()) return;
+    if (ended) shutdown(connection->fd, SHUT_RD);
+    PrintPortConnection(connection, PortJobName(scan == TITLE_FOUND ? title : "", defaultName), head);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The raw print port (AppSocket), which host.conf turns on in [bridge]:
 // a network printer's raw port on 127.0.0.1, one job per connection,
-// printed raw through printer.device as a client named "printport". Its
+// printed raw through printer.device. The job is named after the data's
+// own title when its first bytes have one (print_title.h), made a job
+// name as the bridge makes every one (PortJobName), else "printport". Its
 // connections are those of a port listener
 // (port_listener.h): a few at once, each ended after the idle time-out.
 #pragma once

@@ -13,6 +13,7 @@
 #include "icon_fuzz.h"
 #include "input_description_fuzz.h"
 #include "lpd_control_file_fuzz.h"
+#include "print_title_fuzz.h"
 
 namespace {
 
@@ -51,6 +52,9 @@ TEST(FuzzCorpus, Datatypes) {
 }
 TEST(FuzzCorpus, LpdControlFile) {
     EXPECT_GT(Replay("lpd_control_file", FuzzLpdControlFile), 0);
+}
+TEST(FuzzCorpus, PrintTitle) {
+    EXPECT_GT(Replay("print_title", FuzzPrintTitle), 0);
 }
 
 }  // namespace
