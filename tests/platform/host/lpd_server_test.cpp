@@ -52,14 +52,15 @@ protected:
                     "\nlpdport_timeout = " + std::to_string(idleSeconds) + "\n";
         BootedPlatform::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(bridge::StartBridge());
-        HostProgramReady();
+        // Watched before the bridge's tasks start, which open devices too.
         openers.clear();
         watch_.emplace(&Watch);
+        ASSERT_TRUE(bridge::StartBridge());
+        HostProgramReady();
     }
     void TearDown() override {
-        watch_.reset();
         if (booted_) bridge::StopBridge();
+        watch_.reset();
         BootedPlatform::TearDown();
     }
 
