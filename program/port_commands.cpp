@@ -88,7 +88,7 @@ void AddField(PortReply* reply, CONST_STRPTR text, bool last = false) {
     }
     field[n] = '\0';
     AddReply(reply, field);
-    AddReply(reply, last ? "\n" : "\t");
+    if (!last) AddReply(reply, "\t");
 }
 
 void AddNumberField(PortReply* reply, ULONG number) {
@@ -97,7 +97,7 @@ void AddNumberField(PortReply* reply, ULONG number) {
     AddField(reply, text);
 }
 
-// POSITION NAME FILE COPIES SIZE DATE STATE, tab-separated, and a newline.
+// POSITION NAME FILE COPIES SIZE DATE STATE, tab-separated.
 void AddJobLine(PortReply* reply, Job* job, LONG position) {
     char name[DISPLAY_NAME_SIZE];
     FormatDisplayName(job, name);
@@ -303,13 +303,15 @@ constexpr CONST_STRPTR kJobForms =
 void RunJobs(char**, int, PortReply* reply) {
     reply->result = RETURN_OK;
     LONG position = 1;
-    for (Job* job = FirstJob(); job; job = NextJob(job)) AddJobLine(reply, job, position++);
-    if (reply->length > 0) reply->text[--reply->length] = '\0';  // no newline after the last line
+    for (Job* job = FirstJob(); job; job = NextJob(job)) {
+        if (position > 1) AddReply(reply, "\n");
+        AddJobLine(reply, job, position++);
+    }
 }
 
 void RunJob(char** words, int count, PortReply* reply) {
     for (const JobAction& action : jobActions) {
-        if (count < 3 || IUtility->Stricmp(words[2], action.word) != 0) continue;
+        if (IUtility->Stricmp(words[2], action.word) != 0) continue;
         if (count != (action.takesValue ? 4 : 3)) break;
         Job* job = FindEntry(words[1], reply);
         if (!job) return;

@@ -17,6 +17,8 @@
 //                      | close | reopen [WIDTHxHEIGHT]
 //   spoolctl exchange [show|hide|enable|disable|kill NAME]
 //   spoolctl windows
+//   spoolctl jobs [--json] | job NAME|N ACTION [VALUE] | hold | release
+//                      | schedule [HH:MM|cancel] | quit   (queue_commands.h)
 //
 // Each FILE (none, or "-": standard input) is one job, printed through
 // printer.device or, with --device, written straight to that device and
@@ -35,6 +37,7 @@
 
 #include "bridge_client.h"
 #include "bridge_protocol.h"
+#include "queue_commands.h"
 
 namespace {
 
@@ -59,7 +62,12 @@ int Usage() {
             "                          | open LABEL | snapshot LABEL [X Y] | tool TEXT | close | reopen [WxH]\n"
 
             "       spoolctl exchange [show|hide|enable|disable|kill NAME]\n"
-            "       spoolctl windows\n");
+            "       spoolctl windows\n"
+            "       spoolctl jobs [--json]\n"
+            "       spoolctl job NAME|N remove|up|down|activate|pause|lock|unlock|duplicate\n"
+            "       spoolctl job NAME|N copies K | rename NEW\n"
+            "       spoolctl hold | release | quit\n"
+            "       spoolctl schedule [HH:MM|cancel]\n");
     return exitUsage;
 }
 
@@ -154,9 +162,9 @@ int Printer(const std::vector<std::string>& args) {
     return 0;
 }
 
-// An answer of several lines, the two characters \n in it as line breaks.
-void PrintLines(std::string text) {
-    for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, 1, '\n');
+// An answer of several lines, escaped as the bridge's protocol says.
+void PrintLines(const std::string& escaped) {
+    std::string text = bridge::UnescapeText(escaped);
     if (!text.empty()) printf("%s\n", text.c_str());
 }
 
@@ -231,6 +239,7 @@ int main(int argc, char** argv) {
     if (command == "printer") return Printer(args);
     if (command == "workbench") return Workbench(args);
     if (command == "exchange" || command == "windows") return Exchange(command, args);
+    if (spoolctl::IsQueueCommand(command)) return spoolctl::QueueCommand(command, args);
     for (const char* display :
          {"screenshot", "requester", "key", "click", "drag", "menu", "type", "filerequester", "gadgets"}) {
         if (command == display) return Display(command, args);

@@ -1,0 +1,29 @@
+// spoolctl's queue commands: relayed by the bridge to the program's
+// public command port, whose lines and answers docs/command-port.md
+// describes.
+//
+//   spoolctl jobs [--json]
+//   spoolctl job NAME|N remove|up|down|activate|pause|lock|unlock|duplicate
+//   spoolctl job NAME|N copies K | rename NEW
+//   spoolctl hold | release | quit
+//   spoolctl schedule [HH:MM|cancel]
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace spoolctl {
+
+// Whether `command` is one of the queue commands.
+bool IsQueueCommand(const std::string& command);
+
+// Runs it: 0 on success, 1 with the reason on standard error when the
+// program refused or was not reached, 2 for a bad command line.
+int QueueCommand(const std::string& command, const std::vector<std::string>& args);
+
+// The `jobs` answer's lines as a table with a head line, or as a JSON
+// array of the entries.
+std::string JobsTable(const std::string& answer);
+std::string JobsJson(const std::string& answer);
+
+}  // namespace spoolctl
