@@ -6,18 +6,22 @@
 // - held: until the program serves (HostProgramReady) the job waits,
 //   before it opens anything, so that an early print is not printed past
 //   the program's capture. A stop ends it here with no device opened.
-// - printing: the device is open; chunks are read and written in turn.
-//   Printing ends at the end of the data, at a read error, at the first
-//   failed write (nothing more is sent), when the client's connection
-//   closes or hangs up (the client is gone: the job ends as if it had
-//   closed the device early), or at a stop (the write out is aborted).
+// - printing: the device is open; the head, then chunks are read and
+//   written in turn. Printing ends at the end of the data, when no data
+//   came for the job's idle time-out (what came is printed), at a read
+//   error, at the first failed write (nothing more is sent), when the
+//   client's connection closes or hangs up (the client is gone: the job
+//   ends as if it had closed the device early), or at a stop (the write
+//   out is aborted).
 // - closing: CloseDevice; its close result (io_Error, with the DOS error
 //   code of the cause in io_Actual) tells whether the device took the
 //   data. The answer is "ok" only when nothing failed; else it says what
 //   failed and why.
+// - ended: the descriptors are closed and the job's `ended` is called.
 // Stops come from StopPrintJobs as the machine shuts down: the flag
 // `stopping`, `stopFd` for a job that waits for data, and CTRL-C for one
-// that waits in exec (held, or for a write).
+// that waits in exec (held, or for a write). The flag stays until the
+// bridge starts again (HoldPrintJobs), so that no job starts past a stop.
 #include "host/bridge_print.h"
 
 #include <poll.h>
@@ -34,6 +38,7 @@
 
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
+#include "host/idle_timer.h"
 #include "host/protocol/bridge_protocol.h"
 #include "platform/dos.h"
 #include "platform/host.h"
@@ -87,20 +92,29 @@ bool Stopping() {
 enum class ReadEnd { Data, End, Failed, ClientGone, Stopped };
 
 // Reads up to `size` bytes into *n. The client's connection sends nothing
-// after its request, so any event on it means the client has gone.
-ReadEnd ReadChunk(const PrintJob& job, UBYTE* buffer, ULONG size, ssize_t* n) {
+// after its request, so any event on it means the client has gone. With
+// an idle timer, data that stalls past it ends like the data's end.
+ReadEnd ReadChunk(const PrintJob& job, IdleTimer* idle, UBYTE* buffer, ULONG size, ssize_t* n) {
     for (;;) {
-        pollfd waits[3] = {{stopFd, POLLIN, 0}, {job.dataFd, POLLIN, 0}, {job.replyFd, POLLIN | POLLRDHUP, 0}};
-        if (poll(waits, job.replyFd >= 0 ? 3 : 2, -1) < 0) {
+        pollfd waits[4] = {{stopFd, POLLIN, 0},
+                           {job.dataFd, POLLIN, 0},
+                           {idle ? IdleTimerFd(idle) : -1, POLLIN, 0},
+                           {job.replyFd, POLLIN | POLLRDHUP, 0}};
+        if (poll(waits, job.replyFd >= 0 ? 4 : 3, -1) < 0) {
             if (errno == EINTR) continue;
             return ReadEnd::Failed;
         }
         if (waits[0].revents & POLLIN) return ReadEnd::Stopped;
-        if (waits[2].revents) return ReadEnd::ClientGone;
-        *n = read(job.dataFd, buffer, size);
-        if (*n > 0) return ReadEnd::Data;
-        if (*n == 0) return ReadEnd::End;
-        if (errno != EINTR && errno != EAGAIN) return ReadEnd::Failed;
+        if (waits[3].revents) return ReadEnd::ClientGone;
+        if (waits[1].revents) {
+            if (idle) TouchIdleTimer(idle);  // before the read: data came by now
+            *n = read(job.dataFd, buffer, size);
+            if (*n > 0) return ReadEnd::Data;
+            if (*n == 0) return ReadEnd::End;
+            if (errno != EINTR && errno != EAGAIN) return ReadEnd::Failed;
+        } else if (waits[2].revents && IdleTimerExpired(idle)) {
+            return ReadEnd::End;
+        }
     }
 }
 
@@ -143,35 +157,49 @@ std::string FailureText(const std::string& device, BYTE error, ULONG cause) {
     return "the job failed at " + device + ": " + (cause != 0 ? std::string(text) : IoErrorText(error));
 }
 
+// The job's head first, then what ReadChunk reads.
+ReadEnd NextChunk(const PrintJob& job, IdleTimer* idle, bool first, UBYTE* buffer, ssize_t* n) {
+    if (!first || job.head.empty()) return ReadChunk(job, idle, buffer, chunkSize, n);
+    std::memcpy(buffer, job.head.data(), job.head.size());
+    *n = static_cast<ssize_t>(job.head.size());
+    return ReadEnd::Data;
+}
+
 // Prints the job; the empty text on success, else what went wrong. Sets
-// *clientGone when the client left before the data ended.
-std::string Print(const PrintJob& job, bool* clientGone) {
+// *clientGone when the client left before the data ended, and *bytes to
+// the data bytes sent to the device.
+std::string Print(const PrintJob& job, bool* clientGone, UQUAD* bytes) {
     if (!AwaitServing()) return stoppedText;
     MsgPort* port = IExec->CreateMsgPort();
     auto* request = port ? reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(port, sizeof(IOExtSer))) : nullptr;
     auto* buffers = static_cast<UBYTE*>(IExec->AllocVec(2 * chunkSize, MEMF_PUBLIC));
     std::string device = job.device.empty() ? PRINTERNAME : job.device;
     ULONG unit = job.device.empty() ? 0 : job.unit;
+    IdleTimer* idle = job.idleSeconds ? CreateIdleTimer(job.idleSeconds) : nullptr;
     std::string error;
-    if (!request || !buffers) {
+    if (!request || !buffers || (job.idleSeconds && !idle)) {
         error = "out of memory";
     } else if (IExec->OpenDevice(device.c_str(), unit, reinterpret_cast<IORequest*>(request), 0) != 0) {
         error = "cannot open " + device + " unit " + std::to_string(unit);
     } else {
+        // Time the job waits for the device is not the data's: the idle
+        // time-out counts from the open, and from the end of each write.
+        if (idle) TouchIdleTimer(idle);
         UWORD command = job.device.empty() && job.raw ? PRD_RAWWRITE : CMD_WRITE;
         BYTE writeError = 0;
         bool out = false;
         bool stopped = false;
-        for (int current = 0;; current ^= 1) {
+        for (int current = 0, first = 1;; current ^= 1, first = 0) {
             UBYTE* chunk = buffers + current * chunkSize;
             ssize_t n = 0;
-            ReadEnd end = ReadChunk(job, chunk, chunkSize, &n);
+            ReadEnd end = NextChunk(job, idle, first, chunk, &n);
             if (end == ReadEnd::Failed) error = "cannot read the data: " + std::string(strerror(errno));
             *clientGone = end == ReadEnd::ClientGone;
             stopped = end == ReadEnd::Stopped;
             if (out) {
                 stopped = AwaitWrite(request) || stopped;
                 writeError = request->io_Error;
+                if (idle) TouchIdleTimer(idle);
             }
             out = false;
             if (end != ReadEnd::Data || writeError != 0 || stopped || !error.empty()) break;
@@ -180,6 +208,7 @@ std::string Print(const PrintJob& job, bool* clientGone) {
             request->io_Length = static_cast<ULONG>(n);
             IExec->SendIO(reinterpret_cast<IORequest*>(request));
             out = true;
+            *bytes += static_cast<UQUAD>(n);
         }
         // Cleared first: a device that gives no close result leaves them so.
         request->io_Error = 0;
@@ -193,6 +222,7 @@ std::string Print(const PrintJob& job, bool* clientGone) {
             error = FailureText(device, closeError != 0 ? closeError : writeError, cause);
         }
     }
+    DeleteIdleTimer(idle);
     IExec->FreeVec(buffers);
     if (request) IExec->DeleteIORequest(reinterpret_cast<IORequest*>(request));
     if (port) IExec->DeleteMsgPort(port);
@@ -203,13 +233,15 @@ LONG PrintProcess() {
     Task* self = IExec->FindTask(nullptr);
     auto* job = static_cast<PrintJob*>(self->tc_UserData);
     bool clientGone = false;
-    std::string error = Print(*job, &clientGone);
+    UQUAD bytes = 0;
+    std::string error = Print(*job, &clientGone, &bytes);
     if (job->replyFd >= 0) {
         std::string answer = JoinFields({error.empty() ? "ok" : "error", error.empty() ? "printed" : error});
         if (!clientGone) (void)!send(job->replyFd, answer.data(), answer.size(), MSG_NOSIGNAL);
         close(job->replyFd);
     }
     close(job->dataFd);
+    if (job->ended) job->ended(job->context, bytes);
     delete job;
     std::lock_guard<std::mutex> guard(jobsMutex);
     jobs.erase(std::find(jobs.begin(), jobs.end(), self));
@@ -222,6 +254,7 @@ LONG PrintProcess() {
 void HoldPrintJobs() {
     std::lock_guard<std::mutex> guard(jobsMutex);
     serving = false;
+    stopping = false;
 }
 
 bool ProgramServes() {
@@ -243,8 +276,8 @@ bool StartPrintJob(const PrintJob& job) {
         // Under the lock until the process is listed, so that no stop or
         // serve passes it by; it takes the lock first thing when it ends.
         std::lock_guard<std::mutex> guard(jobsMutex);
-        if (stopFd < 0) stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (static_cast<int>(jobs.size()) < maxRunning) {
+        if (!stopping && static_cast<int>(jobs.size()) < maxRunning) {
+            if (stopFd < 0) stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
             Task* task = reinterpret_cast<Task*>(dos::calls::CreateNewProc(nullptr, tags));
             if (task) {
                 jobs.push_back(task);
@@ -259,15 +292,14 @@ bool StartPrintJob(const PrintJob& job) {
 
 void StopPrintJobs() {
     std::unique_lock<std::mutex> lock(jobsMutex);
-    if (stopFd < 0) return;
     stopping = true;
+    if (stopFd < 0) return;
     uint64_t one = 1;
     (void)!write(stopFd, &one, sizeof one);
     SignalJobs(stopSignal);
     jobsChanged.wait(lock, [] { return jobs.empty(); });
     close(stopFd);
     stopFd = -1;
-    stopping = false;
 }
 
 }  // namespace bridge

@@ -17,10 +17,18 @@ struct PrintJob {
     bool raw = false;    // PRD_RAWWRITE rather than CMD_WRITE to printer.device
     std::string device;  // empty: printer.device unit 0
     ULONG unit = 0;
+    std::string head;       // data read from dataFd already, printed first
+    ULONG idleSeconds = 0;  // the data ends once none came for this long (platform time); 0: no limit
+    // Called in the job's process once it has ended and closed its
+    // descriptors, with the count of data bytes it sent to the device
+    // (the head's among them); NULL for none.
+    void (*ended)(void* context, UQUAD bytes) = nullptr;
+    void* context = nullptr;
 };
 
 // Jobs started from now on wait before they open a device, until the
-// program serves (HostProgramReady). The bridge holds them from its start.
+// program serves (HostProgramReady). The bridge holds them from its start;
+// a stop before (StopPrintJobs) no longer refuses them.
 void HoldPrintJobs();
 
 // Whether the program serves: HostProgramReady came since the bridge's
@@ -32,12 +40,13 @@ bool ProgramServes();
 // "error" with what failed and why. A job whose client goes away before
 // the data ends closes the device and answers nobody. On FALSE (too many
 // prints at once, or no process) the data's descriptor is closed and the
-// answer is the caller's.
+// answer is the caller's, and `ended` is not called. Refused from
+// StopPrintJobs on until the next HoldPrintJobs.
 bool StartPrintJob(const PrintJob& job);
 
 // Ends every job: held ones before they open anything, the others with the
 // write out aborted and the device closed; each answers "error". Returns
-// once every job has ended.
+// once every job has ended; later jobs are refused until HoldPrintJobs.
 void StopPrintJobs();
 
 }  // namespace bridge

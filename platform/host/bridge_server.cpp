@@ -1,6 +1,6 @@
 // The bridge's server: a process "bridge" of the machine that accepts on
-// the root's Unix socket (and on the raw print port when host.conf enables
-// it) and answers each request (bridge_protocol.h).
+// the root's Unix socket and answers each request (bridge_protocol.h). The
+// raw print port has a listener of its own (print_port.h).
 //
 // Each connection is served by a process of its own, "bridge connection",
 // so that a client slow to send its request (it has a time-out) holds up
@@ -9,10 +9,6 @@
 //
 // Only peers of the machine's own user are served: the socket is mode
 // 0600 in the private root, and each peer's credentials are checked too.
-// The raw print port is reachable by every local user, as a network
-// printer on the loopback would be; it is off unless host.conf enables it.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -40,7 +36,8 @@
 #include "host/bridge_toolkit.h"
 #include "host/bridge_windows.h"
 #include "host/bridge_workbench.h"
-#include "host/host_conf.h"
+#include "host/lpd_server.h"
+#include "host/print_port.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/root.h"
 
@@ -49,12 +46,10 @@ namespace bridge {
 namespace {
 
 const int requestTimeoutMs = 5000;
-const int defaultPrintPort = 9100;
 const int maxConnections = 16;
 
 struct Server {
     int unixFd = -1;
-    int printPortFd = -1;
     int stopFd = -1;  // raised by StopBridge
     std::mutex mutex;
     std::condition_variable changed;
@@ -202,16 +197,6 @@ void Serve(int fd) {
     if (!handedOver) close(fd);
 }
 
-void AcceptPrintPortJob(int listener) {
-    int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) return;
-    PrintJob job;
-    job.dataFd = fd;
-    job.name = "printport";
-    job.raw = true;
-    StartPrintJob(job);
-}
-
 LONG ConnectionProcess() {
     Serve(static_cast<int>(reinterpret_cast<intptr_t>(IExec->FindTask(nullptr)->tc_UserData)));
     std::lock_guard<std::mutex> guard(server->mutex);
@@ -243,14 +228,13 @@ bool AwaitRoom() {
 
 LONG BridgeProcess() {
     while (AwaitRoom()) {
-        pollfd waits[3] = {{server->stopFd, POLLIN, 0}, {server->unixFd, POLLIN, 0}, {server->printPortFd, POLLIN, 0}};
-        if (poll(waits, server->printPortFd >= 0 ? 3 : 2, -1) < 0 && errno != EINTR) break;
+        pollfd waits[2] = {{server->stopFd, POLLIN, 0}, {server->unixFd, POLLIN, 0}};
+        if (poll(waits, 2, -1) < 0 && errno != EINTR) break;
         if (waits[0].revents) break;
         if (waits[1].revents & POLLIN) {
             int fd = accept4(server->unixFd, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd >= 0) StartConnection(fd);
         }
-        if (server->printPortFd >= 0 && (waits[2].revents & POLLIN)) AcceptPrintPortJob(server->printPortFd);
     }
     std::unique_lock<std::mutex> lock(server->mutex);
     server->changed.wait(lock, [] { return server->connections == 0; });
@@ -287,39 +271,8 @@ int ListenUnix(const std::string& path) {
     return fd;
 }
 
-// The print port host.conf asks for: "printport = on" (port 9100), a port
-// number, or off (the default).
-int PrintPortNumber() {
-    const char* value = host::HostConfValue("bridge", "printport");
-    if (!value || !strcmp(value, "off") || !strcmp(value, "no")) return 0;
-    if (!strcmp(value, "on") || !strcmp(value, "yes")) return defaultPrintPort;
-    char* end;
-    long port = strtol(value, &end, 10);
-    if (*end || port <= 0 || port > 65535) {
-        fprintf(stderr, "host.conf: [bridge] printport = %s: not on, off or a port number\n", value);
-        return 0;
-    }
-    return static_cast<int>(port);
-}
-
-int ListenPrintPort(int port) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int on = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 16) != 0) {
-        fprintf(stderr, "spoolsteward: cannot take the print port 127.0.0.1:%d: %s\n", port, strerror(errno));
-        if (fd >= 0) close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 void CloseServer() {
-    for (int fd : {server->unixFd, server->printPortFd, server->stopFd}) {
+    for (int fd : {server->unixFd, server->stopFd}) {
         if (fd >= 0) close(fd);
     }
     delete server;
@@ -342,7 +295,6 @@ bool StartBridge() {
         CloseServer();
         return false;
     }
-    if (int port = PrintPortNumber()) server->printPortFd = ListenPrintPort(port);
     const TagItem tags[] = {{NP_Entry, reinterpret_cast<uintptr_t>(&BridgeProcess)},
                             {NP_Name, reinterpret_cast<uintptr_t>("bridge")},
                             {TAG_DONE, 0}};
@@ -351,6 +303,8 @@ bool StartBridge() {
         CloseServer();
         return false;
     }
+    StartPrintPort();  // without it the bridge still serves; it has said why
+    StartLpdInput();   // so too
     return true;
 }
 
@@ -366,6 +320,8 @@ void StopBridge() {
     }
     unlink(BridgeSocketPath().c_str());
     StopPrintJobs();
+    StopPrintPort();
+    StopLpdInput();
     CloseServer();
 }
 

@@ -91,7 +91,15 @@ const char defaultText[] =
     "[bridge]\n"
     "# printport = on takes raw print jobs on 127.0.0.1:9100 (or a port number\n"
     "# given here), one job per connection; every local user can reach it.\n"
-    "# printport = off\n";
+    "# printport = off\n"
+    "# Seconds a print port connection may send nothing before it ends (what\n"
+    "# it sent is printed):\n"
+    "# printport_timeout = 90\n"
+    "# lpdport = on takes LPD print jobs (RFC 1179) on 127.0.0.1:515 (or a port\n"
+    "# number given here, above 1023 without root); every local user can reach\n"
+    "# it. lpdport_timeout: seconds a connection may send nothing.\n"
+    "# lpdport = off\n"
+    "# lpdport_timeout = 90\n";
 
 }  // namespace
 

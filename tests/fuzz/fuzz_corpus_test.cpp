@@ -12,6 +12,8 @@
 #include "guide_fuzz.h"
 #include "icon_fuzz.h"
 #include "input_description_fuzz.h"
+#include "lpd_control_file_fuzz.h"
+#include "print_title_fuzz.h"
 
 namespace {
 
@@ -47,6 +49,12 @@ TEST(FuzzCorpus, IconFile) {
 }
 TEST(FuzzCorpus, Datatypes) {
     EXPECT_GT(Replay("datatypes", FuzzDatatypes), 0);
+}
+TEST(FuzzCorpus, LpdControlFile) {
+    EXPECT_GT(Replay("lpd_control_file", FuzzLpdControlFile), 0);
+}
+TEST(FuzzCorpus, PrintTitle) {
+    EXPECT_GT(Replay("print_title", FuzzPrintTitle), 0);
 }
 
 }  // namespace

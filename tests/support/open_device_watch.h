@@ -3,7 +3,9 @@
 // The function passes each open on to the system's through System().
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <thread>
 
 #include "platform/exec.h"
 
@@ -17,7 +19,11 @@ public:
     OpenDeviceWatch& operator=(const OpenDeviceWatch&) = delete;
 
     static BYTE System(ExecIFace* self, CONST_STRPTR name, ULONG unit, IORequest* request, ULONG flags) {
-        return system_(self, name, unit, request, flags);
+        // A task may open a device between the first watch's swap and its
+        // store of the system's method: it waits for the store.
+        Method system;
+        while (!(system = system_.load())) std::this_thread::yield();
+        return system(self, name, unit, request, flags);
     }
 
 private:
@@ -32,5 +38,6 @@ private:
         return previous;
     }
 
-    static inline Method system_ = nullptr;
+    // Atomic: tasks that run already call System() as a watch begins.
+    static inline std::atomic<Method> system_ = nullptr;
 };

@@ -1,0 +1,273 @@
+// The loopback listener of the raw print port and the LPD input.
+//
+// Design notes: a listener's process and its connections.
+// - listening: the listener's process accepts while fewer than
+//   kPortConnections places are taken (`serving`), else waits for a place
+//   (AwaitPlace); a connection it accepts takes a place and gets an idle
+//   timer and a process of its own (`running`).
+// - serving: the connection's process runs the port's serve function; its
+//   reads (ReadPortConnection) end at the listener's stop or when the idle
+//   timer expires.
+// - handed over: PrintPortConnection gave the connection to a print job;
+//   the place is the job's now, and the job's end frees it (PortJobEnded)
+//   after the job's log line. Otherwise the connection's process frees it
+//   when serve returns.
+// - stopping: StopPortListener raises `stopFd`; the listener's process
+//   ends, connections that wait for data end, and it waits until no place
+//   is taken and no process runs. Print jobs are ended before by
+//   StopPrintJobs, so no place stays taken.
+#include "host/port_listener.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "dos/dos_calls.h"
+#include "host/bridge_print.h"
+#include "host/idle_timer.h"
+#include "host/protocol/bridge_protocol.h"
+#include "platform/dos.h"
+
+namespace bridge {
+
+struct PortListener {
+    std::string name;
+    int fd = -1;
+    int stopFd = -1;
+    ULONG idleSeconds = 0;
+    ServePortConnection serve = nullptr;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int serving = 0;         // places taken: connections and the jobs they were handed to
+    int running = 0;         // connections' processes
+    bool listening = false;  // the listener's process runs
+    bool stopping = false;
+};
+
+namespace {
+
+// What a handed-over connection's job needs at its end.
+struct PortJob {
+    PortListener* listener;
+    std::string name;
+    std::string peer;
+};
+
+void Log(const std::string& port, const std::string& name, UQUAD bytes, const std::string& peer,
+         const std::string& user = "") {
+    std::string who = user.empty() ? "" : " (user " + PortJobName(user, "?") + ")";
+    fprintf(stderr, "spoolsteward: %s: \"%s\", %llu bytes, from %s%s\n", port.c_str(), name.c_str(),
+            static_cast<unsigned long long>(bytes), peer.c_str(), who.c_str());
+}
+
+void FreePlace(PortListener* listener) {
+    std::lock_guard<std::mutex> guard(listener->mutex);
+    --listener->serving;
+    listener->changed.notify_all();
+}
+
+void PortJobEnded(void* context, UQUAD bytes) {
+    auto* job = static_cast<PortJob*>(context);
+    Log(job->listener->name, job->name, bytes, job->peer);
+    FreePlace(job->listener);
+    delete job;
+}
+
+LONG ConnectionProcess() {
+    auto* connection = static_cast<PortConnection*>(IExec->FindTask(nullptr)->tc_UserData);
+    PortListener* listener = connection->listener;
+    listener->serve(connection);
+    DeleteIdleTimer(connection->idle);
+    bool handedOver = connection->handedOver;
+    if (connection->fd >= 0) close(connection->fd);
+    delete connection;
+    std::lock_guard<std::mutex> guard(listener->mutex);
+    if (!handedOver) --listener->serving;
+    --listener->running;
+    listener->changed.notify_all();
+    return 0;
+}
+
+std::string PeerText(const sockaddr_in& address) {
+    char host[INET_ADDRSTRLEN] = "?";
+    inet_ntop(AF_INET, &address.sin_addr, host, sizeof host);
+    return std::string(host) + ":" + std::to_string(ntohs(address.sin_port));
+}
+
+// The connection's time-out counts from before its accept, so that it has
+// begun once the connection has left the listen queue.
+void Accept(PortListener* listener) {
+    IdleTimer* idle = CreateIdleTimer(listener->idleSeconds);
+    sockaddr_in from{};
+    socklen_t size = sizeof from;
+    int fd = accept4(listener->fd, reinterpret_cast<sockaddr*>(&from), &size, SOCK_CLOEXEC);
+    if (fd < 0 || !idle) {
+        if (fd >= 0) close(fd);
+        DeleteIdleTimer(idle);
+        return;
+    }
+    auto* connection = new PortConnection();
+    connection->fd = fd;
+    connection->peer = PeerText(from);
+    connection->listener = listener;
+    connection->idle = idle;
+    const TagItem tags[] = {{NP_Entry, reinterpret_cast<uintptr_t>(&ConnectionProcess)},
+                            {NP_Name, reinterpret_cast<uintptr_t>(listener->name.c_str())},
+                            {NP_UserData, reinterpret_cast<uintptr_t>(connection)},
+                            {TAG_DONE, 0}};
+    std::lock_guard<std::mutex> guard(listener->mutex);
+    if (dos::calls::CreateNewProc(nullptr, tags)) {
+        ++listener->serving;
+        ++listener->running;
+        return;
+    }
+    close(fd);
+    DeleteIdleTimer(idle);
+    delete connection;
+}
+
+// Waits until a connection may be served; FALSE at the stop.
+bool AwaitPlace(PortListener* listener) {
+    std::unique_lock<std::mutex> lock(listener->mutex);
+    listener->changed.wait(lock, [listener] { return listener->serving < kPortConnections || listener->stopping; });
+    return !listener->stopping;
+}
+
+LONG ListenerProcess() {
+    auto* listener = static_cast<PortListener*>(IExec->FindTask(nullptr)->tc_UserData);
+    while (AwaitPlace(listener)) {
+        pollfd waits[2] = {{listener->stopFd, POLLIN, 0}, {listener->fd, POLLIN, 0}};
+        if (poll(waits, 2, -1) < 0 && errno != EINTR) break;
+        if (waits[0].revents) break;
+        if (waits[1].revents & POLLIN) Accept(listener);
+    }
+    std::lock_guard<std::mutex> guard(listener->mutex);
+    listener->listening = false;
+    listener->changed.notify_all();
+    return 0;
+}
+
+int Listen(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 16) != 0) {
+        if (fd >= 0) close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void FreeListener(PortListener* listener) {
+    if (listener->fd >= 0) close(listener->fd);
+    if (listener->stopFd >= 0) close(listener->stopFd);
+    delete listener;
+}
+
+}  // namespace
+
+PortListener* StartPortListener(const char* name, int port, ULONG idleSeconds, ServePortConnection serve) {
+    auto* listener = new PortListener();
+    listener->name = name;
+    listener->idleSeconds = idleSeconds;
+    listener->serve = serve;
+    listener->fd = Listen(port);
+    listener->stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (listener->fd < 0 || listener->stopFd < 0) {
+        fprintf(stderr, "spoolsteward: cannot take the %s 127.0.0.1:%d: %s\n", name, port, strerror(errno));
+        FreeListener(listener);
+        return nullptr;
+    }
+    const TagItem tags[] = {{NP_Entry, reinterpret_cast<uintptr_t>(&ListenerProcess)},
+                            {NP_Name, reinterpret_cast<uintptr_t>(listener->name.c_str())},
+                            {NP_UserData, reinterpret_cast<uintptr_t>(listener)},
+                            {TAG_DONE, 0}};
+    std::lock_guard<std::mutex> guard(listener->mutex);
+    listener->listening = dos::calls::CreateNewProc(nullptr, tags) != nullptr;
+    if (!listener->listening) {
+        fprintf(stderr, "spoolsteward: cannot serve the %s\n", name);
+        FreeListener(listener);
+        return nullptr;
+    }
+    return listener;
+}
+
+void StopPortListener(PortListener* listener) {
+    if (!listener) return;
+    {
+        std::unique_lock<std::mutex> lock(listener->mutex);
+        listener->stopping = true;
+        listener->changed.notify_all();
+        uint64_t one = 1;
+        (void)!write(listener->stopFd, &one, sizeof one);
+        listener->changed.wait(
+            lock, [listener] { return !listener->listening && listener->serving == 0 && listener->running == 0; });
+    }
+    FreeListener(listener);
+}
+
+PortRead ReadPortConnection(PortConnection* connection, void* buffer, ULONG size, ULONG* got) {
+    for (;;) {
+        pollfd waits[3] = {{connection->listener->stopFd, POLLIN, 0},
+                           {connection->fd, POLLIN, 0},
+                           {IdleTimerFd(connection->idle), POLLIN, 0}};
+        if (poll(waits, 3, -1) < 0) {
+            if (errno == EINTR) continue;
+            return PORT_FAILED;
+        }
+        if (waits[0].revents) return PORT_STOPPED;
+        if (waits[1].revents) {
+            TouchIdleTimer(connection->idle);  // before the read: data came by now
+            ssize_t n = read(connection->fd, buffer, size);
+            if (n > 0) {
+                *got = static_cast<ULONG>(n);
+                return PORT_DATA;
+            }
+            if (n == 0) return PORT_END;
+            if (errno != EINTR && errno != EAGAIN) return PORT_FAILED;
+        } else if (waits[2].revents && IdleTimerExpired(connection->idle)) {
+            return PORT_IDLE;
+        }
+    }
+}
+
+bool PrintPortConnection(PortConnection* connection, const std::string& name, const std::string& head) {
+    PortListener* listener = connection->listener;
+    auto* ending = new PortJob{listener, name, connection->peer};
+    PrintJob job;
+    job.dataFd = connection->fd;
+    job.name = name;
+    job.raw = true;
+    job.head = head;
+    job.idleSeconds = listener->idleSeconds;
+    job.ended = &PortJobEnded;
+    job.context = ending;
+    connection->fd = -1;  // the job's now, or closed when it could not start
+    connection->handedOver = StartPrintJob(job);
+    if (!connection->handedOver) delete ending;
+    return connection->handedOver;
+}
+
+std::string PortJobName(const std::string& text, const char* fallback) {
+    std::string name = text.substr(0, kMaxNameLength);
+    return NameIsValid(name) ? name : fallback;
+}
+
+void LogPortJob(const PortConnection* connection, const std::string& name, UQUAD bytes, const std::string& user) {
+    Log(connection->listener->name, name, bytes, connection->peer, user);
+}
+
+}  // namespace bridge

@@ -1,0 +1,36 @@
+// The queue as LPD clients are shown it: the program's listing in columns,
+// short or long, and an empty queue.
+#include "host/lpd_queue_state.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char listing[] =
+    "1\tQuarterly Report\tsw000Quarterly Report\t1\t11\t20-Dec-26 23:00:05\tactive printing\n"
+    "2\t---- next job ----\t\t0\t0\t\tmarker paused\n"
+    "3\tLetter\tsw000Letter\t2\t4096\t20-Dec-26 23:01:00\tpaused locked";
+
+TEST(LpdQueueState, ShortFormGivesPositionNameSizeAndState) {
+    EXPECT_EQ(lpd::FormatQueueState(listing, false),
+              "1   Quarterly Report                  11 bytes        active printing\n"
+              "2   ---- next job ----                0 bytes         marker paused\n"
+              "3   Letter                            4096 bytes      paused locked\n");
+}
+
+TEST(LpdQueueState, LongFormGivesEveryField) {
+    EXPECT_EQ(lpd::FormatQueueState(listing, true),
+              "1   Quarterly Report                  sw000Quarterly Report                 1 copy      11 bytes        "
+              "20-Dec-26 23:00:05  active printing\n"
+              "2   ---- next job ----                                                      0 copies    0 bytes         "
+              "marker paused\n"
+              "3   Letter                            sw000Letter                           2 copies    4096 bytes      "
+              "20-Dec-26 23:01:00  paused locked\n");
+}
+
+TEST(LpdQueueState, AnEmptyQueueHasNoEntries) {
+    EXPECT_EQ(lpd::FormatQueueState("", false), "no entries\n");
+    EXPECT_EQ(lpd::FormatQueueState("", true), "no entries\n");
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// The raw print port in a booted machine: jobs are named after their
+// data's titles, each job that arrives is one line on standard error, a
+// connection that stalls ends after the time-out on the platform clock
+// (and what it sent prints, and the next job after it), one that sends
+// slowly but steadily is not cut, and connections beyond the limit wait in
+// the listen queue until a place frees.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dos/dos_calls.h"
+#include "host/bridge.h"
+#include "support/booted_platform.h"
+#include "support/eventually.h"
+#include "support/loopback_printer.h"
+#include "support/open_device_watch.h"
+
+namespace {
+
+std::mutex seenMutex;
+std::vector<std::string> printerOpeners;  // the program names printer.device was opened by
+
+BYTE Watch(ExecIFace* self, CONST_STRPTR name, ULONG unit, IORequest* request, ULONG flags) {
+    if (std::string(name) == "printer.device") {
+        char program[80] = "";
+        dos::calls::GetProgramName(nullptr, program, sizeof program);
+        std::lock_guard<std::mutex> guard(seenMutex);
+        printerOpeners.push_back(program);
+    }
+    return OpenDeviceWatch::System(self, name, unit, request, flags);
+}
+
+// A loopback port nobody listens on right now.
+std::string FreePort() {
+    std::string port;
+    int fd = ListenOnLoopback(&port);
+    close(fd);
+    return port;
+}
+
+class PrintPort : public BootedPlatform {
+protected:
+    void SetUp() override {
+        port_ = FreePort();
+        hostConf_ = "[bridge]\nprintport = " + port_ + "\n" + settings_;
+        BootedPlatform::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(bridge::StartBridge());
+        HostProgramReady();
+    }
+    void TearDown() override {
+        for (int fd : clients_) close(fd);
+        if (booted_) bridge::StopBridge();
+        BootedPlatform::TearDown();
+    }
+
+    int Connect() {
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = LoopbackAddress(port_);
+        EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        clients_.push_back(fd);
+        return fd;
+    }
+    static void Send(int fd, const std::string& data) {
+        ASSERT_EQ(send(fd, data.data(), data.size(), MSG_NOSIGNAL), static_cast<ssize_t>(data.size()));
+    }
+    // Whether the port closes the connection: its job has ended. Waits a
+    // few seconds of host time at most, as Eventually does.
+    static bool SeesEnd(int fd) {
+        pollfd wait = {fd, POLLIN, 0};
+        char byte;
+        return poll(&wait, 1, 5000) == 1 && read(fd, &byte, 1) == 0;
+    }
+    static std::string LocalPort(int fd) {
+        sockaddr_in address{};
+        socklen_t size = sizeof address;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+        return std::to_string(ntohs(address.sin_port));
+    }
+    std::string Printed() const { return Contents("Output/parallel0"); }
+    bool PrintedIs(const std::string& data) const {
+        return Eventually([&] { return Printed() == data; });
+    }
+    // A column of the kernel's table of TCP sockets, for the socket at
+    // 127.0.0.1 on the port, in `state`, whose other end is at `remote`
+    // (or anywhere): the receive queue, which for a listening socket is
+    // the connections not yet accepted.
+    int ReceiveQueue(const char* state, const std::string& remote = "") const {
+        char local[32], peer[32] = "";
+        std::snprintf(local, sizeof local, "0100007F:%04X", std::stoi(port_));
+        if (!remote.empty()) std::snprintf(peer, sizeof peer, "0100007F:%04X", std::stoi(remote));
+        std::ifstream table("/proc/net/tcp");
+        std::string line;
+        std::getline(table, line);
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string slot, address, other, st, queues;
+            fields >> slot >> address >> other >> st >> queues;
+            if (address == local && st == state && (!*peer || other == peer)) {
+                return std::stoi(queues.substr(queues.find(':') + 1), nullptr, 16);
+            }
+        }
+        return -1;
+    }
+    // Connections in the port's listen queue, not yet accepted.
+    int Waiting() const { return ReceiveQueue("0A"); }
+    // Bytes the client sent on `fd` that the port has not read yet.
+    int Unread(int fd) const { return ReceiveQueue("01", LocalPort(fd)); }
+
+    std::string settings_;
+    std::string port_;
+    std::vector<int> clients_;
+};
+
+TEST_F(PrintPort, TitlesNameTheJobsAndEachJobIsOneLine) {
+    struct Case {
+        std::string data;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"\x1b%-12345X@PJL JOB NAME=\"Quarterly Report\"\r\n@PJL ENTER LANGUAGE=POSTSCRIPT\r\n%!PS\nshowpage\n",
+         "Quarterly Report"},
+        {"%!PS-Adobe-3.0\n%%Title: (Letter to Anna)\n%%EndComments\nshowpage\n", "Letter to Anna"},
+        {"%!PS-Adobe-3.0\n%%Title: " + std::string(100, 't') + "\n", std::string(64, 't')},
+        {"@PJL JOB NAME=\"Re\x1bport\"\n", "printport"},
+        {"plain text, no title\n", "printport"},
+    };
+    printerOpeners.clear();
+    testing::internal::CaptureStderr();
+    std::string lines, printed;
+    {
+        OpenDeviceWatch watch(&Watch);
+        for (const Case& c : cases) {
+            int fd = Connect();
+            Send(fd, c.data);
+            shutdown(fd, SHUT_WR);
+            EXPECT_TRUE(SeesEnd(fd)) << c.name;
+            printed += c.data;
+            lines += "spoolsteward: print port: \"" + c.name + "\", " + std::to_string(c.data.size()) +
+                     " bytes, from 127.0.0.1:" + LocalPort(fd) + "\n";
+        }
+        bridge::StopBridge();  // every job's end has come, its line too
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), lines);
+    EXPECT_EQ(Printed(), printed);
+    std::vector<std::string> names;
+    for (const Case& c : cases) names.push_back(c.name);
+    EXPECT_EQ(printerOpeners, names);
+}
+
+TEST_F(PrintPort, AnIdleConnectionEndsAfterTheTimeOutAndTheNextJobPrints) {
+    int idle = Connect();
+    Send(idle, "first ");
+    ASSERT_TRUE(PrintedIs("first "));
+    int next = Connect();  // its job waits for printer.device
+    Send(next, "second");
+    shutdown(next, SHUT_WR);
+    AdvanceClock(89, 0);
+    Send(idle, "more");
+    ASSERT_TRUE(PrintedIs("first more")) << "cut before the time-out";
+    AdvanceClock(90, 0);  // the default, since "more"
+    EXPECT_TRUE(SeesEnd(idle));
+    EXPECT_TRUE(PrintedIs("first moresecond"));
+    EXPECT_TRUE(SeesEnd(next));
+}
+
+// A connection still being read for its title ends too, and what it sent
+// prints under the port's name; one that sent nothing is no job.
+TEST_F(PrintPort, AConnectionIdleBeforeItsTitleEndsAndPrintsWhatCame) {
+    const std::string header = "%!PS-Adobe-3.0\n%%Creator: a stalled client\n";
+    int silent = Connect();
+    int stalled = Connect();
+    Send(stalled, header);
+    ASSERT_TRUE(Eventually([&] { return Waiting() == 0 && Unread(stalled) == 0; }));  // their time-outs run
+    AdvanceClock(90, 0);
+    EXPECT_TRUE(SeesEnd(silent));
+    EXPECT_TRUE(SeesEnd(stalled));
+    EXPECT_TRUE(PrintedIs(header));
+}
+
+class SlowPrintPort : public PrintPort {
+protected:
+    void SetUp() override {
+        settings_ = "printport_timeout = 30\n";
+        PrintPort::SetUp();
+    }
+};
+
+TEST_F(SlowPrintPort, AConnectionSendingSlowlyButSteadilyIsNotCut) {
+    int fd = Connect();
+    std::string sent;
+    for (char c : std::string("12345")) {
+        Send(fd, std::string(1, c));
+        sent += c;
+        ASSERT_TRUE(PrintedIs(sent));
+        AdvanceClock(20, 0);  // 100 seconds in all, never 30 without data
+    }
+    Send(fd, "6");
+    ASSERT_TRUE(PrintedIs("123456"));
+    AdvanceClock(30, 0);
+    EXPECT_TRUE(SeesEnd(fd));
+}
+
+TEST_F(PrintPort, ConnectionsBeyondTheLimitWaitToBeAccepted) {
+    const std::string header = "%!PS-Adobe-3.0\n";  // each waits for the rest of its header
+    std::vector<int> held;
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(Connect());
+        Send(held.back(), header);
+    }
+    ASSERT_TRUE(Eventually([&] { return Waiting() == 0; }));
+    int fifth = Connect();
+    Send(fifth, "fifth");
+    shutdown(fifth, SHUT_WR);
+    ASSERT_TRUE(Eventually([&] { return Waiting() == 1; }));
+    EXPECT_EQ(Printed(), "");
+    shutdown(held[0], SHUT_WR);  // its job prints and ends: the fifth gets its place
+    EXPECT_TRUE(PrintedIs(header + "fifth"));
+    EXPECT_EQ(Waiting(), 0);
+    EXPECT_TRUE(SeesEnd(fifth));
+    for (int i = 1; i < 4; ++i) shutdown(held[i], SHUT_WR);
+    EXPECT_TRUE(PrintedIs(header + "fifth" + header + header + header));
+}
+
+}  // namespace
