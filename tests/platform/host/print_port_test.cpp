@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -54,12 +55,15 @@ protected:
         hostConf_ = "[bridge]\nprintport = " + port_ + "\n" + settings_;
         BootedPlatform::SetUp();
         if (HasFatalFailure()) return;
+        // Before the port's processes start, which open devices too.
+        if (watchOpens_) watch_ = std::make_unique<OpenDeviceWatch>(&Watch);
         ASSERT_TRUE(bridge::StartBridge());
         HostProgramReady();
     }
     void TearDown() override {
         for (int fd : clients_) close(fd);
         if (booted_) bridge::StopBridge();
+        watch_.reset();
         BootedPlatform::TearDown();
     }
 
@@ -117,11 +121,22 @@ protected:
     int Unread(int fd) const { return ReceiveQueue("01", LocalPort(fd)); }
 
     std::string settings_;
+    bool watchOpens_ = false;  // record who opens printer.device
+    std::unique_ptr<OpenDeviceWatch> watch_;
     std::string port_;
     std::vector<int> clients_;
 };
 
-TEST_F(PrintPort, TitlesNameTheJobsAndEachJobIsOneLine) {
+class WatchedPrintPort : public PrintPort {
+protected:
+    void SetUp() override {
+        printerOpeners.clear();
+        watchOpens_ = true;
+        PrintPort::SetUp();
+    }
+};
+
+TEST_F(WatchedPrintPort, TitlesNameTheJobsAndEachJobIsOneLine) {
     struct Case {
         std::string data;
         std::string name;
@@ -134,22 +149,18 @@ TEST_F(PrintPort, TitlesNameTheJobsAndEachJobIsOneLine) {
         {"@PJL JOB NAME=\"Re\x1bport\"\n", "printport"},
         {"plain text, no title\n", "printport"},
     };
-    printerOpeners.clear();
     testing::internal::CaptureStderr();
     std::string lines, printed;
-    {
-        OpenDeviceWatch watch(&Watch);
-        for (const Case& c : cases) {
-            int fd = Connect();
-            Send(fd, c.data);
-            shutdown(fd, SHUT_WR);
-            EXPECT_TRUE(SeesEnd(fd)) << c.name;
-            printed += c.data;
-            lines += "spoolsteward: print port: \"" + c.name + "\", " + std::to_string(c.data.size()) +
-                     " bytes, from 127.0.0.1:" + LocalPort(fd) + "\n";
-        }
-        bridge::StopBridge();  // every job's end has come, its line too
+    for (const Case& c : cases) {
+        int fd = Connect();
+        Send(fd, c.data);
+        shutdown(fd, SHUT_WR);
+        EXPECT_TRUE(SeesEnd(fd)) << c.name;
+        printed += c.data;
+        lines += "spoolsteward: print port: \"" + c.name + "\", " + std::to_string(c.data.size()) +
+                 " bytes, from 127.0.0.1:" + LocalPort(fd) + "\n";
     }
+    bridge::StopBridge();  // every job's end has come, its line too
     EXPECT_EQ(testing::internal::GetCapturedStderr(), lines);
     EXPECT_EQ(Printed(), printed);
     std::vector<std::string> names;
