@@ -20,6 +20,7 @@
 
 #include "dos/dos_calls.h"
 #include "host/bridge.h"
+#include "host/bridge_print.h"
 #include "support/booted_platform.h"
 #include "support/eventually.h"
 #include "support/loopback_printer.h"
@@ -196,6 +197,25 @@ TEST_F(PrintPort, AConnectionIdleBeforeItsTitleEndsAndPrintsWhatCame) {
     EXPECT_TRUE(SeesEnd(silent));
     EXPECT_TRUE(SeesEnd(stalled));
     EXPECT_TRUE(PrintedIs(header));
+}
+
+// The machine's stop ends a connection still being read for its title,
+// and no job starts from it or from anything after the stop.
+TEST_F(PrintPort, AShutdownEndsConnectionsAndNoJobStartsAfterIt) {
+    int fd = Connect();
+    Send(fd, "%!PS-Adobe-3.0\n");
+    ASSERT_TRUE(Eventually([&] { return Waiting() == 0 && Unread(fd) == 0; }));
+    bridge::StopBridge();
+    EXPECT_TRUE(SeesEnd(fd));
+    EXPECT_EQ(Printed(), "");
+    int data[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, data), 0);
+    bridge::PrintJob job;
+    job.dataFd = data[0];
+    job.name = "late";
+    EXPECT_FALSE(bridge::StartPrintJob(job));
+    EXPECT_EQ(send(data[1], "x", 1, MSG_NOSIGNAL), -1) << "the job's end of the data is still open";
+    close(data[1]);
 }
 
 class SlowPrintPort : public PrintPort {
