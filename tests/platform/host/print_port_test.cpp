@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "dos/dos_calls.h"
 #include "host/bridge.h"
+#include "host/bridge_print.h"
 #include "support/booted_platform.h"
 #include "support/eventually.h"
 #include "support/loopback_printer.h"
@@ -54,12 +56,15 @@ protected:
         hostConf_ = "[bridge]\nprintport = " + port_ + "\n" + settings_;
         BootedPlatform::SetUp();
         if (HasFatalFailure()) return;
+        // Before the port's processes start, which open devices too.
+        if (watchOpens_) watch_ = std::make_unique<OpenDeviceWatch>(&Watch);
         ASSERT_TRUE(bridge::StartBridge());
         HostProgramReady();
     }
     void TearDown() override {
         for (int fd : clients_) close(fd);
         if (booted_) bridge::StopBridge();
+        watch_.reset();
         BootedPlatform::TearDown();
     }
 
@@ -117,11 +122,22 @@ protected:
     int Unread(int fd) const { return ReceiveQueue("01", LocalPort(fd)); }
 
     std::string settings_;
+    bool watchOpens_ = false;  // record who opens printer.device
+    std::unique_ptr<OpenDeviceWatch> watch_;
     std::string port_;
     std::vector<int> clients_;
 };
 
-TEST_F(PrintPort, TitlesNameTheJobsAndEachJobIsOneLine) {
+class WatchedPrintPort : public PrintPort {
+protected:
+    void SetUp() override {
+        printerOpeners.clear();
+        watchOpens_ = true;
+        PrintPort::SetUp();
+    }
+};
+
+TEST_F(WatchedPrintPort, TitlesNameTheJobsAndEachJobIsOneLine) {
     struct Case {
         std::string data;
         std::string name;
@@ -134,22 +150,18 @@ TEST_F(PrintPort, TitlesNameTheJobsAndEachJobIsOneLine) {
         {"@PJL JOB NAME=\"Re\x1bport\"\n", "printport"},
         {"plain text, no title\n", "printport"},
     };
-    printerOpeners.clear();
     testing::internal::CaptureStderr();
     std::string lines, printed;
-    {
-        OpenDeviceWatch watch(&Watch);
-        for (const Case& c : cases) {
-            int fd = Connect();
-            Send(fd, c.data);
-            shutdown(fd, SHUT_WR);
-            EXPECT_TRUE(SeesEnd(fd)) << c.name;
-            printed += c.data;
-            lines += "spoolsteward: print port: \"" + c.name + "\", " + std::to_string(c.data.size()) +
-                     " bytes, from 127.0.0.1:" + LocalPort(fd) + "\n";
-        }
-        bridge::StopBridge();  // every job's end has come, its line too
+    for (const Case& c : cases) {
+        int fd = Connect();
+        Send(fd, c.data);
+        shutdown(fd, SHUT_WR);
+        EXPECT_TRUE(SeesEnd(fd)) << c.name;
+        printed += c.data;
+        lines += "spoolsteward: print port: \"" + c.name + "\", " + std::to_string(c.data.size()) +
+                 " bytes, from 127.0.0.1:" + LocalPort(fd) + "\n";
     }
+    bridge::StopBridge();  // every job's end has come, its line too
     EXPECT_EQ(testing::internal::GetCapturedStderr(), lines);
     EXPECT_EQ(Printed(), printed);
     std::vector<std::string> names;
@@ -185,6 +197,25 @@ TEST_F(PrintPort, AConnectionIdleBeforeItsTitleEndsAndPrintsWhatCame) {
     EXPECT_TRUE(SeesEnd(silent));
     EXPECT_TRUE(SeesEnd(stalled));
     EXPECT_TRUE(PrintedIs(header));
+}
+
+// The machine's stop ends a connection still being read for its title,
+// and no job starts from it or from anything after the stop.
+TEST_F(PrintPort, AShutdownEndsConnectionsAndNoJobStartsAfterIt) {
+    int fd = Connect();
+    Send(fd, "%!PS-Adobe-3.0\n");
+    ASSERT_TRUE(Eventually([&] { return Waiting() == 0 && Unread(fd) == 0; }));
+    bridge::StopBridge();
+    EXPECT_TRUE(SeesEnd(fd));
+    EXPECT_EQ(Printed(), "");
+    int data[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, data), 0);
+    bridge::PrintJob job;
+    job.dataFd = data[0];
+    job.name = "late";
+    EXPECT_FALSE(bridge::StartPrintJob(job));
+    EXPECT_EQ(send(data[1], "x", 1, MSG_NOSIGNAL), -1) << "the job's end of the data is still open";
+    close(data[1]);
 }
 
 class SlowPrintPort : public PrintPort {
