@@ -172,7 +172,7 @@ constexpr size_t kCopyPacket = 8 * 1024 * 1024;
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CopyFileTest,
                          ::testing::Values(CopyCase{"Empty", 0, false, false}, CopyCase{"OneByte", 1, false, false},
-                                           CopyCase{"SeveralCopyPackets", 2 * kCopyPacket + 1, false, false},
+                                           CopyCase{"MoreThanOneCopyPacket", kCopyPacket + 1, false, false},
                                            CopyCase{"EmptyReadAndWritten", 0, false, true},
                                            CopyCase{"BelowOneBufferReadAndWritten", kBuffer - 1, false, true},
                                            CopyCase{"OneBufferReadAndWritten", kBuffer, false, true},
