@@ -3,7 +3,13 @@
 // spool drawer's own file system and once onto a tmpfs. Targets: at most
 // 1.3 times cp's time in both.
 //
+// Each copy starts from the same page cache: the source cached and nothing
+// left to write back. A copy that starts while the last one's gigabyte is
+// still dirty is throttled by the kernel, whichever of the two it is; the
+// two also take turns at going first.
+//
 //   bench_save_as [MiB] [runs] [tmpfs drawer]
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +30,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Writes back what is dirty on the file system of `path`.
+void Settle(const fs::path& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    syncfs(fd);
+    close(fd);
+}
 
 double Cp(const fs::path& from, const fs::path& to) {
     auto start = bench::Clock::now();
@@ -50,13 +64,22 @@ double Save(const fs::path& to) {
 void Compare(const char* where, const fs::path& source, const fs::path& drawer, long mib, int runs) {
     std::vector<double> saves, cps;
     for (int run = 0; run < runs; ++run) {
-        saves.push_back(Save(drawer / "saved"));
-        cps.push_back(Cp(source, drawer / "copied"));
+        for (int turn = 0; turn < 2; ++turn) {
+            Settle(source.parent_path());
+            if ((run + turn) % 2 == 0) {
+                saves.push_back(Save(drawer / "saved"));
+            } else {
+                cps.push_back(Cp(source, drawer / "copied"));
+            }
+        }
     }
     double save = bench::Median(saves), cp = bench::Median(cps);
     std::printf("%s: Save as %8.3f s  %8.1f MiB/s\n", where, save, mib / save);
     std::printf("%s: cp      %8.3f s  %8.1f MiB/s\n", where, cp, mib / cp);
     std::printf("%s: Save as / cp %.2f x  (target at most 1.3)\n", where, save / cp);
+    std::printf("%s: runs (Save as, cp):", where);
+    for (int run = 0; run < runs; ++run) std::printf(" %.3f %.3f", saves[run], cps[run]);
+    std::printf("\n");
 }
 
 }  // namespace

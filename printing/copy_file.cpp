@@ -1,10 +1,15 @@
 // CopyFile; see copy_file.h.
 //
-// On one volume a single buffer of 64 KiB is read and written strictly in
-// turn, so that the head moves seldom. On two volumes two 32 KiB buffers
-// alternate: while one is written the next read fills the other, and both
-// packets come home before the next pair goes out. A source of less than
-// 32 KiB needs one buffer of its own size.
+// On one volume the volume's file system copies by itself: ACTION_COPY_DATA
+// packets of 8 MiB, two of them out at a time, so that the handler finds
+// the next one waiting when it replies and never waits for this task to
+// wake up. Elsewhere, and on a file system that cannot copy so (it answers
+// ERROR_ACTION_NOT_KNOWN), two buffers of 256 KiB go round: a finished read
+// is written at once and a finished write is read into again, so that on
+// two volumes one buffer is read while the other is written, and on one
+// volume its file system takes reads and writes in turn, a buffer at a
+// time, and the head moves seldom. A source of less than 256 KiB needs one
+// buffer of its own size.
 #include "printing/copy_file.h"
 
 #include "core/catalog.h"
@@ -15,13 +20,14 @@
 
 namespace {
 
-constexpr ULONG kHalf = 32768;
+constexpr ULONG kHalf = 256 * 1024;
 constexpr ULONG kAlignment = 16;
+constexpr LONG kCopyChunk = 8 * 1024 * 1024;
 
-// The two transfers of a copy, on the process's own port.
+// The transfers of a copy, on the process's own port: one packet for each
+// buffer, or the two copy packets.
 struct Transfer {
-    StandardPacket read;
-    StandardPacket write;
+    StandardPacket packets[2];
     FileHandle* from;
     FileHandle* to;
     CONST_STRPTR name;
@@ -29,65 +35,101 @@ struct Transfer {
     ULONG copied;
 };
 
-void Send(StandardPacket* packet, FileHandle* handle, LONG action, UBYTE* buffer, ULONG length) {
+void Send(StandardPacket* packet, FileHandle* handle, LONG action, intptr_t what, LONG length) {
     Process* self = reinterpret_cast<Process*>(IExec->FindTask(nullptr));
     packet->sp_Msg.mn_Node.ln_Name = reinterpret_cast<char*>(&packet->sp_Pkt);
     packet->sp_Pkt.dp_Link = &packet->sp_Msg;
     packet->sp_Pkt.dp_Type = action;
     packet->sp_Pkt.dp_Arg1 = handle->fh_Arg1;
-    packet->sp_Pkt.dp_Arg2 = reinterpret_cast<intptr_t>(buffer);
-    packet->sp_Pkt.dp_Arg3 = static_cast<intptr_t>(length);
+    packet->sp_Pkt.dp_Arg2 = what;
+    packet->sp_Pkt.dp_Arg3 = length;
     IDOS->SendPkt(&packet->sp_Pkt, handle->fh_Type, &self->pr_MsgPort);
 }
 
-void SendWrite(Transfer* t, UBYTE* buffer, ULONG length) {
-    Send(&t->write, t->to, ACTION_WRITE, buffer, length);
+// Which of the transfer's packets came home.
+int Home(Transfer* t) {
+    DosPacket* home = IDOS->WaitPkt();
+    return home == &t->packets[0].sp_Pkt ? 0 : 1;
+}
+
+void Progress(Transfer* t, ULONG length) {
     t->copied += length;
     ShowProgress(GetString(MSG_COPYING), t->name, t->copied, t->total);
 }
 
-// The error of a finished read (its count in `count`), or 0.
-LONG ReadResult(const StandardPacket* packet, LONG* count) {
-    *count = packet->sp_Pkt.dp_Res1;
-    return *count < 0 ? packet->sp_Pkt.dp_Res2 : 0;
+void SendCopy(Transfer* t, int which) {
+    Send(&t->packets[which], t->to, ACTION_COPY_DATA, t->from->fh_Arg1, kCopyChunk);
 }
 
-LONG WriteResult(const StandardPacket* packet) {
-    if (packet->sp_Pkt.dp_Res1 == packet->sp_Pkt.dp_Arg3) return 0;
-    return packet->sp_Pkt.dp_Res2 ? packet->sp_Pkt.dp_Res2 : ERROR_DISK_FULL;
-}
-
-// One buffer, read and written in turn.
-LONG CopyInTurn(Transfer* t, UBYTE* buffer, ULONG size) {
-    for (;;) {
-        Send(&t->read, t->from, ACTION_READ, buffer, size);
-        IDOS->WaitPkt();
-        LONG count = 0;
-        if (LONG error = ReadResult(&t->read, &count)) return error;
-        if (count == 0) return 0;
-        SendWrite(t, buffer, static_cast<ULONG>(count));
-        IDOS->WaitPkt();
-        if (LONG error = WriteResult(&t->write)) return error;
+// The volume's own copy, two packets out; ERROR_ACTION_NOT_KNOWN when its
+// file system cannot copy, and the handles then stand where the copy
+// stopped.
+LONG CopyWithin(Transfer* t) {
+    SendCopy(t, 0);
+    SendCopy(t, 1);
+    int out = 2;
+    bool ended = false;
+    LONG error = 0;
+    while (out > 0) {
+        int which = Home(t);
+        --out;
+        const DosPacket& done = t->packets[which].sp_Pkt;
+        if (done.dp_Res2 && !error) error = done.dp_Res2;
+        if (done.dp_Res1 > 0) {
+            Progress(t, static_cast<ULONG>(done.dp_Res1));
+        } else {
+            ended = true;  // the source's end, or a failure
+        }
+        if (error || ended) continue;
+        SendCopy(t, which);
+        ++out;
     }
+    return error;
 }
 
-// Two buffers, each write overlapping the next read.
-LONG CopyOverlapped(Transfer* t, UBYTE* first, UBYTE* second) {
-    UBYTE* buffers[2] = {first, second};
-    int filled = 0;
-    Send(&t->read, t->from, ACTION_READ, buffers[filled], kHalf);
-    IDOS->WaitPkt();
-    for (;;) {
-        LONG count = 0;
-        if (LONG error = ReadResult(&t->read, &count)) return error;
-        if (count == 0) return 0;
-        SendWrite(t, buffers[filled], static_cast<ULONG>(count));
-        Send(&t->read, t->from, ACTION_READ, buffers[1 - filled], kHalf);
-        IDOS->WaitPkt();
-        IDOS->WaitPkt();
-        if (LONG error = WriteResult(&t->write)) return error;
-        filled = 1 - filled;
+void SendRead(Transfer* t, int which, UBYTE* buffer, ULONG size) {
+    Send(&t->packets[which], t->from, ACTION_READ, reinterpret_cast<intptr_t>(buffer), static_cast<LONG>(size));
+}
+
+void SendWrite(Transfer* t, int which, UBYTE* buffer, LONG length) {
+    Send(&t->packets[which], t->to, ACTION_WRITE, reinterpret_cast<intptr_t>(buffer), length);
+    Progress(t, static_cast<ULONG>(length));
+}
+
+// The error of a finished write, or 0.
+LONG WriteResult(const DosPacket& packet) {
+    if (packet.dp_Res1 == packet.dp_Arg3) return 0;
+    return packet.dp_Res2 ? packet.dp_Res2 : ERROR_DISK_FULL;
+}
+
+// Buffers of `size` bytes that each go round: read, write, read, ... A file
+// system serves its packets in the order sent, so the writes follow the
+// reads in the source's order.
+LONG CopyThrough(Transfer* t, UBYTE* buffers[], int count, ULONG size) {
+    for (int which = 0; which < count; ++which) SendRead(t, which, buffers[which], size);
+    int out = count;
+    bool ended = false;
+    LONG error = 0;
+    while (out > 0) {
+        int which = Home(t);
+        --out;
+        const DosPacket& done = t->packets[which].sp_Pkt;
+        if (done.dp_Type == ACTION_READ) {
+            if (done.dp_Res1 < 0 && !error) error = done.dp_Res2;
+            if (done.dp_Res1 <= 0) {
+                ended = true;  // the source's end, or a failure
+            } else if (!error) {
+                SendWrite(t, which, buffers[which], done.dp_Res1);
+                ++out;
+            }
+        } else {
+            if (LONG failed = WriteResult(done); failed && !error) error = failed;
+            if (error || ended) continue;
+            SendRead(t, which, buffers[which], size);
+            ++out;
+        }
     }
+    return error;
 }
 
 bool SameVolume(BPTR from, BPTR to) {
@@ -99,24 +141,33 @@ bool SameVolume(BPTR from, BPTR to) {
     return same;
 }
 
-// The copy of the open `from` into the open `to`, with buffers from one
-// block; the DOS error or 0.
-LONG CopyOpen(BPTR from, BPTR to, CONST_STRPTR name, ULONG total) {
-    bool small = total < kHalf;
-    ULONG size = small ? (total ? total : 1) : 2 * kHalf;
+// The copy through buffers from one block; the DOS error or 0.
+LONG CopyBuffered(Transfer* t) {
+    bool small = t->total < kHalf;
+    ULONG size = small ? (t->total ? t->total : 1) : 2 * kHalf;
     ULONG blockSize = size + kAlignment;
     auto* block = static_cast<UBYTE*>(IExec->AllocMem(blockSize, MEMF_PUBLIC));
     if (!block) return ERROR_NO_FREE_STORE;
     UBYTE* first = reinterpret_cast<UBYTE*>((reinterpret_cast<uintptr_t>(block) + kAlignment - 1) &
                                             ~static_cast<uintptr_t>(kAlignment - 1));
+    UBYTE* buffers[2] = {first, first + kHalf};
+    LONG error = small ? CopyThrough(t, buffers, 1, size) : CopyThrough(t, buffers, 2, kHalf);
+    IExec->FreeMem(block, blockSize);
+    return error;
+}
+
+// The copy of the open `from` into the open `to`; the DOS error or 0.
+LONG CopyOpen(BPTR from, BPTR to, CONST_STRPTR name, ULONG total) {
     Transfer t = {};
     t.from = static_cast<FileHandle*>(BADDR(from));
     t.to = static_cast<FileHandle*>(BADDR(to));
     t.name = name;
     t.total = total;
-    LONG error = small || SameVolume(from, to) ? CopyInTurn(&t, first, size) : CopyOverlapped(&t, first, first + kHalf);
-    IExec->FreeMem(block, blockSize);
-    return error;
+    if (SameVolume(from, to)) {
+        LONG error = CopyWithin(&t);
+        if (error != ERROR_ACTION_NOT_KNOWN) return error;
+    }
+    return CopyBuffered(&t);
 }
 
 }  // namespace

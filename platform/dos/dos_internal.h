@@ -131,6 +131,11 @@ LONG AllowedFileBytes(LONG length, LONG* code);
 // The handler's ACTION_READ: RawRead, but a small read of a regular file
 // that no other hold shares is served from a read-ahead window.
 LONG PacketRead(FileObject* file, APTR buffer, LONG length);
+// The handler's ACTION_COPY_DATA: up to `length` bytes from the position
+// of `from` to that of `to`, both files of the handler at `handler`; the
+// count (0 at the source's end), or -1 with IoErr set, which is
+// ERROR_ACTION_NOT_KNOWN when the two cannot be copied this way.
+LONG PacketCopy(FileObject* to, FileObject* from, LONG length, MsgPort* handler);
 // Hands buffered output to the host and drops read-ahead (moving the host
 // position back to what the reader has consumed).
 bool SyncBuffer(FileObject* file);

@@ -16,3 +16,11 @@ namespace dos {
 void ForceCommentSideStore(bool on);
 
 }  // namespace dos
+
+namespace dos {
+
+// While on, file system handlers answer ACTION_COPY_DATA with
+// ERROR_ACTION_NOT_KNOWN, as on a host file system that cannot copy.
+void RefuseCopies(bool on);
+
+}  // namespace dos

@@ -7,8 +7,9 @@
 // device and lives until ShutdownDos, which sends each one a stop message
 // (a message without a packet) and waits until it has ended. Packets:
 // ACTION_READ and ACTION_WRITE (Arg1 the handle's fh_Arg1, Arg2 the buffer,
-// Arg3 the length; Res1 the count or -1 with Res2 the error), ACTION_SEEK
-// and ACTION_FLUSH. The reply goes to the port SendPkt recorded in dp_Port,
+// Arg3 the length; Res1 the count or -1 with Res2 the error), ACTION_SEEK,
+// ACTION_FLUSH, and ACTION_COPY_DATA between two of the handler's own files
+// (copy_data.cpp). The reply goes to the port SendPkt recorded in dp_Port,
 // which then names the handler's port.
 #include <unistd.h>
 
@@ -58,7 +59,7 @@ void PassGate() {
     gateOpened.wait(lock, [] { return !packetsHeld.load(std::memory_order_relaxed); });
 }
 
-void Serve(DosPacket* packet) {
+void Serve(DosPacket* packet, MsgPort* port) {
     auto* file = reinterpret_cast<FileObject*>(packet->dp_Arg1);
     packet->dp_Res2 = 0;
     if (!file) {
@@ -77,6 +78,11 @@ void Serve(DosPacket* packet) {
             packet->dp_Res1 =
                 RawWrite(file, reinterpret_cast<CONST_APTR>(packet->dp_Arg2), static_cast<LONG>(packet->dp_Arg3));
             if (packet->dp_Res1 >= 0 && packet->dp_Res1 < packet->dp_Arg3) packet->dp_Res2 = GetIoErr();
+            break;
+        case ACTION_COPY_DATA:
+            packet->dp_Res1 = PacketCopy(file, reinterpret_cast<FileObject*>(packet->dp_Arg2),
+                                         static_cast<LONG>(packet->dp_Arg3), port);
+            packet->dp_Res2 = GetIoErr();
             break;
         case ACTION_SEEK: {
             if (file->kind != StreamKind::file) {
@@ -118,7 +124,7 @@ void RunHandler(MsgPort* port) {
             auto* packet = reinterpret_cast<DosPacket*>(message->mn_Node.ln_Name);
             if (!packet) return;  // the stop message; its sender waits for the end
             PassGate();
-            Serve(packet);
+            Serve(packet, port);
             MsgPort* replyPort = packet->dp_Port;
             packet->dp_Port = port;
             message->mn_ReplyPort = replyPort;

@@ -3,9 +3,12 @@
 // CREATEICONS, the question before overwriting, and no partial file when
 // the destination fills up.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "dos/dos_testing.h"
+#include "platform/host.h"
 #include "printing/copy_file.h"
 #include "printing/job_operations.h"
 #include "support/file_size_limit.h"
@@ -83,13 +86,38 @@ TEST_F(SaveAsTest, AnExistingFileIsReplacedOnlyAfterYes) {
     EXPECT_EQ(HostFileContents(saved_ / "letter"), "new data");
 }
 
-TEST_F(SaveAsTest, AFullDestinationLeavesNoPartialFile) {
+// The destination fills up, through the host's file size limit or the
+// platform's fault hook, whether the volume copies by itself or the copy
+// goes through reads and writes.
+struct FullCase {
+    const char* name;
+    bool hostLimit;
+    bool copiesRefused;
+};
+
+class SaveAsFull : public SaveAsTest, public ::testing::WithParamInterface<FullCase> {
+protected:
+    void TearDown() override {
+        FailFileWrites(0, 0);
+        dos::RefuseCopies(false);
+        SaveAsTest::TearDown();
+    }
+};
+
+TEST_P(SaveAsFull, LeavesNoPartialFile) {
+    const FullCase& c = GetParam();
     Open();
     Select(QueueData("sw000Letter", Pattern(300000)));
     RequesterAnswers answers({0});
+    dos::RefuseCopies(c.copiesRefused);
     {
-        FileSizeLimit limit(100000);
-        ASSERT_TRUE(limit.Set());
+        std::optional<FileSizeLimit> limit;
+        if (c.hostLimit) {
+            limit.emplace(100000);
+            ASSERT_TRUE(limit->Set());
+        } else {
+            FailFileWrites(ERROR_DISK_FULL, 100000);
+        }
         SaveAs("letter");
     }
     EXPECT_FALSE(std::filesystem::exists(saved_ / "letter"));
@@ -97,17 +125,27 @@ TEST_F(SaveAsTest, AFullDestinationLeavesNoPartialFile) {
     EXPECT_EQ(answers.Texts()[0].rfind("Cannot copy file: ", 0), 0u) << answers.Texts()[0];
 }
 
-// CopyFile alone, on one volume and onto a tmpfs, around its buffer sizes.
+INSTANTIATE_TEST_SUITE_P(Ways, SaveAsFull,
+                         ::testing::Values(FullCase{"HostLimit", true, false}, FullCase{"FaultHook", false, false},
+                                           FullCase{"HostLimitReadAndWritten", true, true},
+                                           FullCase{"FaultHookReadAndWritten", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// CopyFile alone, on one volume (copied by the volume itself, or through
+// reads and writes where it cannot) and onto a tmpfs, around its buffer
+// and packet sizes.
 struct CopyCase {
     const char* name;
     size_t size;
     bool otherVolume;
+    bool copiesRefused;
 };
 
 class CopyFileTest : public SaveAsTest, public ::testing::WithParamInterface<CopyCase> {
 protected:
     void TearDown() override {
         if (!shm_.empty()) std::filesystem::remove_all(shm_);
+        dos::RefuseCopies(false);
         SaveAsTest::TearDown();
     }
     std::filesystem::path shm_;
@@ -124,17 +162,25 @@ TEST_P(CopyFileTest, CopiesEveryByte) {
     }
     const std::string data = Pattern(c.size);
     MakeFile("sw000a", data, "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1");
+    dos::RefuseCopies(c.copiesRefused);
     EXPECT_EQ(CopyFile("sw000a", (target / "copy").c_str()), 0);
     EXPECT_EQ(HostFileContents(target / "copy"), data);
 }
 
+constexpr size_t kBuffer = 256 * 1024;
+constexpr size_t kCopyPacket = 8 * 1024 * 1024;
+
 INSTANTIATE_TEST_SUITE_P(Sizes, CopyFileTest,
-                         ::testing::Values(CopyCase{"Empty", 0, false}, CopyCase{"OneByte", 1, false},
-                                           CopyCase{"BelowOneHalf", 32767, false}, CopyCase{"OneHalf", 32768, false},
-                                           CopyCase{"SeveralBuffers", 200001, false},
-                                           CopyCase{"EmptyElsewhere", 0, true},
-                                           CopyCase{"OneHalfElsewhere", 32768, true},
-                                           CopyCase{"SeveralBuffersElsewhere", 200001, true}),
+                         ::testing::Values(CopyCase{"Empty", 0, false, false}, CopyCase{"OneByte", 1, false, false},
+                                           CopyCase{"MoreThanOneCopyPacket", kCopyPacket + 1, false, false},
+                                           CopyCase{"EmptyReadAndWritten", 0, false, true},
+                                           CopyCase{"BelowOneBufferReadAndWritten", kBuffer - 1, false, true},
+                                           CopyCase{"OneBufferReadAndWritten", kBuffer, false, true},
+                                           CopyCase{"SeveralBuffersReadAndWritten", 4 * kBuffer + 1, false, true},
+                                           CopyCase{"EmptyElsewhere", 0, true, false},
+                                           CopyCase{"BelowOneBufferElsewhere", kBuffer - 1, true, false},
+                                           CopyCase{"OneBufferElsewhere", kBuffer, true, false},
+                                           CopyCase{"SeveralBuffersElsewhere", 4 * kBuffer + 1, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveAsTest, AMissingSourceIsItsErrorAndMakesNoFile) {

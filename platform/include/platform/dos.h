@@ -161,6 +161,15 @@ struct StandardPacket {
 #define ACTION_FLUSH 27
 #define ACTION_END 1007  // Arg1 fh_Arg1: the handle is closed -> Res1 DOSTRUE
 
+// Copying within a volume. Sent to the destination's handler; the source
+// must be a file of the same handler.
+// Arg1 fh_Arg1 of the destination, Arg2 fh_Arg1 of the source, Arg3 length
+// -> Res1 count (0 at the source's end) or -1; Res2 the error when fewer
+// bytes than the source held were copied. ERROR_ACTION_NOT_KNOWN: nothing
+// was copied, ACTION_READ and ACTION_WRITE can do it.
+// Note: a packet of this machine only; the platform's file systems lack it.
+#define ACTION_COPY_DATA 4100
+
 #define REPORT_STREAM 0
 #define REPORT_TASK 1
 #define REPORT_LOCK 2
