@@ -316,7 +316,9 @@ void RunJob(char** words, int count, PortReply* reply) {
         Job* job = FindEntry(words[1], reply);
         if (!job) return;
         if (CONST_STRPTR refusal = action.refuse ? action.refuse(job) : nullptr) {
-            FailFormat(reply, refusal, static_cast<CONST_STRPTR>(job->fileName));
+            // The marker has no file name of its own to show.
+            CONST_STRPTR who = job == nextJobMarker ? "the next-job marker" : job->fileName;
+            FailFormat(reply, refusal, who);
             return;
         }
         action.run(job, action.takesValue ? words[3] : "", reply);
