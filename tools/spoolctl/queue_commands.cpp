@@ -65,8 +65,8 @@ std::string Padded(const std::string& text, size_t width) {
 int Usage() {
     fprintf(stderr,
             "usage: spoolctl jobs [--json]\n"
-            "       spoolctl job NAME|N remove|up|down|activate|pause|lock|unlock|duplicate\n"
-            "       spoolctl job NAME|N copies K | rename NEW\n"
+            "       spoolctl job FILE|N remove|up|down|activate|pause|lock|unlock|duplicate\n"
+            "       spoolctl job FILE|N copies K | rename NEW\n"
             "       spoolctl hold | release | quit\n"
             "       spoolctl schedule [HH:MM|cancel]\n");
     return exitUsage;
