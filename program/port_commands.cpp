@@ -154,7 +154,11 @@ Job* FindEntry(CONST_STRPTR name, PortReply* reply) {
         Job* job = FirstJob();
         for (LONG n = 1; job && n < position; ++n) job = NextJob(job);
         if (position >= 1 && job) return job;
-        FailFormat(reply, "no entry %s: the queue has %ld entries, the next-job marker among them", name, EntryCount());
+        if (EntryCount() == 1)
+            FailFormat(reply, "no entry %s: the queue holds the next-job marker alone", name);
+        else
+            FailFormat(reply, "no entry %s: the queue has %ld entries, the next-job marker among them", name,
+                       EntryCount());
         return nullptr;
     }
     if (std::strpbrk(name, "/:")) {

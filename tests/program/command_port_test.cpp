@@ -185,6 +185,14 @@ TEST_F(CommandPortTest, AJobBroughtUpAndActivatedPrints) {
     EXPECT_FALSE(HostExists("sw002c"));
 }
 
+TEST_F(CommandPortTest, AQueueOfTheMarkerAloneSaysSo) {
+    for (const char* line : {"job 2 unlock", "job 1 remove", "job 1 remove", "job 2 remove"})
+        ASSERT_TRUE(Ask(line).ok) << line;
+    port_lines::Answer answer = Ask("job 2 pause");
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.text, "no entry 2: the queue holds the next-job marker alone");
+}
+
 // The marker has no file: its refusals name it. It goes to the bottom,
 // then to the top.
 TEST_F(CommandPortTest, TheMarkerAtAnEndIsNamedInItsRefusal) {
