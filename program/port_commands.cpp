@@ -154,7 +154,11 @@ Job* FindEntry(CONST_STRPTR name, PortReply* reply) {
         Job* job = FirstJob();
         for (LONG n = 1; job && n < position; ++n) job = NextJob(job);
         if (position >= 1 && job) return job;
-        FailFormat(reply, "no entry %s: the queue has %ld entries, the next-job marker among them", name, EntryCount());
+        if (EntryCount() == 1)
+            FailFormat(reply, "no entry %s: the queue holds the next-job marker alone", name);
+        else
+            FailFormat(reply, "no entry %s: the queue has %ld entries, the next-job marker among them", name,
+                       EntryCount());
         return nullptr;
     }
     if (std::strpbrk(name, "/:")) {
@@ -316,7 +320,9 @@ void RunJob(char** words, int count, PortReply* reply) {
         Job* job = FindEntry(words[1], reply);
         if (!job) return;
         if (CONST_STRPTR refusal = action.refuse ? action.refuse(job) : nullptr) {
-            FailFormat(reply, refusal, static_cast<CONST_STRPTR>(job->fileName));
+            // The marker has no file name of its own to show.
+            CONST_STRPTR who = job == nextJobMarker ? "the next-job marker" : job->fileName;
+            FailFormat(reply, refusal, who);
             return;
         }
         action.run(job, action.takesValue ? words[3] : "", reply);

@@ -1,5 +1,7 @@
 #include "host/bridge_toolkit.h"
 
+#include <algorithm>
+
 #include "asl/file_requester.h"
 #include "intuition/intuition_state.h"
 #include "intuition/menu_strip.h"
@@ -27,9 +29,20 @@ bool ChooseMenu(const std::string& title, const std::string& item, std::string* 
         *text = "no window is active";
         return false;
     }
-    bool ok = intui::ChooseMenuItem(w, title.c_str(), item.c_str());
-    *text = ok ? "chosen" : "the active window has no enabled item \"" + item + "\" in menu \"" + title + "\"";
-    return ok;
+    if (intui::ChooseMenuItem(w, title.c_str(), item.c_str())) {
+        *text = "chosen";
+        return true;
+    }
+    // What there is instead, so that a label's dots need not be guessed.
+    std::vector<std::string> menus = intui::EnabledMenuLabels(w, nullptr);
+    bool known = std::find(menus.begin(), menus.end(), title) != menus.end();
+    *text = known ? "the active window has no enabled item \"" + item + "\" in menu \"" + title + "\""
+                  : "the active window has no enabled menu \"" + title + "\"";
+    std::string choices;
+    for (const std::string& label : known ? intui::EnabledMenuLabels(w, title.c_str()) : menus)
+        choices += (choices.empty() ? "; it has \"" : ", \"") + label + "\"";
+    *text += choices;
+    return false;
 }
 
 bool AnswerNewest(const std::vector<std::string>& fields, std::string* text) {

@@ -1,7 +1,8 @@
 // The bridge's toolkit requests: menus, typing and the file requester.
 //
 //   menu TITLE ITEM             picks the item of the active window's menu
-//                               strip, as its command key would
+//                               strip, as its command key would; a refusal
+//                               names the menu's enabled items (or menus)
 //   type TEXT                   types the text as key strokes (US keymap)
 //   filerequester               the open file requesters, newest last, one
 //                               per line ("ID TITLE: DRAWER [ENTRIES]",

@@ -419,6 +419,26 @@ bool ChooseMenuItem(Window* w, const char* menuTitle, const char* itemLabel) {
     return false;
 }
 
+std::vector<std::string> EnabledMenuLabels(Window* w, const char* menuTitle) {
+    std::vector<std::string> labels;
+    if (w == nullptr) return labels;
+    gfx::DisplayLock lock(gfx::DisplayMutex());
+    for (Menu* m = w->MenuStrip; m != nullptr; m = m->NextMenu) {
+        if (!(m->Flags & MENUENABLED) || m->MenuName == nullptr) continue;
+        if (menuTitle == nullptr) {
+            labels.emplace_back(m->MenuName);
+            continue;
+        }
+        if (std::strcmp(m->MenuName, menuTitle) != 0) continue;
+        for (MenuItem* it = m->FirstItem; it != nullptr; it = it->NextItem) {
+            auto* text = (it->Flags & ITEMTEXT) ? static_cast<IntuiText*>(it->ItemFill) : nullptr;
+            if (text != nullptr && text->IText != nullptr && (it->Flags & ITEMENABLED))
+                labels.emplace_back(text->IText);
+        }
+    }
+    return labels;
+}
+
 void EndMenusOf(Window* w) {
     if (ms.shown && ms.window == w) Finish(false, 0);
 }

@@ -5,6 +5,9 @@
 // program); Intuition only draws and tracks them.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/intuition.h"
 
 namespace intui {
@@ -22,6 +25,10 @@ bool MenusShown();
 // check marks and IDCMP_MENUPICK included; false when there is no such
 // enabled item.
 bool ChooseMenuItem(Window* window, const char* menuTitle, const char* itemLabel);
+// For the host side too, what there is to choose: the labels of the
+// enabled text items of the enabled menus titled `menuTitle`, or, with
+// NULL, the titles of the enabled menus; in strip order.
+std::vector<std::string> EnabledMenuLabels(Window* window, const char* menuTitle);
 
 BOOL SetMenuStripMethod(IntuitionIFace*, Window* window, Menu* menu);
 void ClearMenuStripMethod(IntuitionIFace*, Window* window);

@@ -185,6 +185,33 @@ TEST_F(CommandPortTest, AJobBroughtUpAndActivatedPrints) {
     EXPECT_FALSE(HostExists("sw002c"));
 }
 
+TEST_F(CommandPortTest, AQueueOfTheMarkerAloneSaysSo) {
+    for (const char* line : {"job 2 unlock", "job 1 remove", "job 1 remove", "job 2 remove"})
+        ASSERT_TRUE(Ask(line).ok) << line;
+    port_lines::Answer answer = Ask("job 2 pause");
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.text, "no entry 2: the queue holds the next-job marker alone");
+}
+
+// The marker has no file: its refusals name it. It goes to the bottom,
+// then to the top.
+TEST_F(CommandPortTest, TheMarkerAtAnEndIsNamedInItsRefusal) {
+    struct Refusal {
+        std::vector<const char*> moves;
+        const char* line;
+        const char* text;
+    };
+    for (const Refusal& r :
+         {Refusal{{"job 3 down"}, "job 4 down", "the next-job marker is at the bottom of the queue"},
+          Refusal{
+              {"job 4 up", "job 3 up", "job 2 up"}, "job 1 up", "the next-job marker is at the top of the queue"}}) {
+        for (const char* move : r.moves) ASSERT_TRUE(Ask(move).ok) << move;
+        port_lines::Answer answer = Ask(r.line);
+        EXPECT_FALSE(answer.ok) << r.line;
+        EXPECT_EQ(answer.text, r.text);
+    }
+}
+
 TEST_F(CommandPortTest, RefusalsOfTheJobInPrint) {
     Job* a = FindJob("sw000a");
     a->active = 1;

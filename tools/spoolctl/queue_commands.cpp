@@ -8,6 +8,7 @@
 
 #include "bridge_client.h"
 #include "bridge_protocol.h"
+#include "host_text.h"
 
 namespace spoolctl {
 
@@ -28,7 +29,7 @@ std::string Quoted(const std::string& word) {
 }
 
 // The entries of the answer to `jobs`: the seven fields of each line,
-// POSITION NAME FILE COPIES SIZE DATE STATE.
+// POSITION NAME FILE COPIES SIZE DATE STATE, as host texts.
 enum { kPosition, kName, kFile, kCopies, kSize, kDate, kState, kFields };
 
 std::vector<std::vector<std::string>> Entries(const std::string& answer) {
@@ -36,7 +37,9 @@ std::vector<std::vector<std::string>> Entries(const std::string& answer) {
     std::istringstream lines(answer);
     for (std::string line; std::getline(lines, line);) {
         std::vector<std::string> fields = bridge::SplitFields(line);
-        if (fields.size() == kFields) entries.push_back(fields);
+        if (fields.size() != kFields) continue;
+        for (std::string& field : fields) field = HostText(field);
+        entries.push_back(fields);
     }
     return entries;
 }
@@ -59,14 +62,15 @@ std::string JsonString(const std::string& text) {
 }
 
 std::string Padded(const std::string& text, size_t width) {
-    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+    size_t used = HostWidth(text);
+    return used >= width ? text : text + std::string(width - used, ' ');
 }
 
 int Usage() {
     fprintf(stderr,
             "usage: spoolctl jobs [--json]\n"
-            "       spoolctl job NAME|N remove|up|down|activate|pause|lock|unlock|duplicate\n"
-            "       spoolctl job NAME|N copies K | rename NEW\n"
+            "       spoolctl job FILE|N remove|up|down|activate|pause|lock|unlock|duplicate\n"
+            "       spoolctl job FILE|N copies K | rename NEW\n"
             "       spoolctl hold | release | quit\n"
             "       spoolctl schedule [HH:MM|cancel]\n");
     return exitUsage;
@@ -86,7 +90,7 @@ std::string JobsTable(const std::string& answer) {
     for (const std::vector<std::string>& entry : Entries(answer)) rows.push_back(entry);
     size_t widths[kFields] = {};
     for (const std::vector<std::string>& row : rows) {
-        for (size_t i = 0; i < kFields; ++i) widths[i] = std::max(widths[i], row[i].size());
+        for (size_t i = 0; i < kFields; ++i) widths[i] = std::max(widths[i], HostWidth(row[i]));
     }
     std::string table;
     for (const std::vector<std::string>& row : rows) {
@@ -135,13 +139,13 @@ int QueueCommand(const std::string& command, const std::vector<std::string>& arg
     Answer answer = Ask({"port", kPortName, line});
     std::string text = bridge::UnescapeText(answer.text);
     if (!answer.ok) {
-        fprintf(stderr, "spoolctl: %s\n", text.c_str());
+        fprintf(stderr, "spoolctl: %s\n", HostText(text).c_str());
         return exitFailed;
     }
     if (command == "jobs") {
         fputs((json ? JobsJson(text) : JobsTable(text)).c_str(), stdout);
     } else if (!text.empty()) {
-        printf("%s\n", text.c_str());
+        printf("%s\n", HostText(text).c_str());
     }
     return 0;
 }

@@ -3,8 +3,8 @@
 // describes.
 //
 //   spoolctl jobs [--json]
-//   spoolctl job NAME|N remove|up|down|activate|pause|lock|unlock|duplicate
-//   spoolctl job NAME|N copies K | rename NEW
+//   spoolctl job FILE|N remove|up|down|activate|pause|lock|unlock|duplicate
+//   spoolctl job FILE|N copies K | rename NEW
 //   spoolctl hold | release | quit
 //   spoolctl schedule [HH:MM|cancel]
 #pragma once

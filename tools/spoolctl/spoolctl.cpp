@@ -17,7 +17,7 @@
 //                      | close | reopen [WIDTHxHEIGHT]
 //   spoolctl exchange [show|hide|enable|disable|kill NAME]
 //   spoolctl windows
-//   spoolctl jobs [--json] | job NAME|N ACTION [VALUE] | hold | release
+//   spoolctl jobs [--json] | job FILE|N ACTION [VALUE] | hold | release
 //                      | schedule [HH:MM|cancel] | quit   (queue_commands.h)
 //
 // Each FILE (none, or "-": standard input) is one job, printed through
@@ -64,8 +64,8 @@ int Usage() {
             "       spoolctl exchange [show|hide|enable|disable|kill NAME]\n"
             "       spoolctl windows\n"
             "       spoolctl jobs [--json]\n"
-            "       spoolctl job NAME|N remove|up|down|activate|pause|lock|unlock|duplicate\n"
-            "       spoolctl job NAME|N copies K | rename NEW\n"
+            "       spoolctl job FILE|N remove|up|down|activate|pause|lock|unlock|duplicate\n"
+            "       spoolctl job FILE|N copies K | rename NEW\n"
             "       spoolctl hold | release | quit\n"
             "       spoolctl schedule [HH:MM|cancel]\n");
     return exitUsage;

@@ -164,6 +164,31 @@ TEST_F(Menus, HostSideChoosesItemsByName) {
     EXPECT_TRUE(Item(2, 1)->Flags & CHECKED);
 }
 
+// A pick that finds nothing tells what there is to pick, so that the
+// user need not guess a label's dots.
+TEST_F(Menus, BridgeRefusalNamesTheEnabledChoices) {
+    struct Case {
+        const char* title;
+        const char* item;
+        const char* text;
+    };
+    for (const Case& c : {
+             Case{"Jobs", "Print",
+                  "the active window has no enabled item \"Print\" in menu \"Jobs\"; "
+                  "it has \"Print ...\", \"Locked\""},
+             Case{"Tools", "Open",
+                  "the active window has no enabled menu \"Tools\"; it has \"Project\", \"Jobs\", "
+                  "\"Settings\""},
+         }) {
+        bool ok = true;
+        std::string text;
+        ASSERT_TRUE(bridge::ServeToolkit({"menu", c.title, c.item}, &ok, &text));
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(text, c.text);
+    }
+    EXPECT_TRUE(Only(GtDrain(), IDCMP_MENUPICK).empty());
+}
+
 TEST_F(Menus, BridgeChoosesMenusAndTypes) {
     bool ok = false;
     std::string text;
