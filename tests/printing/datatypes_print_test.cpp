@@ -27,8 +27,10 @@ namespace {
 
 const std::string kText = "Dear reader,\nthis is a letter.\n";
 
+// The job-name command as it reaches a printer that is not intercepted:
+// printer.device leaves the NUL that ends it behind.
 std::string NameCommand(const std::string& name) {
-    return "@{SWCMD:NAMEJOB/" + name + "}" + std::string(1, '\0');
+    return "@{SWCMD:NAMEJOB/" + name + "}";
 }
 
 class DatatypesPrintTest : public JobStoreTest {
@@ -166,7 +168,7 @@ TEST_P(DirectPrint, PrintsToThePrinterAndLeavesTheQueue) {
 
 INSTANTIATE_TEST_SUITE_P(Files, DirectPrint,
                          ::testing::Values(DirectCase{"letter", false, "Dear reader,\nthis is a letter.\n"},
-                                           // no graphics in today's printer.device: nothing follows
+                                           // the generic printer has no graphics: nothing follows
                                            DirectCase{"picture", true, ""}));
 
 struct RefusedCase {
