@@ -125,8 +125,9 @@ TEST_F(DatatypesPrintTest, InterceptedTextBecomesASpoolJobInTheQueuedRecordsPlac
     EXPECT_EQ(Source("letter"), kText);
 }
 
-// Today's printer.device has no graphics: the picture's print fails at
-// once, and the taken-over job, left empty, goes.
+// No printer preferences: the printer is the generic one, a plain text
+// printer without graphics, so printer.device refuses the picture with
+// PDERR_NOTGRAPHICS at once, and the taken-over job, left empty, goes.
 TEST_F(DatatypesPrintTest, AnInterceptedPictureIsTakenOverAndItsEmptyJobGoes) {
     Start(true);
     const std::string picture = Ilbm(4, 2, 2, Pens4x2(), Palette4(), true);
