@@ -1,6 +1,8 @@
 // JPEG pictures, through libjpeg: decoded to RGB (or grey) and reduced to
 // 256 pens by libjpeg's own two-pass quantiser, without dithering (the
-// printer dithers).
+// printer dithers). A file is decoded as it is read, through a source
+// manager of ours, so that a large picture's file is never held whole
+// beside the picture.
 #include <csetjmp>
 // clang-format off
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
@@ -14,7 +16,7 @@ namespace datatypes {
 namespace {
 
 // libjpeg reports a broken file by calling error_exit, which must not
-// return: it jumps back into DecodeJpeg.
+// return: it jumps back into Decode.
 struct ErrorManager {
     jpeg_error_mgr manager;
     std::jmp_buf back;
@@ -25,11 +27,46 @@ void ErrorExit(j_common_ptr info) {
 }
 void Silent(j_common_ptr) {}
 
-}  // namespace
+// The source: a buffer that `read` refills.
+struct StreamSource {
+    jpeg_source_mgr manager;
+    const ReadMore* read;
+    std::vector<JOCTET> buffer;
+};
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+// At the end of the file (or a failed read, which the caller learns of
+// from its reader) an end marker, as libjpeg's own sources give, so that
+// a cut file ends where it ends.
+boolean FillBuffer(j_decompress_ptr info) {
+    auto* source = reinterpret_cast<StreamSource*>(info->src);
+    long got = (*source->read)(source->buffer.data(), source->buffer.size());
+    if (got <= 0) {
+        source->buffer[0] = 0xFF;
+        source->buffer[1] = JPEG_EOI;
+        got = 2;
+    }
+    source->manager.next_input_byte = source->buffer.data();
+    source->manager.bytes_in_buffer = size_t(got);
+    return TRUE;
+}
+
+void SkipData(j_decompress_ptr info, long count) {
+    jpeg_source_mgr* source = info->src;
+    if (count <= 0) return;
+    while (size_t(count) > source->bytes_in_buffer) {
+        count -= long(source->bytes_in_buffer);
+        FillBuffer(info);
+    }
+    source->next_input_byte += count;
+    source->bytes_in_buffer -= size_t(count);
+}
 
 // Nothing with a destructor lives in this frame between setjmp and the
 // end, so the jump skips nothing.
-LONG DecodeJpeg(const UBYTE* data, size_t size, Picture* picture) {
+LONG Decode(StreamSource* source, Picture* picture) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.manager);
@@ -40,7 +77,7 @@ LONG DecodeJpeg(const UBYTE* data, size_t size, Picture* picture) {
         return DTERROR_INVALID_DATA;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    info.src = &source->manager;
     jpeg_read_header(&info, TRUE);
     info.quantize_colors = TRUE;
     info.desired_number_of_colors = 256;
@@ -64,6 +101,24 @@ LONG DecodeJpeg(const UBYTE* data, size_t size, Picture* picture) {
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return 0;
+}
+
+}  // namespace
+
+LONG DecodeJpegStream(const ReadMore& read, Picture* picture) {
+    StreamSource source{};
+    source.read = &read;
+    source.buffer.resize(65536);
+    source.manager.init_source = InitSource;
+    source.manager.fill_input_buffer = FillBuffer;
+    source.manager.skip_input_data = SkipData;
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+    source.manager.term_source = TermSource;
+    return Decode(&source, picture);
+}
+
+LONG DecodeJpeg(const UBYTE* data, size_t size, Picture* picture) {
+    return DecodeJpegStream(ReadFromMemory(data, size), picture);
 }
 
 }  // namespace datatypes

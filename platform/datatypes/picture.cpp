@@ -1,7 +1,9 @@
-// What every decoder shares: the size limit and the reduction of true
-// colour to pens.
+// What every decoder shares: the size limit, the reduction of true
+// colour to pens, and bytes in memory read as a stream.
 #include "datatypes/picture.h"
 
+#include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 namespace datatypes {
@@ -62,6 +64,16 @@ void PensFromRgb(const std::vector<UBYTE>& rgb, Picture* picture) {
             static_cast<UBYTE>((Level(rgb[3 * i], cubeRed) * cubeGreen + Level(rgb[3 * i + 1], cubeGreen)) * cubeBlue +
                                Level(rgb[3 * i + 2], cubeBlue));
     }
+}
+
+ReadMore ReadFromMemory(const UBYTE* data, size_t size) {
+    size_t at = 0;
+    return [data, size, at](UBYTE* buffer, size_t wanted) mutable -> long {
+        size_t count = std::min(wanted, size - at);
+        std::memcpy(buffer, data + at, count);
+        at += count;
+        return long(count);
+    };
 }
 
 }  // namespace datatypes
