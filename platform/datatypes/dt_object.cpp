@@ -60,7 +60,7 @@ LONG ReadWhole(Source* source) {
 }
 
 // A decoder that takes its file as it is read.
-typedef LONG (*StreamDecode)(const ReadMore& read, Picture* picture);
+typedef LONG (*StreamDecode)(const ReadMore& read, const Rewind& rewind, Picture* picture);
 
 // A picture decoded as it is read, so that a large picture's file is not
 // held beside the picture: the bytes read already, then the file's, a
@@ -83,7 +83,12 @@ LONG DecodeFile(Source* source, StreamDecode decode, Picture* picture) {
         given += count;
         return long(count);
     };
-    LONG error = decode(read, picture);
+    Rewind rewind = [&] {
+        bytes.clear();
+        given = 0;
+        return dos::calls::Seek(nullptr, source->file, 0, OFFSET_BEGINNING) >= 0;
+    };
+    LONG error = decode(read, rewind, picture);
     return failed ? DTERROR_COULDNT_OPEN : error;
 }
 
@@ -91,11 +96,11 @@ LONG DecodeFile(Source* source, StreamDecode decode, Picture* picture) {
 StreamDecode StreamDecoder(ULONG id) {
     switch (id) {
         case DTID_PNG:
-            return DecodePngStream;
+            return [](const ReadMore& read, const Rewind&, Picture* picture) { return DecodePngStream(read, picture); };
         case DTID_JPEG:
             return DecodeJpegStream;
         case DTID_GIF:
-            return DecodeGifStream;
+            return [](const ReadMore& read, const Rewind&, Picture* picture) { return DecodeGifStream(read, picture); };
         default:
             return nullptr;
     }

@@ -60,7 +60,7 @@ LONG DecodeGifStream(const ReadMore& read, Picture* picture) {
 }
 
 LONG DecodeGif(const UBYTE* data, size_t size, Picture* picture) {
-    return DecodeGifStream(ReadFromMemory(data, size), picture);
+    return DecodeGifStream(StreamOf(data, size).read, picture);
 }
 
 }  // namespace datatypes

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 namespace datatypes {
@@ -66,14 +67,15 @@ void PensFromRgb(const std::vector<UBYTE>& rgb, Picture* picture) {
     }
 }
 
-ReadMore ReadFromMemory(const UBYTE* data, size_t size) {
-    size_t at = 0;
-    return [data, size, at](UBYTE* buffer, size_t wanted) mutable -> long {
-        size_t count = std::min(wanted, size - at);
-        std::memcpy(buffer, data + at, count);
-        at += count;
+MemoryStream StreamOf(const UBYTE* data, size_t size) {
+    auto at = std::make_shared<size_t>(0);
+    ReadMore read = [data, size, at](UBYTE* buffer, size_t wanted) -> long {
+        size_t count = std::min(wanted, size - *at);
+        std::memcpy(buffer, data + *at, count);
+        *at += count;
         return long(count);
     };
+    return {read, [at] { return (*at = 0), true; }};
 }
 
 }  // namespace datatypes
