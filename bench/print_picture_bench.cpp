@@ -11,10 +11,15 @@
 // the picture in memory (Debian's limits would put it on disk) and its
 // own number of threads.
 //
-//   bench_print_picture [density 1 to 7] [runs] [width] [height]
+//   bench_print_picture [density 1 to 7] [runs] [width] [height] [png|jpeg]
 //
 // The photograph is made here, once: soft colour fields with a sun, hills
-// and a sensor's noise, so that it compresses as a photograph's PNG does.
+// and a sensor's noise, so that it compresses as a photograph's PNG or
+// JPEG does.
+// clang-format off
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
+#include <jpeglib.h>
+// clang-format on
 #include <png.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -53,8 +58,34 @@ UBYTE Clamp(double value) {
     return UBYTE(value < 0 ? 0 : value > 255 ? 255 : value);
 }
 
-// The photograph as a PNG of 24 bits a pixel; FALSE when it cannot be written.
-bool MakePhotograph(const fs::path& path, ULONG width, ULONG height) {
+// The photograph as a JPEG of quality 90; FALSE when it cannot be written.
+bool WriteJpeg(const fs::path& path, ULONG width, ULONG height, std::vector<UBYTE>& rgb) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < height) {
+        JSAMPROW row = &rgb[size_t(info.next_scanline) * width * 3];
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return std::fclose(file) == 0;
+}
+
+// The photograph as a PNG of 24 bits a pixel, or a JPEG; FALSE when it
+// cannot be written.
+bool MakePhotograph(const fs::path& path, ULONG width, ULONG height, bool jpeg) {
     std::vector<UBYTE> rgb(size_t(width) * height * 3);
     uint32_t noise = 2463534242u;
     for (ULONG y = 0; y < height; ++y) {
@@ -79,6 +110,7 @@ bool MakePhotograph(const fs::path& path, ULONG width, ULONG height) {
             }
         }
     }
+    if (jpeg) return WriteJpeg(path, width, height, rgb);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = width;
@@ -192,18 +224,20 @@ int main(int argc, char** argv) {
     int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     ULONG width = argc > 3 ? ULONG(std::atol(argv[3])) : 6000;
     ULONG height = argc > 4 ? ULONG(std::atol(argv[4])) : 4000;
+    bool jpeg = argc > 5 && std::strcmp(argv[5], "jpeg") == 0;
     if (density < 1 || density > 7) return 2;
     char pattern[] = "/tmp/spoolsteward-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     fs::path root = pattern;
     fs::path photos = root / "Photos";
     fs::create_directories(photos);
-    fs::path photo = photos / "photo.png";
+    const std::string name = jpeg ? "photo.jpg" : "photo.png";
+    fs::path photo = photos / name;
     std::printf("making a photograph of %lu x %lu ...\n", (unsigned long)width, (unsigned long)height);
-    if (!MakePhotograph(photo, width, height)) return 1;
+    if (!MakePhotograph(photo, width, height, jpeg)) return 1;
     double pictureMiB = double(width) * height * 3 / (1 << 20);
-    std::printf("photo.png: %.1f MiB of PNG, %.1f MiB in memory at 24 bits a pixel\n",
-                double(fs::file_size(photo)) / (1 << 20), pictureMiB);
+    std::printf("%s: %.1f MiB of %s, %.1f MiB in memory at 24 bits a pixel\n", name.c_str(),
+                double(fs::file_size(photo)) / (1 << 20), jpeg ? "JPEG" : "PNG", pictureMiB);
     {
         std::ofstream prefs((fs::create_directories(root / "Env" / "Sys"), root / "Env" / "Sys" / "printer.prefs"));
         prefs << "type postscript\nshade colour\ndensity " << density << "\n";
@@ -233,7 +267,8 @@ int main(int argc, char** argv) {
     BPTR folder = IDOS->Lock(photos.c_str(), SHARED_LOCK);
     EmptyQueue(drawer);
 
-    const char* spooled = "sw000photo.png";
+    const std::string spooledName = "sw000" + name;
+    const char* spooled = spooledName.c_str();
     bool imageMagick = HaveImageMagick();
     if (!imageMagick) std::printf("convert is not ImageMagick's or missing: the print alone is measured\n");
     fs::path policy = root / "magick";
@@ -244,7 +279,7 @@ int main(int argc, char** argv) {
     double pensMiB = double(width) * height / (1 << 20);
     long idleKiB = bench::ResidentKiB();
     for (int n = 0; n < runs; ++n) {
-        PrintRun print = Print(folder, "photo.png", spooled, idleKiB);
+        PrintRun print = Print(folder, name.c_str(), spooled, idleKiB);
         if (print.seconds < 0) {
             std::fprintf(stderr, "bench_print_picture: the print failed\n");
             return 1;

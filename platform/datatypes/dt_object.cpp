@@ -59,50 +59,68 @@ LONG ReadWhole(Source* source) {
     return source->bytes.size() > maxFileSize ? DTERROR_NOT_ENOUGH_MEMORY : 0;
 }
 
-// A PNG decoded as it is read, so that a large picture's file is not
-// held beside the picture: the bytes read already, then the file's.
-LONG DecodePngFile(Source* source, Picture* picture) {
+// A decoder that takes its file as it is read.
+typedef LONG (*StreamDecode)(const ReadMore& read, const Rewind& rewind, Picture* picture);
+
+// A picture decoded as it is read, so that a large picture's file is not
+// held beside the picture: the bytes read already, then the file's, a
+// buffer at a time, since a decoder may ask for a few bytes at a time.
+LONG DecodeFile(Source* source, StreamDecode decode, Picture* picture) {
+    std::vector<UBYTE>& bytes = source->bytes;
     size_t given = 0;
     bool failed = false;
     ReadMore read = [&](UBYTE* buffer, size_t size) -> long {
-        if (given < source->bytes.size()) {
-            size_t count = std::min(size, source->bytes.size() - given);
-            std::memcpy(buffer, source->bytes.data() + given, count);
-            given += count;
-            return long(count);
+        if (given == bytes.size()) {
+            bytes.resize(65536);
+            LONG got = dos::calls::Read(nullptr, source->file, bytes.data(), LONG(bytes.size()));
+            failed = failed || got < 0;
+            bytes.resize(size_t(std::max<LONG>(got, 0)));
+            given = 0;
+            if (got <= 0) return got;
         }
-        LONG got = dos::calls::Read(nullptr, source->file, buffer, LONG(std::min<size_t>(size, 1 << 20)));
-        failed = failed || got < 0;
-        return got;
+        size_t count = std::min(size, bytes.size() - given);
+        std::memcpy(buffer, bytes.data() + given, count);
+        given += count;
+        return long(count);
     };
-    LONG error = DecodePngStream(read, picture);
+    Rewind rewind = [&] {
+        bytes.clear();
+        given = 0;
+        return dos::calls::Seek(nullptr, source->file, 0, OFFSET_BEGINNING) >= 0;
+    };
+    LONG error = decode(read, rewind, picture);
     return failed ? DTERROR_COULDNT_OPEN : error;
 }
 
-LONG DecodePicture(ULONG id, const std::vector<UBYTE>& bytes, Picture* picture) {
+// The decoder of a type that is decoded as it is read, or NULL.
+StreamDecode StreamDecoder(ULONG id) {
     switch (id) {
         case DTID_PNG:
-            return DecodePng(bytes.data(), bytes.size(), picture);
+            return [](const ReadMore& read, const Rewind&, Picture* picture) { return DecodePngStream(read, picture); };
         case DTID_JPEG:
-            return DecodeJpeg(bytes.data(), bytes.size(), picture);
+            return DecodeJpegStream;
         case DTID_GIF:
-            return DecodeGif(bytes.data(), bytes.size(), picture);
-        case DTID_BMP:
-            return DecodeBmp(bytes.data(), bytes.size(), picture);
+            return [](const ReadMore& read, const Rewind&, Picture* picture) { return DecodeGifStream(read, picture); };
         default:
-            return DecodeIlbm(bytes.data(), bytes.size(), picture);
+            return nullptr;
     }
+}
+
+// A type of our own readers, from the whole file.
+LONG DecodePicture(ULONG id, const std::vector<UBYTE>& bytes, Picture* picture) {
+    return id == DTID_BMP ? DecodeBmp(bytes.data(), bytes.size(), picture)
+                          : DecodeIlbm(bytes.data(), bytes.size(), picture);
 }
 
 // The file's contents in the form of its group.
 LONG Load(DTObject* data, Source* source) {
-    bool png = data->header->dth_ID == DTID_PNG;
-    if (LONG error = png ? 0 : ReadWhole(source)) return error;
+    StreamDecode streamed = data->header->dth_GroupID == GID_PICTURE ? StreamDecoder(data->header->dth_ID) : nullptr;
+    if (LONG error = streamed ? 0 : ReadWhole(source)) return error;
     const std::vector<UBYTE>& bytes = source->bytes;
     switch (data->header->dth_GroupID) {
         case GID_PICTURE: {
-            LONG error = png ? DecodePngFile(source, &data->picture)
-                             : DecodePicture(data->header->dth_ID, bytes, &data->picture);
+            LONG error = streamed ? DecodeFile(source, streamed, &data->picture)
+                                  : DecodePicture(data->header->dth_ID, bytes, &data->picture);
             if (error) return error;
             Picture& p = data->picture;
             data->bitMapHeader = {UWORD(p.width), UWORD(p.height), p.depth};

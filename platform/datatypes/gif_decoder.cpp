@@ -1,9 +1,9 @@
 // GIF pictures, through giflib: the first image, placed on its logical
-// screen of the background colour.
+// screen of the background colour. A file is read through giflib's input
+// function as giflib asks for it, not held whole.
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "datatypes/picture.h"
 
@@ -11,18 +11,16 @@ namespace datatypes {
 
 namespace {
 
-struct Source {
-    const UBYTE* data;
-    size_t size;
-    size_t at;
-};
-
+// giflib wants `length` bytes at a time, all of them but at the end.
 int ReadBytes(GifFileType* gif, GifByteType* buffer, int length) {
-    auto* source = static_cast<Source*>(gif->UserData);
-    size_t count = std::min(size_t(length), source->size - source->at);
-    std::memcpy(buffer, source->data + source->at, count);
-    source->at += count;
-    return static_cast<int>(count);
+    const ReadMore& read = *static_cast<const ReadMore*>(gif->UserData);
+    int count = 0;
+    while (count < length) {
+        long got = read(buffer + count, size_t(length - count));
+        if (got <= 0) break;
+        count += int(got);
+    }
+    return count;
 }
 
 LONG Place(const GifFileType* gif, Picture* picture) {
@@ -50,16 +48,19 @@ LONG Place(const GifFileType* gif, Picture* picture) {
 
 }  // namespace
 
-LONG DecodeGif(const UBYTE* data, size_t size, Picture* picture) {
-    Source source{data, size, 0};
+LONG DecodeGifStream(const ReadMore& read, Picture* picture) {
     int error = 0;
-    GifFileType* gif = DGifOpen(&source, ReadBytes, &error);
+    GifFileType* gif = DGifOpen(const_cast<ReadMore*>(&read), ReadBytes, &error);
     if (gif == nullptr) return DTERROR_INVALID_DATA;
     // The screen's size is known before the images are read into memory.
     bool fits = SizeAllowed(ULONG(gif->SWidth), ULONG(gif->SHeight));
     LONG result = fits && DGifSlurp(gif) == GIF_OK ? Place(gif, picture) : DTERROR_INVALID_DATA;
     DGifCloseFile(gif, &error);
     return result;
+}
+
+LONG DecodeGif(const UBYTE* data, size_t size, Picture* picture) {
+    return DecodeGifStream(StreamOf(data, size).read, picture);
 }
 
 }  // namespace datatypes

@@ -1,7 +1,10 @@
-// What every decoder shares: the size limit and the reduction of true
-// colour to pens.
+// What every decoder shares: the size limit, the reduction of true
+// colour to pens, and bytes in memory read as a stream.
 #include "datatypes/picture.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <unordered_map>
 
 namespace datatypes {
@@ -62,6 +65,17 @@ void PensFromRgb(const std::vector<UBYTE>& rgb, Picture* picture) {
             static_cast<UBYTE>((Level(rgb[3 * i], cubeRed) * cubeGreen + Level(rgb[3 * i + 1], cubeGreen)) * cubeBlue +
                                Level(rgb[3 * i + 2], cubeBlue));
     }
+}
+
+MemoryStream StreamOf(const UBYTE* data, size_t size) {
+    auto at = std::make_shared<size_t>(0);
+    ReadMore read = [data, size, at](UBYTE* buffer, size_t wanted) -> long {
+        size_t count = std::min(wanted, size - *at);
+        std::memcpy(buffer, data + *at, count);
+        *at += count;
+        return long(count);
+    };
+    return {read, [at] { return (*at = 0), true; }};
 }
 
 }  // namespace datatypes

@@ -43,6 +43,18 @@ LONG DecodePng(const UBYTE* data, size_t size, Picture* picture);   // png_decod
 typedef std::function<long(UBYTE* buffer, size_t size)> ReadMore;
 LONG DecodePngStream(const ReadMore& read, Picture* picture);       // png_decoder.cpp
 LONG DecodeJpeg(const UBYTE* data, size_t size, Picture* picture);  // jpeg_decoder.cpp
-LONG DecodeGif(const UBYTE* data, size_t size, Picture* picture);   // gif_decoder.cpp
+// A JPEG is read twice: `rewind` starts `read` again from the first
+// byte, FALSE when it cannot.
+typedef std::function<bool()> Rewind;
+LONG DecodeJpegStream(const ReadMore& read, const Rewind& rewind, Picture* picture);  // jpeg_decoder.cpp
+LONG DecodeGif(const UBYTE* data, size_t size, Picture* picture);                     // gif_decoder.cpp
+LONG DecodeGifStream(const ReadMore& read, Picture* picture);                         // gif_decoder.cpp
+
+// The `size` bytes at `data` as a stream, for a decoder that streams.
+struct MemoryStream {
+    ReadMore read;
+    Rewind rewind;
+};
+MemoryStream StreamOf(const UBYTE* data, size_t size);
 
 }  // namespace datatypes

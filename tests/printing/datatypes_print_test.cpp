@@ -28,8 +28,10 @@ namespace {
 
 const std::string kText = "Dear reader,\nthis is a letter.\n";
 
+// The job-name command as it reaches a printer that is not intercepted:
+// printer.device leaves the NUL that ends it behind.
 std::string NameCommand(const std::string& name) {
-    return "@{SWCMD:NAMEJOB/" + name + "}" + std::string(1, '\0');
+    return "@{SWCMD:NAMEJOB/" + name + "}";
 }
 
 class DatatypesPrintTest : public JobStoreTest {
@@ -150,8 +152,9 @@ TEST_F(DatatypesPrintTest, AQueuedFilesDrawerIsLetGoOnceItPrintsOrIsRemoved) {
     }
 }
 
-// Today's printer.device has no graphics: the picture's print fails at
-// once, and the taken-over job, left empty, goes.
+// No printer preferences: the printer is the generic one, a plain text
+// printer without graphics, so printer.device refuses the picture with
+// PDERR_NOTGRAPHICS at once, and the taken-over job, left empty, goes.
 TEST_F(DatatypesPrintTest, AnInterceptedPictureIsTakenOverAndItsEmptyJobGoes) {
     Start(true);
     const std::string picture = Ilbm(4, 2, 2, Pens4x2(), Palette4(), true);
@@ -193,7 +196,7 @@ TEST_P(DirectPrint, PrintsToThePrinterAndLeavesTheQueue) {
 
 INSTANTIATE_TEST_SUITE_P(Files, DirectPrint,
                          ::testing::Values(DirectCase{"letter", false, "Dear reader,\nthis is a letter.\n"},
-                                           // no graphics in today's printer.device: nothing follows
+                                           // the generic printer has no graphics: nothing follows
                                            DirectCase{"picture", true, ""}));
 
 struct RefusedCase {

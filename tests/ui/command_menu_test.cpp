@@ -29,10 +29,10 @@ TEST_F(CommandMenu, HoldsTheCommandsOfTheFileAndSendsThePickedOne) {
     Open();
     EXPECT_EQ(CommandsItems(), (std::vector<std::string>{"Load config ...", "-", "Reset", "Tray 2"}));
     // Without the interception the command goes to the printer's port,
-    // the naming text as a NUL-terminated raw write.
+    // the naming text as a NUL-terminated raw write, without its NUL.
     ASSERT_TRUE(intui::ChooseMenuItem(mainWindow, "Commands", "Tray 2"));
     Serve();
-    EXPECT_EQ(Contents("Output/par0"), std::string("@{SWCMD:NAMEJOB/Tray 2}\0\x1b\x19\x32", 27));
+    EXPECT_EQ(Contents("Output/par0"), "@{SWCMD:NAMEJOB/Tray 2}\x1b\x19\x32");
 }
 
 TEST_F(CommandMenu, IsEmptyWithoutAFile) {

@@ -3,7 +3,7 @@
 // print position, one dot row at a time: for each plane a carriage
 // return, the colour (ESC r) and the row, then the paper moves on one row
 // (ESC ( v) in the picture's own unit (ESC ( U).
-#include "devices/printer/printer_driver.h"
+#include "devices/printer/escape_code_driver.h"
 
 namespace printer {
 
@@ -49,16 +49,12 @@ std::string Code(PrinterCommand command) {
 const char kBlack = 0;
 const char kColours[] = {2, 1, 4};
 
-class Escp2Driver : public PrinterDriver {
+const DensityTable kDpi = {180, 180, 360, 360, 360, 720, 720};
+
+class Escp2Driver : public EscapeCodeDriver {
 public:
-    void Text(const UBYTE* bytes, size_t count, std::string& out) override {
-        out.append(reinterpret_cast<const char*>(bytes), count);
-    }
-    void Command(PrinterCommand command, std::string& out) override { out += Code(command); }
-    ULONG Dpi(UBYTE density) const override {
-        static const ULONG dpi[] = {180, 180, 360, 360, 360, 720, 720};
-        return dpi[(density >= 1 && density <= 7 ? density : 3) - 1];
-    }
+    Escp2Driver() : EscapeCodeDriver(&Code, kDpi) {}
+
     void BeginPicture(const DriverPicture& picture, std::string& out) override {
         picture_ = picture;
         unit_ = char(3600 / picture.dpi);

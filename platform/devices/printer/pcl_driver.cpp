@@ -4,7 +4,7 @@
 // yellow (ESC*r-3U), rows uncompressed.
 #include <cstdio>
 
-#include "devices/printer/printer_driver.h"
+#include "devices/printer/escape_code_driver.h"
 
 namespace printer {
 
@@ -51,16 +51,12 @@ std::string Number(const char* format, long value) {
     return text;
 }
 
-class PclDriver : public PrinterDriver {
+const DensityTable kDpi = {75, 100, 150, 200, 300, 300, 600};
+
+class PclDriver : public EscapeCodeDriver {
 public:
-    void Text(const UBYTE* bytes, size_t count, std::string& out) override {
-        out.append(reinterpret_cast<const char*>(bytes), count);
-    }
-    void Command(PrinterCommand command, std::string& out) override { out += Code(command); }
-    ULONG Dpi(UBYTE density) const override {
-        static const ULONG dpi[] = {75, 100, 150, 200, 300, 300, 600};
-        return dpi[(density >= 1 && density <= 7 ? density : 3) - 1];
-    }
+    PclDriver() : EscapeCodeDriver(&Code, kDpi) {}
+
     void BeginPicture(const DriverPicture& picture, std::string& out) override {
         picture_ = picture;
         out += Number("\033*t%ldR", long(picture.dpi));

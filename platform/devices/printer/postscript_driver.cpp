@@ -150,8 +150,8 @@ public:
     bool PassesText() const override { return false; }
     bool ContinuousTone() const override { return true; }
     ULONG Dpi(UBYTE density) const override {
-        static const ULONG dpi[] = {72, 100, 150, 200, 300, 400, 600};
-        return dpi[(density >= 1 && density <= 7 ? density : 3) - 1];
+        static const DensityTable dpi = {72, 100, 150, 200, 300, 400, 600};
+        return DensityDpi(dpi, density);
     }
 
     void BeginPicture(const DriverPicture& picture, std::string& out) override {

@@ -142,7 +142,8 @@ bool Start(PrinterState* state, IOStdReq* request) {
         return true;
     }
     const auto* data = static_cast<const UBYTE*>(request->io_Data);
-    ULONG length = request->io_Length == nulTerminated ? ULONG(strlen(static_cast<const char*>(request->io_Data)) + 1)
+    // A length of -1 is a NUL-ended text; the NUL ends it and is no part of it.
+    ULONG length = request->io_Length == nulTerminated ? ULONG(strlen(static_cast<const char*>(request->io_Data)))
                                                        : request->io_Length;
     state->clientLength = length;
     state->translated = request->io_Command == CMD_WRITE &&

@@ -1,4 +1,5 @@
-// MakePrinterDriver: the printer type chooses the driver.
+// MakePrinterDriver: the printer type chooses the driver; DensityDpi:
+// the drivers' look-up of a density setting's resolution.
 #include "devices/printer/printer_driver.h"
 
 namespace printer {
@@ -14,6 +15,10 @@ std::unique_ptr<PrinterDriver> MakePrinterDriver(const Preferences& preferences)
         default:
             return MakeGenericDriver();
     }
+}
+
+ULONG DensityDpi(const DensityTable& table, UBYTE density) {
+    return table[(density >= 1 && density <= 7 ? density : 3) - 1];
 }
 
 }  // namespace printer

@@ -74,6 +74,11 @@ public:
     virtual void EndPicture(std::string&) {}
 };
 
+// A printer's resolutions of the density settings 1 to 7, and the one of
+// `density` among them (a setting outside 1 to 7 counts as the default 3).
+using DensityTable = ULONG[7];
+ULONG DensityDpi(const DensityTable& table, UBYTE density);
+
 // The driver of the preferences' printer type (the generic one for a type
 // it does not know); its pages are of the preferences' paper size.
 std::unique_ptr<PrinterDriver> MakePrinterDriver(const Preferences& preferences);

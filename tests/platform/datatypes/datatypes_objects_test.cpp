@@ -3,6 +3,7 @@
 // offers (attributes, methods, the layout of a picture).
 #include <cstring>
 
+#include "datatypes/picture.h"
 #include "picture_files.h"
 #include "platform/datatypes.h"
 #include "platform/dos.h"
@@ -86,7 +87,16 @@ TEST_F(DataTypesObjects, AGroupAskedForLoadsOnlyFilesOfThatGroup) {
 }
 
 // Pictures are decoded as their files are read, the rest whole: both must
-// get every byte past the few the recogniser looks at.
+// get every byte past the few the recogniser looks at. A picture gets the
+// colours of its pixels (a JPEG those of its bytes decoded in memory), and
+// a cut one the error of its decoder.
+struct LargePicture {
+    const char* name;
+    std::string contents;
+    LONG (*decode)(const UBYTE*, size_t, datatypes::Picture*);  // NULL: lossless, the source's colours
+    bool cutFails;
+};
+
 TEST_F(DataTypesObjects, FilesLongerThanTheRecognisersLookLoadWhole) {
     const int width = 256, height = 128;
     std::vector<uint8_t> pens(width * height);
@@ -94,29 +104,47 @@ TEST_F(DataTypesObjects, FilesLongerThanTheRecognisersLookLoadWhole) {
     for (uint8_t& pen : pens) pen = uint8_t((noise = noise * 1103515245 + 12345) >> 24);
     std::vector<Rgb> colours;
     for (int i = 0; i < 256; ++i) colours.push_back({uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)});
-    std::string png = PalettePng(width, height, pens, colours);
-    ASSERT_GT(png.size(), 16384u);
-    Object* picture = Load("large.png", png);
-    ASSERT_NE(picture, nullptr) << dos_->IoErr();
-    gpLayout layout{DTM_PROCLAYOUT, nullptr, TRUE};
-    IDataTypes->DoDTMethodA(picture, nullptr, nullptr, reinterpret_cast<Msg>(&layout));
-    BitMap* bitMap = nullptr;
-    ColorRegister* registers = nullptr;
-    ASSERT_EQ(IDataTypes->GetDTAttrs(picture, PDTA_BitMap, &bitMap, PDTA_ColorRegisters, &registers, TAG_DONE), 2u);
-    ASSERT_NE(bitMap, nullptr);
-    size_t wrong = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const ColorRegister& got = registers[bitMap->Planes[0][y * bitMap->BytesPerRow + x]];
-            wrong += !(Rgb{got.red, got.green, got.blue} == colours[pens[y * width + x]]);
+    const LargePicture cases[] = {
+        {"large.png", PalettePng(width, height, pens, colours), nullptr, true},
+        {"large.gif", Gif(width, height, pens, colours), nullptr, true},
+        {"large.jpg", Jpeg(width, height, RgbOf(pens, colours)), datatypes::DecodeJpeg, false},
+    };
+    for (const LargePicture& c : cases) {
+        ASSERT_GT(c.contents.size(), 16384u) << c.name;
+        std::vector<Rgb> expected;
+        if (c.decode) {
+            datatypes::Picture decoded;
+            ASSERT_EQ(c.decode(reinterpret_cast<const UBYTE*>(c.contents.data()), c.contents.size(), &decoded), 0);
+            for (UBYTE pen : decoded.pens) {
+                const ColorRegister& colour = decoded.colours[pen];
+                expected.push_back({colour.red, colour.green, colour.blue});
+            }
+        } else {
+            for (uint8_t pen : pens) expected.push_back(colours[pen]);
         }
-    }
-    EXPECT_EQ(wrong, 0u);
-    IDataTypes->DisposeDTObject(picture);
+        Object* picture = Load(c.name, c.contents);
+        ASSERT_NE(picture, nullptr) << c.name << " " << dos_->IoErr();
+        gpLayout layout{DTM_PROCLAYOUT, nullptr, TRUE};
+        IDataTypes->DoDTMethodA(picture, nullptr, nullptr, reinterpret_cast<Msg>(&layout));
+        BitMap* bitMap = nullptr;
+        ColorRegister* registers = nullptr;
+        ASSERT_EQ(IDataTypes->GetDTAttrs(picture, PDTA_BitMap, &bitMap, PDTA_ColorRegisters, &registers, TAG_DONE), 2u);
+        ASSERT_NE(bitMap, nullptr);
+        size_t wrong = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const ColorRegister& got = registers[bitMap->Planes[0][y * bitMap->BytesPerRow + x]];
+                wrong += !(Rgb{got.red, got.green, got.blue} == expected[y * width + x]);
+            }
+        }
+        EXPECT_EQ(wrong, 0u) << c.name;
+        IDataTypes->DisposeDTObject(picture);
 
-    dos_->SetIoErr(0);
-    EXPECT_EQ(Load("cut.png", png.substr(0, png.size() / 2)), nullptr);
-    EXPECT_EQ(dos_->IoErr(), DTERROR_INVALID_DATA);
+        if (!c.cutFails) continue;
+        dos_->SetIoErr(0);
+        EXPECT_EQ(Load("cut", c.contents.substr(0, c.contents.size() / 2)), nullptr) << c.name;
+        EXPECT_EQ(dos_->IoErr(), DTERROR_INVALID_DATA) << c.name;
+    }
 
     std::string letter;
     while (letter.size() < 20000) letter += "Line " + std::to_string(letter.size()) + " of a long letter.\n";

@@ -2,6 +2,8 @@
 // and on broken ones, which give the datatypes error that says what is wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "datatypes/picture.h"
 #include "picture_files.h"
 
@@ -78,6 +80,28 @@ TEST(PictureDecoders, AJpegKeepsItsColoursCloselyAndAWideRowRunsAcrossAByteRun) 
     std::string packed = Ilbm(w, h, 2, pens, Palette4(), true);
     ASSERT_EQ(datatypes::DecodeIlbm(Bytes(packed), packed.size(), &ilbm), 0);
     EXPECT_EQ(ilbm.pens, pens);
+}
+
+// A JPEG's colours are chosen from a smaller read of it: thin dark lines
+// on white paper must keep a dark colour of their own.
+TEST(PictureDecoders, AJpegOfThinLinesKeepsTheirDarkColour) {
+    const int w = 256, h = 192;
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t value = x % 16 == 0 || y % 12 == 0 || (x + y) % 37 == 0 ? 0 : 255;
+            rgb.insert(rgb.end(), {value, value, value});
+        }
+    }
+    std::string file = Jpeg(w, h, rgb);
+    Picture jpeg;
+    ASSERT_EQ(datatypes::DecodeJpeg(Bytes(file), file.size(), &jpeg), 0);
+    int darkest = 3 * 255;
+    for (const ColorRegister& c : jpeg.colours) darkest = std::min(darkest, c.red + c.green + c.blue);
+    EXPECT_LT(darkest, 3 * 40);
+    EXPECT_EQ(jpeg.pens.size(), size_t(w) * h);
+    const ColorRegister& line = jpeg.colours[jpeg.pens[12 * w + 5]];  // on a row of the grid
+    EXPECT_LT(line.red + line.green + line.blue, 3 * 80);
 }
 
 TEST(PictureDecoders, TrueColourOfMoreThan256ColoursBecomesTheCube) {

@@ -34,15 +34,29 @@ protected:
 };
 
 // The generic printer knows no printer commands: text reaches the port
-// without them, raw data as it is.
+// without them, raw data as it is. A length of -1 is a text up to its
+// NUL, which stays behind.
 TEST_F(PrinterDevice, TextAndRawDataReachTheDefaultPort) {
-    ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
-    EXPECT_EQ(Write(Req(), "text\x1b[0m\n", 9), 0);
-    EXPECT_EQ(request_->io_Actual, 9u);
-    EXPECT_EQ(Write(Req(), "\x1b[0mraw", 0xFFFFFFFF, PRD_RAWWRITE), 0);
-    EXPECT_EQ(request_->io_Actual, 8u);  // the text and its NUL
-    IExec->CloseDevice(Req());
-    EXPECT_EQ(Contents("Output/parallel0"), std::string("text\n\x1b[0mraw", 13));
+    const struct {
+        UWORD command;
+        const char* data;
+        ULONG length;
+        ULONG actual;
+        std::string port;
+    } cases[] = {
+        {CMD_WRITE, "text\x1b[0m\n", 9, 9, "text\n"},      {CMD_WRITE, "plain", 0xFFFFFFFF, 5, "plain"},
+        {CMD_WRITE, "bo\x1b[1mld", 0xFFFFFFFF, 8, "bold"}, {CMD_WRITE, "", 0xFFFFFFFF, 0, ""},
+        {PRD_RAWWRITE, "\x1b[0mraw", 7, 7, "\x1b[0mraw"},  {PRD_RAWWRITE, "\x1b[0mraw", 0xFFFFFFFF, 7, "\x1b[0mraw"},
+    };
+    std::string port;  // the port's file grows by each case's bytes
+    for (const auto& c : cases) {
+        ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
+        EXPECT_EQ(Write(Req(), c.data, c.length, c.command), 0) << c.data;
+        EXPECT_EQ(request_->io_Actual, c.actual) << c.data;
+        IExec->CloseDevice(Req());
+        port += c.port;
+        EXPECT_EQ(Contents("Output/parallel0"), port) << c.data;
+    }
 }
 
 TEST_F(PrinterDevice, PreferencesChooseThePort) {
@@ -188,10 +202,10 @@ TEST_F(PrinterDeviceQueue, WritesGoOutOneAfterTheOtherInTheirOrder) {
     SetLine(SimulatedPrinterState::OnLine);
     for (size_t i = 0; i < writes_.size(); ++i) {
         EXPECT_EQ(IExec->WaitIO(Io(writes_[i])), 0) << i;
-        EXPECT_EQ(writes_[i]->io_Actual, strlen(texts_[i]) + (i == 5 ? 1 : 0)) << i;
+        EXPECT_EQ(writes_[i]->io_Actual, strlen(texts_[i])) << i;
     }
     IExec->CloseDevice(Req());
-    EXPECT_EQ(Contents("Output/parallel1"), std::string("one two three four five six", 28));
+    EXPECT_EQ(Contents("Output/parallel1"), "one two three four five six");
 }
 
 TEST_F(PrinterDeviceQueue, CloseAbortsTheWritesStillOut) {
