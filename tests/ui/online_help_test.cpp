@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
 
 #include "amigaguide/guide_viewer.h"
@@ -27,7 +28,8 @@ std::atomic<bool> busyAtOpen{false}, blockedAtOpen{false};
 Library* (*savedOpenLibrary)(ExecIFace*, CONST_STRPTR, ULONG) = nullptr;
 
 Library* WatchingOpenLibrary(ExecIFace* self, CONST_STRPTR name, ULONG version) {
-    if (mainWindow && std::strcmp(name, "amigaguide.library") == 0) {
+    // Only the main task opens this library: other tasks never read its window.
+    if (std::strcmp(name, "amigaguide.library") == 0 && mainWindow) {
         busyAtOpen = host::BusyPointerShown(mainWindow);
         blockedAtOpen = mainWindow->FirstRequest != nullptr;
     }
