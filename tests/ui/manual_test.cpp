@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "amigaguide/guide_document.h"
+#include "core/builtin_texts.h"
 #include "core/settings.h"
 #include "support/window_fixture.h"
 
@@ -87,6 +88,46 @@ TEST(Manual, NamesEveryOptionOfTheTemplate) {
         if (!HasWord(text, keyword)) missing.push_back(keyword);
     }
     EXPECT_TRUE(missing.empty()) << "options the manual does not name: " << Listed(missing);
+}
+
+// The literal pieces of a catalog text, as the user sees them: parted at
+// its formats ("%s", "%ld", "%%"), line breaks and the '|' of buttons,
+// without the '_' that marks a key; pieces of fewer than three
+// characters say nothing on their own.
+std::vector<std::string> Pieces(CONST_STRPTR text) {
+    // A menu item is its command key, a NUL and the label.
+    if (text[0] != '\0' && text[1] == '\0') text += 2;
+    std::vector<std::string> pieces(1);
+    for (const char* c = text; *c; ++c) {
+        if (*c == '%') {
+            while (c[1] && !std::isalpha(static_cast<unsigned char>(c[1])) && c[1] != '%') ++c;
+            if (c[1] == 'l') ++c;
+            if (c[1]) ++c;
+            pieces.emplace_back();
+        } else if (*c == '\n' || *c == '|') {
+            pieces.emplace_back();
+        } else if (*c != '_') {
+            pieces.back() += *c;
+        }
+    }
+    std::vector<std::string> kept;
+    for (const std::string& piece : pieces) {
+        if (piece.size() >= 3) kept.push_back(piece);
+    }
+    return kept;
+}
+
+TEST(Manual, ShowsEveryTextOfTheCatalog) {
+    EXPECT_EQ(Pieces("Copying '%s' ... %ld%%"), (std::vector<std::string>{"Copying '", "' ... "}));
+    std::string text = ManualText();
+    std::vector<std::string> missing;
+    for (LONG id = 0; id <= MSG_LAST; ++id) {
+        if (!builtinTexts[id]) continue;
+        for (const std::string& piece : Pieces(builtinTexts[id])) {
+            if (text.find(piece) == std::string::npos) missing.push_back(std::to_string(id) + " \"" + piece + "\"");
+        }
+    }
+    EXPECT_TRUE(missing.empty()) << "texts the manual does not show: " << Listed(missing);
 }
 
 TEST(Manual, EveryLinkAndEveryNodeItNamesLeadsToANode) {
