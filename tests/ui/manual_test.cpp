@@ -130,7 +130,7 @@ TEST(Manual, ShowsEveryTextOfTheCatalog) {
     EXPECT_TRUE(missing.empty()) << "texts the manual does not show: " << Listed(missing);
 }
 
-TEST(Manual, EveryLinkAndEveryNodeItNamesLeadsToANode) {
+TEST(Manual, EveryLinkLeadsToANodeAndEveryNodeWraps) {
     guide::GuideDocument manual = Manual();
     ASSERT_GT(manual.nodes.size(), 10u);
     std::vector<std::string> broken;
@@ -149,6 +149,8 @@ TEST(Manual, EveryLinkAndEveryNodeItNamesLeadsToANode) {
         check(node.name + " @next", node.next);
         check(node.name + " @prev", node.prev);
         check(node.name + " @toc", node.toc);
+        // Wrapped, so that no line runs past the viewer's width.
+        EXPECT_NE(guide::WrapOf(manual, node), guide::WrapMode::None) << node.name;
     }
     EXPECT_TRUE(broken.empty()) << "links to nowhere: " << Listed(broken);
 }
