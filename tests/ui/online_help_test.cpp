@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr UWORD kHelp = 0x5F, kDown = 0x4D;
+constexpr UWORD kHelp = 0x5F, kDown = 0x4D, kEsc = 0x45;
 
 // What the window showed when ShowHelp came to open amigaguide.library.
 std::atomic<bool> busyAtOpen{false}, blockedAtOpen{false};
@@ -116,10 +116,13 @@ TEST_F(OnlineHelp, ShowsTheManualAndAfterItTheJobsThatArrivedMeanwhile) {
             printed = spool_client::Write(job, "a page\f") == 0;
             spool_client::Close(job);
         }
-        host::InjectKeyStroke(static_cast<UWORD>(host::RawKeyByName("Esc")), 0);
+        host::InjectKey(kEsc, 0, false);  // the press closes the viewer
     });
     ASSERT_NE(reader, nullptr);
-    Stroke(kHelp);  // returns once the manual is closed
+    Press(kHelp);  // returns once the manual is closed
+    // The keys' releases come to the window, active again.
+    Release(kEsc);
+    Release(kHelp);
     while (IExec->FindTask("reader")) ClockDelay(1000);
     ASSERT_TRUE(printed);
     EXPECT_EQ(shownOn, windowScreen);
