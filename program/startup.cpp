@@ -23,6 +23,7 @@
 #include "program/second_copy.h"
 #include "ui/app_icon.h"
 #include "ui/main_window.h"
+#include "ui/manual.h"
 #include "ui/requesters.h"
 #include "workbench/commodity.h"
 #include "workbench/workbench.h"
@@ -174,6 +175,7 @@ void StartUp() {
     ParseIgnorePattern();
     ApplyPositionSettings();
     StartCommodity();
+    InstallManual();  // by the one copy that runs on
     if (LONG failure = SetupWorkbench()) Terminate(failure);
     CreateJobList();
     // A configuration file that cannot be read is told, and the start goes on.

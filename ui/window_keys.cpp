@@ -93,7 +93,9 @@ void HandleRawKey(UWORD code, UWORD qualifier) {
     char key = ButtonKeyCharacter(mainWindow, &heldGadget, code, qualifier);
     if (!key) return;
     if (key == kEsc) {
-        CloseMainWindow();
+        // On the press: a release comes here without its press when the
+        // press closed another window, the manual's viewer, on top of this.
+        if (!(code & IECODE_UP_PREFIX)) CloseMainWindow();
         return;
     }
     PressOrReleaseButton(mainWindow, &heldGadget, TargetOf(key), code, key, Fire);

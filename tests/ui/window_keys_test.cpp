@@ -179,6 +179,14 @@ TEST_F(WindowKeys, EscClosesTheWindow) {
     EXPECT_EQ(windowSignal, 0u);
 }
 
+// The release of an Esc pressed in another window, such as the manual's
+// viewer that the press closed, reaches this window once it is active.
+TEST_F(WindowKeys, AnEscReleasedWithoutItsPressLeavesTheWindowOpen) {
+    Open();
+    Release(kEsc);
+    EXPECT_NE(mainWindow, nullptr);
+}
+
 TEST_F(WindowKeys, CtrlCAsksToQuitAndABusyQueueRefuses) {
     Job* job = Queue("sw000a", true, 0);
     Open();
