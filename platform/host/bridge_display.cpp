@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "host/display_control.h"
+#include "host/protocol/bridge_protocol.h"
 #include "host/workbench_feed.h"
 
 namespace bridge {
@@ -25,14 +26,13 @@ std::string OneLine(const std::string& text) {
 }
 
 std::string ListRequesters() {
-    std::string list;
+    std::vector<std::string> lines;
     for (const intui::RequesterInfo& info : intui::ListRequesters()) {
         std::string buttons;
         for (const std::string& label : info.buttons) buttons += (buttons.empty() ? "" : "|") + label;
-        if (!list.empty()) list += "\\n";
-        list += std::to_string(info.id) + " " + info.title + ": " + OneLine(info.text) + " [" + buttons + "]";
+        lines.push_back(std::to_string(info.id) + " " + info.title + ": " + OneLine(info.text) + " [" + buttons + "]");
     }
-    return list;
+    return JoinLines(lines);
 }
 
 bool AnswerNewest(const std::string& answer, std::string* text) {

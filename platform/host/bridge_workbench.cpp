@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/protocol/bridge_protocol.h"
 #include "workbench/workbench_control.h"
 #include "workbench/workbench_input.h"
 
@@ -34,8 +35,7 @@ bool Paths(const std::vector<std::string>& fields, size_t first, std::vector<con
 bool Icons(const std::vector<std::string>& fields, std::string* text) {
     std::vector<std::string> lines;
     if (!wb::ListIcons(fields.size() == 3 ? fields[2] : "", &lines, text)) return false;
-    text->clear();
-    for (const std::string& line : lines) *text += (text->empty() ? "" : "\\n") + line;
+    *text = JoinLines(lines);
     return true;
 }
 
