@@ -120,22 +120,10 @@ void AddJobLine(PortReply* reply, Job* job, LONG position) {
     AddField(reply, state, true);
 }
 
-LONG PositionOf(const Job* wanted) {
-    LONG position = 1;
-    for (Job* job = FirstJob(); job && job != wanted; job = NextJob(job)) ++position;
-    return position;
-}
-
-LONG EntryCount() {
-    LONG count = 0;
-    for (Job* job = FirstJob(); job; job = NextJob(job)) ++count;
-    return count;
-}
-
 // The answer of a job command: the job's line as it stands now.
 void AnswerJob(PortReply* reply, Job* job) {
     reply->result = RETURN_OK;
-    AddJobLine(reply, job, PositionOf(job));
+    AddJobLine(reply, job, EntryPosition(job) + 1);
 }
 
 bool IsNumber(CONST_STRPTR text) {
