@@ -1,7 +1,6 @@
 #include "host/bridge_display.h"
 
-#include <cstdlib>
-
+#include "host/bridge_fields.h"
 #include "host/display_control.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/workbench_feed.h"
@@ -9,15 +8,6 @@
 namespace bridge {
 
 namespace {
-
-bool ParseNumber(const std::string& text, LONG* value) {
-    if (text.empty() || text.size() > 6) return false;
-    char* end = nullptr;
-    long number = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0') return false;
-    *value = static_cast<LONG>(number);
-    return true;
-}
 
 std::string OneLine(const std::string& text) {
     std::string line;

@@ -4,8 +4,8 @@
 #include "host/bridge_workbench.h"
 
 #include <cstdio>
-#include <cstdlib>
 
+#include "host/bridge_fields.h"
 #include "host/protocol/bridge_protocol.h"
 #include "workbench/workbench_control.h"
 #include "workbench/workbench_input.h"
@@ -13,15 +13,6 @@
 namespace bridge {
 
 namespace {
-
-bool ParseNumber(const std::string& text, LONG* value) {
-    if (text.empty() || text.size() > 6) return false;
-    char* end = nullptr;
-    long number = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0') return false;
-    *value = static_cast<LONG>(number);
-    return true;
-}
 
 // The paths from fields[first] on; FALSE when one is not absolute.
 bool Paths(const std::vector<std::string>& fields, size_t first, std::vector<const char*>* paths) {
