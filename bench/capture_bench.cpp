@@ -18,7 +18,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -30,11 +29,10 @@
 #include "capture/spool_device.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
-#include "core/settings.h"
-#include "core/wedge_table.h"
 #include "exec/kernel.h"
 #include "platform/host.h"
 #include "platform/printer.h"
+#include "program_support.h"
 
 namespace {
 
@@ -148,15 +146,8 @@ int main(int argc, char** argv) {
     IUtility = reinterpret_cast<UtilityIFace*>(IExec->GetInterface(utility, "main", 1, nullptr));
     if (!IDOS || !IUtility || !CreateMemoryPool()) return 1;
     std::string drawer = root + "/spool";
-    std::filesystem::create_directories(drawer);
-    BPTR lock = IDOS->Lock(drawer.c_str(), SHARED_LOCK);
-    BPTR previous = IDOS->CurrentDir(lock);
-    PresetSettings();
-    ApplyNumberSettings();
-    deviceCount = 1;
-    std::strcpy(wedgeTable[0].deviceName, "parallel.device");
-    std::strcpy(wedgeTable[0].outputName, "parallel.device");
-    wedgeMode = WEDGE_PRINTER_TASK;
+    BPTR previous = 0;
+    BPTR lock = bench::EnterSpoolDrawer(drawer, &previous);
     if (!StartCapture()) return 1;
     HostProgramReady();  // the bridge's prints go on from here, as in the program
 

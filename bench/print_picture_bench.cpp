@@ -40,15 +40,13 @@
 #include "core/memory_pool.h"
 #include "core/settings.h"
 #include "core/timer_service.h"
-#include "core/wedge_table.h"
-#include "host/display.h"
 #include "jobs/job.h"
-#include "jobs/selection.h"
 #include "platform/host.h"
 #include "platform/wbarg.h"
 #include "printing/datatypes_print.h"
 #include "printing/job_operations.h"
 #include "program/program.h"
+#include "program_support.h"
 
 namespace {
 
@@ -178,19 +176,6 @@ double Convert(const std::vector<std::string>& args, const fs::path& policy, lon
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
-// The queue emptied and its files deleted, the marker paused, so that
-// the captured job stays in the drawer and prints not.
-void EmptyQueue(const fs::path& drawer) {
-    if (nextJobMarker) {
-        while (Node* node = IExec->RemHead(&JobList)) FreeMemory(node);
-    }
-    InitJobList();
-    selectedJob = CreateMarker();
-    selectedJob->active = 0;
-    selectedIndex = 0;
-    for (const auto& entry : fs::directory_iterator(drawer)) fs::remove(entry.path());
-}
-
 struct PrintRun {
     double seconds = -1;
     long grownKiB = 0;  // the peak above `idleKiB`
@@ -243,29 +228,16 @@ int main(int argc, char** argv) {
         prefs << "type postscript\nshade colour\ndensity " << density << "\n";
     }
 
-    host::DisplayConfig display;
-    display.backend = "headless";
-    host::SetDisplayConfig(display);
-    PlatformConfig config;
-    config.root = root.c_str();
-    config.taskName = "bench";
-    if (!BootPlatform(config) || !OpenLibraries() || !CreateMemoryPool()) return 1;
+    if (!bench::BootHeadless(root) || !OpenLibraries() || !CreateMemoryPool()) return 1;
     fs::path drawer = root / "spool";
-    fs::create_directories(drawer);
-    BPTR lock = IDOS->Lock(drawer.c_str(), SHARED_LOCK);
-    BPTR previous = IDOS->CurrentDir(lock);
-    PresetSettings();
-    ApplyNumberSettings();
+    BPTR previous = 0;
+    BPTR lock = bench::EnterSpoolDrawer(drawer, &previous);
     settings[OPT_PATCH] = 1;
     settings[OPT_PAUSED] = 1;
     settings[OPT_CHKSTATE] = 0;
-    deviceCount = 1;
-    std::strcpy(wedgeTable[0].deviceName, "parallel.device");
-    std::strcpy(wedgeTable[0].outputName, "parallel.device");
-    wedgeMode = WEDGE_PRINTER_TASK;
     if (!StartCapture() || !OpenTimer()) return 1;
     BPTR folder = IDOS->Lock(photos.c_str(), SHARED_LOCK);
-    EmptyQueue(drawer);
+    bench::EmptyQueue(drawer);
 
     const std::string spooledName = "sw000" + name;
     const char* spooled = spooledName.c_str();
@@ -293,7 +265,7 @@ int main(int argc, char** argv) {
             "%.2f x the picture at 24 bits a pixel, %.2f x at the machine's byte a pixel (target at most 2)\n",
             n + 1, print.seconds, (unsigned long)printed.width, (unsigned long)printed.height, printed.dpi, outputMiB,
             print.grownKiB / 1024.0, print.grownKiB / 1024.0 / pictureMiB, print.grownKiB / 1024.0 / pensMiB);
-        EmptyQueue(drawer);
+        bench::EmptyQueue(drawer);
         if (!imageMagick) continue;
         std::string dots = std::to_string(printed.width) + "x" + std::to_string(printed.height) + "!";
         long peakKiB = 0;

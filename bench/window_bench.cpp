@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -22,20 +21,18 @@
 #include "capture/spool_device.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
-#include "core/settings.h"
 #include "core/timer_service.h"
-#include "core/wedge_table.h"
 #include "exec/kernel.h"
-#include "host/display.h"
 #include "jobs/job.h"
-#include "jobs/selection.h"
 #include "platform/host.h"
 #include "program/program.h"
+#include "program_support.h"
 #include "ui/main_window.h"
 
 namespace {
 
 using bench::Clock;
+using bench::EmptyQueue;
 using bench::Since;
 
 template <typename IFace>
@@ -56,18 +53,6 @@ bool AllSpooled() {
         if (job != nextJobMarker && job->size == 0) return false;
     }
     return true;
-}
-
-// The queue emptied and its files deleted, the marker paused again.
-void EmptyQueue(const std::string& drawer) {
-    if (nextJobMarker) {
-        while (Node* node = IExec->RemHead(&JobList)) FreeMemory(node);
-    }
-    InitJobList();
-    selectedJob = CreateMarker();
-    selectedJob->active = 0;
-    selectedIndex = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(drawer)) std::filesystem::remove(entry.path());
 }
 
 // A client task spools `count` jobs of 100 bytes under names of their own
@@ -133,26 +118,14 @@ int main(int argc, char** argv) {
     int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     std::string root = std::filesystem::current_path() / "bench-window-root";
     std::filesystem::create_directories(root);
-    host::DisplayConfig display;
-    display.backend = "headless";
-    host::SetDisplayConfig(display);
-    PlatformConfig config;
-    config.root = root.c_str();
-    config.taskName = "bench";
-    if (!BootPlatform(config)) return 1;
+    if (!bench::BootHeadless(root)) return 1;
     if (!Open("dos.library", IDOS) || !Open("utility.library", IUtility) || !Open("intuition.library", IIntuition) ||
         !Open("graphics.library", IGraphics) || !Open("gadtools.library", IGadTools) || !Open("asl.library", IAsl) ||
         !CreateMemoryPool())
         return 1;
     std::string drawer = root + "/spool";
-    std::filesystem::create_directories(drawer);
-    BPTR lock = IDOS->Lock(drawer.c_str(), SHARED_LOCK);
-    BPTR previous = IDOS->CurrentDir(lock);
-    PresetSettings();
-    ApplyNumberSettings();
-    deviceCount = 1;
-    std::strcpy(wedgeTable[0].deviceName, "parallel.device");
-    std::strcpy(wedgeTable[0].outputName, "parallel.device");
+    BPTR previous = 0;
+    BPTR lock = bench::EnterSpoolDrawer(drawer, &previous);
     if (!StartCapture() || !OpenTimer()) return 1;
 
     EmptyQueue(drawer);

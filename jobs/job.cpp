@@ -64,6 +64,16 @@ struct Job* NextJob(struct Job* job) {
     return reinterpret_cast<Job*>(next);
 }
 
+LONG EntryCount() {
+    return EntryPosition(nullptr);
+}
+
+LONG EntryPosition(const struct Job* job) {
+    LONG position = 0;
+    for (Job* entry = FirstJob(); entry && entry != job; entry = NextJob(entry)) ++position;
+    return position;
+}
+
 struct Job* FindJob(CONST_STRPTR name) {
     if (!name || name[0] == '\0') return nullptr;
     for (Job* job = FirstJob(); job; job = NextJob(job)) {
@@ -86,9 +96,7 @@ void MoveMarkerToHead() {
 }
 
 void UnlinkJob(struct Job* job) {
-    LONG position = 0;
-    for (Job* entry = FirstJob(); entry && entry != job; entry = NextJob(entry)) ++position;
-    MoveSelectionOff(job, position);
+    MoveSelectionOff(job, EntryPosition(job));
     IExec->Remove(AsNode(job));
 }
 

@@ -58,6 +58,11 @@ struct Job* FindJob(CONST_STRPTR name);
 struct Job* FirstJob();
 struct Job* NextJob(struct Job* job);
 
+// The number of entries of JobList, the marker among them; the position
+// of `job` among them from 0 (that number when it is not there).
+LONG EntryCount();
+LONG EntryPosition(const struct Job* job);
+
 // The queue's changes. Every change of JobList goes through these, so the
 // marker and the selection stay right.
 //

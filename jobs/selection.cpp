@@ -5,14 +5,11 @@ struct Job* selectedJob = nullptr;
 LONG selectedIndex = 0;
 
 void KeepSelectionOnEntry() {
-    LONG position = 0;
-    for (Job* entry = FirstJob(); entry && entry != selectedJob; entry = NextJob(entry)) ++position;
-    selectedIndex = position;
+    selectedIndex = EntryPosition(selectedJob);
 }
 
 void MoveSelectionOff(struct Job* job, LONG position) {
-    LONG count = 0;
-    for (Job* entry = FirstJob(); entry; entry = NextJob(entry)) ++count;
+    LONG count = EntryCount();
     if (position < selectedIndex) --selectedIndex;
     if (selectedIndex > count - 2) selectedIndex = count - 2;  // the list is one entry shorter
     if (selectedIndex < 0) selectedIndex = 0;

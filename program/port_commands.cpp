@@ -120,22 +120,10 @@ void AddJobLine(PortReply* reply, Job* job, LONG position) {
     AddField(reply, state, true);
 }
 
-LONG PositionOf(const Job* wanted) {
-    LONG position = 1;
-    for (Job* job = FirstJob(); job && job != wanted; job = NextJob(job)) ++position;
-    return position;
-}
-
-LONG EntryCount() {
-    LONG count = 0;
-    for (Job* job = FirstJob(); job; job = NextJob(job)) ++count;
-    return count;
-}
-
 // The answer of a job command: the job's line as it stands now.
 void AnswerJob(PortReply* reply, Job* job) {
     reply->result = RETURN_OK;
-    AddJobLine(reply, job, PositionOf(job));
+    AddJobLine(reply, job, EntryPosition(job) + 1);
 }
 
 bool IsNumber(CONST_STRPTR text) {
@@ -227,17 +215,20 @@ void RunDown(Job* job, CONST_STRPTR, PortReply* reply) {
     AnswerJob(reply, job);
 }
 
-void SetActive(Job* job, WORD active, PortReply* reply) {
+// Activate, pause, lock and unlock set a flag of the job as its toggle in
+// the window does, and leave one that is set so already.
+void SetActive(Job* job, WORD active) {
     if ((job->active != 0) != (active != 0)) ToggleJobActive(job);
+}
+
+void SetLocked(Job* job, WORD locked) {
+    if ((job->locked != 0) != (locked != 0)) SetJobLocked(job, locked);
+}
+
+template <void (*Set)(Job*, WORD), WORD Value>
+void RunSet(Job* job, CONST_STRPTR, PortReply* reply) {
+    Set(job, Value);
     AnswerJob(reply, job);
-}
-
-void RunActivate(Job* job, CONST_STRPTR, PortReply* reply) {
-    SetActive(job, 1, reply);
-}
-
-void RunPause(Job* job, CONST_STRPTR, PortReply* reply) {
-    SetActive(job, 0, reply);
 }
 
 void RunCopies(Job* job, CONST_STRPTR value, PortReply* reply) {
@@ -248,19 +239,6 @@ void RunCopies(Job* job, CONST_STRPTR value, PortReply* reply) {
     }
     SetPrintCount(job, count);
     AnswerJob(reply, job);
-}
-
-void SetLock(Job* job, WORD locked, PortReply* reply) {
-    if ((job->locked != 0) != (locked != 0)) SetJobLocked(job, locked);
-    AnswerJob(reply, job);
-}
-
-void RunLock(Job* job, CONST_STRPTR, PortReply* reply) {
-    SetLock(job, 1, reply);
-}
-
-void RunUnlock(Job* job, CONST_STRPTR, PortReply* reply) {
-    SetLock(job, 0, reply);
 }
 
 void RunRename(Job* job, CONST_STRPTR value, PortReply* reply) {
@@ -292,11 +270,16 @@ struct JobAction {
 };
 
 const JobAction jobActions[] = {
-    {"remove", false, RefuseRemove, RunRemove}, {"up", false, RefuseUp, RunUp},
-    {"down", false, RefuseDown, RunDown},       {"activate", false, nullptr, RunActivate},
-    {"pause", false, nullptr, RunPause},        {"copies", true, nullptr, RunCopies},
-    {"lock", false, NotOnMarker, RunLock},      {"unlock", false, NotOnMarker, RunUnlock},
-    {"rename", true, RefuseRename, RunRename},  {"duplicate", false, RefuseDuplicate, RunDuplicate},
+    {"remove", false, RefuseRemove, RunRemove},
+    {"up", false, RefuseUp, RunUp},
+    {"down", false, RefuseDown, RunDown},
+    {"activate", false, nullptr, RunSet<SetActive, 1>},
+    {"pause", false, nullptr, RunSet<SetActive, 0>},
+    {"copies", true, nullptr, RunCopies},
+    {"lock", false, NotOnMarker, RunSet<SetLocked, 1>},
+    {"unlock", false, NotOnMarker, RunSet<SetLocked, 0>},
+    {"rename", true, RefuseRename, RunRename},
+    {"duplicate", false, RefuseDuplicate, RunDuplicate},
 };
 
 constexpr CONST_STRPTR kJobForms =

@@ -23,12 +23,6 @@ constexpr ULONG kDuplicateItem = 4;
 constexpr ULONG kLockedItem = 5;
 constexpr ULONG kRemoveAllItem = 7;
 
-LONG EntryCount() {
-    LONG count = 0;
-    for (Job* job = FirstJob(); job; job = NextJob(job)) ++count;
-    return count;
-}
-
 Job* EntryAt(LONG position) {
     Job* job = FirstJob();
     while (job && position-- > 0) job = NextJob(job);

@@ -1,22 +1,13 @@
 #include "host/bridge_display.h"
 
-#include <cstdlib>
-
+#include "host/bridge_fields.h"
 #include "host/display_control.h"
+#include "host/protocol/bridge_protocol.h"
 #include "host/workbench_feed.h"
 
 namespace bridge {
 
 namespace {
-
-bool ParseNumber(const std::string& text, LONG* value) {
-    if (text.empty() || text.size() > 6) return false;
-    char* end = nullptr;
-    long number = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0') return false;
-    *value = static_cast<LONG>(number);
-    return true;
-}
 
 std::string OneLine(const std::string& text) {
     std::string line;
@@ -25,14 +16,13 @@ std::string OneLine(const std::string& text) {
 }
 
 std::string ListRequesters() {
-    std::string list;
+    std::vector<std::string> lines;
     for (const intui::RequesterInfo& info : intui::ListRequesters()) {
         std::string buttons;
         for (const std::string& label : info.buttons) buttons += (buttons.empty() ? "" : "|") + label;
-        if (!list.empty()) list += "\\n";
-        list += std::to_string(info.id) + " " + info.title + ": " + OneLine(info.text) + " [" + buttons + "]";
+        lines.push_back(std::to_string(info.id) + " " + info.title + ": " + OneLine(info.text) + " [" + buttons + "]");
     }
-    return list;
+    return JoinLines(lines);
 }
 
 bool AnswerNewest(const std::string& answer, std::string* text) {

@@ -4,8 +4,8 @@
 //   screenshot PATH        the front screen as a PNG file at PATH
 //   requester              the open requesters, newest last, one per line
 //                          ("ID TITLE: TEXT [BUTTONS]", the text's line
-//                          breaks shown as " / ", lines separated by the
-//                          two characters \n)
+//                          breaks shown as " / "; the lines escaped as
+//                          bridge_protocol.h says)
 //   requester answer N     answers the newest requester with its button N
 //                          (1, 2, ... from the left up to the last one; 0
 //                          for the rightmost too)

@@ -3,6 +3,7 @@
 #include "host/bridge_exchange.h"
 
 #include "commodities/broker_list.h"
+#include "host/protocol/bridge_protocol.h"
 
 namespace bridge {
 
@@ -22,15 +23,15 @@ std::string ListBrokers() {
     List list;
     IExec->NewList(&list);
     cx::CopyBrokers(&list);
-    std::string text;
+    std::vector<std::string> lines;
     for (Node* node = list.lh_Head; node->ln_Succ; node = node->ln_Succ) {
         auto* copy = reinterpret_cast<BrokerCopy*>(node);
-        if (!text.empty()) text += "\\n";
-        text += std::string(copy->bc_Name) + ((copy->bc_Flags & COF_ACTIVE) ? " [active] \"" : " [inactive] \"") +
-                copy->bc_Title + "\" \"" + copy->bc_Descr + "\"";
+        lines.push_back(std::string(copy->bc_Name) +
+                        ((copy->bc_Flags & COF_ACTIVE) ? " [active] \"" : " [inactive] \"") + copy->bc_Title + "\" \"" +
+                        copy->bc_Descr + "\"");
     }
     cx::FreeBrokers(&list);
-    return text;
+    return JoinLines(lines);
 }
 
 bool SendCommand(LONG command, const std::string& name, std::string* text) {

@@ -2,8 +2,8 @@
 // commands an exchange sends them.
 //
 //   exchange               the brokers in the order they see input, one
-//                          per line (lines separated by the two characters
-//                          \n): NAME [active|inactive] "TITLE" "DESCRIPTION"
+//                          per line (escaped as bridge_protocol.h says):
+//                          NAME [active|inactive] "TITLE" "DESCRIPTION"
 //   exchange COMMAND NAME  sends show, hide, enable, disable or kill to
 //                          every broker named NAME (without case); the
 //                          broker's program decides what it does

@@ -2,6 +2,7 @@
 #include "host/bridge_gadgets.h"
 
 #include "gadtools/gt_gadget.h"
+#include "host/protocol/bridge_protocol.h"
 
 namespace bridge {
 
@@ -45,14 +46,13 @@ bool ServeGadgets(const std::vector<std::string>& fields, bool* ok, std::string*
         *text = "no window is active";
         return true;
     }
-    text->clear();
+    std::vector<std::string> lines;
     for (Gadget* g = w->FirstGadget; g; g = g->NextGadget) {
         gadtools::GTGadget* gt = gadtools::FromGadget(g);
         std::string line = gt ? Describe(gt) : "";
-        if (line.empty()) continue;
-        if (!text->empty()) *text += "\\n";
-        *text += line;
+        if (!line.empty()) lines.push_back(line);
     }
+    *text = JoinLines(lines);
     return true;
 }
 

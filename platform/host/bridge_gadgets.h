@@ -2,8 +2,8 @@
 // its input did before it sends the next:
 //
 //   gadgets                the active window's GadTools gadgets in list
-//                          order, one per line (lines separated by the two
-//                          characters \n): "listview entries=N selected=S",
+//                          order, one per line (escaped as bridge_protocol.h
+//                          says): "listview entries=N selected=S",
 //                          "cycle active=N LABEL", "button LABEL",
 //                          "string TEXT" or "integer NUMBER", each followed
 //                          by " disabled" when it is

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "asl/file_requester.h"
+#include "host/protocol/bridge_protocol.h"
 #include "intuition/intuition_state.h"
 #include "intuition/menu_strip.h"
 #include "keymap/type_text.h"
@@ -12,14 +13,13 @@ namespace bridge {
 namespace {
 
 std::string ListFileRequests() {
-    std::string list;
+    std::vector<std::string> lines;
     for (const asl::FileRequestInfo& info : asl::ListFileRequests()) {
         std::string entries;
         for (const std::string& e : info.entries) entries += (entries.empty() ? "" : "|") + e;
-        if (!list.empty()) list += "\\n";
-        list += std::to_string(info.id) + " " + info.title + ": " + info.drawer + " [" + entries + "]";
+        lines.push_back(std::to_string(info.id) + " " + info.title + ": " + info.drawer + " [" + entries + "]");
     }
-    return list;
+    return JoinLines(lines);
 }
 
 bool ChooseMenu(const std::string& title, const std::string& item, std::string* text) {

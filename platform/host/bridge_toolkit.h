@@ -6,7 +6,7 @@
 //   type TEXT                   types the text as key strokes (US keymap)
 //   filerequester               the open file requesters, newest last, one
 //                               per line ("ID TITLE: DRAWER [ENTRIES]",
-//                               lines separated by the two characters \n)
+//                               the lines escaped as bridge_protocol.h says)
 //   filerequester answer DRAWER [FILE ...]
 //                               chooses the files in DRAWER in the newest
 //                               file requester (no file: the drawer)

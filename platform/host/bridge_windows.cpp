@@ -2,6 +2,7 @@
 #include "host/bridge_windows.h"
 
 #include "graphics/gfx.h"
+#include "host/protocol/bridge_protocol.h"
 #include "intuition/intuition_state.h"
 
 namespace bridge {
@@ -9,15 +10,15 @@ namespace bridge {
 bool ServeWindows(const std::vector<std::string>& fields, bool* ok, std::string* text) {
     if (fields[0] != "windows" || fields.size() != 1) return false;
     gfx::DisplayLock lock(gfx::DisplayMutex());
-    text->clear();
+    std::vector<std::string> lines;
     for (Screen* screen : intui::M().screens) {
         for (Window* window : intui::WindowsFrontToBack(screen)) {
             if (window->Flags & WFLG_BACKDROP) continue;  // the screen's own background, such as the Workbench's
-            if (!text->empty()) *text += "\\n";
-            *text += window->Title ? window->Title : "";
-            if (window == intui::M().activeWindow) *text += " [active]";
+            lines.push_back(std::string(window->Title ? window->Title : "") +
+                            (window == intui::M().activeWindow ? " [active]" : ""));
         }
     }
+    *text = JoinLines(lines);
     *ok = true;
     return true;
 }

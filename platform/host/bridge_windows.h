@@ -4,7 +4,7 @@
 //   windows                the windows of every screen, front screen first
 //                          and each screen's windows front to back, one per
 //                          line ("TITLE", with " [active]" after the active
-//                          one; lines separated by the two characters \n);
+//                          one; the lines escaped as bridge_protocol.h says);
 //                          backdrop windows are the screen's background
 //                          and not listed
 #pragma once

@@ -4,23 +4,15 @@
 #include "host/bridge_workbench.h"
 
 #include <cstdio>
-#include <cstdlib>
 
+#include "host/bridge_fields.h"
+#include "host/protocol/bridge_protocol.h"
 #include "workbench/workbench_control.h"
 #include "workbench/workbench_input.h"
 
 namespace bridge {
 
 namespace {
-
-bool ParseNumber(const std::string& text, LONG* value) {
-    if (text.empty() || text.size() > 6) return false;
-    char* end = nullptr;
-    long number = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0') return false;
-    *value = static_cast<LONG>(number);
-    return true;
-}
 
 // The paths from fields[first] on; FALSE when one is not absolute.
 bool Paths(const std::vector<std::string>& fields, size_t first, std::vector<const char*>* paths) {
@@ -34,8 +26,7 @@ bool Paths(const std::vector<std::string>& fields, size_t first, std::vector<con
 bool Icons(const std::vector<std::string>& fields, std::string* text) {
     std::vector<std::string> lines;
     if (!wb::ListIcons(fields.size() == 3 ? fields[2] : "", &lines, text)) return false;
-    text->clear();
-    for (const std::string& line : lines) *text += (text->empty() ? "" : "\\n") + line;
+    *text = JoinLines(lines);
     return true;
 }
 

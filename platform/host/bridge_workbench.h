@@ -3,8 +3,8 @@
 //
 //   workbench icons [WINDOW]       the icons of the backdrop, or of the
 //                                  drawer window titled WINDOW, one per
-//                                  line (lines separated by the two
-//                                  characters \n): "LABEL X Y WIDTH HEIGHT",
+//                                  line (escaped as bridge_protocol.h says):
+//                                  "LABEL X Y WIDTH HEIGHT",
 //                                  the picture's box on the screen
 //   workbench drop X Y PATH...     host files (absolute paths) dropped at
 //                                  screen position X, Y, as from the host's

@@ -52,6 +52,18 @@ TEST_F(JobList_, FindJobIgnoresCaseAndTakesTheFirst) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"sw000Report", "sw001x", "SW000REPORT", "<marker>"}));
 }
 
+TEST_F(JobList_, EntriesAreCountedAndPlacedWithTheMarkerAmongThem) {
+    EXPECT_EQ(EntryCount(), 1);
+    EXPECT_EQ(EntryPosition(nextJobMarker), 0);
+    Job* a = AddJob("sw000a", 10);
+    Job* b = AddJob("sw001b", 10);
+    EXPECT_EQ(EntryCount(), 3);
+    EXPECT_EQ(EntryPosition(a), 0);
+    EXPECT_EQ(EntryPosition(b), 1);
+    EXPECT_EQ(EntryPosition(nextJobMarker), 2);
+    EXPECT_EQ(EntryPosition(nullptr), 3);  // not in the list: past the tail
+}
+
 TEST_F(JobList_, FindJobComparesNamesByThePlatformsCaseRules) {
     Job* job = AddJob("sw000\xC9t\xE9", 10);  // Latin-1 letters, as the file system compares them
     EXPECT_EQ(FindJob("sw000\xE9T\xC9"), job);

@@ -4,6 +4,9 @@
 // in the next index save, and the take-down answering what still waits.
 #include "program/command_port.h"
 
+#include <initializer_list>
+#include <string>
+
 #include "core/timer_service.h"
 #include "jobs/index_file.h"
 #include "printing/scheduler.h"
@@ -40,7 +43,25 @@ protected:
         AdvanceClock(seconds, 0);
         ServeMainLoopRound(IExec->SetSignal(0, timerSignal | spoolSignal));
     }
+    // Lines asked one after the other, each with its answer.
+    struct Step {
+        const char* line;
+        bool ok;
+        const char* text;
+    };
+    static void ExpectAnswers(std::initializer_list<Step> steps) {
+        for (const Step& s : steps) {
+            port_lines::Answer answer = Ask(s.line);
+            EXPECT_EQ(answer.ok, s.ok) << s.line;
+            EXPECT_EQ(answer.text, s.text) << s.line;
+        }
+    }
 };
+
+const std::string kJobForms =
+    "job JOB remove|up|down|activate|pause|lock|unlock|duplicate, job JOB copies K, job JOB rename NEW";
+const std::string kNoPath = "a job is named by its spool file name or its position, never by a path";
+const std::string kNoEntry = "the queue has 4 entries, the next-job marker among them";
 
 TEST_F(CommandPortTest, TheListingHasEveryEntryWithTheMarkerInItsPlace) {
     FindJob("sw000a")->printCount = 2;
@@ -58,7 +79,7 @@ struct LineCase {
     const char* name;
     const char* line;
     bool ok;
-    const char* answer;  // Brief of the answer
+    std::string answer;  // Brief of the answer
     std::vector<std::string> after;
 };
 
@@ -131,41 +152,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "3|a|sw001a|1|10|paused",
                  {"sw000a", "sw001b", "sw001a", "<marker>", "sw002c"}},
         LineCase{"UnknownJob", "job sw009zzz pause", false, "no job \"sw009zzz\" in the queue", kAsBefore},
-        LineCase{"NoSuchPosition", "job 9 pause", false,
-                 "no entry 9: the queue has 4 entries, the next-job marker among them", kAsBefore},
-        LineCase{"PositionZero", "job 0 pause", false,
-                 "no entry 0: the queue has 4 entries, the next-job marker among them", kAsBefore},
-        LineCase{"APathIsNoJob", "job ../sw000a remove", false,
-                 "a job is named by its spool file name or its position, never by a path", kAsBefore},
-        LineCase{"AnAssignIsNoJob", "job T:sw000a remove", false,
-                 "a job is named by its spool file name or its position, never by a path", kAsBefore},
-        LineCase{"UnknownAction", "job 1 fly", false,
-                 "usage: job JOB remove|up|down|activate|pause|lock|unlock|duplicate, job JOB copies K, job JOB "
-                 "rename NEW",
-                 kAsBefore},
-        LineCase{"ActionWithoutItsValue", "job 1 copies", false,
-                 "usage: job JOB remove|up|down|activate|pause|lock|unlock|duplicate, job JOB copies K, job JOB "
-                 "rename NEW",
-                 kAsBefore},
+        LineCase{"NoSuchPosition", "job 9 pause", false, "no entry 9: " + kNoEntry, kAsBefore},
+        LineCase{"PositionZero", "job 0 pause", false, "no entry 0: " + kNoEntry, kAsBefore},
+        LineCase{"APathIsNoJob", "job ../sw000a remove", false, kNoPath, kAsBefore},
+        LineCase{"AnAssignIsNoJob", "job T:sw000a remove", false, kNoPath, kAsBefore},
+        LineCase{"UnknownAction", "job 1 fly", false, "usage: " + kJobForms, kAsBefore},
+        LineCase{"ActionWithoutItsValue", "job 1 copies", false, "usage: " + kJobForms, kAsBefore},
         LineCase{"UnknownCommand", "frobnicate", false, "unknown command \"frobnicate\"; \"help\" lists them",
                  kAsBefore},
         LineCase{"TooManyArguments", "hold now", false, "usage: hold", kAsBefore},
         LineCase{"OpenQuote", "job \"sw000a remove", false,
                  "a command is at most 6 words, 255 characters, with every quote closed", kAsBefore},
         LineCase{"Empty", "  ", false, "no command; \"help\" lists them", kAsBefore},
-        LineCase{"Help", "help", true,
-                 "jobs\njob JOB remove|up|down|activate|pause|lock|unlock|duplicate, job JOB copies K, job JOB rename "
-                 "NEW\nhold\nrelease\nschedule [HH:MM|cancel]\nquit\nhelp",
+        LineCase{"Help", "help", true, "jobs\n" + kJobForms + "\nhold\nrelease\nschedule [HH:MM|cancel]\nquit\nhelp",
                  kAsBefore}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandPortTest, RenameAndDuplicateRefuseAJobStillSpooled) {
     AddJob("sw003d", 0)->active = 0;
-    for (const char* line : {"job sw003d rename e", "job sw003d duplicate"}) {
-        port_lines::Answer answer = Ask(line);
-        EXPECT_FALSE(answer.ok);
-        EXPECT_EQ(answer.text, "sw003d is still being spooled") << line;
-    }
+    ExpectAnswers({{"job sw003d rename e", false, "sw003d is still being spooled"},
+                   {"job sw003d duplicate", false, "sw003d is still being spooled"}});
 }
 
 // The restored job brought up and released prints, and leaves the queue
@@ -217,18 +223,10 @@ TEST_F(CommandPortTest, RefusalsOfTheJobInPrint) {
     a->active = 1;
     StartNextJob();
     ASSERT_EQ(currentJob, a);
-    struct Refusal {
-        const char* line;
-        const char* text;
-    };
-    for (const Refusal& r : {Refusal{"job 1 down", "sw000a is printing: it keeps its place"},
-                             Refusal{"job 2 up", "sw001b is right below the job in print"},
-                             Refusal{"job 1 rename x", "sw000a is printing: its file keeps its name"},
-                             Refusal{"quit", "Print queue not empty"}}) {
-        port_lines::Answer answer = Ask(r.line);
-        EXPECT_FALSE(answer.ok) << r.line;
-        EXPECT_EQ(answer.text, r.text);
-    }
+    ExpectAnswers({{"job 1 down", false, "sw000a is printing: it keeps its place"},
+                   {"job 2 up", false, "sw001b is right below the job in print"},
+                   {"job 1 rename x", false, "sw000a is printing: its file keeps its name"},
+                   {"quit", false, "Print queue not empty"}});
 }
 
 TEST_F(CommandPortTest, HoldAndReleaseAsAScheduleDoes) {
@@ -244,21 +242,16 @@ TEST_F(CommandPortTest, HoldAndReleaseAsAScheduleDoes) {
 }
 
 TEST_F(CommandPortTest, TheScheduleIsShownSetChangedAndCancelled) {
-    struct Step {
-        const char* line;
-        bool ok;
-        const char* text;
-    };
-    for (const Step& s :
-         {Step{"schedule", true, "none"}, Step{"schedule 24:00", false, "Weird time specified"},
-          Step{"schedule cancel", false, "no schedule is set"}, Step{"schedule 7:5", true, "07:05"},
-          Step{"schedule", true, "07:05"}, Step{"schedule 23:59", true, "23:59"},
-          Step{"schedule ab:cd", false, "Weird time specified"}, Step{"schedule", true, "23:59"},
-          Step{"schedule cancel", true, "cancelled: the held jobs stay paused"}, Step{"schedule", true, "none"}}) {
-        port_lines::Answer answer = Ask(s.line);
-        EXPECT_EQ(answer.ok, s.ok) << s.line;
-        EXPECT_EQ(answer.text, s.text) << s.line;
-    }
+    ExpectAnswers({{"schedule", true, "none"},
+                   {"schedule 24:00", false, "Weird time specified"},
+                   {"schedule cancel", false, "no schedule is set"},
+                   {"schedule 7:5", true, "07:05"},
+                   {"schedule", true, "07:05"},
+                   {"schedule 23:59", true, "23:59"},
+                   {"schedule ab:cd", false, "Weird time specified"},
+                   {"schedule", true, "23:59"},
+                   {"schedule cancel", true, "cancelled: the held jobs stay paused"},
+                   {"schedule", true, "none"}});
     EXPECT_EQ(nextJobMarker->active, 0);  // held by the schedule, and left so by its cancel
 }
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "asl/file_requester.h"
-#include "gadtools/gt_gadget.h"
 #include "platform/icon.h"
 #include "printing/config_file.h"
 #include "support/eventually.h"
@@ -77,15 +76,6 @@ private:
             steps();
             userDone_ = true;
         });
-    }
-    static bool FieldEditing(const char* title) {
-        gfx::DisplayLock lock(gfx::DisplayMutex());
-        Window* w = WindowTitled(title);
-        for (Gadget* g = w ? w->FirstGadget : nullptr; g; g = g->NextGadget) {
-            gadtools::GTGadget* gt = gadtools::FromGadget(g);
-            if (gt && (gt->kind == STRING_KIND || gt->kind == INTEGER_KIND)) return gt->editing;
-        }
-        return false;
     }
     std::atomic<bool> userDone_{true};
 };

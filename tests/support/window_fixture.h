@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/catalog.h"
+#include "gadtools/gt_gadget.h"
 #include "host/display_control.h"
 #include "intuition/intuition_state.h"
 #include "keymap/type_text.h"
@@ -90,5 +91,16 @@ protected:
         }
         IIntuition->UnlockPubScreen(nullptr, screen);
         return found;
+    }
+    // TRUE once the text or number field of the window titled `title`
+    // takes keys.
+    static bool FieldEditing(const char* title) {
+        gfx::DisplayLock lock(gfx::DisplayMutex());
+        Window* w = WindowTitled(title);
+        for (Gadget* g = w ? w->FirstGadget : nullptr; g; g = g->NextGadget) {
+            gadtools::GTGadget* gt = gadtools::FromGadget(g);
+            if (gt && (gt->kind == STRING_KIND || gt->kind == INTEGER_KIND)) return gt->editing;
+        }
+        return false;
     }
 };

@@ -8,7 +8,6 @@
 
 #include "asl/file_requester.h"
 #include "core/start_dir.h"
-#include "gadtools/gt_gadget.h"
 #include "support/eventually.h"
 #include "support/window_fixture.h"
 #include "ui/status_gauge.h"
@@ -36,15 +35,6 @@ protected:
     static void Key(UWORD code) { host::InjectKeyStroke(code, 0); }
 
 private:
-    static bool FieldEditing(const char* title) {
-        gfx::DisplayLock lock(gfx::DisplayMutex());
-        Window* w = WindowTitled(title);
-        for (Gadget* g = w ? w->FirstGadget : nullptr; g; g = g->NextGadget) {
-            gadtools::GTGadget* gt = gadtools::FromGadget(g);
-            if (gt && (gt->kind == STRING_KIND || gt->kind == INTEGER_KIND)) return gt->editing;
-        }
-        return false;
-    }
     std::atomic<bool> done_{false};
 };
 

@@ -168,8 +168,8 @@ void PrintLines(const std::string& escaped) {
     if (!text.empty()) printf("%s\n", text.c_str());
 }
 
-// The display requests: the answer's text is printed, the two characters
-// \n in it as line breaks.
+// The display requests: the lists of requesters, file requesters and
+// gadgets are printed one entry a line.
 int Display(const std::string& command, const std::vector<std::string>& args) {
     std::vector<std::string> fields = {command};
     for (const std::string& arg : args) fields.push_back(arg);

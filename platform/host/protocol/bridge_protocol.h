@@ -39,9 +39,9 @@
 // so a text holds no newline or tab of its own: EscapeText writes a
 // backslash as the two characters \\, a newline as \n and a tab as \t,
 // and UnescapeText reads them back; any other backslash stays as it is.
-// The port relay escapes every reply so, and its lines come back intact;
-// the older lists (gadgets, icons, brokers, windows) put \n between their
-// lines without escaping their backslashes, and read back as before.
+// Every answer of several lines (the port relay's replies, the lists of
+// requesters, file requesters, gadgets, icons, brokers and windows) is
+// escaped so, whatever its names and labels hold, and reads back intact.
 #pragma once
 
 #include <sys/socket.h>
@@ -117,6 +117,13 @@ inline std::string UnescapeText(const std::string& text) {
         }
     }
     return plain;
+}
+
+// The answer text of a list: its lines joined by newlines, escaped.
+inline std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+    return EscapeText(text);
 }
 
 // Sends one request on a connected socket, with `fd` attached when it is

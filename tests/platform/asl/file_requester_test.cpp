@@ -10,6 +10,7 @@
 
 #include "dos/dos_calls.h"
 #include "host/bridge_toolkit.h"
+#include "host/protocol/bridge_protocol.h"
 #include "platform/asl.h"
 #include "platform/dos.h"
 #include "support/display_fixture.h"
@@ -236,6 +237,20 @@ TEST_F(FileRequest, BridgeListsAndAnswersTheNewest) {
     EXPECT_TRUE(o.chosen);
     EXPECT_EQ(o.drawer, drawer + "/Sub");
     EXPECT_EQ(o.file, "c.txt");
+}
+
+TEST_F(FileRequest, TheBridgesListCarriesAFileNameIntact) {
+    const std::string odd = "a\\b\tc\nd";
+    std::ofstream(drawer + "/" + odd) << "x";
+    auto result = Ask({});
+    auto info = Open();
+    bool ok = false;
+    std::string text;
+    ASSERT_TRUE(bridge::ServeToolkit({"filerequester"}, &ok, &text));
+    EXPECT_TRUE(bridge::FieldIsClean(text)) << text;
+    EXPECT_NE(bridge::UnescapeText(text).find("|" + odd + "|"), std::string::npos) << text;
+    asl::CancelFileRequest(info.id);
+    EXPECT_FALSE(result.get().chosen);
 }
 
 TEST_F(FileRequest, HeadlessRequesterNobodyAnswersIsCancelled) {

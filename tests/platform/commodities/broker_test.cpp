@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "host/bridge_exchange.h"
+#include "host/protocol/bridge_protocol.h"
 #include "platform/commodities.h"
 #include "platform/host.h"
 #include "support/booted_platform.h"
@@ -209,6 +211,19 @@ TEST_F(Brokers, TheListShowsEachBrokerInPriorityOrderWithItsState) {
     ICommodities->CopyBrokerList(&list);
     EXPECT_EQ(reinterpret_cast<BrokerCopy*>(list.lh_TailPred)->bc_Flags, COF_SHOW_HIDE);
     ICommodities->FreeBrokerList(&list);
+}
+
+// A broker's title is its program's text: the exchange's list carries a
+// backslash, a tab and a newline in it escaped, and reads back as it was.
+TEST_F(Brokers, TheBridgesListCarriesATitleIntact) {
+    const std::string odd = "a\\b\tc\nd";
+    ASSERT_NE(Broker("Odd", NBU_UNIQUE, nullptr, 0, nullptr, 0, odd.c_str(), "descr"), nullptr);
+    bool ok = false;
+    std::string list;
+    ASSERT_TRUE(bridge::ServeExchange({"exchange"}, &ok, &list));
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(bridge::FieldIsClean(list)) << list;
+    EXPECT_EQ(bridge::UnescapeText(list), "Odd [inactive] \"" + odd + "\" \"descr\"");
 }
 
 TEST_F(Brokers, ACommandByNameReachesTheBrokersPort) {

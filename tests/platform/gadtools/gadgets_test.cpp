@@ -2,6 +2,9 @@
 // events: the list view and its render hook, the cycle gadget, buttons,
 // text and number fields, disabled gadgets, attributes without a window.
 #include "demo_window.h"
+#include "host/bridge_gadgets.h"
+#include "host/bridge_windows.h"
+#include "host/protocol/bridge_protocol.h"
 #include "keymap/type_text.h"
 
 namespace {
@@ -259,6 +262,24 @@ TEST_F(Gadgets, HostSideTypesIntoTheActiveField) {
     auto ups = Only(GtDrain(), IDCMP_GADGETUP);
     EXPECT_EQ(Text(STRING), "Mo 7!");
     EXPECT_EQ(ups.size(), 1u);
+}
+
+// A backslash, a tab and a newline in a field or a title travel through
+// the bridge's lists escaped, and read back as they were.
+TEST_F(Gadgets, TheBridgeListsCarryBackslashesTabsAndNewlinesIntact) {
+    const std::string odd = "a\\b\tc\nd";
+    IGadTools->GT_SetGadgetAttrs(gadgets[STRING], window, nullptr, GTST_String, odd.c_str(), TAG_DONE);
+    IIntuition->SetWindowTitles(window, odd.c_str(), reinterpret_cast<CONST_STRPTR>(-1));
+    bool ok = false;
+    std::string gadgetList, windowList;
+    ASSERT_TRUE(bridge::ServeGadgets({"gadgets"}, &ok, &gadgetList));
+    ASSERT_TRUE(ok) << gadgetList;
+    ASSERT_TRUE(bridge::ServeWindows({"windows"}, &ok, &windowList));
+    for (const std::string* list : {&gadgetList, &windowList}) {
+        EXPECT_TRUE(bridge::FieldIsClean(*list)) << *list;  // one field of the answer line
+    }
+    EXPECT_NE(bridge::UnescapeText(gadgetList).find("\nstring " + odd + "\n"), std::string::npos) << gadgetList;
+    EXPECT_EQ(bridge::UnescapeText(windowList), odd + " [active]");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // drawer host.conf names.
 #include <set>
 
+#include "host/bridge_workbench.h"
+#include "host/protocol/bridge_protocol.h"
 #include "intuition/intuition_state.h"
 #include "intuition/menu_strip.h"
 #include "support/workbench_fixture.h"
@@ -102,6 +104,20 @@ TEST_F(MissingHome, MakesNoHomeDisk) {
     std::set<std::string> labels = Labels("");
     EXPECT_TRUE(labels.count("SYS"));
     EXPECT_FALSE(labels.count("Home"));
+}
+
+// A file's name may hold a backslash, a tab and a newline: its icon's line
+// in the bridge's list carries them escaped, and reads back as it was.
+TEST_F(Drawers, TheBridgesIconListCarriesANameIntact) {
+    const std::string odd = "a\\b\tc\nd";
+    WriteContents("Sys/" + odd, "odd");
+    Open("", "SYS");
+    bool ok = false;
+    std::string list;
+    ASSERT_TRUE(bridge::ServeWorkbench({"workbench", "icons", "SYS"}, &ok, &list));
+    ASSERT_TRUE(ok) << list;
+    EXPECT_TRUE(bridge::FieldIsClean(list)) << list;
+    EXPECT_NE(("\n" + bridge::UnescapeText(list)).find("\n" + odd + " "), std::string::npos) << list;
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// What the benchmarks that run the program inside their own machine
+// share: a headless boot, the spool drawer entered with the settings of a
+// fresh program on one device, and the queue emptied between runs. Apart
+// from bench_support.h, which the platform's own benchmarks and the
+// end-to-end one include too, and which knows nothing of the machine.
+#pragma once
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "core/memory_pool.h"
+#include "core/settings.h"
+#include "core/wedge_table.h"
+#include "host/display.h"
+#include "jobs/job.h"
+#include "jobs/selection.h"
+#include "platform/dos.h"
+#include "platform/host.h"
+
+namespace bench {
+
+// Boots the machine on `root` with a headless display; FALSE when it did not.
+inline bool BootHeadless(const std::string& root) {
+    host::DisplayConfig display;
+    display.backend = "headless";
+    host::SetDisplayConfig(display);
+    PlatformConfig config;
+    config.root = root.c_str();
+    config.taskName = "bench";
+    return BootPlatform(config);
+}
+
+// The spool drawer `drawer` made and made the current directory, and the
+// settings preset with parallel.device as the one device, caught from the
+// printer.device task. The drawer's lock; `*previous` the directory
+// before, for the end.
+inline BPTR EnterSpoolDrawer(const std::filesystem::path& drawer, BPTR* previous) {
+    std::filesystem::create_directories(drawer);
+    BPTR lock = IDOS->Lock(drawer.c_str(), SHARED_LOCK);
+    *previous = IDOS->CurrentDir(lock);
+    PresetSettings();
+    ApplyNumberSettings();
+    deviceCount = 1;
+    std::strcpy(wedgeTable[0].deviceName, "parallel.device");
+    std::strcpy(wedgeTable[0].outputName, "parallel.device");
+    wedgeMode = WEDGE_PRINTER_TASK;
+    return lock;
+}
+
+// The queue emptied and the files of `drawer` deleted, with a new marker,
+// paused, selected: a job spooled next stays in the drawer and prints not.
+inline void EmptyQueue(const std::filesystem::path& drawer) {
+    if (nextJobMarker) {
+        while (Node* node = IExec->RemHead(&JobList)) FreeMemory(node);
+    }
+    InitJobList();
+    selectedJob = CreateMarker();
+    selectedJob->active = 0;
+    selectedIndex = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(drawer)) std::filesystem::remove(entry.path());
+}
+
+}  // namespace bench
