@@ -74,7 +74,8 @@ TEST_F(PrintPortJobs, TitlesNameTheSpoolFilesAsEveryJobNameIsMade) {
     const Case cases[] = {
         {pjl + "%!PS\nshowpage\n", "sw000Quarterly Report"},  // first: its line is checked below
         {"%!PS-Adobe-3.0\n%%Title: (Say \"hi\")\n", "sw000Say _hi_"},
-        {"%!PS-Adobe-3.0\n%%Title: ../../etc/passwd\n", "sw000passwd"},  // a name, never a path
+        {"%!PS-Adobe-3.0\n%%Title: ../../etc/passwd\n", "sw000.._.._etc_passwd"},  // a name, never a path
+        {"%!PS-Adobe-3.0\n%%Title: Re: Meeting\n", "sw000Re_ Meeting"},
         {"%!PS-Adobe-3.0\n%%Title: A title of more than twenty-five characters\n", "sw000A title of more than twen"},
         {std::string("@{SWCMD:NAMEJOB/Letter}\0", 24) + pjl, "sw000Letter"},
         {"no title\n", "sw000printport"},
@@ -91,7 +92,7 @@ TEST_F(PrintPortJobs, TitlesNameTheSpoolFilesAsEveryJobNameIsMade) {
         std::istringstream errors(machine_.Errors());
         int jobs = 0;
         for (std::string line; std::getline(errors, line);) jobs += line.rfind("spoolsteward: print port: ", 0) == 0;
-        return jobs == 6;
+        return jobs == 7;
     }));
     std::istringstream errors(machine_.Errors());
     for (std::string line; std::getline(errors, line);) {

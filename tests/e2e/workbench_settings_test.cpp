@@ -78,13 +78,15 @@ TEST_F(WorkbenchSettings, TheIconsToolTypesAreTheOptionsAndSaveWritesThemBackFor
         Quit(first);
     }
     AddToolTypes({"APPICON=ALWAYS", "AIN=Printer spool", "BUFFERSIZE=8192", "(PUBSCREEN=Nowhere)", "TOOLPRI=2"});
+    const std::vector<std::string> edited = ToolTypes();
     std::vector<std::string> saved;
     {
         ProgramProcess second(machine_);
         StartFromIcon(second);
         ASSERT_TRUE(second.WaitFor([&] { return BackdropShows("Printer spool"); })) << second.Errors();
         ASSERT_EQ(Spoolctl({"menu", "Settings", "Save"}).code, 0);
-        ASSERT_TRUE(second.WaitFor([&] { return ToolTypes().size() > 5; })) << second.Errors();
+        // The menu pick is only delivered; the icon is replaced whole once saved.
+        ASSERT_TRUE(second.WaitFor([&] { return ToolTypes() != edited; })) << second.Errors();
         saved = ToolTypes();
         Quit(second);
     }

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "exec/exec_calls.h"
+#include "exec/kernel.h"
 #include "host/host_conf.h"
 
 namespace sinks {
@@ -124,7 +125,11 @@ bool SimulatedPrinter::AnswersDeviceQuery() {
     return shared_->state.answersDeviceQuery;
 }
 
+// Abort and Pause make kernel calls under the printer's mutex, and
+// printer.device aborts under the kernel lock: so both take the kernel lock
+// first, and the two locks are always taken in that order.
 void SimulatedPrinter::Abort() {
+    kernel::KernelLock kernelLock;
     std::lock_guard<std::mutex> guard(shared_->mutex);
     abort_.Raise();
     shared_->changed.notify_all();
@@ -142,6 +147,7 @@ bool SimulatedPrinter::WaitUntilOnLine(ULONG* bytesPerSecond) {
 // Waits `micros` of platform time on timer.device; FALSE when aborted.
 bool SimulatedPrinter::Pause(UQUAD micros, TimeRequest* timer) {
     {
+        kernel::KernelLock kernelLock;
         std::lock_guard<std::mutex> guard(shared_->mutex);
         if (abort_.Raised()) return false;
         timer->tr_node.io_Command = TR_ADDREQUEST;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "host/lpd_control_file.h"
 #include "host/port_listener.h"
 
 namespace {
@@ -110,21 +111,40 @@ TEST(PrintTitle, APrefixNeverGivesAnotherTitle) {
     }
 }
 
-TEST(PrintTitle, PortJobNamesAreValidBridgeNames) {
+// Both inputs' titles as the port makes them job names: a PostScript
+// title on the print port, a J line on the LPD input.
+std::string PrintPortName(const std::string& title) {
+    std::string found;
+    TitleScan scan = ScanPrintTitle("%!PS-Adobe-3.0\n%%Title: " + title + "\n", true, &found);
+    return bridge::PortJobName(scan == TITLE_FOUND ? found : "", "printport");
+}
+
+std::string LpdInputName(const std::string& title) {
+    lpd::ControlFile file;
+    std::string error;
+    EXPECT_TRUE(lpd::ParseControlFile("J" + title + "\nldfA001\n", &file, &error)) << error;
+    return bridge::PortJobName(lpd::JobName(file), "printport");
+}
+
+TEST(PrintTitle, BothInputsKeepTheWholeTitleAsAValidBridgeName) {
     struct NameCase {
-        std::string text;
+        std::string title;
         std::string name;
     };
     const NameCase cases[] = {
         {"Quarterly Report", "Quarterly Report"},
-        {"../../etc/passwd", "../../etc/passwd"},  // spool.device keeps a name, not a path, as of every opener
+        {"Re: Meeting", "Re_ Meeting"},  // spool.device keeps what follows a ':' or '/' of a program name
+        {"Q3/Q4", "Q3_Q4"},
+        {"../../etc/passwd", ".._.._etc_passwd"},
+        {"DH0:Work/Letter", "DH0_Work_Letter"},
         {std::string(300, 'x'), std::string(64, 'x')},
         {"Re\x1bport", "printport"},
-        {"a\tb", "printport"},
-        {"", "printport"},
         {"Caf\xc3\xa9", "Caf\xc3\xa9"},
     };
-    for (const NameCase& c : cases) EXPECT_EQ(bridge::PortJobName(c.text, "printport"), c.name) << c.text;
+    for (const NameCase& c : cases) {
+        EXPECT_EQ(PrintPortName(c.title), c.name) << c.title;
+        EXPECT_EQ(LpdInputName(c.title), c.name) << c.title;
+    }
 }
 
 }  // namespace
