@@ -262,12 +262,7 @@ bool PrintPortConnection(PortConnection* connection, const std::string& name, co
 }
 
 std::string PortJobName(const std::string& text, const char* fallback) {
-    std::string name = text.substr(0, kMaxNameLength);
-    // A title is no path: the name becomes the job's program name, of
-    // which spool.device keeps only the part after the last '/' or ':'.
-    for (char& c : name) {
-        if (c == '/' || c == ':') c = '_';
-    }
+    std::string name = TitleAsName(text.substr(0, kMaxNameLength));
     return NameIsValid(name) ? name : fallback;
 }
 

@@ -110,6 +110,15 @@ protected:
     int printPort_ = 0;
 };
 
+// A name given with --name is a title, not a program's path: it is kept
+// whole, its '/' and ':' made '_'.
+TEST_F(Spoolctl, ANameGivenIsKeptWhole) {
+    StartMachine();
+    Result result = Run({"print", "--name", "Re: Meeting/Q3", File("minutes.txt", "minutes\n")});
+    EXPECT_EQ(result.code, 0) << result.errors;
+    EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000Re_ Meeting_Q3"), "minutes\n");
+}
+
 // Printer output is caught into the spool drawer; a program that opens
 // the port itself reaches it.
 TEST_F(Spoolctl, PrintReturnsOnceTheFileIsSpooled) {

@@ -99,7 +99,7 @@ int Print(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--name" && i + 1 < args.size()) {
-            name = args[++i];
+            name = bridge::TitleAsName(args[++i]);
         } else if (args[i] == "--raw") {
             raw = true;
         } else if (args[i] == "--device" && i + 1 < args.size()) {

@@ -90,6 +90,16 @@ inline bool NameIsValid(const std::string& name) {
     return !name.empty() && name.size() <= kMaxNameLength && FieldIsClean(name);
 }
 
+// A title someone gave (a job's title, spoolctl's --name) is no path, but
+// the name becomes the job's program name, of which spool.device keeps
+// only the part after the last '/' or ':'; so both become '_'.
+inline std::string TitleAsName(std::string title) {
+    for (char& c : title) {
+        if (c == '/' || c == ':') c = '_';
+    }
+    return title;
+}
+
 inline std::string EscapeText(const std::string& text) {
     std::string escaped;
     for (char c : text) {
