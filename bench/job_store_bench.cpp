@@ -24,12 +24,13 @@
 #include "core/format_text.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
-#include "program/program.h"
 #include "core/settings.h"
 #include "jobs/drawer_scan.h"
 #include "jobs/index_file.h"
 #include "jobs/job.h"
 #include "platform/host.h"
+#include "program/program.h"
+#include "program_support.h"
 
 namespace {
 
@@ -80,20 +81,7 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/spoolsteward-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     std::string root = pattern;
-    PlatformConfig config;
-    config.root = root.c_str();
-    config.taskName = "bench";
-    if (!BootPlatform(config)) return 1;
-    Library* dosBase = IExec->OpenLibrary("dos.library", 0);
-    Library* utilityBase = IExec->OpenLibrary("utility.library", 0);
-    IDOS = reinterpret_cast<DOSIFace*>(IExec->GetInterface(dosBase, "main", 1, nullptr));
-    IUtility = reinterpret_cast<UtilityIFace*>(IExec->GetInterface(utilityBase, "main", 1, nullptr));
-    CreateMemoryPool();
-    PresetSettings();
-    ApplyNumberSettings();
-    IDOS->UnLock(IDOS->CreateDir("T:spool"));
-    spoolLock = IDOS->Lock("T:spool", SHARED_LOCK);
-    previousDir = IDOS->CurrentDir(spoolLock);
+    if (!bench::BootProgramInSpoolDrawer(root)) return 1;
     std::string drawer = root + "/T/spool";
 
     // The spool files, each with its comment.
@@ -137,14 +125,7 @@ int main(int argc, char** argv) {
 
     NewJobList();
     InitJobList();
-    IDOS->CurrentDir(previousDir);
-    IDOS->UnLock(spoolLock);
-    DeleteMemoryPool();
-    IExec->DropInterface(reinterpret_cast<Interface*>(IUtility));
-    IExec->DropInterface(reinterpret_cast<Interface*>(IDOS));
-    IExec->CloseLibrary(utilityBase);
-    IExec->CloseLibrary(dosBase);
-    ShutdownPlatform();
+    bench::ShutDownProgramInSpoolDrawer();
     std::filesystem::remove_all(root);
     return 0;
 }

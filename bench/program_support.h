@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/libraries.h"
 #include "core/memory_pool.h"
 #include "core/settings.h"
 #include "core/wedge_table.h"
@@ -17,6 +18,7 @@
 #include "jobs/selection.h"
 #include "platform/dos.h"
 #include "platform/host.h"
+#include "program/program.h"
 
 namespace bench {
 
@@ -29,6 +31,43 @@ inline bool BootHeadless(const std::string& root) {
     config.root = root.c_str();
     config.taskName = "bench";
     return BootPlatform(config);
+}
+
+inline Library* dosBase;
+inline Library* utilityBase;
+
+// Boots the machine on `root` as a program does without its window: dos
+// and utility opened, the memory pool made, the settings preset, and
+// T:spool made and entered (spoolLock, previousDir). FALSE when the boot
+// failed.
+inline bool BootProgramInSpoolDrawer(const std::string& root) {
+    PlatformConfig config;
+    config.root = root.c_str();
+    config.taskName = "bench";
+    if (!BootPlatform(config)) return false;
+    dosBase = IExec->OpenLibrary("dos.library", 0);
+    utilityBase = IExec->OpenLibrary("utility.library", 0);
+    IDOS = reinterpret_cast<DOSIFace*>(IExec->GetInterface(dosBase, "main", 1, nullptr));
+    IUtility = reinterpret_cast<UtilityIFace*>(IExec->GetInterface(utilityBase, "main", 1, nullptr));
+    CreateMemoryPool();
+    PresetSettings();
+    ApplyNumberSettings();
+    IDOS->UnLock(IDOS->CreateDir("T:spool"));
+    spoolLock = IDOS->Lock("T:spool", SHARED_LOCK);
+    previousDir = IDOS->CurrentDir(spoolLock);
+    return true;
+}
+
+// Undoes BootProgramInSpoolDrawer.
+inline void ShutDownProgramInSpoolDrawer() {
+    IDOS->CurrentDir(previousDir);
+    IDOS->UnLock(spoolLock);
+    DeleteMemoryPool();
+    IExec->DropInterface(reinterpret_cast<Interface*>(IUtility));
+    IExec->DropInterface(reinterpret_cast<Interface*>(IDOS));
+    IExec->CloseLibrary(utilityBase);
+    IExec->CloseLibrary(dosBase);
+    ShutdownPlatform();
 }
 
 // The spool drawer `drawer` made and made the current directory, and the

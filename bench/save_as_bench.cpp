@@ -26,6 +26,7 @@
 #include "platform/host.h"
 #include "printing/copy_file.h"
 #include "program/program.h"
+#include "program_support.h"
 
 namespace {
 
@@ -96,20 +97,7 @@ int main(int argc, char** argv) {
     tmpfsName.push_back('\0');
     bool haveTmpfs = mkdtemp(tmpfsName.data()) != nullptr;
 
-    PlatformConfig config;
-    config.root = root.c_str();
-    config.taskName = "bench";
-    if (!BootPlatform(config)) return 1;
-    Library* dosBase = IExec->OpenLibrary("dos.library", 0);
-    Library* utilityBase = IExec->OpenLibrary("utility.library", 0);
-    IDOS = reinterpret_cast<DOSIFace*>(IExec->GetInterface(dosBase, "main", 1, nullptr));
-    IUtility = reinterpret_cast<UtilityIFace*>(IExec->GetInterface(utilityBase, "main", 1, nullptr));
-    CreateMemoryPool();
-    PresetSettings();
-    ApplyNumberSettings();
-    IDOS->UnLock(IDOS->CreateDir("T:spool"));
-    spoolLock = IDOS->Lock("T:spool", SHARED_LOCK);
-    previousDir = IDOS->CurrentDir(spoolLock);
+    if (!bench::BootProgramInSpoolDrawer(root)) return 1;
     fs::path drawer = fs::path(root) / "T" / "spool";
     fs::path source = drawer / "sw000big";
     if (!bench::MakeFile(source.string(), mib)) return 1;
@@ -121,14 +109,7 @@ int main(int argc, char** argv) {
         fs::remove_all(tmpfsName.data());
     }
 
-    IDOS->CurrentDir(previousDir);
-    IDOS->UnLock(spoolLock);
-    DeleteMemoryPool();
-    IExec->DropInterface(reinterpret_cast<Interface*>(IUtility));
-    IExec->DropInterface(reinterpret_cast<Interface*>(IDOS));
-    IExec->CloseLibrary(utilityBase);
-    IExec->CloseLibrary(dosBase);
-    ShutdownPlatform();
+    bench::ShutDownProgramInSpoolDrawer();
     fs::remove_all(root);
     return 0;
 }
