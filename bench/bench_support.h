@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,6 +98,22 @@ inline double ReadWriteCopy(const std::string& from, const std::string& to, size
     close(out);
     close(in);
     return Since(start);
+}
+
+// /bin/cp from `from` to `to`; the seconds until it has ended, -1 when it
+// failed. The copy is removed again.
+inline double Cp(const std::string& from, const std::string& to) {
+    auto start = Clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/cp", "cp", from.c_str(), to.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    double seconds = Since(start);
+    unlink(to.c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
 }  // namespace bench

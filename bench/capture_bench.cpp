@@ -204,9 +204,7 @@ int main(int argc, char** argv) {
            same / distinct);
 
     StopCapture();
-    IDOS->CurrentDir(previous);
-    IDOS->UnLock(lock);
-    DeleteMemoryPool();
+    bench::LeaveSpoolDrawer(lock, previous);
     IExec->DropInterface(reinterpret_cast<Interface*>(IDOS));
     IExec->DropInterface(reinterpret_cast<Interface*>(IUtility));
     IExec->CloseLibrary(dos);

@@ -57,21 +57,6 @@ bool DrawerEmpty(const Machine& machine) {
     return true;
 }
 
-// /bin/cp itself; the seconds until it has ended.
-double Cp(const fs::path& from, const fs::path& to) {
-    auto start = Clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        execl("/bin/cp", "cp", from.c_str(), to.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    double seconds = bench::Since(start);
-    fs::remove(to);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
-}
-
 double ReadWrite(const fs::path& from, const fs::path& to, size_t bufferSize) {
     double seconds = bench::ReadWriteCopy(from, to, bufferSize);
     fs::remove(to);
@@ -127,7 +112,7 @@ int Measure(const Machine& machine, long bufferSize, long mib, long largeMib, in
     if (!bench::MakeFile(job, mib)) return 1;
     std::vector<double> cps, loops, requestLoops, released, printed;
     for (int run = 0; run < runs; ++run) {
-        cps.push_back(Cp(job, copy));
+        cps.push_back(bench::Cp(job, copy));
         loops.push_back(ReadWrite(job, copy, copyBuffer));
         requestLoops.push_back(ReadWrite(job, copy, static_cast<size_t>(bufferSize)));
         PrintTimes times = Print(machine, job, [] {});

@@ -288,10 +288,7 @@ int main(int argc, char** argv) {
     IDOS->UnLock(folder);
     CloseTimer();
     StopCapture();
-    while (Node* node = IExec->RemHead(&JobList)) FreeMemory(node);
-    IDOS->CurrentDir(previous);
-    IDOS->UnLock(lock);
-    DeleteMemoryPool();
+    bench::LeaveSpoolDrawer(lock, previous);
     CloseLibraries();
     bool down = ShutdownPlatform();
     fs::remove_all(root);

@@ -87,13 +87,19 @@ inline BPTR EnterSpoolDrawer(const std::filesystem::path& drawer, BPTR* previous
     return lock;
 }
 
+// Undoes EnterSpoolDrawer at the end: the queue freed, the directory
+// before back, the drawer let go and the memory pool deleted.
+inline void LeaveSpoolDrawer(BPTR lock, BPTR previous) {
+    FreeJobList();
+    IDOS->CurrentDir(previous);
+    IDOS->UnLock(lock);
+    DeleteMemoryPool();
+}
+
 // The queue emptied and the files of `drawer` deleted, with a new marker,
 // paused, selected: a job spooled next stays in the drawer and prints not.
 inline void EmptyQueue(const std::filesystem::path& drawer) {
-    if (nextJobMarker) {
-        while (Node* node = IExec->RemHead(&JobList)) FreeMemory(node);
-    }
-    InitJobList();
+    FreeJobList();
     selectedJob = CreateMarker();
     selectedJob->active = 0;
     selectedIndex = 0;

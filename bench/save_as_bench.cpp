@@ -10,7 +10,6 @@
 //
 //   bench_save_as [MiB] [runs] [tmpfs drawer]
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -40,20 +39,6 @@ void Settle(const fs::path& path) {
     close(fd);
 }
 
-double Cp(const fs::path& from, const fs::path& to) {
-    auto start = bench::Clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        execl("/bin/cp", "cp", from.c_str(), to.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    double seconds = bench::Since(start);
-    fs::remove(to);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
-}
-
 double Save(const fs::path& to) {
     double seconds = bench::Time([&] {
         if (CopyFile("sw000big", to.c_str()) != 0) std::printf("CopyFile failed\n");
@@ -70,7 +55,7 @@ void Compare(const char* where, const fs::path& source, const fs::path& drawer, 
             if ((run + turn) % 2 == 0) {
                 saves.push_back(Save(drawer / "saved"));
             } else {
-                cps.push_back(Cp(source, drawer / "copied"));
+                cps.push_back(bench::Cp(source, drawer / "copied"));
             }
         }
     }

@@ -152,10 +152,7 @@ int main(int argc, char** argv) {
 
     CloseTimer();
     StopCapture();
-    while (Node* node = IExec->RemHead(&JobList)) FreeMemory(node);
-    IDOS->CurrentDir(previous);
-    IDOS->UnLock(lock);
-    DeleteMemoryPool();
+    bench::LeaveSpoolDrawer(lock, previous);
     std::filesystem::remove_all(root);
     return ShutdownPlatform() ? 0 : 1;
 }
