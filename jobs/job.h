@@ -44,9 +44,21 @@ void FreeJobList();
 // empty JobList; NULL when memory is short.
 struct Job* CreateMarker();
 
-// A zero-filled Job from the program's pool, not yet in the list; NULL when
+// The one maker of job records: a job of the spool file `fileName` (cut
+// to SPOOL_NAME_SIZE - 1 characters), not yet in the list, with its first
+// copy next, `printCount` copies and `active` as given; size, date, unit,
+// lock and source drawer are zero for the maker to fill in. NULL when
 // memory is short. Freed with FreeMemory.
-struct Job* AllocateJob();
+//
+// Who makes which: the spool server's new file (NewFile) and Print files
+// take the marker's copies and active flag, a duplicate the marker's flag
+// and one copy, the index's jobs their copies paused, the scan's their
+// copies active.
+struct Job* NewJob(CONST_STRPTR fileName, UWORD printCount, WORD active);
+
+// A spool job whose file the spool server is still writing: no size yet
+// and no source drawer. The marker is never one.
+BOOL JobIsSpooling(const struct Job* job);
 
 // The first job in list order whose fileName names the same file as
 // `name` (SameSpoolName), or NULL. The marker's empty file name is never

@@ -1,8 +1,6 @@
 // The notice handler of the main process.
 #include "printing/handle_notices.h"
 
-#include <cstring>
-
 #include "capture/capture.h"
 #include "core/catalog.h"
 #include "core/format_text.h"
@@ -29,13 +27,9 @@ void NewFile(const SpoolMessage* notice) {
     if (job) {
         SetJobDate(job, &notice->date);
     } else {
-        job = AllocateJob();
+        job = NewJob(notice->fileName, nextJobMarker->printCount, nextJobMarker->active);
         if (!job) return;  // the file stays in the drawer for the next start's scan
-        job->copyNumber = 1;
-        job->printCount = nextJobMarker->printCount;
-        job->active = nextJobMarker->active;
         SetJobDate(job, &notice->date);
-        std::memcpy(job->fileName, notice->fileName, SPOOL_NAME_SIZE - 1);
         InsertNewJob(job);
     }
     job->unit = notice->unit;

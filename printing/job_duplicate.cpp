@@ -34,7 +34,7 @@ struct Job* DuplicateJob(struct Job* job) {
     LONG error = made ? 0 : IDOS->IoErr();
     // Without a record the new file waits for the next start's scan, and
     // nothing is told.
-    Job* duplicate = made ? AllocateJob() : nullptr;
+    Job* duplicate = made ? NewJob(fileName, 1, nextJobMarker->active) : nullptr;
     if (duplicate) {
         duplicate->created = job->created;
         std::memcpy(duplicate->dateText, job->dateText, sizeof duplicate->dateText);
@@ -42,10 +42,6 @@ struct Job* DuplicateJob(struct Job* job) {
         duplicate->size = job->size;
         duplicate->unit = job->unit;
         duplicate->locked = job->locked;
-        duplicate->active = nextJobMarker->active;
-        duplicate->copyNumber = 1;
-        duplicate->printCount = 1;
-        std::strcpy(duplicate->fileName, fileName);
         InsertNewJob(duplicate);
         StartNextJob();
         RefreshJobList(TRUE);

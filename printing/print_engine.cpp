@@ -36,7 +36,7 @@ void Choose(Job* job) {
     currentJob = job;
     notReadyTime = 0;
     failureTold = false;
-    if (printDelay == 0 || job->size != 0) {
+    if (printDelay == 0 || !JobIsSpooling(job)) {
         SendPrintRequest();
     } else {
         if (printDelay != -1) {

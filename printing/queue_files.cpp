@@ -27,15 +27,13 @@ constexpr ULONG kPathSize = 256;
 // The job of the file `name` of the current directory (`info` its
 // examination), or NULL when it is dropped.
 Job* MakeJob(RDArgs* args, const FileInfoBlock* info, CONST_STRPTR name, BPTR drawer) {
-    Job* job = AllocateJob();
+    char fileName[SPOOL_NAME_SIZE];
+    UniqueSpoolName(name, fileName);
+    Job* job = NewJob(fileName, nextJobMarker->printCount, nextJobMarker->active);
     if (!job) {
         ShowMessageId(MSG_OUT_OF_MEMORY);
         return nullptr;
     }
-    job->copyNumber = 1;
-    job->printCount = nextJobMarker->printCount;
-    job->active = nextJobMarker->active;
-    UniqueSpoolName(name, job->fileName);
     SpoolComment comment = {};
     if (ReadJobComment(args, info->fib_Comment, &comment)) {
         SetJobDate(job, &info->fib_Date);

@@ -44,7 +44,7 @@ void DisposeOfFile(const Job* job) {
 
 void RemoveJob(struct Job* job) {
     if (!job || job == nextJobMarker || job->locked) return;
-    if (job->size == 0 && !job->sourceDir) SendToSpoolServer(SPM_ABORTSPOOL, job->unit, job->fileName, 0);
+    if (JobIsSpooling(job)) SendToSpoolServer(SPM_ABORTSPOOL, job->unit, job->fileName, 0);
     if (job == currentJob) DropCurrentJob();
     UnlinkJob(job);
     if (job == datatypeJob) AbortDatatypePrint();

@@ -115,7 +115,7 @@ void AddJobLine(PortReply* reply, Job* job, LONG position) {
     if (marker) std::strcat(state, "marker ");
     std::strcat(state, job->active ? "active" : "paused");
     if (job == currentJob) std::strcat(state, printing ? " printing" : " waiting");
-    if (!marker && job->size == 0 && !job->sourceDir) std::strcat(state, " spooling");
+    if (JobIsSpooling(job)) std::strcat(state, " spooling");
     if (job->locked) std::strcat(state, " locked");
     AddField(reply, state, true);
 }
@@ -184,7 +184,7 @@ CONST_STRPTR RefuseDown(Job* job) {
 CONST_STRPTR NotSpooled(Job* job) {
     if (job == nextJobMarker) return "not on the next-job marker";
     if (job->sourceDir) return "%s is a file printed through datatypes, not a spool file";
-    return job->size == 0 ? "%s is still being spooled" : nullptr;
+    return JobIsSpooling(job) ? "%s is still being spooled" : nullptr;
 }
 
 CONST_STRPTR RefuseRename(Job* job) {
