@@ -7,8 +7,6 @@
 #include "core/libraries.h"
 #include "core/memory_pool.h"
 #include "core/message_ids.h"
-#include "core/settings.h"
-#include "core/timer_service.h"
 #include "jobs/index_file.h"
 #include "jobs/job_comment.h"
 #include "jobs/job_dates.h"
@@ -59,10 +57,8 @@ void FileDone(const SpoolMessage* notice) {
             selectedJob = job;
             RemoveJob(job);
             StartNextJob();
-        } else if (printDelay != 0 && currentJob && !printing) {
-            StopTimer(TIMER_DELAY);
-            SendPrintRequest();
-            UpdateStatus();
+        } else {
+            SpoolFileCompleted();
         }
         RefreshJobList(TRUE);
     }
@@ -92,10 +88,7 @@ void HandleNotice(struct Message* message) {
             FileDone(notice);
             break;
         case SPM_PROGRESS:
-            if (currentJob) {
-                progressBytes = notice->count;
-                UpdateStatus();
-            }
+            PrintProgress(notice->count);
             break;
         default:
             break;

@@ -24,7 +24,7 @@ void MoveJobUp(struct Job* job) {
     KeepSelectionOnEntry();
     // A job brought into the printable part waits until the user
     // activates it.
-    if (above == nextJobMarker) job->active = 0;
+    if (above == nextJobMarker) SetJobActive(job, 0);
     RefreshJobList(TRUE);
 }
 
