@@ -1,7 +1,7 @@
 // About: the program's name and version, from the version string.
 #include "core/catalog.h"
 #include "core/version.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "ui/requesters.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // move, as after any change of JobList: it keeps its place in the list by
 // the node at its top, which a move may carry elsewhere.
 #include "jobs/selection.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "printing/print_engine.h"
 #include "ui/job_list.h"
 

@@ -3,7 +3,7 @@
 // They guard the print engine: the job in print keeps its place and its
 // name while the server reads its file.
 #include "jobs/job.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "printing/print_engine.h"
 
 BOOL JobMayMoveUp(const struct Job* job) {

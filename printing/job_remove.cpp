@@ -5,7 +5,7 @@
 #include "core/settings.h"
 #include "jobs/display_name.h"
 #include "jobs/selection.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "printing/print_engine.h"
 #include "ui/job_list.h"
 #include "ui/requesters.h"

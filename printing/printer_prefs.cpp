@@ -6,7 +6,7 @@
 #include "core/settings.h"
 #include "platform/dos.h"
 #include "platform/workbench.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 
 namespace {
 

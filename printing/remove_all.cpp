@@ -1,7 +1,7 @@
 // Remove all: the whole queue goes after one warning, but for the locked
 // jobs, which RemoveJob keeps, and the marker. The job in print goes too.
 #include "core/message_ids.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "printing/print_engine.h"
 #include "ui/job_list.h"
 #include "ui/requesters.h"

@@ -9,7 +9,7 @@
 #include "platform/asl.h"
 #include "platform/icon.h"
 #include "printing/copy_file.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
 

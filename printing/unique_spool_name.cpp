@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/format_text.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 
 void UniqueSpoolName(CONST_STRPTR jobName, STRPTR fileName) {
     char digits[12];

@@ -15,7 +15,7 @@
 #include "core/message_ids.h"
 #include "jobs/display_name.h"
 #include "jobs/job.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "printing/print_engine.h"
 #include "printing/scheduler.h"
 #include "program/program.h"

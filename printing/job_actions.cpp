@@ -8,7 +8,7 @@
 #include "jobs/index_file.h"
 #include "jobs/job_comment.h"
 #include "jobs/selection.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "printing/print_engine.h"
 #include "ui/job_list.h"
 #include "ui/requesters.h"

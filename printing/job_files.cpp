@@ -13,7 +13,7 @@
 #include "platform/asl.h"
 #include "platform/wbarg.h"
 #include "printing/copy_file.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "printing/print_engine.h"
 #include "ui/app_icon.h"
 #include "ui/job_list.h"

@@ -7,7 +7,7 @@
 #include "platform/gadtools.h"
 #include "platform/intuition.h"
 #include "printing/config_file.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "ui/job_list.h"
 #include "ui/main_window.h"
 #include "ui/menus.h"
