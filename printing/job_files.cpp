@@ -3,14 +3,19 @@
 // and comes back as the raw job it was, with its unit, copies and lock;
 // any other file stays where it is and becomes a datatypes job, with a
 // lock on its drawer and no size, printed through datatypes.
+#include "printing/job_files.h"
+
 #include "core/catalog.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
 #include "core/settings.h"
+#include "jobs/display_name.h"
 #include "jobs/index_file.h"
 #include "jobs/job_comment.h"
 #include "jobs/job_dates.h"
+#include "jobs/selection.h"
 #include "platform/asl.h"
+#include "platform/icon.h"
 #include "platform/wbarg.h"
 #include "printing/copy_file.h"
 #include "printing/job_actions.h"
@@ -90,4 +95,42 @@ void PrintFiles() {
     if (!RequestFile(GetString(MSG_ITEM_PRINT) + 2, SettingText(OPT_PRINTDRAWER), nullptr, FALSE)) return;
     QueueFiles(fileRequester->fr_ArgList, fileRequester->fr_NumArgs);
     ScheduleIndexSave();
+}
+
+// Save as: the selected job's spool file copied to a file of the user's
+// choice. The copy keeps the job's comment, so that printing the file
+// later brings it back as the raw job it was.
+namespace {
+
+// A project icon for the saved file, when CREATEICONS asks for one.
+void SaveIcon(CONST_STRPTR path) {
+    DiskObject* icon = IIcon->GetDefDiskObject(WBPROJECT);
+    if (!icon || !IIcon->PutDiskObject(path, icon)) ShowError(GetString(MSG_ICON_SAVE_ERROR));
+    if (icon) IIcon->FreeDiskObject(icon);
+}
+
+}  // namespace
+
+void SaveSelectedJobAs() {
+    Job* job = selectedJob;
+    if (!job || job == nextJobMarker) return;
+    char name[DISPLAY_NAME_SIZE];
+    FormatDisplayName(job, name);
+    if (!RequestFile(GetString(MSG_ITEM_SAVE_AS) + 2, SettingText(OPT_SAVEDRAWER), name, TRUE)) return;
+    BusyOn(TRUE);
+    char path[kPathSize] = "";
+    IDOS->AddPart(path, fileRequester->fr_Drawer, kPathSize);
+    IDOS->AddPart(path, fileRequester->fr_File, kPathSize);
+    BPTR existing = IDOS->Lock(path, SHARED_LOCK);
+    bool go = true;
+    if (existing) {
+        IDOS->UnLock(existing);
+        go = AskYesNo(MSG_FILE_EXISTS, static_cast<CONST_STRPTR>(path)) != 0;
+    }
+    if (go && CopyFile(job->fileName, path) != 0) {
+        ShowError(GetString(MSG_CANNOT_COPY));
+    } else if (go && SettingOn(OPT_CREATEICONS)) {
+        SaveIcon(path);
+    }
+    BusyOff();
 }

@@ -3,6 +3,8 @@
 // cannot name; the settings' flips take effect at the options' next use.
 #include "core/settings.h"
 #include "printing/job_actions.h"
+#include "printing/job_files.h"
+#include "printing/program_actions.h"
 #include "printing/scheduler.h"
 #include "program/program.h"
 #include "ui/main_window.h"

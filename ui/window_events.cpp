@@ -6,7 +6,7 @@
 #include "jobs/selection.h"
 #include "platform/dos.h"
 #include "platform/gadtools.h"
-#include "printing/job_actions.h"
+#include "printing/printer_command.h"
 #include "ui/app_icon.h"
 #include "ui/button_keys.h"
 #include "ui/job_list.h"

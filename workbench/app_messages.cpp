@@ -11,7 +11,7 @@
 //   any other                                     nothing
 #include "core/libraries.h"
 #include "core/settings.h"
-#include "printing/job_actions.h"
+#include "printing/job_files.h"
 #include "ui/app_icon.h"
 #include "ui/main_window.h"
 #include "workbench/save_settings.h"

@@ -5,6 +5,7 @@
 
 #include "intuition/menu_strip.h"
 #include "printing/job_actions.h"
+#include "printing/job_files.h"
 #include "support/operations_fixture.h"
 
 namespace {
