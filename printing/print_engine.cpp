@@ -94,7 +94,6 @@ const char kPrintingFormat[] = "%s (%ld/%ld) ... %ld%%";
 
 constexpr int kReleaseTries = 10;  // the server has up to 5 seconds to let go
 constexpr ULONG kReleaseWaitTicks = 25;
-constexpr int kVisibleNameOffset = 5;  // "sw" and three digits
 
 // Disposes of the spool file once nobody else has it open; a file that
 // cannot be locked (none, or a datatypes job's, which lies elsewhere) is

@@ -13,6 +13,7 @@
 #include "core/format_text.h"
 #include "core/libraries.h"
 #include "core/message_ids.h"
+#include "core/settings.h"
 #include "jobs/display_name.h"
 #include "jobs/job.h"
 #include "printing/job_actions.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr ULONG kMaxLine = 256;
 constexpr int kMaxWords = 6;
-constexpr LONG kMaxCopies = 999;             // the window's field holds three digits
 constexpr ULONG kTextSize = kMaxLine + 128;  // a format, and a word of the line
 
 // The words of `line` into `buffer` (kMaxLine bytes); their number, or -1
@@ -233,8 +233,8 @@ void RunSet(Job* job, CONST_STRPTR, PortReply* reply) {
 
 void RunCopies(Job* job, CONST_STRPTR value, PortReply* reply) {
     LONG count = 0;
-    if (!IsNumber(value) || IDOS->StrToLong(value, &count) <= 0 || count < 1 || count > kMaxCopies) {
-        FailFormat(reply, "bad copies \"%s\": a number from 1 to %ld", value, kMaxCopies);
+    if (!IsNumber(value) || IDOS->StrToLong(value, &count) <= 0 || count < 1 || count > MAX_PRINT_COUNT) {
+        FailFormat(reply, "bad copies \"%s\": a number from 1 to %ld", value, LONG(MAX_PRINT_COUNT));
         return;
     }
     SetPrintCount(job, count);
