@@ -1,6 +1,5 @@
 // Start-up: the steps from the process's own record to the main loop, in
-// their fixed order. Steps whose parts of the program come later (the
-// datatypes print) join here as they are built.
+// their fixed order.
 #include <csetjmp>
 #include <cstring>
 
