@@ -12,9 +12,9 @@
 #include "jobs/job_dates.h"
 #include "jobs/selection.h"
 #include "printing/print_engine.h"
-#include "ui/app_icon.h"
 #include "ui/job_list.h"
 #include "ui/requesters.h"
+#include "workbench/app_icon.h"
 
 #define SPOOL_FAILURE_TEXT_SIZE 256  // the text, translated too, and a job name
 

@@ -20,10 +20,10 @@
 #include "printing/copy_file.h"
 #include "printing/job_actions.h"
 #include "printing/print_engine.h"
-#include "ui/app_icon.h"
 #include "ui/job_list.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
+#include "workbench/app_icon.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include "jobs/selection.h"
 #include "printing/datatypes_print.h"
 #include "printing/delete_command.h"
-#include "ui/app_icon.h"
 #include "ui/job_list.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
 #include "ui/status_gauge.h"
+#include "workbench/app_icon.h"
 
 #define FAILURE_TEXT_SIZE 256  // the text, translated too, a job name and a device name
 #define STATUS_TEXT_SIZE 80

@@ -20,10 +20,10 @@
 #include "program/program.h"
 #include "program/program_end.h"
 #include "program/second_copy.h"
-#include "ui/app_icon.h"
 #include "ui/main_window.h"
 #include "ui/manual.h"
 #include "ui/requesters.h"
+#include "workbench/app_icon.h"
 #include "workbench/commodity.h"
 #include "workbench/workbench.h"
 

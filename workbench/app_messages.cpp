@@ -12,8 +12,8 @@
 #include "core/libraries.h"
 #include "core/settings.h"
 #include "printing/job_files.h"
-#include "ui/app_icon.h"
 #include "ui/main_window.h"
+#include "workbench/app_icon.h"
 #include "workbench/save_settings.h"
 #include "workbench/workbench.h"
 
