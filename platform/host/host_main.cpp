@@ -147,7 +147,19 @@ ULONG BreakFor(int hostSignal) {
 
 }  // namespace
 
-int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), CONST_STRPTR iconText) {
+int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), CONST_STRPTR iconText,
+             const HostHelp* help) {
+    if (help && argc == 2) {
+        // Answered here, before the root or anything in it is made.
+        if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+            std::fputs(help->usage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[1], "--version") == 0) {
+            std::printf("%s\n", help->version);
+            return 0;
+        }
+    }
     bool workbench = argc > 1 && std::strcmp(argv[1], "--workbench") == 0;
     if (workbench && argc > 2) {
         std::fprintf(stderr, "%s: --workbench takes no other arguments\n", programName);

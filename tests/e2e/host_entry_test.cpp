@@ -28,6 +28,29 @@ TEST(HostEntry, BreakSignalsReachTheProgramAndCtrlCEndsIt) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// --help, -h and --version answer on standard output and end with 0,
+// before the machine boots: nothing is made in the root.
+TEST(HostEntry, HelpAndVersionAnswerWithoutBootingAnything) {
+    struct Case {
+        const char* argument;
+        std::string outputStart;
+    } cases[] = {
+        {"--help", "Usage: spoolsteward [OPTION=VALUE | SWITCH]...\n"},
+        {"-h", "Usage: spoolsteward [OPTION=VALUE | SWITCH]...\n"},
+        {"--version", "Spoolsteward 39.38 (28.12.2006)\n"},
+    };
+    for (const Case& c : cases) {
+        TempRoot root;
+        ASSERT_FALSE(root.Path().empty());
+        ProgramProcess program(root.Path() / "root", SPOOLSTEWARD_BINARY, "../");
+        ASSERT_TRUE(program.Start({c.argument}));
+        EXPECT_EQ(program.ExitCode(), 0) << program.Errors();
+        EXPECT_EQ(program.Output().rfind(c.outputStart, 0), 0u) << program.Output();
+        EXPECT_EQ(program.Errors(), "");
+        EXPECT_TRUE(std::filesystem::is_empty(root.Path() / "root")) << c.argument;
+    }
+}
+
 // spoolctl's standard output for `args` on the machine of `root`.
 std::string SpoolctlOutput(const std::filesystem::path& root, const std::vector<std::string>& args) {
     std::unique_ptr<ProgramProcess> spoolctl(spoolctl_run::New(root));

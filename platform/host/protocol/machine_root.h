@@ -11,14 +11,18 @@
 
 namespace host {
 
-// The root when none is chosen: ~/.local/share/spoolsteward, or empty when
-// HOME is not set.
+// The root when none is chosen: spoolsteward in the user's data drawer,
+// $XDG_DATA_HOME when that is an absolute path (the base directory rule
+// ignores a relative one), else ~/.local/share; empty when neither is known.
 inline std::string DefaultRoot() {
+    auto drawer = [](std::string path) {
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        return path == "/" ? std::string() : path;
+    };
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return drawer(xdg) + "/spoolsteward";
     const char* home = std::getenv("HOME");
     if (!home || !*home) return "";
-    std::string root = home;
-    while (root.size() > 1 && root.back() == '/') root.pop_back();
-    return (root == "/" ? "" : root) + "/.local/share/spoolsteward";
+    return drawer(home) + "/.local/share/spoolsteward";
 }
 
 // `chosen` when given, else $SPOOLSTEWARD_ROOT, else DefaultRoot(): as an

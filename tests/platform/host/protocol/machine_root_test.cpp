@@ -1,5 +1,6 @@
 // The rule both halves follow to find a machine's root: the chosen drawer,
-// else $SPOOLSTEWARD_ROOT, else ~/.local/share/spoolsteward, always
+// else $SPOOLSTEWARD_ROOT, else spoolsteward in $XDG_DATA_HOME or
+// ~/.local/share, always
 // absolute and without trailing slashes.
 #include "host/protocol/machine_root.h"
 
@@ -54,6 +55,7 @@ TEST(MachineRoot, ChosenThenEnvironmentThenHome) {
         {nullptr, nullptr, nullptr, ""},
         {nullptr, nullptr, "", ""},
     };
+    EnvironmentVariable xdg("XDG_DATA_HOME", nullptr);
     for (const Case& c : cases) {
         EnvironmentVariable env("SPOOLSTEWARD_ROOT", c.env);
         EnvironmentVariable home("HOME", c.home);
@@ -61,10 +63,25 @@ TEST(MachineRoot, ChosenThenEnvironmentThenHome) {
     }
 }
 
-TEST(MachineRoot, TheDefaultIsBelowHome) {
-    EnvironmentVariable home("HOME", "/home/me");
+TEST(MachineRoot, TheDefaultIsInTheUsersDataDrawer) {
     EnvironmentVariable env("SPOOLSTEWARD_ROOT", "/elsewhere");
-    EXPECT_EQ(host::DefaultRoot(), "/home/me/.local/share/spoolsteward");
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::string root;
+    } cases[] = {
+        {nullptr, "/home/me", "/home/me/.local/share/spoolsteward"},
+        {"", "/home/me", "/home/me/.local/share/spoolsteward"},
+        {"/data/me/", "/home/me", "/data/me/spoolsteward"},
+        {"/data", nullptr, "/data/spoolsteward"},
+        {"relative/data", "/home/me", "/home/me/.local/share/spoolsteward"},
+        {"relative/data", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        EnvironmentVariable xdg("XDG_DATA_HOME", c.xdg);
+        EnvironmentVariable home("HOME", c.home);
+        EXPECT_EQ(host::DefaultRoot(), c.root) << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
+    }
 }
 
 }  // namespace
