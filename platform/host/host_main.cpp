@@ -27,6 +27,7 @@
 #include "host/protocol/bridge_protocol.h"
 #include "host/protocol/machine_root.h"
 #include "host/root.h"
+#include "host/service_notify.h"
 #include "platform/host.h"
 #include "programs/program_start.h"
 
@@ -248,6 +249,7 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), C
         kernel::KernelLock lock;
         if (ended) break;
     }
+    host::NotifyServiceManager("STOPPING=1");
     forwarding = false;
     forwarder.join();
     programs::FreeWorkbenchStartup(startup);  // replied at the program's end
