@@ -124,7 +124,7 @@ int HandOver(int argc, char** argv, CONST_STRPTR programName) {
     line.pop_back();  // the newline; the machine puts it back
     LONG result = 0;
     std::string why;
-    if (!bridge::HandOverStart(root + "/" + bridge::kBridgeSocket, line, &result, &why)) {
+    if (!bridge::HandOverStart(host::BridgeSocketPath(root), line, &result, &why)) {
         std::fprintf(stderr, "%s: a Spoolsteward runs on the root %s but cannot be reached: %s\n", programName,
                      root.c_str(), why.c_str());
         return 20;
@@ -164,6 +164,13 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), C
     bool workbench = argc > 1 && std::strcmp(argv[1], "--workbench") == 0;
     if (workbench && argc > 2) {
         std::fprintf(stderr, "%s: --workbench takes no other arguments\n", programName);
+        return 20;
+    }
+    // Nobody could reach a machine on a root whose socket has no place.
+    if (std::string root = host::FindRoot(); !root.empty() && host::BridgeSocketPath(root).empty()) {
+        std::fprintf(stderr,
+                     "%s: the root's path is too long for its bridge socket, and XDG_RUNTIME_DIR is not set: %s\n",
+                     programName, root.c_str());
         return 20;
     }
     sigset_t breaks;

@@ -51,6 +51,41 @@ TEST(HostEntry, HelpAndVersionAnswerWithoutBootingAnything) {
     }
 }
 
+// A root too long for a socket in it is served from the runtime drawer,
+// where spoolctl finds it by the same rule; without a runtime drawer the
+// machine refuses to start rather than run where nobody can reach it.
+TEST(HostEntry, ALongRootIsServedFromTheRuntimeDrawerOrRefused) {
+    TempRoot temp;
+    ASSERT_FALSE(temp.Path().empty());
+    std::filesystem::path root = temp.Path() / std::string(60, 'a') / std::string(60, 'b');
+    std::filesystem::path runtime = temp.Path() / "run";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    const char* old = getenv("XDG_RUNTIME_DIR");
+    std::string saved = old ? old : "";
+
+    unsetenv("XDG_RUNTIME_DIR");
+    ProgramProcess refused(root);
+    ASSERT_TRUE(refused.Start({}));
+    EXPECT_EQ(refused.ExitCode(), 20);
+    EXPECT_NE(refused.Errors().find("the root's path is too long for its bridge socket"), std::string::npos)
+        << refused.Errors();
+
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ProgramProcess program(root);
+    ASSERT_TRUE(program.Start({}));
+    EXPECT_TRUE(program.WaitFor([&] { return spoolctl_run::Captures(root); })) << program.Errors();
+    EXPECT_EQ(std::filesystem::status(runtime / "spoolsteward").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    program.Signal(SIGINT);
+    EXPECT_EQ(program.ExitCode(), 0) << program.Errors();
+    if (old) {
+        setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+}
+
 // spoolctl's standard output for `args` on the machine of `root`.
 std::string SpoolctlOutput(const std::filesystem::path& root, const std::vector<std::string>& args) {
     std::unique_ptr<ProgramProcess> spoolctl(spoolctl_run::New(root));

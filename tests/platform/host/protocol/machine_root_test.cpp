@@ -84,4 +84,31 @@ TEST(MachineRoot, TheDefaultIsInTheUsersDataDrawer) {
     }
 }
 
+// The socket lies in the root while its path fits a socket's address, and
+// for a longer root in the runtime drawer under a name of that root alone.
+TEST(MachineRoot, TheSocketIsInTheRootOrForALongRootInTheRuntimeDrawer) {
+    std::string longRoot = "/home/me/" + std::string(100, 'r');
+    std::string otherLongRoot = longRoot + "2";
+    EnvironmentVariable runtime("XDG_RUNTIME_DIR", "/run/user/1000/");
+    EXPECT_EQ(host::BridgeSocketPath("/home/me/.local/share/spoolsteward"),
+              "/home/me/.local/share/spoolsteward/spoolsteward.sock");
+    std::string path = host::BridgeSocketPath(longRoot);
+    EXPECT_EQ(path.rfind("/run/user/1000/spoolsteward/", 0), 0u) << path;
+    EXPECT_EQ(path.size(), std::string("/run/user/1000/spoolsteward/").size() + 16 + 5) << path;
+    EXPECT_EQ(host::BridgeSocketPath(longRoot), path);  // the same for both halves
+    EXPECT_NE(host::BridgeSocketPath(otherLongRoot), path);
+    {
+        EnvironmentVariable none("XDG_RUNTIME_DIR", nullptr);
+        EXPECT_EQ(host::BridgeSocketPath(longRoot), "");
+    }
+    {
+        EnvironmentVariable relative("XDG_RUNTIME_DIR", "run");
+        EXPECT_EQ(host::BridgeSocketPath(longRoot), "");
+    }
+    {
+        EnvironmentVariable tooLong("XDG_RUNTIME_DIR", ("/" + std::string(100, 'x')).c_str());
+        EXPECT_EQ(host::BridgeSocketPath(longRoot), "");
+    }
+}
+
 }  // namespace
