@@ -1,4 +1,4 @@
-// AddListDropZone and RemoveListDropZone; see ui/app_icon.h. The zone
+// AddListDropZone and RemoveListDropZone; see workbench/app_icon.h. The zone
 // covers the job list without its scroller, so that a drag over the
 // scroller still scrolls nothing and a drop there is a drop on the window.
 #include "core/libraries.h"
