@@ -1,3 +1,5 @@
+// The job files (see job_files.h).
+//
 // QueueFiles and Print files: files put into the queue. A saved spool
 // file (its comment says RAWPRINTERDATA) is copied into the spool drawer
 // and comes back as the raw job it was, with its unit, copies and lock;
