@@ -128,8 +128,14 @@ bool RestoreFromIndex() {
 
 }  // namespace
 
+// The dates of drawer and index tell only to 1/50 s, and a spool file the
+// server makes while the index is written is no job of that index yet: the
+// files the index does not name are taken as the scan takes them.
 void ReadIndex() {
-    if (RestoreFromIndex()) return;
+    if (RestoreFromIndex()) {
+        if (AddUnlistedSpoolFiles()) SaveIndex();
+        return;
+    }
     ScanSpoolDrawer();
     SaveIndex();
 }

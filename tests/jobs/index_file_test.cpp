@@ -90,6 +90,23 @@ TEST_F(IndexFile, AFileAddedWhileTheProgramWasDownMakesARescan) {
     EXPECT_NE(FindJob("sw001new"), nullptr);
 }
 
+// A spool file made in the same tick as the index it is not in (the
+// server made it while the index was being written, and the machine was
+// killed before the next save) is a job after the restart all the same.
+TEST_F(IndexFile, ASpoolFileMadeInTheTickOfTheSaveIsAJobAfterTheRestart) {
+    MakeSpoolFile("sw000a", 10);
+    AddJob("sw000a", 10);
+    SaveIndex();
+    MakeSpoolFile("sw001new", 10);  // no tick later
+    Restart();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"<marker>", "sw000a", "sw001new"}));
+    EXPECT_EQ(ActiveFlags(), (std::vector<WORD>{0, 1}));  // the index's job stopped, the file's as scanned
+    AdvanceClock(5, 0);
+    Restart();  // the index now names it
+    EXPECT_EQ(Names(), (std::vector<std::string>{"<marker>", "sw000a", "sw001new"}));
+    EXPECT_EQ(ActiveFlags(), (std::vector<WORD>{0, 0}));
+}
+
 TEST_F(IndexFile, KeywordsInAnyOrderAndCase) {
     WriteIndexText(std::string(INDEX_HEADER) +
                    "\"sw000a\" unit 1 size 10 tick 3 min 4 days 5 printcount 2 locked\n"
