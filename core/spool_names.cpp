@@ -29,7 +29,7 @@ void SetJobName(STRPTR jobName, CONST_STRPTR source, ULONG maxChars) {
 }
 
 void FormatSpoolName(STRPTR buffer, LONG number, CONST_STRPTR jobName) {
-    FormatText(buffer, SPOOL_NAME_FORMAT, number, jobName);
+    FormatText(buffer, SPOOL_NAME_SIZE, SPOOL_NAME_FORMAT, number, jobName);
 }
 
 void CountSpoolFileGone() {
