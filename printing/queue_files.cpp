@@ -44,10 +44,14 @@ Job* MakeJob(RDArgs* args, const FileInfoBlock* info, CONST_STRPTR name, BPTR dr
         job->locked = comment.locked ? 1 : 0;
         job->printCount = comment.printCount;
         char path[kPathSize] = "";
-        IDOS->AddPart(path, SettingText(OPT_SPOOLDRAWER), kPathSize);
-        IDOS->AddPart(path, job->fileName, kPathSize);
-        if (CopyFile(name, path) == 0) return job;
-        ShowError(name);
+        if (!IDOS->AddPart(path, SettingText(OPT_SPOOLDRAWER), kPathSize) ||
+            !IDOS->AddPart(path, job->fileName, kPathSize)) {
+            ShowMessage(GetString(MSG_PATH_TOO_LONG), SettingText(OPT_SPOOLDRAWER));
+        } else if (CopyFile(name, path) == 0) {
+            return job;
+        } else {
+            ShowError(name);
+        }
     } else {
         job->sourceDir = IDOS->DupLock(drawer);
         if (job->sourceDir) return job;

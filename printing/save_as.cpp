@@ -32,10 +32,13 @@ void SaveSelectedJobAs() {
     char name[DISPLAY_NAME_SIZE];
     FormatDisplayName(job, name);
     if (!RequestFile(GetString(MSG_ITEM_SAVE_AS) + 2, SettingText(OPT_SAVEDRAWER), name, TRUE)) return;
-    BusyOn(TRUE);
     char path[kPathSize] = "";
-    IDOS->AddPart(path, fileRequester->fr_Drawer, kPathSize);
-    IDOS->AddPart(path, fileRequester->fr_File, kPathSize);
+    if (!IDOS->AddPart(path, fileRequester->fr_Drawer, kPathSize) ||
+        !IDOS->AddPart(path, fileRequester->fr_File, kPathSize)) {
+        ShowMessage(GetString(MSG_PATH_TOO_LONG), fileRequester->fr_Drawer);
+        return;
+    }
+    BusyOn(TRUE);
     BPTR existing = IDOS->Lock(path, SHARED_LOCK);
     bool go = true;
     if (existing) {

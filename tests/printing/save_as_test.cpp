@@ -86,6 +86,21 @@ TEST_F(SaveAsTest, AnExistingFileIsReplacedOnlyAfterYes) {
     EXPECT_EQ(HostFileContents(saved_ / "letter"), "new data");
 }
 
+TEST_F(SaveAsTest, ADrawerPathTooLongIsRefusedAndNothingIsCopied) {
+    std::filesystem::path drawer = saved_;
+    while (drawer.string().size() < 257) drawer /= std::string(40, 'd');
+    std::filesystem::create_directories(drawer);
+    Open();
+    Select(QueueData("sw000Letter", "data"));
+    RequesterAnswers answers({0});
+    ChooseInFileRequester(drawer.string(), {"letter"});
+    SaveSelectedJobAs();
+    AwaitUser();
+    EXPECT_EQ(answers.Texts(), std::vector<std::string>{"Path too long:\n" + drawer.string()});
+    EXPECT_FALSE(HostExists("letter"));
+    EXPECT_FALSE(std::filesystem::exists(drawer / "letter"));
+}
+
 // The destination fills up, through the host's file size limit or the
 // platform's fault hook, whether the volume copies by itself or the copy
 // goes through reads and writes.
