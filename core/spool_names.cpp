@@ -13,19 +13,53 @@ bool Unsafe(UBYTE c) {
     return c < 0x20 || c == 0x7F || c == '/' || c == ':' || c == '"';
 }
 
+bool Continuation(UBYTE c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// The bytes of the UTF-8 character that `lead` starts, 0 when it starts
+// none.
+ULONG SequenceLength(UBYTE lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
 }  // namespace
 
 BOOL SameSpoolName(CONST_STRPTR a, CONST_STRPTR b) {
     return IUtility->Stricmp(a, b) == 0;
 }
 
-void SetJobName(STRPTR jobName, CONST_STRPTR source, ULONG maxChars) {
+ULONG KeptNameLength(CONST_STRPTR name, ULONG maxChars) {
     ULONG n = 0;
-    for (; n < maxChars && source[n]; ++n) {
+    while (n < maxChars && name[n]) ++n;
+    if (n < maxChars || !Continuation(static_cast<UBYTE>(name[n]))) return n;
+    // The cut falls before a continuation byte: walk the characters up to
+    // it. A byte that is not UTF-8 shows the name is not, and it is cut
+    // where it stands. The walk stops at the first byte that does not
+    // continue a character, the NUL at the latest.
+    for (ULONG start = 0; start < n;) {
+        ULONG length = SequenceLength(static_cast<UBYTE>(name[start]));
+        if (length == 0) return n;
+        for (ULONG k = 1; k < length; ++k) {
+            if (!Continuation(static_cast<UBYTE>(name[start + k]))) return n;
+        }
+        if (start + length > n) return start;
+        start += length;
+    }
+    return n;
+}
+
+void SetJobName(STRPTR jobName, CONST_STRPTR source, ULONG maxChars) {
+    ULONG length = KeptNameLength(source, maxChars);
+    for (ULONG n = 0; n < length; ++n) {
         auto c = static_cast<UBYTE>(source[n]);
         jobName[n] = Unsafe(c) ? '_' : static_cast<char>(c);
     }
-    jobName[n] = '\0';
+    jobName[length] = '\0';
 }
 
 void FormatSpoolName(STRPTR buffer, LONG number, CONST_STRPTR jobName) {

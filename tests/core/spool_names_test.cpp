@@ -1,0 +1,44 @@
+// Job names cut and cleaned for spool file names: a cut never splits a
+// character of a UTF-8 host name, and leaves other names byte for byte.
+#include "core/spool_names.h"
+
+#include <string>
+
+#include "support/booted_platform.h"
+
+namespace {
+
+using SpoolNames = BootedPlatform;
+
+struct CutCase {
+    const char* source;
+    ULONG maxChars;
+    const char* expected;
+};
+
+TEST_F(SpoolNames, ACutKeepsUtf8CharactersWholeAndOtherNamesAsTheyAre) {
+    const CutCase cases[] = {
+        {"Program_with_thirty_chars_1234", 25, "Program_with_thirty_chars"},
+        // the 25th and 26th bytes are "Ö": cut before it, or after it
+        {"Gr\xC3\xBC\xC3\x9F" "e_aus_Z\xC3\xBC" "rich_und_\xC3\x96lten.txt", 25,
+         "Gr\xC3\xBC\xC3\x9F" "e_aus_Z\xC3\xBC" "rich_und_"},
+        {"Gr\xC3\xBC\xC3\x9F" "e_aus_Z\xC3\xBC" "rich_und_\xC3\x96lten.txt", 26,
+         "Gr\xC3\xBC\xC3\x9F" "e_aus_Z\xC3\xBC" "rich_und_\xC3\x96"},
+        {"abcdefghijklmnopqrstuvwx\xE2\x80\x93z", 25, "abcdefghijklmnopqrstuvwx"},
+        {"abcdefghijklmnopqrstuvw\xF0\x9F\x96\xA8z", 25, "abcdefghijklmnopqrstuvw"},
+        // Latin-1, not UTF-8: cut where the limit falls
+        {"M\xFCller_abcdefghijklmnopqr\xA9z", 25, "M\xFCller_abcdefghijklmnopqr"},
+        {"abcdefghijklmnopqrstuvwxy\xA9z", 25, "abcdefghijklmnopqrstuvwxy"},
+        // a lone continuation byte ahead of the cut: not UTF-8
+        {"abc\x80" "efghijklmnopqrstuvwx\xE2\x80\x93z", 25, "abc\x80" "efghijklmnopqrstuvwx\xE2"},
+        {"short\xE2\x80\x93", 25, "short\xE2\x80\x93"},
+        {"a/b:c\"d", 25, "a_b_c_d"},
+    };
+    for (const CutCase& c : cases) {
+        char name[MAX_JOB_NAME_LENGTH + 1];
+        SetJobName(name, c.source, c.maxChars);
+        EXPECT_EQ(std::string(name), c.expected) << c.source << " cut to " << c.maxChars;
+    }
+}
+
+}  // namespace
