@@ -38,6 +38,16 @@ struct Job* AllocateJob() {
     return static_cast<Job*>(AllocateMemory(sizeof(Job)));
 }
 
+struct Job* AllocateDatatypeJob(CONST_STRPTR name) {
+    size_t length = std::strlen(name);
+    auto* job = static_cast<Job*>(AllocateMemory(static_cast<ULONG>(sizeof(Job) + length + 1)));
+    if (!job) return nullptr;
+    auto* copy = reinterpret_cast<STRPTR>(job + 1);
+    std::memcpy(copy, name, length + 1);
+    job->sourceName = copy;
+    return job;
+}
+
 struct Job* CreateMarker() {
     Job* marker = AllocateJob();
     if (!marker) return nullptr;

@@ -19,6 +19,7 @@ struct Job {
     ULONG size;           // spool file size; 0 for the marker, datatypes jobs, unfinished or empty spool jobs
     struct DateStamp created;
     BPTR sourceDir;    // drawer of a file printed through datatypes; 0 for spool jobs
+    CONST_STRPTR sourceName;  // that file's own name, held behind the record; NULL for spool jobs
     WORD active;       // may be printed
     UWORD copyNumber;  // the copy to print next, from 1
     UWORD printCount;  // copies to print
@@ -47,6 +48,11 @@ struct Job* CreateMarker();
 // A zero-filled Job from the program's pool, not yet in the list; NULL when
 // memory is short. Freed with FreeMemory.
 struct Job* AllocateJob();
+// The same for a file printed through datatypes: its `sourceName` is a
+// copy of `name` in the record's own block, so that the file is loaded by
+// the name it has, whatever its spool name makes of it, and goes with the
+// record.
+struct Job* AllocateDatatypeJob(CONST_STRPTR name);
 
 // The first job in list order whose fileName names the same file as
 // `name` (SameSpoolName), or NULL. The marker's empty file name is never

@@ -27,7 +27,9 @@ constexpr ULONG kPathSize = 256;
 // The job of the file `name` of the current directory (`info` its
 // examination), or NULL when it is dropped.
 Job* MakeJob(RDArgs* args, const FileInfoBlock* info, CONST_STRPTR name, BPTR drawer) {
-    Job* job = AllocateJob();
+    SpoolComment comment = {};
+    bool spoolFile = ReadJobComment(args, info->fib_Comment, &comment);
+    Job* job = spoolFile ? AllocateJob() : AllocateDatatypeJob(name);
     if (!job) {
         ShowMessageId(MSG_OUT_OF_MEMORY);
         return nullptr;
@@ -36,8 +38,7 @@ Job* MakeJob(RDArgs* args, const FileInfoBlock* info, CONST_STRPTR name, BPTR dr
     job->printCount = nextJobMarker->printCount;
     job->active = nextJobMarker->active;
     UniqueSpoolName(name, job->fileName);
-    SpoolComment comment = {};
-    if (ReadJobComment(args, info->fib_Comment, &comment)) {
+    if (spoolFile) {
         SetJobDate(job, &info->fib_Date);
         job->size = static_cast<ULONG>(info->fib_Size);
         job->unit = comment.unit;

@@ -20,6 +20,7 @@
 #include "devices/sinks/simulated_printer.h"
 #include "platform/datatypes.h"
 #include "platform/datatypes/picture_files.h"
+#include "printing/job_operations.h"
 #include "printing/print_engine.h"
 #include "program/program.h"
 #include "support/job_store_fixture.h"
@@ -73,9 +74,9 @@ protected:
 
     // A datatypes job of the file `name` in T:Work, as QueueFiles makes it.
     Job* QueueFile(const std::string& name) {
-        Job* job = AllocateJob();
+        Job* job = AllocateDatatypeJob(name.c_str());
         EXPECT_NE(job, nullptr);
-        std::snprintf(job->fileName, sizeof job->fileName, "sw000%s", name.c_str());
+        UniqueSpoolName(name.c_str(), job->fileName);
         job->sourceDir = IDOS->Lock("T:Work", SHARED_LOCK);
         EXPECT_NE(job->sourceDir, ZERO);
         job->printCount = 1;
@@ -253,6 +254,40 @@ TEST_F(DatatypesPrintTest, ALongFileNameIsCutTo25ForItsSpoolJob) {
     ASSERT_TRUE(Pump([&] { return !FindJob(spoolName.c_str()) && !currentJob && !datatypeJob; }));
     EXPECT_EQ(Printed(), kText);
 }
+
+struct SourceCase {
+    const char* name;
+    const char* jobName;  // the spool job's visible name
+};
+
+class SourceName : public DatatypesPrintTest, public ::testing::WithParamInterface<SourceCase> {};
+
+// The file is loaded by its own name; only its spool job's name is cut
+// and cleaned.
+TEST_P(SourceName, LoadsTheFileByItsOwnName) {
+    const SourceCase& c = GetParam();
+    Start(true);
+    MakeSource(c.name, kText);
+    Job* job = QueueFile(c.name);
+    RequesterWatch watch;
+    StartNextJob();
+    EXPECT_EQ(watch.Texts(), std::vector<std::string>{});
+    EXPECT_STREQ(ShownJobName(job->fileName), c.jobName);
+    const std::string spoolName = std::string("sw000") + c.jobName;
+    EXPECT_TRUE(HostExists(spoolName));
+    ASSERT_TRUE(Pump([&] { return !FindJob(spoolName.c_str()) && !currentJob && !datatypeJob; }));
+    EXPECT_EQ(Printed(), kText);
+    EXPECT_EQ(Source(c.name), kText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SourceName,
+                         ::testing::Values(SourceCase{"a_picture_with_a_very_long_file_name.txt",
+                                                      "a_picture_with_a_very_lon"},
+                                           SourceCase{"say \"hi\".txt", "say _hi_.txt"},
+                                           SourceCase{"Gr\xC3\xBC\xC3\x9F" "e_aus_Z\xC3\xBC" "rich_und_\xC3\x96lten.txt",
+                                                      "Gr\xC3\xBC\xC3\x9F" "e_aus_Z\xC3\xBC" "rich_und_"},
+                                           SourceCase{"abcdefghijklmnopqrstuvwx\xE2\x80\x93z.txt",
+                                                      "abcdefghijklmnopqrstuvwx"}));
 
 // A print that runs: the printer is slow and the clock stands, so the
 // print waits inside its first lines. The clock moves only until the
