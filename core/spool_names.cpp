@@ -1,6 +1,8 @@
 // Comparing and cleaning job names and formatting spool file names.
 #include "core/spool_names.h"
 
+#include <cstring>
+
 #include "core/format_text.h"
 #include "core/libraries.h"
 
@@ -28,6 +30,13 @@ ULONG SequenceLength(UBYTE lead) {
 }
 
 }  // namespace
+
+BOOL IsSpoolFileName(CONST_STRPTR name) {
+    if (std::strlen(name) >= SPOOL_NAME_SIZE || std::strpbrk(name, "/:")) return FALSE;
+    char pattern[2 * sizeof SPOOL_NAME_PATTERN + 2];
+    return IDOS->ParsePatternNoCase(SPOOL_NAME_PATTERN, pattern, sizeof pattern) >= 0 &&
+           IDOS->MatchPatternNoCase(pattern, name);
+}
 
 BOOL SameSpoolName(CONST_STRPTR a, CONST_STRPTR b) {
     return IUtility->Stricmp(a, b) == 0;

@@ -35,6 +35,13 @@ inline CONST_STRPTR ShownJobName(CONST_STRPTR fileName) {
     return fileName + SPOOL_NAME_PREFIX_LENGTH;
 }
 
+// Whether `name` can be the name of a spool file of the spool drawer: it
+// fits a Job, matches SPOOL_NAME_PATTERN and holds no '/' or ':', so that
+// it names a file of the drawer itself and no other place. Names read from
+// outside (the index, the drawer) must pass before a job may stand for
+// them, since removing a job deletes its file.
+BOOL IsSpoolFileName(CONST_STRPTR name);
+
 // Whether two spool file names name the same file, by the platform's case
 // rules (as its file systems compare names).
 BOOL SameSpoolName(CONST_STRPTR a, CONST_STRPTR b);

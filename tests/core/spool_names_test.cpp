@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "support/booted_platform.h"
+#include "support/job_store_fixture.h"
 
 namespace {
 
-using SpoolNames = BootedPlatform;
+using SpoolNames = JobStoreTest;
 
 struct CutCase {
     const char* source;
@@ -38,6 +38,16 @@ TEST_F(SpoolNames, ACutKeepsUtf8CharactersWholeAndOtherNamesAsTheyAre) {
         char name[MAX_JOB_NAME_LENGTH + 1];
         SetJobName(name, c.source, c.maxChars);
         EXPECT_EQ(std::string(name), c.expected) << c.source << " cut to " << c.maxChars;
+    }
+}
+
+TEST_F(SpoolNames, ASpoolFileNameNamesAFileOfTheDrawerOnly) {
+    for (const char* name : {"sw000report", "SW012x", "sw1", "sw000say\"hi\"", "sw001two\nlines", "sw002a..b"}) {
+        EXPECT_TRUE(IsSpoolFileName(name)) << name;
+    }
+    for (const char* name : {"/home/user/victim.txt", "../../victim.txt", "sw000/../../victim.txt", "sw000a:b",
+                             "T:sw000a", "sw", "swap", "", "report", "sw000a-name-that-is-too-long-for-a-job"}) {
+        EXPECT_FALSE(IsSpoolFileName(name)) << name;
     }
 }
 
