@@ -84,5 +84,6 @@ enum MessageId {
     MSG_PRINT_FAILED = 85,
     MSG_DATA_NOT_TAKEN = 86,
     MSG_PATH_TOO_LONG = 87,
-    MSG_LAST = 87,
+    MSG_BUFFER_TOO_LARGE = 88,
+    MSG_LAST = 88,
 };
