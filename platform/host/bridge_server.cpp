@@ -187,7 +187,7 @@ void Serve(int fd) {
             Answer(fd, ok, text);
         } else if (bool ok; ServeWindows(fields, &ok, &text)) {
             Answer(fd, ok, text);
-        } else if (bool ok; ServeStart(fields, &ok, &text)) {
+        } else if (bool ok; ServeStart(fields, passed, &ok, &text)) {
             Answer(fd, ok, text);
         } else if (bool ok; ServePort(fields, &ok, &text)) {
             Answer(fd, ok, text);
