@@ -241,6 +241,22 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedFile,
                                            RefusedCase{"unknown", &kUnknown, DTERROR_UNKNOWN_DATATYPE},
                                            RefusedCase{"gone", nullptr, DTERROR_COULDNT_OPEN}));
 
+// The printer preferences name a port device the machine lacks, so
+// printer.device cannot open.
+TEST_F(DatatypesPrintTest, APrinterDeviceThatCannotOpenIsToldAndTheJobLeaves) {
+    StoreHostFile(std::filesystem::path(root_) / "Env" / "Sys" / "printer.prefs", "device nosuch.device\nunit 0\n");
+    Start(false);
+    MakeSource("letter", kText);
+    QueueFile("letter");
+    RequesterWatch watch;
+    StartNextJob();
+    EXPECT_EQ(watch.Texts(), std::vector<std::string>{"Failed to open printer.device"});
+    EXPECT_EQ(Names(), std::vector<std::string>{"<marker>"});
+    EXPECT_EQ(datatypeJob, nullptr);
+    EXPECT_EQ(datatypeSignal, 0u);
+    EXPECT_EQ(Source("letter"), kText);
+}
+
 TEST_F(DatatypesPrintTest, ALongFileNameIsCutTo25ForItsSpoolJob) {
     Start(true);
     const std::string name = "a-letter-with-a-long-name.txt";  // 29 characters

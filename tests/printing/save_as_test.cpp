@@ -68,6 +68,21 @@ TEST_P(SaveAsIcons, WritesTheJobsBytesAndCommentAndAnIconWhenAsked) {
 INSTANTIATE_TEST_SUITE_P(CreateIcons, SaveAsIcons, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "On" : "Off"; });
 
+// A drawer where the icon would go: the file is saved, its icon is not,
+// and the user is told why.
+TEST_F(SaveAsTest, AnIconThatCannotBeWrittenIsTold) {
+    settings[OPT_CREATEICONS] = 1;
+    std::filesystem::create_directories(saved_ / "letter.info" / "inside");
+    Open();
+    Select(QueueData("sw000Letter", "data"));
+    RequesterAnswers answers({0});
+    SaveAs("letter");
+    ASSERT_EQ(answers.Texts().size(), 1u);
+    EXPECT_EQ(answers.Texts()[0].rfind("Error while trying to save icon: ", 0), 0u) << answers.Texts()[0];
+    EXPECT_EQ(HostFileContents(saved_ / "letter"), "data");
+    EXPECT_TRUE(std::filesystem::is_directory(saved_ / "letter.info" / "inside"));
+}
+
 TEST_F(SaveAsTest, AnExistingFileIsReplacedOnlyAfterYes) {
     StoreHostFile((saved_ / "letter").string(), "old");
     Open();
