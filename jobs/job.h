@@ -18,13 +18,13 @@ struct Job {
     struct MinNode node;  // links in JobList
     ULONG size;           // spool file size; 0 for the marker, datatypes jobs, unfinished or empty spool jobs
     struct DateStamp created;
-    BPTR sourceDir;    // drawer of a file printed through datatypes; 0 for spool jobs
+    BPTR sourceDir;           // drawer of a file printed through datatypes; 0 for spool jobs
     CONST_STRPTR sourceName;  // that file's own name, held behind the record; NULL for spool jobs
-    WORD active;       // may be printed
-    UWORD copyNumber;  // the copy to print next, from 1
-    UWORD printCount;  // copies to print
-    UWORD unit;        // spool.device unit that produced the job
-    WORD locked;       // kept, stopped, when all copies are printed
+    WORD active;              // may be printed
+    UWORD copyNumber;         // the copy to print next, from 1
+    UWORD printCount;         // copies to print
+    UWORD unit;               // spool.device unit that produced the job
+    WORD locked;              // kept, stopped, when all copies are printed
     char dateText[LEN_DATSTRING];
     char timeText[LEN_DATSTRING];
     char fileName[SPOOL_NAME_SIZE];  // spool file name, no path

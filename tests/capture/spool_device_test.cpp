@@ -200,10 +200,10 @@ TEST_F(SpoolDeviceTest, JobNameIsTheOpenersNameCutTo25) {
         Close(request);
     });
     // A UTF-8 host name loses the character the cut would split.
-    RunTask("Gr\xC3\xBC\xC3\x9F" "e_aus_Z\xC3\xBC" "rich_und_\xC3\x96lten", [&] {
+    RunTask("Grüße_aus_Zürich_und_Ölten", [&] {  // "Ö" is its 25th and 26th bytes
         IOStdReq* request = OpenUnit(0);
         ASSERT_NE(request, nullptr);
-        EXPECT_STREQ(device_->units[0].jobName, "Gr\xC3\xBC\xC3\x9F" "e_aus_Z\xC3\xBC" "rich_und_");
+        EXPECT_STREQ(device_->units[0].jobName, "Grüße_aus_Zürich_und_");
         Close(request);
     });
     // A path in the name is dropped, unsafe characters are replaced.

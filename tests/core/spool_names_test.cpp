@@ -20,18 +20,16 @@ TEST_F(SpoolNames, ACutKeepsUtf8CharactersWholeAndOtherNamesAsTheyAre) {
     const CutCase cases[] = {
         {"Program_with_thirty_chars_1234", 25, "Program_with_thirty_chars"},
         // the 25th and 26th bytes are "Ö": cut before it, or after it
-        {"Gr\xC3\xBC\xC3\x9F" "e_aus_Z\xC3\xBC" "rich_und_\xC3\x96lten.txt", 25,
-         "Gr\xC3\xBC\xC3\x9F" "e_aus_Z\xC3\xBC" "rich_und_"},
-        {"Gr\xC3\xBC\xC3\x9F" "e_aus_Z\xC3\xBC" "rich_und_\xC3\x96lten.txt", 26,
-         "Gr\xC3\xBC\xC3\x9F" "e_aus_Z\xC3\xBC" "rich_und_\xC3\x96"},
-        {"abcdefghijklmnopqrstuvwx\xE2\x80\x93z", 25, "abcdefghijklmnopqrstuvwx"},
-        {"abcdefghijklmnopqrstuvw\xF0\x9F\x96\xA8z", 25, "abcdefghijklmnopqrstuvw"},
+        {"Grüße_aus_Zürich_und_Ölten.txt", 25, "Grüße_aus_Zürich_und_"},
+        {"Grüße_aus_Zürich_und_Ölten.txt", 26, "Grüße_aus_Zürich_und_Ö"},
+        {"abcdefghijklmnopqrstuvwx–z", 25, "abcdefghijklmnopqrstuvwx"},
+        {"abcdefghijklmnopqrstuvw🖨z", 25, "abcdefghijklmnopqrstuvw"},
         // Latin-1, not UTF-8: cut where the limit falls
         {"M\xFCller_abcdefghijklmnopqr\xA9z", 25, "M\xFCller_abcdefghijklmnopqr"},
         {"abcdefghijklmnopqrstuvwxy\xA9z", 25, "abcdefghijklmnopqrstuvwxy"},
         // a lone continuation byte ahead of the cut: not UTF-8
-        {"abc\x80" "efghijklmnopqrstuvwx\xE2\x80\x93z", 25, "abc\x80" "efghijklmnopqrstuvwx\xE2"},
-        {"short\xE2\x80\x93", 25, "short\xE2\x80\x93"},
+        {"abc\x80ghijklmnopqrstuvwxyz–z", 25, "abc\x80ghijklmnopqrstuvwxyz\xE2"},
+        {"short–", 25, "short–"},
         {"a/b:c\"d", 25, "a_b_c_d"},
     };
     for (const CutCase& c : cases) {

@@ -300,10 +300,8 @@ INSTANTIATE_TEST_SUITE_P(Names, SourceName,
                          ::testing::Values(SourceCase{"a_picture_with_a_very_long_file_name.txt",
                                                       "a_picture_with_a_very_lon"},
                                            SourceCase{"say \"hi\".txt", "say _hi_.txt"},
-                                           SourceCase{"Gr\xC3\xBC\xC3\x9F" "e_aus_Z\xC3\xBC" "rich_und_\xC3\x96lten.txt",
-                                                      "Gr\xC3\xBC\xC3\x9F" "e_aus_Z\xC3\xBC" "rich_und_"},
-                                           SourceCase{"abcdefghijklmnopqrstuvwx\xE2\x80\x93z.txt",
-                                                      "abcdefghijklmnopqrstuvwx"}));
+                                           SourceCase{"Grüße_aus_Zürich_und_Ölten.txt", "Grüße_aus_Zürich_und_"},
+                                           SourceCase{"abcdefghijklmnopqrstuvwx–z.txt", "abcdefghijklmnopqrstuvwx"}));
 
 // A print that runs: the printer is slow and the clock stands, so the
 // print waits inside its first lines. The clock moves only until the
