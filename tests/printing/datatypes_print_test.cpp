@@ -20,7 +20,7 @@
 #include "devices/sinks/simulated_printer.h"
 #include "platform/datatypes.h"
 #include "platform/datatypes/picture_files.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "printing/print_engine.h"
 #include "program/program.h"
 #include "support/job_store_fixture.h"
@@ -74,14 +74,12 @@ protected:
 
     // A datatypes job of the file `name` in T:Work, as QueueFiles makes it.
     Job* QueueFile(const std::string& name) {
-        Job* job = AllocateDatatypeJob(name.c_str());
+        char fileName[SPOOL_NAME_SIZE];
+        UniqueSpoolName(name.c_str(), fileName);
+        Job* job = NewDatatypeJob(fileName, name.c_str(), 1, 1);
         EXPECT_NE(job, nullptr);
-        UniqueSpoolName(name.c_str(), job->fileName);
         job->sourceDir = IDOS->Lock("T:Work", SHARED_LOCK);
         EXPECT_NE(job->sourceDir, ZERO);
-        job->printCount = 1;
-        job->copyNumber = 1;
-        job->active = 1;
         IDOS->DateStamp(&job->created);
         InsertNewJob(job);
         return job;
