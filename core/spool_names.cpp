@@ -42,33 +42,36 @@ BOOL SameSpoolName(CONST_STRPTR a, CONST_STRPTR b) {
     return IUtility->Stricmp(a, b) == 0;
 }
 
-ULONG KeptNameLength(CONST_STRPTR name, ULONG maxChars) {
-    ULONG n = 0;
-    while (n < maxChars && name[n]) ++n;
-    if (n < maxChars || !Continuation(static_cast<UBYTE>(name[n]))) return n;
+ULONG KeptNameLength(CONST_STRPTR name, ULONG length, ULONG maxChars) {
+    if (length <= maxChars) return length;
+    if (!Continuation(static_cast<UBYTE>(name[maxChars]))) return maxChars;
     // The cut falls before a continuation byte: walk the characters up to
     // it. A byte that is not UTF-8 shows the name is not, and it is cut
-    // where it stands. The walk stops at the first byte that does not
-    // continue a character, the NUL at the latest.
-    for (ULONG start = 0; start < n;) {
-        ULONG length = SequenceLength(static_cast<UBYTE>(name[start]));
-        if (length == 0) return n;
-        for (ULONG k = 1; k < length; ++k) {
-            if (!Continuation(static_cast<UBYTE>(name[start + k]))) return n;
+    // where the limit falls.
+    for (ULONG start = 0; start < maxChars;) {
+        ULONG bytes = SequenceLength(static_cast<UBYTE>(name[start]));
+        if (bytes == 0 || start + bytes > length) return maxChars;
+        for (ULONG k = 1; k < bytes; ++k) {
+            if (!Continuation(static_cast<UBYTE>(name[start + k]))) return maxChars;
         }
-        if (start + length > n) return start;
-        start += length;
+        if (start + bytes > maxChars) return start;
+        start += bytes;
     }
-    return n;
+    return maxChars;
 }
 
-void SetJobName(STRPTR jobName, CONST_STRPTR source, ULONG maxChars) {
-    ULONG length = KeptNameLength(source, maxChars);
-    for (ULONG n = 0; n < length; ++n) {
+void SetJobName(STRPTR jobName, CONST_STRPTR source, ULONG length, ULONG maxChars) {
+    ULONG kept = KeptNameLength(source, length, maxChars);
+    for (ULONG n = 0; n < kept; ++n) {
         auto c = static_cast<UBYTE>(source[n]);
         jobName[n] = Unsafe(c) ? '_' : static_cast<char>(c);
     }
-    jobName[length] = '\0';
+    jobName[kept] = '\0';
+}
+
+void SetJobName(STRPTR jobName, CONST_STRPTR source, ULONG maxChars) {
+    // Enough of the text to see whether the cut splits a character.
+    SetJobName(jobName, source, static_cast<ULONG>(strnlen(source, maxChars + 4)), maxChars);
 }
 
 void FormatSpoolName(STRPTR buffer, LONG number, CONST_STRPTR jobName) {

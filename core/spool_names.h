@@ -46,15 +46,17 @@ BOOL IsSpoolFileName(CONST_STRPTR name);
 // rules (as its file systems compare names).
 BOOL SameSpoolName(CONST_STRPTR a, CONST_STRPTR b);
 
-// The bytes of `name` kept when at most `maxChars` fit: fewer when a NUL
-// comes first, and fewer when the cut would fall inside a character of a
+// The bytes of `name` (`length` of them, no NUL needed) kept when at most
+// `maxChars` fit: fewer when the cut would fall inside a character of a
 // name that is UTF-8 up to the cut (a host name), so that no part of a
 // character is left behind.
-ULONG KeptNameLength(CONST_STRPTR name, ULONG maxChars);
+ULONG KeptNameLength(CONST_STRPTR name, ULONG length, ULONG maxChars);
 
 // Copies the KeptNameLength bytes of `source` into `jobName` and ends it.
 // Path separators, ':', '"' and control characters become '_', so the
 // name stays one name inside the spool drawer.
+void SetJobName(STRPTR jobName, CONST_STRPTR source, ULONG length, ULONG maxChars);
+// The same for a NUL-terminated `source`.
 void SetJobName(STRPTR jobName, CONST_STRPTR source, ULONG maxChars);
 
 // The spool file name of running number `number` and `jobName` into

@@ -3,6 +3,7 @@
 #include "core/spool_names.h"
 
 #include <string>
+#include <vector>
 
 #include "support/job_store_fixture.h"
 
@@ -36,6 +37,23 @@ TEST_F(SpoolNames, ACutKeepsUtf8CharactersWholeAndOtherNamesAsTheyAre) {
         char name[MAX_JOB_NAME_LENGTH + 1];
         SetJobName(name, c.source, c.maxChars);
         EXPECT_EQ(std::string(name), c.expected) << c.source << " cut to " << c.maxChars;
+    }
+}
+
+// A name given by its length, as the job-name command's in print data, is
+// read no further than that length.
+TEST_F(SpoolNames, ANameWithoutANulIsReadWithinItsLength) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"abcdefghijklmnopqrstuvwxÖ", "abcdefghijklmnopqrstuvwx"},  // a character that ends the name
+        {"abcdefghijklmnopqrstuvw–", "abcdefghijklmnopqrstuvw"},
+        // a character the name's end cuts short: not UTF-8, cut at the limit
+        {"abcdefghijklmnopqrstuvwx\xE2\x80", "abcdefghijklmnopqrstuvwx\xE2"},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::vector<char> region(text.begin(), text.end());  // exactly its bytes, on the heap
+        char name[MAX_JOB_NAME_LENGTH + 1];
+        SetJobName(name, region.data(), static_cast<ULONG>(region.size()), 25);
+        EXPECT_EQ(std::string(name), expected) << text;
     }
 }
 
