@@ -15,9 +15,10 @@ namespace {
 bool TakeEntry(struct RDArgs* args, const FileInfoBlock& info) {
     SpoolComment comment;
     if (!ReadJobComment(args, info.fib_Comment, &comment)) return false;
-    // A name too long for a Job could not be found again by it; such a
-    // file was not made by the spooler and is left alone.
-    if (std::strlen(info.fib_FileName) >= sizeof(Job::fileName)) return false;
+    // A name too long for a Job could not be found again by it, and one
+    // with a ':' would name another place; such a file was not made by the
+    // spooler and is left alone.
+    if (!IsSpoolFileName(info.fib_FileName)) return false;
     if (info.fib_Size == 0) {
         IDOS->DeleteFile(info.fib_FileName);
         return false;

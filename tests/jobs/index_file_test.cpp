@@ -174,6 +174,23 @@ TEST_F(IndexFile, ALineThatCannotBeReadMakesAScan) {
     }
 }
 
+// An index line naming a file outside the spool drawer is not one the
+// writer writes: no job stands for it, and the drawer is scanned.
+TEST_F(IndexFile, ANameOutsideTheDrawerMakesAScan) {
+    const std::filesystem::path victim = std::filesystem::path(root_) / "victim.txt";
+    const std::string numbers = "\" SIZE 9 PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2 TICK 3\n";
+    for (const std::string& name : {victim.string(), std::string("../../victim.txt"),
+                                    std::string("sw000/../../victim.txt"), std::string("SYS:victim.txt")}) {
+        StoreHostFile(victim.string(), "victim\n\n");
+        MakeSpoolFile("sw000a", 10);
+        WriteIndexText(INDEX_HEADER + ("\"sw000a" + numbers) + "\"" + name + numbers);
+        Restart();
+        EXPECT_EQ(Names(), (std::vector<std::string>{"<marker>", "sw000a"})) << name;
+        EXPECT_EQ(ActiveFlags(), (std::vector<WORD>{1})) << name;  // found by the scan
+        EXPECT_EQ(HostFileContents(victim), "victim\n\n") << name;
+    }
+}
+
 // A count the window could not set is read as the marker's, as by the
 // comment reader.
 TEST_F(IndexFile, APrintCountOutsideTheWindowsRangeIsTheMarkers) {
