@@ -241,7 +241,7 @@ LONG PrintProcess() {
         close(job->replyFd);
     }
     close(job->dataFd);
-    if (job->ended) job->ended(job->context, bytes);
+    if (job->ended) job->ended(job->context, bytes, error);
     delete job;
     std::lock_guard<std::mutex> guard(jobsMutex);
     jobs.erase(std::find(jobs.begin(), jobs.end(), self));

@@ -21,8 +21,9 @@ struct PrintJob {
     ULONG idleSeconds = 0;  // the data ends once none came for this long (platform time); 0: no limit
     // Called in the job's process once it has ended and closed its
     // descriptors, with the count of data bytes it sent to the device
-    // (the head's among them); NULL for none.
-    void (*ended)(void* context, UQUAD bytes) = nullptr;
+    // (the head's among them) and what failed (empty when the device took
+    // the data); NULL for none.
+    void (*ended)(void* context, UQUAD bytes, const std::string& error) = nullptr;
     void* context = nullptr;
 };
 
