@@ -69,12 +69,12 @@ PortListener* StartPortListener(const char* name, int port, PortLimits limits, S
 void StopPortListener(PortListener* listener);
 
 enum PortRead {
-    PORT_DATA,     // *got bytes are in the buffer
-    PORT_END,      // the other end closed the connection
-    PORT_IDLE,     // nothing came for the idle time-out
-    PORT_OVERTIME, // the job's time limit has passed
-    PORT_STOPPED,  // the listener stops
-    PORT_FAILED,   // the connection broke (errno says why)
+    PORT_DATA,      // *got bytes are in the buffer
+    PORT_END,       // the other end closed the connection
+    PORT_IDLE,      // nothing came for the idle time-out
+    PORT_OVERTIME,  // the job's time limit has passed
+    PORT_STOPPED,   // the listener stops
+    PORT_FAILED,    // the connection broke (errno says why)
 };
 
 // Reads what has come, up to `size` bytes, waiting for it at most the idle
@@ -101,8 +101,7 @@ void RestartPortJobLimit(PortConnection* connection);
 // captures the printer: the job is a spool file in the drawer), and the
 // job's line is on standard error, with the user the client names (not
 // checked); else why it was not taken.
-std::string StorePortJob(PortConnection* connection, const std::string& name, int dataFd,
-                         const std::string& user = "");
+std::string StorePortJob(PortConnection* connection, const std::string& name, int dataFd, const std::string& user = "");
 
 // The connection ends in failure: its close resets it, so that a client
 // that waits for the close learns that its job was not taken.

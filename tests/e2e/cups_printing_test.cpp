@@ -139,7 +139,8 @@ TEST_F(FullCupsPrinting, AJobTheDiskCannotTakeIsNotCompleted) {
         ASSERT_TRUE(machine_.WaitFor([&] {
             return machine_.Errors().find(c.dropped) != std::string::npos &&
                    cups_.Run("lpstat", {"-l", "-p", c.queue}).find(c.state) != std::string::npos;
-        })) << c.queue << ": " << cups_.Run("lpstat", {"-l", "-p", c.queue}) << machine_.Errors();
+        })) << c.queue
+            << ": " << cups_.Run("lpstat", {"-l", "-p", c.queue}) << machine_.Errors();
         EXPECT_EQ(cups_.Run("lpstat", {"-W", "completed", "-o", c.queue}), "") << c.queue;
         EXPECT_NE(cups_.Run("lpstat", {"-o", c.queue}).find(c.queue), std::string::npos) << c.queue;
     }

@@ -272,7 +272,9 @@ TEST_F(LpdInput, AJobIsAnsweredOnceTakenAndAConnectionsJobsKeepTheirOrder) {
     LpdClient client(port_);
     ASSERT_EQ(client.ReceiveJob(), 0);
     ASSERT_EQ(client.SendControlFile("cfA001vm", ControlFile("First")), 0);
-    ASSERT_TRUE(client.Send("\x03" "5 dfA001vm\n"));
+    ASSERT_TRUE(
+        client.Send("\x03"
+                    "5 dfA001vm\n"));
     ASSERT_EQ(client.Answer(), 0);
     ASSERT_TRUE(client.Send(std::string("first\0", 6)));
     EXPECT_FALSE(client.RepliesWithin(200)) << "answered before the printer took the job";
@@ -334,7 +336,9 @@ TEST_F(SlowLpdInput, AJobPastItsTimeLimitIsDropped) {
         AdvanceClock(80, 0);
         ASSERT_EQ(client.SendDataFile("dfA001vm", "whole"), 0);
         ASSERT_EQ(client.SendControlFile("cfA001vm", ControlFile("Slow")), 0);
-        ASSERT_TRUE(client.Send("\x03" "100 dfA001vm\n"));
+        ASSERT_TRUE(
+            client.Send("\x03"
+                        "100 dfA001vm\n"));
         ASSERT_EQ(client.Answer(), 0);
         ASSERT_TRUE(client.Send("half of it"));
         AdvanceClock(80, 0);

@@ -262,6 +262,8 @@ TEST_F(SlowPrintPort, AConnectionPastTheJobsTimeLimitIsResetAndNothingPrints) {
     testing::internal::CaptureStderr();
     int fd = Connect();
     Trickle(fd, "123456789");  // 180 seconds
+    Send(fd, "0");             // so that only the time limit has passed at 200
+    ASSERT_TRUE(Eventually([&] { return Unread(fd) == 0; }));
     pollfd wait = {fd, POLLIN, 0};
     EXPECT_EQ(poll(&wait, 1, 0), 0) << "cut before the job's time limit";
     AdvanceClock(20, 0);
