@@ -1,6 +1,5 @@
 // The main loop: one Wait for every event source, then the handlers in a
-// fixed order. The sources of parts not built yet are absent from the
-// mask; so far the loop serves the timers, the Workbench's messages, the
+// fixed order. The loop serves the timers, the Workbench's messages, the
 // commodity, the spool notices, the window, the end of a datatypes print,
 // the command port and the break signals: CTRL-C quits, CTRL-E hides the
 // window and CTRL-F shows it.

@@ -221,6 +221,40 @@ TEST_F(Spoolctl, FailuresAreClearAndNonzero) {
     EXPECT_EQ(Run({"print", "--frobnicate"}).code, 2);
 }
 
+// What a user types to learn the commands: --help on standard output with
+// status 0, an unknown command named before the usage, --version, and the
+// key names for a key without one.
+TEST_F(Spoolctl, HelpVersionAndUnknownCommandsAnswerAsAShellUserExpects) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string outputStart;
+        std::string errorsStart;
+    } cases[] = {
+        {{"--help"}, 0, "usage: spoolctl print ", ""},
+        {{"-h"}, 0, "usage: spoolctl print ", ""},
+        {{"--version"}, 0, "spoolctl of Spoolsteward 39.38 (28.12.2006)\n", ""},
+        {{"frobnicate"}, 2, "", "spoolctl: unknown command \"frobnicate\"\nusage: spoolctl print "},
+        {{}, 2, "", "usage: spoolctl print "},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<ProgramProcess> spoolctl(spoolctl_run::New(root_));
+        ASSERT_TRUE(spoolctl->Start(c.args, "/dev/null"));
+        EXPECT_EQ(spoolctl->ExitCode(), c.code) << (c.args.empty() ? "-" : c.args[0]);
+        EXPECT_EQ(spoolctl->Output().rfind(c.outputStart, 0), 0u) << spoolctl->Output();
+        EXPECT_EQ(spoolctl->Errors().rfind(c.errorsStart, 0), 0u) << spoolctl->Errors();
+        if (c.code == 0) {
+            EXPECT_EQ(spoolctl->Errors(), "");
+        }
+    }
+    StartMachine();
+    std::unique_ptr<ProgramProcess> keys(spoolctl_run::New(root_));
+    ASSERT_TRUE(keys->Start({"key"}, "/dev/null"));
+    EXPECT_EQ(keys->ExitCode(), 0) << keys->Errors();
+    EXPECT_EQ(keys->Output().rfind("keys: ", 0), 0u) << keys->Output();
+    EXPECT_NE(keys->Output().find(" return "), std::string::npos) << keys->Output();
+}
+
 // A name that would break the request's line (a tab splits its fields) is
 // refused before anything is sent: no machine runs here to refuse it.
 TEST_F(Spoolctl, BadNamesAreRefusedBeforeAnythingIsSent) {

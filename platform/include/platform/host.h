@@ -31,8 +31,17 @@ BOOL ShutdownPlatform();
 // the default tool icon. With the one argument "--workbench" the program
 // starts as from that icon instead: a WBStartup waits at its process's
 // port, whose sm_ArgList names PROGDIR: and `programName`, and is freed
-// once the program has replied it and ended.
-int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), CONST_STRPTR iconText = nullptr);
+// once the program has replied it and ended. With `help`, the one argument
+// "--help", "-h" or "--version" prints its text and returns 0.
+// What the host's `--help` (or `-h`) and `--version` print on standard
+// output; HostMain answers them before anything boots or is created.
+struct HostHelp {
+    CONST_STRPTR version;  // one line, e.g. "Spoolsteward 39.38 (28.12.2006)"
+    CONST_STRPTR usage;    // the whole help text
+};
+
+int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), CONST_STRPTR iconText = nullptr,
+             const HostHelp* help = nullptr);
 
 // Note: a native machine has no such call. The program's main process makes
 // it once its capture is up, so that no print slips past the capture.
