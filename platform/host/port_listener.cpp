@@ -279,6 +279,7 @@ std::string StorePortJob(PortConnection* connection, const std::string& name, in
     if (!StartPrintJob(job)) return "the job cannot be printed now (too many prints at once, or a shutdown)";
     std::unique_lock<std::mutex> lock(end.mutex);
     end.changed.wait(lock, [&end] { return end.ended; });
+    TouchIdleTimer(connection->idle);  // the wait for the printer is not the client's silence
     if (end.error.empty()) Log(connection->listener->name, name, end.bytes, connection->peer, user);
     return end.error;
 }

@@ -100,7 +100,8 @@ void RestartPortJobLimit(PortConnection* connection);
 // The empty text when the device took the data (when the program
 // captures the printer: the job is a spool file in the drawer), and the
 // job's line is on standard error, with the user the client names (not
-// checked); else why it was not taken.
+// checked); else why it was not taken. The idle time-out counts from the
+// job's end.
 std::string StorePortJob(PortConnection* connection, const std::string& name, int dataFd, const std::string& user = "");
 
 // The connection ends in failure: its close resets it, so that a client

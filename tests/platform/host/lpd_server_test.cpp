@@ -263,8 +263,9 @@ TEST_F(LpdInput, AConnectionThatStopsInTheMiddleEndsAfterTheTimeOut) {
 }
 
 // While the printer is held by another, the job's last answer waits: the
-// client keeps the job until it is taken. The jobs that follow on the
-// connection print in the order they came.
+// client keeps the job until it is taken, and the wait counts for neither
+// time-out. The jobs that follow on the connection print in the order
+// they came.
 TEST_F(LpdInput, AJobIsAnsweredOnceTakenAndAConnectionsJobsKeepTheirOrder) {
     MsgPort* port = IExec->CreateMsgPort();
     auto* held = reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(port, sizeof(IOStdReq)));
@@ -278,6 +279,7 @@ TEST_F(LpdInput, AJobIsAnsweredOnceTakenAndAConnectionsJobsKeepTheirOrder) {
     ASSERT_EQ(client.Answer(), 0);
     ASSERT_TRUE(client.Send(std::string("first\0", 6)));
     EXPECT_FALSE(client.RepliesWithin(200)) << "answered before the printer took the job";
+    AdvanceClock(idleSeconds + 1, 0);  // the wait for the printer is not the client's silence
     IExec->CloseDevice(reinterpret_cast<IORequest*>(held));
     IExec->DeleteIORequest(reinterpret_cast<IORequest*>(held));
     IExec->DeleteMsgPort(port);
