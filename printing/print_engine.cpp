@@ -18,6 +18,7 @@
 #include "core/wedge_table.h"
 #include "jobs/index_file.h"
 #include "jobs/selection.h"
+#include "platform/host.h"
 #include "printing/datatypes_print.h"
 #include "printing/delete_command.h"
 #include "ui/job_list.h"
@@ -117,6 +118,7 @@ void DisposeOfFile(const Job* job) {
 }  // namespace
 
 void StartNextJob() {
+    if (HostShutdownRequested()) return;  // the machine ends: every job keeps its place
     bool markerPassed = false;
     for (Job* job = FirstJob(); job;) {
         Job* next = NextJob(job);
