@@ -15,9 +15,11 @@ const UBYTE* Bytes(const std::string& s) {
     return reinterpret_cast<const UBYTE*>(s.data());
 }
 
-// Each pixel's colour as the picture's pens and colours give it.
+// Each pixel's colour as the picture's true colour, or its pens and
+// colours, give it.
 std::vector<Rgb> Colours(const Picture& p) {
     std::vector<Rgb> out;
+    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3) out.push_back({p.rgb[i], p.rgb[i + 1], p.rgb[i + 2]});
     for (UBYTE pen : p.pens) {
         EXPECT_LT(pen, p.colours.size());
         if (pen >= p.colours.size()) return out;
@@ -104,17 +106,36 @@ TEST(PictureDecoders, AJpegOfThinLinesKeepsTheirDarkColour) {
     EXPECT_LT(line.red + line.green + line.blue, 3 * 80);
 }
 
-TEST(PictureDecoders, TrueColourOfMoreThan256ColoursBecomesTheCube) {
-    Picture p;
-    ASSERT_TRUE(datatypes::StartPicture(&p, 300, 1, 8));
-    std::vector<UBYTE> rgb;
-    for (int x = 0; x < 300; ++x) rgb.insert(rgb.end(), {UBYTE(x % 256), UBYTE(x / 256 * 255), 0});
-    datatypes::PensFromRgb(rgb, &p);
-    EXPECT_EQ(p.colours.size(), 252u);
-    const ColorRegister& nearest = p.colours[p.pens[299]];  // (43, 255, 0): the cube's nearest
-    EXPECT_EQ(nearest.red, 51);
-    EXPECT_EQ(nearest.green, 255);
-    EXPECT_EQ(nearest.blue, 0);
+// A gradient of 64 × 32 pixels of 2048 colours.
+const int kGradientWidth = 64, kGradientHeight = 32;
+std::vector<uint8_t> Gradient() {
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < kGradientHeight; ++y) {
+        for (int x = 0; x < kGradientWidth; ++x)
+            rgb.insert(rgb.end(), {uint8_t(4 * x), uint8_t(8 * y), uint8_t(2 * (x + y))});
+    }
+    return rgb;
+}
+
+TEST(PictureDecoders, TrueColourOfMoreThan256ColoursStaysTrueColour) {
+    std::vector<uint8_t> rgb = Gradient();
+    const struct {
+        const char* name;
+        LONG (*decode)(const UBYTE*, size_t, Picture*);
+        std::string file;
+        int tolerance;
+    } cases[] = {
+        {"PNG", datatypes::DecodePng, Png(kGradientWidth, kGradientHeight, rgb), 0},
+        {"JPEG", datatypes::DecodeJpeg, Jpeg(kGradientWidth, kGradientHeight, rgb), 12},
+    };
+    for (const auto& c : cases) {
+        Picture p;
+        ASSERT_EQ(c.decode(Bytes(c.file), c.file.size(), &p), 0) << c.name;
+        EXPECT_EQ(p.depth, datatypes::trueColourDepth) << c.name;
+        EXPECT_TRUE(p.pens.empty()) << c.name;
+        ASSERT_EQ(p.rgb.size(), rgb.size()) << c.name;
+        for (size_t i = 0; i < rgb.size(); ++i) ASSERT_NEAR(p.rgb[i], rgb[i], c.tolerance) << c.name << " " << i;
+    }
 }
 
 struct Broken {
