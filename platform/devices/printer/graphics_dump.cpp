@@ -1,7 +1,10 @@
 // DumpRastPort and CheckDump; see graphics_dump.h.
 //
-// Each printed row samples its source row (nearest pixel both ways), and
-// each dot becomes, by the shade setting:
+// A bitmap's pixels are pens of the colour map, or true colour in a
+// bitmap of depth 24. A printer that shades itself (PostScript) gets the
+// picture's own pixels where it prints them larger, and scales them
+// itself; a printer of dots gets a sample for every dot. Each sample is
+// the nearest pixel both ways, and becomes, by the shade setting:
 // - black and white: a dot where the brightness is below the threshold
 //   (16ths of full brightness);
 // - grey: the brightness, or for a printer of dots that brightness
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "devices/printer/picture_size.h"
+#include "graphics/gfx.h"
 
 namespace printer {
 
@@ -90,6 +94,21 @@ void SetDot(UBYTE* plane, ULONG x) {
     plane[x / 8] |= UBYTE(0x80 >> (x % 8));
 }
 
+// The colour of pixel x of a bitmap row: true colour, or its pen's.
+class PixelColours {
+public:
+    explicit PixelColours(const IODRPReq& request)
+        : deep_(request.io_RastPort->BitMap->Depth == BITMAP_TRUECOLOR_DEPTH), palette_(Palette(request)) {}
+    Rgb At(const UBYTE* row, ULONG x) const {
+        if (deep_) return {row[3 * x], row[3 * x + 1], row[3 * x + 2]};
+        return palette_[row[x]];
+    }
+
+private:
+    bool deep_;
+    std::array<Rgb, 256> palette_;
+};
+
 }  // namespace
 
 BYTE CheckDump(const IODRPReq& request, const PrinterDriver& driver) {
@@ -97,7 +116,7 @@ BYTE CheckDump(const IODRPReq& request, const PrinterDriver& driver) {
     const RastPort* rp = request.io_RastPort;
     const BitMap* bitMap = rp ? rp->BitMap : nullptr;
     if (!bitMap || !bitMap->Planes[0] || request.io_SrcWidth == 0 || request.io_SrcHeight == 0 ||
-        ULONG(request.io_SrcX) + request.io_SrcWidth > bitMap->BytesPerRow ||
+        ULONG(request.io_SrcX) + request.io_SrcWidth > gfx::BitMapWidth(bitMap) ||
         ULONG(request.io_SrcY) + request.io_SrcHeight > bitMap->Rows) {
         return PDERR_BADDIMENSION;
     }
@@ -109,8 +128,11 @@ BYTE DumpRastPort(const IODRPReq& request, const Preferences& preferences, Print
     DriverPicture picture;
     picture.dpi = driver.Dpi(preferences.PrintDensity);
     Dots size = PictureSize(request, preferences, picture.dpi);
-    picture.width = size.width;
-    picture.height = size.height;
+    picture.columns = size.width;
+    picture.rows = size.height;
+    bool ownPixels = driver.ContinuousTone();
+    picture.width = ownPixels ? std::min<ULONG>(size.width, request.io_SrcWidth) : size.width;
+    picture.height = ownPixels ? std::min<ULONG>(size.height, request.io_SrcHeight) : size.height;
     const UBYTE shade = preferences.PrintShade;
     picture.planes = shade == SHADE_COLOR ? 3 : 1;
     picture.bits = driver.ContinuousTone() && shade != SHADE_BW ? 8 : 1;
@@ -123,7 +145,7 @@ BYTE DumpRastPort(const IODRPReq& request, const Preferences& preferences, Print
     for (ULONG x = 0; x < picture.width; ++x) {
         sourceColumn[x] = UWORD(request.io_SrcX + ULONG((unsigned long long)x * request.io_SrcWidth / picture.width));
     }
-    const std::array<Rgb, 256> palette = Palette(request);
+    const PixelColours colours(request);
     Ditherer ditherer(preferences.PrintDither, picture.width, picture.planes);
     const BitMap* bitMap = request.io_RastPort->BitMap;
 
@@ -131,10 +153,10 @@ BYTE DumpRastPort(const IODRPReq& request, const Preferences& preferences, Print
     driver.BeginPicture(picture, band);
     for (ULONG y = 0; y < picture.height; ++y) {
         ULONG sourceRow = request.io_SrcY + ULONG((unsigned long long)y * request.io_SrcHeight / picture.height);
-        const UBYTE* pens = bitMap->Planes[0] + size_t(sourceRow) * bitMap->BytesPerRow;
+        const UBYTE* pixels = bitMap->Planes[0] + size_t(sourceRow) * bitMap->BytesPerRow;
         std::fill(row.begin(), row.end(), 0);
         for (ULONG x = 0; x < picture.width; ++x) {
-            const Rgb& rgb = palette[pens[sourceColumn[x]]];
+            const Rgb rgb = colours.At(pixels, sourceColumn[x]);
             if (shade == SHADE_BW) {
                 if (Brightness(rgb) < threshold) SetDot(row.data(), x);
             } else if (picture.bits == 8 && shade == SHADE_COLOR) {

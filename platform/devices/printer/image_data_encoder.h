@@ -1,0 +1,32 @@
+// The samples of a PostScript image as a level 2 interpreter reads them
+// through `/ASCII85Decode filter /RunLengthDecode filter`: packed into
+// runs, then written as ASCII85 text (five characters for four bytes,
+// lines of at most 75), which passes any channel to the printer.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+namespace printer {
+
+class ImageDataEncoder {
+public:
+    // The next `count` samples; a run never reaches past them.
+    void Add(const UBYTE* samples, size_t count, std::string& out);
+    // The end of both filters' data.
+    void Finish(std::string& out);
+
+private:
+    void Copied(const UBYTE* bytes, size_t count, std::string& out);
+    void Packed(const UBYTE* bytes, size_t count, std::string& out);
+    void Group(std::string& out);
+    void Characters(int count, std::string& out);
+    void Character(char c, std::string& out);
+
+    UBYTE group_[4] = {};
+    int filled_ = 0;
+    int column_ = 0;
+};
+
+}  // namespace printer
