@@ -46,25 +46,28 @@ void OnPaper(const png_byte* rgba, ULONG y, Picture* picture) {
     }
 }
 
-// The pixels of the image whose header has been read. libpng's errors
-// jump back into Decode; nothing with a destructor lives in this frame.
+// The pixels of the image whose header has been read: straight into the
+// picture's rows, or as red, green, blue and alpha through `rows` when it
+// has transparent parts. libpng's errors jump back into Decode; nothing
+// with a destructor lives in this frame.
 LONG ReadPixels(png_structp png, png_infop info, std::vector<png_byte>* rows, Picture* picture) {
     png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     if (!StartPicture(picture, width, height, trueColourDepth)) return DTERROR_INVALID_DATA;
+    bool alpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    // An interlaced image comes back pass by pass into every row.
-    bool whole = passes > 1;
-    rows->resize(size_t(width) * 4 * (whole ? height : 1));
+    // An interlaced image with alpha comes back pass by pass into every row.
+    bool whole = alpha && passes > 1;
+    rows->resize(alpha ? size_t(width) * 4 * (whole ? height : 1) : 0);
     for (int pass = 0; pass < passes; ++pass) {
         for (png_uint_32 y = 0; y < height; ++y) {
-            png_bytep row = rows->data() + (whole ? size_t(y) * width * 4 : 0);
+            png_bytep row = !alpha ? picture->rgb.data() + size_t(y) * width * 3
+                                   : rows->data() + (whole ? size_t(y) * width * 4 : 0);
             png_read_row(png, row, nullptr);
-            if (!whole) OnPaper(row, y, picture);
+            if (alpha && !whole) OnPaper(row, y, picture);
         }
     }
     for (png_uint_32 y = 0; whole && y < height; ++y) OnPaper(rows->data() + size_t(y) * width * 4, y, picture);

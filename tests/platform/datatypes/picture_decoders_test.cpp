@@ -138,6 +138,22 @@ TEST(PictureDecoders, TrueColourOfMoreThan256ColoursStaysTrueColour) {
     }
 }
 
+TEST(PictureDecoders, APngsTransparentPartsLieOnWhitePaper) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 3;
+    image.height = 1;
+    image.format = PNG_FORMAT_RGBA;
+    const uint8_t rgba[] = {255, 0, 0, 0, 0, 0, 255, 255, 0, 0, 0, 128};  // clear red, blue, half black
+    png_alloc_size_t size = 0;
+    ASSERT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba, 0, nullptr));
+    std::string file(size, '\0');
+    ASSERT_TRUE(png_image_write_to_memory(&image, file.data(), &size, 0, rgba, 0, nullptr));
+    Picture p;
+    ASSERT_EQ(datatypes::DecodePng(Bytes(file), size, &p), 0);
+    EXPECT_EQ(Colours(p), (std::vector<Rgb>{{255, 255, 255}, {0, 0, 255}, {127, 127, 127}}));
+}
+
 struct Broken {
     const char* name;
     LONG (*decode)(const UBYTE*, size_t, Picture*);

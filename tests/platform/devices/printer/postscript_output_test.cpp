@@ -56,6 +56,44 @@ TEST_F(PostScriptOutput, TheFullWidthKeepsTheAspectOnTheChosenPaper) {
     EXPECT_LE(LargestBlockDifference(picture, SourcePicture(), 4), kContinuousTolerance);
 }
 
+// True colour rendered back at the printed size: a gradient across the
+// paper (enlarged, as its own pixels) and a photograph an inch wide
+// (shrunk to the printer's dots) keep their tones, with no bands of a
+// reduced palette.
+TEST_F(PostScriptOutput, TrueColourRendersBackWithinThirtyDecibels) {
+    const struct {
+        const char* name;
+        RgbImage source;
+        LONG columns;
+        UWORD special;
+    } cases[] = {
+        {"gradient", GradientPicture(600, 400), 0, SPECIAL_FULLCOLS | SPECIAL_ASPECT},
+        {"photograph", PhotographPicture(400, 300), 1000, SPECIAL_MILCOLS | SPECIAL_ASPECT},
+    };
+    Preferences("type postscript\nshade colour\ndensity 4\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseTrueColour(c.source);
+        std::string printed = PrintPicture(c.columns, 0, c.special);
+        WriteContents("Output/parallel0", "");
+        EXPECT_NE(printed.find("/ASCII85Decode filter /RunLengthDecode filter"), std::string::npos);
+        RgbImage picture = Marked(ReadPpm(Render(printed, "ppmraw", 200)));
+        ASSERT_GT(picture.width, 100u);
+        EXPECT_GE(Psnr(picture, c.source), 30.0);
+    }
+}
+
+// A picture printed larger goes as its own pixels, however many dots it
+// covers: the gradient across the paper is 600 samples wide.
+TEST_F(PostScriptOutput, APictureEnlargedGoesAsItsOwnPixels) {
+    Preferences("type postscript\nshade colour\ndensity 7\n");
+    UseTrueColour(GradientPicture(600, 400));
+    std::string printed = PrintPicture(0, 0, SPECIAL_FULLCOLS | SPECIAL_ASPECT);
+    EXPECT_NE(printed.find("/Width 600 /Height 400"), std::string::npos);
+    // The samples, grown by ASCII85's fifth, its line ends and the runs' length bytes.
+    EXPECT_LT(double(printed.size()), 600 * 400 * 3 * 1.3 + 4096);
+}
+
 TEST_F(PostScriptOutput, TextReadsBackAsTheSameTextOnItsPages) {
     Preferences("type postscript\n");
     std::string printed = PrintText("Hello, (world) \\ 100%\n\tTabbed line\fSecond page, caf\xe9\n");

@@ -52,8 +52,8 @@ protected:
         request_->io_Modes = 0;
         request_->io_SrcX = 0;
         request_->io_SrcY = 0;
-        request_->io_SrcWidth = UWORD(kPictureWidth);
-        request_->io_SrcHeight = UWORD(kPictureHeight);
+        request_->io_SrcWidth = UWORD(width_);
+        request_->io_SrcHeight = UWORD(height_);
         request_->io_DestCols = columns;
         request_->io_DestRows = rows;
         request_->io_Special = special;
@@ -66,6 +66,18 @@ protected:
         EXPECT_EQ(Dump(columns, rows, special), 0);
         IExec->CloseDevice(Req());
         return Contents("Output/parallel0");
+    }
+
+    // The picture to print from now on: `image` in a bitmap of true colour.
+    void UseTrueColour(const RgbImage& image) {
+        pixels_.clear();
+        for (const auto& pixel : image.pixels) pixels_.insert(pixels_.end(), pixel.begin(), pixel.end());
+        bitMapRecord_.BytesPerRow = UWORD(3 * image.width);
+        bitMapRecord_.Rows = UWORD(image.height);
+        bitMapRecord_.Depth = BITMAP_TRUECOLOR_DEPTH;
+        bitMapRecord_.Planes[0] = pixels_.data();
+        width_ = image.width;
+        height_ = image.height;
     }
 
     IODRPReq* request_ = nullptr;
@@ -93,5 +105,7 @@ private:
 
     UBYTE colours_[3 * 256] = {};
     std::vector<UBYTE> pixels_;
+    ULONG width_ = kPictureWidth;
+    ULONG height_ = kPictureHeight;
     BitMap bitMapRecord_{};
 };
