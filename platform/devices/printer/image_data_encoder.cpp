@@ -11,7 +11,7 @@ namespace printer {
 namespace {
 
 const size_t kLongestRun = 128;
-const int kLineLength = 75;
+const int kLineLength = 75;  // a line ends at the first group that reaches it
 
 }  // namespace
 
@@ -56,17 +56,24 @@ void ImageDataEncoder::Finish(std::string& out) {
 }
 
 void ImageDataEncoder::Packed(const UBYTE* bytes, size_t count, std::string& out) {
-    for (size_t i = 0; i < count; ++i) {
-        group_[filled_++] = bytes[i];
+    size_t at = 0;
+    for (; at < count && filled_ > 0; ++at) {
+        group_[filled_++] = bytes[at];
         if (filled_ == 4) Group(out);
     }
+    for (; at + 4 <= count; at += 4) {  // whole groups straight from the samples
+        std::copy(bytes + at, bytes + at + 4, group_);
+        Group(out);
+    }
+    for (; at < count; ++at) group_[filled_++] = bytes[at];
 }
 
 // A whole group of four bytes: 'z' for four zeros, else five characters.
 void ImageDataEncoder::Group(std::string& out) {
     filled_ = 0;
     if ((group_[0] | group_[1] | group_[2] | group_[3]) == 0) {
-        Character('z', out);
+        out += 'z';
+        EndLineAfter(1, out);
         return;
     }
     Characters(5, out);
@@ -77,15 +84,15 @@ void ImageDataEncoder::Characters(int count, std::string& out) {
     ULONG value = ULONG(group_[0]) << 24 | ULONG(group_[1]) << 16 | ULONG(group_[2]) << 8 | group_[3];
     char text[5];
     for (int i = 4; i >= 0; --i, value /= 85) text[i] = char('!' + value % 85);
-    for (int i = 0; i < count; ++i) Character(text[i], out);
+    out.append(text, size_t(count));
+    EndLineAfter(count, out);
 }
 
-void ImageDataEncoder::Character(char c, std::string& out) {
-    out += c;
-    if (++column_ == kLineLength) {
-        out += '\n';
-        column_ = 0;
-    }
+void ImageDataEncoder::EndLineAfter(int characters, std::string& out) {
+    column_ += characters;
+    if (column_ < kLineLength) return;
+    out += '\n';
+    column_ = 0;
 }
 
 }  // namespace printer

@@ -1,7 +1,7 @@
 // The samples of a PostScript image as a level 2 interpreter reads them
 // through `/ASCII85Decode filter /RunLengthDecode filter`: packed into
 // runs, then written as ASCII85 text (five characters for four bytes,
-// lines of at most 75), which passes any channel to the printer.
+// lines of about 75), which passes any channel to the printer.
 #pragma once
 
 #include <string>
@@ -22,7 +22,7 @@ private:
     void Packed(const UBYTE* bytes, size_t count, std::string& out);
     void Group(std::string& out);
     void Characters(int count, std::string& out);
-    void Character(char c, std::string& out);
+    void EndLineAfter(int characters, std::string& out);
 
     UBYTE group_[4] = {};
     int filled_ = 0;
