@@ -3,7 +3,8 @@
 // as it is read, through a source manager of ours, so that a large
 // picture's file is never held whole beside the picture. The header's
 // size is checked before anything is decoded, and libjpeg's own memory
-// (a progressive file's coefficients) is bounded.
+// (a progressive file's coefficients) is bounded. A whole baseline JPEG of
+// colour keeps its file's bytes too, for a printer that reads JPEG.
 #include <csetjmp>
 // clang-format off
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
@@ -28,12 +29,19 @@ void ErrorExit(j_common_ptr info) {
 }
 void Silent(j_common_ptr) {}
 
-// The source: a buffer that `read` refills.
+// The source: a buffer that `read` refills. Every byte read is kept too,
+// up to maxKeptBytes (beyond, `kept` is emptied and `tooLong` set); `cut`
+// tells that the file ended before its end marker.
 struct StreamSource {
     jpeg_source_mgr manager;
     const ReadMore* read;
     std::vector<JOCTET> buffer;
+    std::vector<UBYTE>* kept;
+    bool cut;
+    bool tooLong;
 };
+
+const size_t maxKeptBytes = size_t(64) << 20;
 
 void InitSource(j_decompress_ptr) {}
 void TermSource(j_decompress_ptr) {}
@@ -44,7 +52,13 @@ void TermSource(j_decompress_ptr) {}
 boolean FillBuffer(j_decompress_ptr info) {
     auto* source = reinterpret_cast<StreamSource*>(info->src);
     long got = (*source->read)(source->buffer.data(), source->buffer.size());
+    if (got > 0 && !source->tooLong) {
+        source->kept->insert(source->kept->end(), source->buffer.begin(), source->buffer.begin() + got);
+        source->tooLong = source->kept->size() > maxKeptBytes;
+        if (source->tooLong) std::vector<UBYTE>().swap(*source->kept);
+    }
     if (got <= 0) {
+        source->cut = true;
         source->buffer[0] = 0xFF;
         source->buffer[1] = JPEG_EOI;
         got = 2;
@@ -85,6 +99,9 @@ LONG Read(StreamSource* source, Picture* picture) {
     info.mem->max_memory_to_use = maxLibraryMemory;
     info.src = &source->manager;
     jpeg_read_header(&info, TRUE);
+    // What a printer's DCTDecode reads: 8-bit baseline YCbCr, Huffman coded.
+    bool printable = !info.progressive_mode && !info.arith_code && info.data_precision == 8 &&
+                     info.num_components == 3 && info.jpeg_color_space == JCS_YCbCr;
     info.out_color_space = JCS_RGB;
     jpeg_calc_output_dimensions(&info);
     if (!StartPicture(picture, info.output_width, info.output_height, trueColourDepth)) {
@@ -97,6 +114,11 @@ LONG Read(StreamSource* source, Picture* picture) {
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
+    // The file to its end marker, if it was whole and sound.
+    std::vector<UBYTE>& kept = *source->kept;
+    if (!source->tooLong) kept.resize(kept.size() - source->manager.bytes_in_buffer);
+    if (!printable || source->cut || source->tooLong || errors.manager.num_warnings != 0)
+        std::vector<UBYTE>().swap(kept);
     jpeg_destroy_decompress(&info);
     return 0;
 }
@@ -112,8 +134,13 @@ LONG DecodeJpegStream(const ReadMore& read, Picture* picture) {
     source.manager.skip_input_data = SkipData;
     source.manager.resync_to_restart = jpeg_resync_to_restart;
     source.manager.term_source = TermSource;
-    if (LONG error = Read(&source, picture)) return error;
+    source.kept = &picture->jpeg;
+    if (LONG error = Read(&source, picture)) {
+        std::vector<UBYTE>().swap(picture->jpeg);
+        return error;
+    }
     KeepFewColoursAsPens(picture);
+    if (picture->depth != trueColourDepth) std::vector<UBYTE>().swap(picture->jpeg);
     return 0;
 }
 

@@ -20,6 +20,7 @@ struct Picture {
     std::vector<UBYTE> pens;             // width × height, row by row from the top
     std::vector<ColorRegister> colours;  // at least one for every pen used
     std::vector<UBYTE> rgb;              // true colour: 3 × width × height, and no pens
+    std::vector<UBYTE> jpeg;             // a true-colour baseline JPEG's own file, for printers that read it
 };
 
 // The depth of a picture in true colour, that of its bitmap.

@@ -11,6 +11,9 @@
 //   dithered to black dots;
 // - colour: red, green and blue, or for a printer of dots their dithered
 //   complements cyan, magenta and yellow.
+// A baseline JPEG of the picture given with the request goes to a
+// printer that reads JPEG as it is, when the whole bitmap of true colour
+// prints in colour: its pixels unchanged, and far fewer bytes.
 // Dithering: ordered (a 4 × 4 Bayer matrix), halftone (4 × 4 clustered
 // dots growing from the cell's centre) or error diffusion (Floyd and
 // Steinberg, one row of errors carried down per plane).
@@ -26,12 +29,15 @@
 
 #include "devices/printer/picture_size.h"
 #include "graphics/gfx.h"
+#include "utility/tag_lists.h"
 
 namespace printer {
 
 namespace {
 
 const size_t kBandBytes = 64 * 1024;
+// The JPEG's bytes a band takes: its ASCII85 text is a quarter larger.
+const size_t kJpegBandBytes = 48 * 1024;
 
 typedef std::array<UBYTE, 3> Rgb;
 
@@ -123,7 +129,38 @@ BYTE CheckDump(const IODRPReq& request, const PrinterDriver& driver) {
     return 0;
 }
 
-BYTE DumpRastPort(const IODRPReq& request, const Preferences& preferences, PrinterDriver& driver,
+namespace {
+
+// The request's JPEG, when it may print instead of the pixels; NULL else.
+const UBYTE* PassedJpeg(const IODRPReq& request, const TagItem* tags, const Preferences& preferences,
+                        const PrinterDriver& driver, ULONG* size) {
+    const BitMap* bitMap = request.io_RastPort->BitMap;
+    auto* jpeg = reinterpret_cast<const UBYTE*>(utility::GetTagData(DRPA_JPEGData, 0, tags));
+    *size = ULONG(utility::GetTagData(DRPA_JPEGSize, 0, tags));
+    bool whole = request.io_SrcX == 0 && request.io_SrcY == 0 && request.io_SrcWidth == gfx::BitMapWidth(bitMap) &&
+                 request.io_SrcHeight == bitMap->Rows;
+    bool passes = jpeg && *size > 0 && driver.PrintsJpeg() && preferences.PrintShade == SHADE_COLOR &&
+                  bitMap->Depth == BITMAP_TRUECOLOR_DEPTH && whole;
+    return passes ? jpeg : nullptr;
+}
+
+// The JPEG as the picture, band by band.
+BYTE DumpJpeg(DriverPicture picture, const UBYTE* jpeg, ULONG size, PrinterDriver& driver, const SendBand& send) {
+    picture.planes = 3;
+    picture.bits = 8;
+    std::string band;
+    driver.BeginJpeg(picture, band);
+    for (ULONG at = 0; at < size; at += ULONG(kJpegBandBytes)) {
+        driver.JpegBytes(jpeg + at, std::min<size_t>(kJpegBandBytes, size - at), band);
+        if (BYTE error = send(band)) return error;
+    }
+    driver.EndPicture(band);
+    return send(band);
+}
+
+}  // namespace
+
+BYTE DumpRastPort(const IODRPReq& request, const TagItem* tags, const Preferences& preferences, PrinterDriver& driver,
                   const SendBand& send) {
     DriverPicture picture;
     picture.dpi = driver.Dpi(preferences.PrintDensity);
@@ -133,6 +170,12 @@ BYTE DumpRastPort(const IODRPReq& request, const Preferences& preferences, Print
     bool ownPixels = driver.ContinuousTone();
     picture.width = ownPixels ? std::min<ULONG>(size.width, request.io_SrcWidth) : size.width;
     picture.height = ownPixels ? std::min<ULONG>(size.height, request.io_SrcHeight) : size.height;
+    ULONG jpegSize = 0;
+    if (const UBYTE* jpeg = PassedJpeg(request, tags, preferences, driver, &jpegSize)) {
+        picture.width = request.io_SrcWidth;
+        picture.height = request.io_SrcHeight;
+        return DumpJpeg(picture, jpeg, jpegSize, driver, send);
+    }
     const UBYTE shade = preferences.PrintShade;
     picture.planes = shade == SHADE_COLOR ? 3 : 1;
     picture.bits = driver.ContinuousTone() && shade != SHADE_BW ? 8 : 1;

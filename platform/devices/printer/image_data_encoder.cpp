@@ -15,7 +15,17 @@ const int kLineLength = 75;  // a line ends at the first group that reaches it
 
 }  // namespace
 
+void ImageDataEncoder::Begin(bool runs) {
+    runs_ = runs;
+    filled_ = 0;
+    column_ = 0;
+}
+
 void ImageDataEncoder::Add(const UBYTE* samples, size_t count, std::string& out) {
+    if (!runs_) {
+        Packed(samples, count, out);
+        return;
+    }
     size_t literal = 0;  // where the bytes to copy begin
     for (size_t at = 0; at < count;) {
         size_t run = 1;
@@ -44,7 +54,7 @@ void ImageDataEncoder::Copied(const UBYTE* bytes, size_t count, std::string& out
 
 void ImageDataEncoder::Finish(std::string& out) {
     const UBYTE end = 128;
-    Packed(&end, 1, out);
+    if (runs_) Packed(&end, 1, out);
     if (filled_ > 0) {  // a last group of n bytes is its first n + 1 characters
         int bytes = filled_;
         for (int i = filled_; i < 4; ++i) group_[i] = 0;

@@ -1,7 +1,9 @@
 // The samples of a PostScript image as a level 2 interpreter reads them
 // through `/ASCII85Decode filter /RunLengthDecode filter`: packed into
 // runs, then written as ASCII85 text (five characters for four bytes,
-// lines of about 75), which passes any channel to the printer.
+// lines of about 75), which passes any channel to the printer. Without
+// runs, bytes that are packed already (a JPEG for `/DCTDecode`) go as
+// ASCII85 alone.
 #pragma once
 
 #include <string>
@@ -12,6 +14,8 @@ namespace printer {
 
 class ImageDataEncoder {
 public:
+    // Begins the data of an image; with `runs` FALSE the bytes go unpacked.
+    void Begin(bool runs);
     // The next `count` samples; a run never reaches past them.
     void Add(const UBYTE* samples, size_t count, std::string& out);
     // The end of both filters' data.
@@ -25,6 +29,7 @@ private:
     void EndLineAfter(int characters, std::string& out);
 
     UBYTE group_[4] = {};
+    bool runs_ = true;
     int filled_ = 0;
     int column_ = 0;
 };

@@ -76,6 +76,11 @@ public:
     virtual void BeginPicture(const DriverPicture&, std::string&) {}
     virtual void PictureRow(const UBYTE*, std::string&) {}
     virtual void EndPicture(std::string&) {}
+    // TRUE when the printer reads a baseline JPEG itself; then a picture
+    // may come as BeginJpeg, the JPEG's bytes in pieces, EndPicture.
+    virtual bool PrintsJpeg() const { return false; }
+    virtual void BeginJpeg(const DriverPicture&, std::string&) {}
+    virtual void JpegBytes(const UBYTE*, size_t, std::string&) {}
 };
 
 // A printer's resolutions of the density settings 1 to 7, and the one of

@@ -10,6 +10,8 @@
 //   each byte a pen of the colour map of PDTA_ColorRegisters, or for a
 //   picture of more than 256 colours a bitmap of depth 24 in true colour
 //   (the forms a printer dump reads through io_RastPort and io_ColorMap).
+//   A baseline JPEG of colour is printed with PRD_DUMPRPORTTAGS and its
+//   own file (DRPA_JPEGData), which a PostScript printer is sent as it is.
 //   Note: the platform's picture objects also remap to a screen; here
 //   pictures keep their own colours (PDTA_Remap is accepted and has no
 //   effect).

@@ -16,7 +16,7 @@ class PrinterOutput : public PortFixture {
 protected:
     void SetUp() override {
         Boot(HostConf());
-        request_ = NewRequest<IODRPReq>();
+        request_ = reinterpret_cast<IODRPReq*>(NewRequest<IODRPTagsReq>());
         MakePicture();
     }
     void TearDown() override {
@@ -44,9 +44,11 @@ protected:
         return Contents("Output/parallel0");
     }
 
-    // Sends the test picture as PRD_DUMPRPORT; its io_Error.
-    BYTE Dump(LONG columns, LONG rows, UWORD special) {
-        request_->io_Command = PRD_DUMPRPORT;
+    // Sends the test picture as PRD_DUMPRPORT (PRD_DUMPRPORTTAGS with
+    // `tags`); its io_Error.
+    BYTE Dump(LONG columns, LONG rows, UWORD special, TagItem* tags = nullptr) {
+        request_->io_Command = tags ? PRD_DUMPRPORTTAGS : PRD_DUMPRPORT;
+        reinterpret_cast<IODRPTagsReq*>(request_)->io_TagList = tags;
         request_->io_RastPort = &rastPort_;
         request_->io_ColorMap = &colorMap_;
         request_->io_Modes = 0;
@@ -61,9 +63,9 @@ protected:
     }
 
     // One open period that prints the test picture; what reached the printer.
-    std::string PrintPicture(LONG columns, LONG rows, UWORD special) {
+    std::string PrintPicture(LONG columns, LONG rows, UWORD special, TagItem* tags = nullptr) {
         EXPECT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
-        EXPECT_EQ(Dump(columns, rows, special), 0);
+        EXPECT_EQ(Dump(columns, rows, special, tags), 0);
         IExec->CloseDevice(Req());
         return Contents("Output/parallel0");
     }
