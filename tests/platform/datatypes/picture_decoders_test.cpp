@@ -138,6 +138,36 @@ TEST(PictureDecoders, TrueColourOfMoreThan256ColoursStaysTrueColour) {
     }
 }
 
+// An interlaced GIF's rows come in four passes (every eighth from 0, from
+// 4, every fourth from 2, every second from 1); each lands on its own row,
+// and an image smaller than its screen lies at its place on the
+// background.
+TEST(PictureDecoders, AnInterlacedGifImageLandsRowByRowAtItsPlace) {
+    const int width = 2, height = 9;
+    std::string file;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&file, GifWrite, &error);
+    std::vector<GifColorType> table(16);
+    for (int i = 0; i < 16; ++i) table[i] = {GifByteType(i * 16), 0, 0};
+    ColorMapObject* map = GifMakeMapObject(16, table.data());
+    EGifPutScreenDesc(gif, width + 1, height, 4, 15, map);
+    EGifPutImageDesc(gif, 1, 0, width, height, true, nullptr);
+    for (int y : {0, 8, 4, 2, 6, 1, 3, 5, 7}) {
+        std::vector<GifPixelType> row(width, GifPixelType(y));
+        EGifPutLine(gif, row.data(), width);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    Picture p;
+    ASSERT_EQ(datatypes::DecodeGif(Bytes(file), file.size(), &p), 0);
+    ASSERT_EQ(p.pens.size(), size_t(width + 1) * height);
+    for (int y = 0; y < height; ++y) {
+        EXPECT_EQ(p.pens[y * (width + 1)], 15) << y;  // the background left of the image
+        EXPECT_EQ(p.pens[y * (width + 1) + 1], y) << y;
+        EXPECT_EQ(p.pens[y * (width + 1) + 2], y) << y;
+    }
+}
+
 TEST(PictureDecoders, APngsTransparentPartsLieOnWhitePaper) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
