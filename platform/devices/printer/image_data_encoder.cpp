@@ -12,6 +12,8 @@ namespace {
 
 const size_t kLongestRun = 128;
 const int kLineLength = 75;  // a line ends at the first group that reaches it
+// The most text of one group: five digits and a line's end.
+const size_t kGroupText = 6;
 
 }  // namespace
 
@@ -55,11 +57,12 @@ void ImageDataEncoder::Copied(const UBYTE* bytes, size_t count, std::string& out
 void ImageDataEncoder::Finish(std::string& out) {
     const UBYTE end = 128;
     if (runs_) Packed(&end, 1, out);
-    if (filled_ > 0) {  // a last group of n bytes is its first n + 1 characters
-        int bytes = filled_;
+    if (filled_ > 0) {  // a last group of n bytes is its first n + 1 digits
         for (int i = filled_; i < 4; ++i) group_[i] = 0;
+        char digits[5];
+        Digits(group_, digits);
+        out.append(digits, size_t(filled_ + 1));
         filled_ = 0;
-        Characters(bytes + 1, out);
     }
     out += "~>\n";
     column_ = 0;
@@ -69,40 +72,42 @@ void ImageDataEncoder::Packed(const UBYTE* bytes, size_t count, std::string& out
     size_t at = 0;
     for (; at < count && filled_ > 0; ++at) {
         group_[filled_++] = bytes[at];
-        if (filled_ == 4) Group(out);
+        if (filled_ == 4) {
+            char text[kGroupText];
+            out.append(text, size_t(Encoded(group_, text) - text));
+            filled_ = 0;
+        }
     }
-    for (; at + 4 <= count; at += 4) {  // whole groups straight from the samples
-        std::copy(bytes + at, bytes + at + 4, group_);
-        Group(out);
-    }
+    // Whole groups straight from the samples into the text.
+    size_t start = out.size();
+    out.resize(start + (count - at) / 4 * kGroupText);
+    char* text = out.data() + start;
+    for (; at + 4 <= count; at += 4) text = Encoded(bytes + at, text);
+    out.resize(size_t(text - out.data()));
     for (; at < count; ++at) group_[filled_++] = bytes[at];
 }
 
-// A whole group of four bytes: 'z' for four zeros, else five characters.
-void ImageDataEncoder::Group(std::string& out) {
-    filled_ = 0;
-    if ((group_[0] | group_[1] | group_[2] | group_[3]) == 0) {
-        out += 'z';
-        EndLineAfter(1, out);
-        return;
+void ImageDataEncoder::Digits(const UBYTE* four, char* digits) {
+    ULONG value = ULONG(four[0]) << 24 | ULONG(four[1]) << 16 | ULONG(four[2]) << 8 | four[3];
+    for (int i = 4; i >= 0; --i, value /= 85) digits[i] = char('!' + value % 85);
+}
+
+// A whole group of four bytes at `text`, 'z' for four zeros, else five
+// digits, and the line's end when it is long enough; the text's end.
+char* ImageDataEncoder::Encoded(const UBYTE* four, char* text) {
+    if ((four[0] | four[1] | four[2] | four[3]) == 0) {
+        *text++ = 'z';
+        column_ += 1;
+    } else {
+        Digits(four, text);
+        text += 5;
+        column_ += 5;
     }
-    Characters(5, out);
-}
-
-// The first `count` of the group's five base-85 digits.
-void ImageDataEncoder::Characters(int count, std::string& out) {
-    ULONG value = ULONG(group_[0]) << 24 | ULONG(group_[1]) << 16 | ULONG(group_[2]) << 8 | group_[3];
-    char text[5];
-    for (int i = 4; i >= 0; --i, value /= 85) text[i] = char('!' + value % 85);
-    out.append(text, size_t(count));
-    EndLineAfter(count, out);
-}
-
-void ImageDataEncoder::EndLineAfter(int characters, std::string& out) {
-    column_ += characters;
-    if (column_ < kLineLength) return;
-    out += '\n';
-    column_ = 0;
+    if (column_ >= kLineLength) {
+        *text++ = '\n';
+        column_ = 0;
+    }
+    return text;
 }
 
 }  // namespace printer

@@ -24,9 +24,8 @@ public:
 private:
     void Copied(const UBYTE* bytes, size_t count, std::string& out);
     void Packed(const UBYTE* bytes, size_t count, std::string& out);
-    void Group(std::string& out);
-    void Characters(int count, std::string& out);
-    void EndLineAfter(int characters, std::string& out);
+    static void Digits(const UBYTE* four, char* digits);
+    char* Encoded(const UBYTE* four, char* text);
 
     UBYTE group_[4] = {};
     bool runs_ = true;
