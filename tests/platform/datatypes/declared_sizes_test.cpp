@@ -18,6 +18,8 @@ namespace {
 
 using datatypes::Picture;
 
+// The largest allocation since WatchAllocations: raised by the hook on
+// whichever thread allocates, reset and read by the test.
 std::atomic<size_t> largestAllocation{0};
 
 void Allocated(const volatile void*, size_t size) {
