@@ -58,6 +58,9 @@ struct Job {
     char fileName[SPOOL_NAME_SIZE];  // spool file name, no path
 };
 
+// The queue: main task only. Changed through this header's functions and
+// the job operations of printing/ (job_actions.cpp, job_files.cpp,
+// print_engine.cpp); the spool server and the client tasks never see it.
 extern struct List JobList;
 extern struct Job* nextJobMarker;
 

@@ -10,6 +10,9 @@
 extern std::jmp_buf programEnd;
 [[noreturn]] void LeaveProgram();
 
+// How far the start-up came, for Terminate (startup.cpp sets them,
+// terminate.cpp clears them, the orderly quit in main_loop.cpp sets
+// programResult); main task only.
 extern struct ArgReader argReader;
 extern LONG programResult;  // what SpoolstewardMain returns
 extern BOOL librariesOpen;

@@ -17,4 +17,5 @@ void FormatJobSize(STRPTR text, ULONG size);
 // The list view's render hook (GTLV_CallBack): draws the Job `node` into
 // the LVDrawMsg's bounds.
 uintptr_t RenderJobRow(struct Hook* hook, APTR node, APTR message);
+// Never changed after it is defined.
 extern struct Hook jobRowHook;

@@ -6,6 +6,7 @@
 
 // The port of every AppIcon, AppMenu, AppWindow and drop zone message; the
 // window registers itself on it. NULL until the Workbench set-up.
+// workbench_setup.cpp, main task only.
 extern struct MsgPort* appPort;
 
 // Adds the AppIcon when it is wanted and pops the window up.

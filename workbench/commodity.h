@@ -13,6 +13,7 @@
 #include "platform/exec.h"
 
 extern const char brokerName[];        // "Spoolsteward", unique in the exchange
+// Set up and taken down by commodity.cpp; main task only.
 extern struct MsgPort* commodityPort;  // the broker's port, or NULL
 extern ULONG brokerSignal;             // commodityPort's signal mask; 0 while Absent
 
