@@ -13,9 +13,9 @@
 #include "jobs/selection.h"
 #include "platform/host.h"
 #include "printing/print_engine.h"
+#include "ui/app_presence.h"
 #include "ui/job_list.h"
 #include "ui/requesters.h"
-#include "workbench/app_icon.h"
 
 #define SPOOL_FAILURE_TEXT_SIZE 256  // the text, translated too, and a job name
 
@@ -35,7 +35,7 @@ void NewFile(const SpoolMessage* notice) {
     WriteJobComment(job);
     StartNextJob();
     RefreshJobList(TRUE);
-    UpdateAppIcon();
+    appPresence.UpdateAppIcon();
 }
 
 // "Spooling 'NAME' failed: " and the DOS text of the cause; nothing when

@@ -21,11 +21,11 @@
 #include "platform/host.h"
 #include "printing/datatypes_print.h"
 #include "printing/delete_command.h"
+#include "ui/app_presence.h"
 #include "ui/job_list.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
 #include "ui/status_gauge.h"
-#include "workbench/app_icon.h"
 
 #define FAILURE_TEXT_SIZE 256  // the text, translated too, a job name and a device name
 #define STATUS_TEXT_SIZE 80
@@ -71,7 +71,7 @@ void AwaitPrinter() {
         MoveMarkerToHead();
         currentJob = nullptr;
         RefreshJobList(TRUE);
-        DropAppIcon();
+        appPresence.DropAppIcon();
     } else {
         StartTimer(TIMER_DELAY, kRetrySeconds);
         notReadyTime += kRetrySeconds;
@@ -189,7 +189,7 @@ void DropVanishedJob(Job* job) {
     ScheduleIndexSave();
     StartNextJob();
     RefreshJobList(TRUE);
-    DropAppIcon();
+    appPresence.DropAppIcon();
     IDOS->SetIoErr(ERROR_OBJECT_NOT_FOUND);
     ShowError(name);
 }
@@ -294,7 +294,7 @@ void RemoveJob(struct Job* job) {
     if (job->sourceDir) IDOS->UnLock(job->sourceDir);
     FreeMemory(job);
     ScheduleIndexSave();
-    DropAppIcon();
+    appPresence.DropAppIcon();
 }
 
 // The state as a level, a maximum and a text, worked out always so that

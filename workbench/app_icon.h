@@ -1,5 +1,6 @@
-// The program's Workbench presence as the window and the print engine
-// reach it, the one header of workbench/ they may include.
+// The AppIcon's rules and the Workbench's port. The window and the print
+// engine reach them through ui/app_presence.h, which SetupWorkbench fills
+// in.
 #pragma once
 
 #include "platform/exec.h"
@@ -13,9 +14,3 @@ extern struct MsgPort* appPort;
 void UpdateAppIcon();
 // Removes the AppIcon when it is no longer wanted.
 void DropAppIcon();
-
-// The drop zone over the job list without its scroller, for the open
-// window registered as an AppWindow; removed around a size change and
-// before the window closes.
-void AddListDropZone();
-void RemoveListDropZone();
