@@ -8,6 +8,8 @@
 
 namespace {
 
+// Counted by the main task (CountSpoolFileGone), read by the spool server:
+// atomic, no lock.
 ULONG spoolFilesGone = 0;
 
 // Bytes of 0x80 and above stay: they may be parts of a UTF-8 host name.

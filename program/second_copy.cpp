@@ -12,6 +12,8 @@
 
 namespace {
 
+// Claimed by each copy's main process as it starts: atomic, as two copies
+// may start at once.
 std::atomic<bool> dataClaimed{false};
 
 // `use` called with the "main" interface of library `name`, opened for
