@@ -9,7 +9,7 @@
 #include "amigaguide/guide_viewer.h"
 #include "dos/dos_calls.h"
 #include "exec/kernel.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 #include "platform/amigaguide.h"
 
 namespace guide {

@@ -24,7 +24,7 @@
 #include "dos/dos_calls.h"
 #include "exec/kernel.h"
 #include "gadtools/gt_calls.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 
 namespace guide {
 
@@ -566,7 +566,7 @@ bool RunViewer(const std::string& path, Screen* screen, const std::string& node,
     IExec->NewList(&v.labels);
     {
         gfx::DisplayLock lock(gfx::DisplayMutex());
-        v.font = intui::StateOf(screen)->font;
+        v.font = intui::ScreenFont(screen);
         v.borderTop = screen->WBorTop + v.font->tf_YSize + 1;
     }
     v.vi = gadtools::GetVisualInfoA(screen, nullptr);

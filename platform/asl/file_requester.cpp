@@ -20,11 +20,11 @@
 #include <mutex>
 #include <new>
 
+#include "display/display.h"
 #include "dos/dos_calls.h"
 #include "exec/kernel.h"
 #include "gadtools/gt_calls.h"
-#include "host/display.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 #include "platform/dos.h"
 #include "platform/timer.h"
 #include "utility/latin1_case.h"
@@ -257,7 +257,7 @@ void ShowDrawer(Dialog& d, const std::string& drawer) {
 }
 
 bool BuildGadgets(Dialog& d, Screen* s, LONG width, LONG height, LONG borderTop) {
-    TextFont* font = intui::StateOf(s)->font;
+    TextFont* font = intui::ScreenFont(s);
     LONG fh = font->tf_YSize, rowH = fh + 6, gap = 4;
     LONG inner = width - s->WBorLeft - s->WBorRight;
     LONG left = s->WBorLeft + 8, right = s->WBorLeft + inner - 8;
@@ -500,7 +500,7 @@ BOOL RunRequest(Request* r, const TagItem* tags) {
     }
     left = std::clamp<LONG>(left, 0, s->Width - width);
     top = std::clamp<LONG>(top, 0, s->Height - height);
-    LONG borderTop = s->WBorTop + intui::StateOf(s)->font->tf_YSize + 1;
+    LONG borderTop = s->WBorTop + intui::ScreenFont(s)->tf_YSize + 1;
     if (d.vi == nullptr || !BuildGadgets(d, s, width, height, borderTop)) {
         CloseDialog(d);
         dos::calls::SetIoErr(nullptr, ERROR_NO_FREE_STORE);

@@ -8,7 +8,7 @@
 #include "datatypes/dt_object.h"
 #include "dos/dos_calls.h"
 #include "exec/kernel.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 #include "platform/datatypes.h"
 #include "utility/tag_lists.h"
 

@@ -1,5 +1,5 @@
 // Handing host drops and screen sizes to the Workbench, or to a test.
-#include "host/workbench_feed.h"
+#include "display/workbench_feed.h"
 
 #include <mutex>
 

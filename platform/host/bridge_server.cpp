@@ -39,7 +39,7 @@
 #include "host/lpd_server.h"
 #include "host/print_port.h"
 #include "host/protocol/bridge_protocol.h"
-#include "host/root.h"
+#include "machine/root.h"
 
 namespace bridge {
 

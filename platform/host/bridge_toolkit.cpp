@@ -4,7 +4,7 @@
 
 #include "asl/file_requester.h"
 #include "host/protocol/bridge_protocol.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 #include "intuition/menu_strip.h"
 #include "keymap/type_text.h"
 
@@ -24,7 +24,7 @@ std::string ListFileRequests() {
 
 bool ChooseMenu(const std::string& title, const std::string& item, std::string* text) {
     gfx::DisplayLock lock(gfx::DisplayMutex());
-    Window* w = intui::M().activeWindow;
+    Window* w = intui::ActiveWindow();
     if (w == nullptr) {
         *text = "no window is active";
         return false;

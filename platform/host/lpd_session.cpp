@@ -35,7 +35,7 @@
 #include "host/lpd_commands.h"
 #include "host/lpd_job.h"
 #include "host/port_listener.h"
-#include "host/root.h"
+#include "machine/root.h"
 
 namespace bridge {
 

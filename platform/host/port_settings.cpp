@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/host_conf.h"
+#include "machine/host_conf.h"
 
 namespace bridge {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "display/display.h"
 #include "exec/kernel.h"
-#include "host/display.h"
 #include "intuition/intuition_state.h"
 #include "platform/timer.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "host/display_control.h"
+#include "display/display_control.h"
 #include "keymap/default_keymap.h"
 #include "platform/inputevent.h"
 

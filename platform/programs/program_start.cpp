@@ -13,7 +13,7 @@
 
 #include "dos/dos_boot.h"
 #include "dos/dos_calls.h"
-#include "dos/dos_internal.h"
+#include "dos/dos_platform.h"
 #include "exec/exec_calls.h"
 #include "exec/kernel.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "dos/dos_calls.h"
-#include "dos/dos_internal.h"
+#include "dos/dos_platform.h"
 #include "programs/exchange_program.h"
 #include "programs/machine_programs.h"
 #include "programs/printer_prefs_editor.h"

@@ -13,8 +13,8 @@
 #include "devices/sinks/file_sink.h"
 #include "devices/sinks/simulated_printer.h"
 #include "devices/sinks/tcp_sink.h"
-#include "dos/dos_internal.h"
-#include "host/root.h"
+#include "dos/dos_platform.h"
+#include "machine/root.h"
 
 namespace sinks {
 

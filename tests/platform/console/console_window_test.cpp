@@ -10,10 +10,10 @@
 #include <string>
 
 #include "console/console_view.h"
+#include "display/display_control.h"
 #include "exec/exec_calls.h"
 #include "graphics/gfx.h"
-#include "host/display_control.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 #include "keymap/type_text.h"
 #include "platform/dos.h"
 #include "support/display_fixture.h"
