@@ -39,4 +39,15 @@ struct Process* CurrentProcess();
 // Fault's text: "header: text".
 LONG FormatFault(LONG code, CONST_STRPTR header, STRPTR buffer, LONG length);
 
+// SystemTagList asks the machine's own programs first: the runner returns
+// FALSE when the command is not the machine's, else TRUE with its result.
+// programs/ sets it when it installs the programs (it lies above DOS);
+// NULL: every command goes to /bin/sh.
+using MachineCommandRunner = bool (*)(CONST_STRPTR command, BPTR input, BPTR output, bool asynch, ULONG stackSize,
+                                      LONG* result);
+void SetMachineCommandRunner(MachineCommandRunner runner);
+// A command that names nothing: IoErr ERROR_OBJECT_NOT_FOUND, "WORD: object
+// not found" on `output` (when there is one) and RETURN_FAIL.
+LONG CommandNotFound(CONST_STRPTR word, BPTR output);
+
 }  // namespace dos

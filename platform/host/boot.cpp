@@ -7,6 +7,7 @@
 #include "console/console_handler.h"
 #include "devices/port/port_device.h"
 #include "display/display.h"
+#include "display/workbench_feed.h"
 #include "dos/dos_boot.h"
 #include "exec/kernel.h"
 #include "icon/default_icons.h"
@@ -16,6 +17,7 @@
 #include "prefs/printer_prefs.h"
 #include "programs/program_start.h"
 #include "workbench/app_objects.h"
+#include "workbench/workbench_input.h"
 #include "workbench/workbench_process.h"
 
 namespace {
@@ -47,6 +49,7 @@ BOOL BootPlatform(const PlatformConfig& config) {
         running = false;
         return FALSE;
     }
+    host::SetWorkbenchOwnFeed({wb::WorkbenchDropHostFiles, wb::WorkbenchScreenModeChange});
     if (!host::BootDisplay()) {
         host::ShutdownDisplay();
         dos::ShutdownDos();

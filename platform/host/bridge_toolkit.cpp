@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "asl/file_requester.h"
+#include "display/type_text.h"
 #include "host/protocol/bridge_protocol.h"
 #include "intuition/intuition_platform.h"
 #include "intuition/menu_strip.h"
-#include "keymap/type_text.h"
 
 namespace bridge {
 
@@ -66,7 +66,7 @@ bool ServeToolkit(const std::vector<std::string>& fields, bool* ok, std::string*
     if (command == "menu" && fields.size() == 3) {
         *ok = ChooseMenu(fields[1], fields[2], text);
     } else if (command == "type" && fields.size() == 2) {
-        *ok = keymap::TypeText(fields[1]);
+        *ok = host::TypeText(fields[1]);
         *text = *ok ? "typed" : "the text has a character that no key gives";
     } else if (command == "filerequester" && fields.size() == 1) {
         *ok = true;

@@ -65,6 +65,7 @@ const MachineProgram* FindOnCommandPath(CONST_STRPTR word) {
 }
 
 void InstallMachinePrograms() {
+    dos::SetMachineCommandRunner(RunMachineCommand);
     for (const MachineProgram& program : table) {
         // Each drawer on the way, then the file, as far as they are missing.
         std::string path = program.path;

@@ -8,6 +8,7 @@
 
 #include "core/catalog.h"
 #include "display/display_control.h"
+#include "display/type_text.h"
 #include "gadtools/gt_gadget.h"
 #include "intuition/intuition_platform.h"
 #include "keymap/type_text.h"
