@@ -58,9 +58,11 @@ struct Job {
     char fileName[SPOOL_NAME_SIZE];  // spool file name, no path
 };
 
-// The queue: main task only. Changed through this header's functions and
+// The queue: the main task's. Changed through this header's functions and
 // the job operations of printing/ (job_actions.cpp, job_files.cpp,
 // print_engine.cpp); the spool server and the client tasks never see it.
+// The list view's row hook (ui/job_row.cpp) reads the shown jobs without
+// a lock wherever Intuition draws the list, also in its input task.
 extern struct List JobList;
 extern struct Job* nextJobMarker;
 

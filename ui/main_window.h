@@ -38,7 +38,8 @@ enum WindowGadgetSlot {
 // alone writes them, in the file named at each block, and reads them,
 // except where a line names another reader. Two hooks run where the
 // platform draws or calls them and read without a lock: the list view's
-// row hook (job_row.cpp) reads the metrics and column widths, and the
+// row hook (job_row.cpp) reads the metrics and column widths, also from
+// Intuition's input task while the user scrolls the list, and the
 // Workbench hook (workbench_setup.cpp) reads mainWindow from the
 // Workbench's task.
 

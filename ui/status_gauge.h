@@ -22,8 +22,8 @@ struct GaugeData {
 };
 
 // Written by the hook's OM_SET (the print engine's UpdateStatus through
-// SetGadgetAttrs) in the main task; read by the hook wherever Intuition
-// draws the gauge.
+// SetGadgetAttrs) in the main task; read without a lock by the hook
+// wherever Intuition draws the gauge.
 extern struct GaugeData gaugeData;
 // Never changed after it is defined.
 extern struct Hook GaugeHook;
