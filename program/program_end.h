@@ -6,7 +6,8 @@
 
 #include "core/arg_reader.h"
 
-// Set by SpoolstewardMain; Terminate and LeaveProgram jump back to it.
+// Set by SpoolstewardMain (startup.cpp); Terminate and LeaveProgram jump
+// back to it. Main task only.
 extern std::jmp_buf programEnd;
 [[noreturn]] void LeaveProgram();
 
