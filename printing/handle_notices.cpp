@@ -25,6 +25,7 @@
 namespace {
 
 void NewFile(const SpoolMessage* notice) {
+    DetachJobList();
     Job* job = FindJob(notice->fileName);
     if (job) {
         SetJobDate(job, &notice->date);
@@ -58,6 +59,7 @@ void TellSpoolFailure(const Job* job, LONG error) {
 void FileDone(const SpoolMessage* notice) {
     BusyOn(TRUE);
     if (Job* job = FindJob(notice->fileName)) {
+        DetachJobList();
         job->size = notice->count;
         if (notice->count == 0) {  // nothing usable was spooled
             TellSpoolFailure(job, notice->error);

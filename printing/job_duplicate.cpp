@@ -46,6 +46,7 @@ struct Job* DuplicateJob(struct Job* job) {
         duplicate->copyNumber = 1;
         duplicate->printCount = 1;
         std::strcpy(duplicate->fileName, fileName);
+        DetachJobList();
         InsertNewJob(duplicate);
         StartNextJob();
         RefreshJobList(TRUE);

@@ -34,6 +34,7 @@ void ChangePrintCount() {
 }
 
 void SetPrintCount(struct Job* job, LONG count) {
+    DetachJobList();
     job->printCount = static_cast<UWORD>(count);
     // The copy in print is not taken back: the job ends after it.
     if (job == currentJob) {
@@ -64,6 +65,7 @@ BOOL RenameJob(struct Job* job, CONST_STRPTR name) {
     if (!IDOS->Rename(job->fileName, fileName)) return FALSE;
     // The old name is free again for the spool server.
     CountSpoolFileGone();
+    DetachJobList();
     std::strcpy(job->fileName, fileName);
     RefreshJobList(TRUE);
     ScheduleIndexSave();

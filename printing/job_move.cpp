@@ -20,6 +20,7 @@ void MoveSelectedJobDown() {
 void MoveJobUp(struct Job* job) {
     if (!job || job == FirstJob()) return;
     auto* above = reinterpret_cast<Job*>(job->node.mln_Pred);
+    DetachJobList();
     SwapWithNext(above);
     KeepSelectionOnEntry();
     // A job brought into the printable part waits until the user
@@ -30,6 +31,7 @@ void MoveJobUp(struct Job* job) {
 
 void MoveJobDown(struct Job* job) {
     if (!job || !NextJob(job)) return;
+    DetachJobList();
     SwapWithNext(job);
     KeepSelectionOnEntry();
     if (job == nextJobMarker) StartNextJob();

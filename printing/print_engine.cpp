@@ -54,6 +54,7 @@ void AwaitPrinter() {
     const LONG* timeout = SettingNumber(OPT_TIMEOUT);
     if (timeout && *timeout != 0 && notReadyTime >= *timeout) {
         ShowMessageId(MSG_PRINTER_NOT_READY);
+        DetachJobList();
         MoveMarkerToHead();
         currentJob = nullptr;
         RefreshJobList(TRUE);

@@ -13,6 +13,7 @@
 #include "printing/delete_command.h"
 #include "printing/print_engine.h"
 #include "ui/app_icon.h"
+#include "ui/job_list.h"
 #include "ui/requesters.h"
 
 namespace {
@@ -46,6 +47,7 @@ void RemoveJob(struct Job* job) {
     if (!job || job == nextJobMarker || job->locked) return;
     if (job->size == 0 && !job->sourceDir) SendToSpoolServer(SPM_ABORTSPOOL, job->unit, job->fileName, 0);
     if (job == currentJob) DropCurrentJob();
+    DetachJobList();  // the callers show the list again
     UnlinkJob(job);
     if (job == datatypeJob) AbortDatatypePrint();
     DisposeOfFile(job);
