@@ -99,6 +99,10 @@ void HandleNotice(struct Message* message) {
         case SPM_FILEDONE:
             FileDone(notice);
             break;
+        case SPM_ABORTPRINT:
+        case SPM_ABORTSPOOL:  // our own, answered
+            SpoolFileReleased(notice->fileName);
+            break;
         case SPM_PROGRESS:
             if (currentJob) {
                 progressBytes = notice->count;

@@ -111,17 +111,19 @@ void SendPrintRequest() {
     BusyOff();
 }
 
-void StopPrinting() {
-    if (printing) SendToSpoolServer(SPM_ABORTPRINT, currentJob->unit, currentJob->fileName, 0);
+BOOL StopPrinting() {
+    BOOL sent = printing && SendToSpoolServer(SPM_ABORTPRINT, currentJob->unit, currentJob->fileName, 0);
     printing = 0;
     currentJob = nullptr;
+    return sent;
 }
 
-void DropCurrentJob() {
+BOOL DropCurrentJob() {
     delaying = 0;
     StopTimer(TIMER_DELAY);
-    StopPrinting();
+    BOOL sent = StopPrinting();
     UpdateStatus();
+    return sent;
 }
 
 void DelayTimerExpired() {

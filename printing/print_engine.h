@@ -49,11 +49,17 @@ extern char statusText[];
 void StartNextJob();
 void SendPrintRequest();
 // A print at the server is aborted; printing and currentJob are cleared.
-void StopPrinting();
+// TRUE when the abort went to the server, which answers it once it has
+// let go of the file.
+BOOL StopPrinting();
 // The engine lets go of its current job, whatever state it is in: the
-// delay and the retry stop, a print is aborted; idle.
-void DropCurrentJob();
+// delay and the retry stop, a print is aborted (TRUE, as StopPrinting);
+// idle.
+BOOL DropCurrentJob();
 void RemoveJob(struct Job* job);
+// HandleNotices' step for the server's answer to an abort of `fileName`:
+// a removed job's file that waited for it goes now.
+void SpoolFileReleased(CONST_STRPTR fileName);
 void ToggleJobActive(struct Job* job);
 void HoldCurrentJob();
 void UpdateStatus();

@@ -292,15 +292,22 @@ TEST_F(PrintEngineTest, PauseKeepsTheJobCurrentAndResumes) {
     EXPECT_EQ(Output("par0"), data);
 }
 
+// The server still has the file open as the job goes: the file goes
+// when the server's answer to the abort comes back to the main loop,
+// which meanwhile waits for nothing (no time passes on the clock).
 TEST_F(PrintEngineTest, RemovingThePrintingJobStopsItAndDeletesTheFile) {
     SetLine(0, SimulatedPrinterState::OffLine);
     MakeFile("sw000a", std::string(20000, 'r'), nullptr);
     Job* job = AddJob("sw000a", 20000);
     StartNextJob();
     ASSERT_TRUE(Pump([&] { return printing != 0; }));
+    DateStamp before{}, after{};
+    IDOS->DateStamp(&before);
     RemoveJob(job);
+    IDOS->DateStamp(&after);
+    EXPECT_EQ(IDOS->CompareDates(&before, &after), 0);
     EXPECT_EQ(currentJob, nullptr);
-    EXPECT_TRUE(SpoolFiles().empty());
+    EXPECT_TRUE(Pump([&] { return SpoolFiles().empty(); }));
     SetLine(0, SimulatedPrinterState::OnLine);
     EXPECT_LE(Output("par0").size(), 4096u);
 }
@@ -311,7 +318,8 @@ TEST_F(PrintEngineTest, RemovingAJobStillSpooledDropsTheRest) {
     IOStdReq* client = Spool(0, "begin", false);
     ASSERT_TRUE(Pump([&] { return FindJob("sw000test") != nullptr; }));
     RemoveJob(FindJob("sw000test"));
-    Write(client, "rest", IOERR_ABORTED);  // the server makes no file of it again
+    ASSERT_TRUE(Pump([&] { return SpoolFiles().empty(); }));  // the server has the abort
+    Write(client, "rest", IOERR_ABORTED);                     // and makes no file of it again
     CloseClient(client);
     Pump([&] { return false; });
     EXPECT_TRUE(SpoolFiles().empty());
