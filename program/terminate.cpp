@@ -12,6 +12,7 @@
 #include "program/program.h"
 #include "program/program_end.h"
 #include "ui/main_window.h"
+#include "ui/online_help.h"
 #include "ui/requesters.h"
 #include "workbench/commodity.h"
 #include "workbench/workbench.h"
@@ -43,7 +44,10 @@ void Terminate(LONG messageId) {
     RemoveCommandPort();
     CloseTimer();
     StopCapture();
-    if (librariesOpen) CloseMainWindow();
+    if (librariesOpen) {
+        CloseHelp();  // its viewer is on the window's screen
+        CloseMainWindow();
+    }
     CloseMessages();
     RemoveCommodity();
     if (librariesOpen) RemoveWorkbench();

@@ -556,7 +556,7 @@ bool Serve(Viewer& v) {
 
 }  // namespace
 
-bool RunViewer(const std::string& path, Screen* screen, const std::string& node, LONG line) {
+bool RunViewer(const std::string& path, Screen* screen, const std::string& node, LONG line, ULONG stop) {
     Viewer v;
     v.screen = screen;
     v.file = path;
@@ -589,12 +589,13 @@ bool RunViewer(const std::string& path, Screen* screen, const std::string& node,
         pending.push_back(&entry);
     }
     ULONG signal = 1UL << v.window->UserPort->mp_SigBit;
-    while (Serve(v)) {
+    bool stopped = false;
+    while (!stopped && Serve(v)) {
         {
             std::lock_guard<std::mutex> lock(pendingMutex);
             entry.waiting = true;
         }
-        IExec->Wait(signal);
+        stopped = (IExec->Wait(signal | stop) & stop) != 0;
         std::lock_guard<std::mutex> lock(pendingMutex);
         entry.waiting = false;
     }
