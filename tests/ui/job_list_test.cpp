@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/format_text.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "printing/print_engine.h"
 #include "support/main_window_fixture.h"
 
