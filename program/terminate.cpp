@@ -7,6 +7,7 @@
 #include "core/timer_service.h"
 #include "jobs/job.h"
 #include "printing/config_file.h"
+#include "printing/delete_command.h"
 #include "program/command_port.h"
 #include "program/program.h"
 #include "program/program_end.h"
@@ -41,6 +42,7 @@ void Terminate(LONG messageId) {
     // Commands first: they use everything below, and each one waiting is
     // answered before it goes.
     RemoveCommandPort();
+    EndDeleteCommands();
     CloseTimer();
     StopCapture();
     if (librariesOpen) {
