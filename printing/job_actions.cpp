@@ -185,6 +185,7 @@ struct Job* DuplicateJob(struct Job* job) {
         duplicate->size = job->size;
         duplicate->unit = job->unit;
         duplicate->locked = job->locked;
+        duplicate->incomplete = job->incomplete;
         DetachJobList();
         InsertNewJob(duplicate);
         StartNextJob();

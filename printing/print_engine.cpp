@@ -217,6 +217,7 @@ void DelayTimerExpired() {
 // then is the user told, while they print.
 void DropVanishedJob(Job* job) {
     DropCurrentJob();
+    DetachJobList();
     UnlinkJob(job);
     if (job->sourceDir) IDOS->UnLock(job->sourceDir);
     char name[SPOOL_NAME_SIZE];

@@ -11,6 +11,7 @@
 #include "program/command_port.h"
 #include "program/program.h"
 #include "program/program_end.h"
+#include "program/startup_message.h"
 #include "ui/main_window.h"
 #include "ui/online_help.h"
 #include "ui/requesters.h"
@@ -77,9 +78,6 @@ void Terminate(LONG messageId) {
     poolCreated = FALSE;
     if (librariesOpen) CloseLibraries();
     librariesOpen = FALSE;
-    if (startupMessage) {
-        IExec->Forbid();
-        IExec->ReplyMsg(startupMessage);
-    }
+    ReplyStartupMessage(startupMessage);
     LeaveProgram();
 }

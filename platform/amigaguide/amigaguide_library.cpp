@@ -10,7 +10,7 @@
 #include "amigaguide/guide_viewer.h"
 #include "dos/dos_calls.h"
 #include "exec/kernel.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 #include "platform/amigaguide.h"
 
 namespace guide {
@@ -162,27 +162,22 @@ void CloseAmigaGuide(AmigaGuideIFace* self, AMIGAGUIDECONTEXT handle) {
     delete context;
 }
 
-template <typename Function>
-APTR Vector(Function* function) {
-    return reinterpret_cast<APTR>(function);
-}
-
 }  // namespace
 
 Library* CreateAmigaGuideLibrary() {
     // In the order of AmigaGuideIFace.
     static const APTR vectors[] = {
-        Vector(kernel::InterfaceObtain),
-        Vector(kernel::InterfaceRelease),
+        kernel::Vector(kernel::InterfaceObtain),
+        kernel::Vector(kernel::InterfaceRelease),
         nullptr,
         nullptr,
-        Vector(OpenAmigaGuideA),
-        Vector(CloseAmigaGuide),
-        Vector(OpenAmigaGuideAsyncA),
-        Vector(AmigaGuideSignal),
-        Vector(GetAmigaGuideMsg),
-        Vector(ReplyAmigaGuideMsg),
-        reinterpret_cast<APTR>(-1),
+        kernel::Vector(OpenAmigaGuideA),
+        kernel::Vector(CloseAmigaGuide),
+        kernel::Vector(OpenAmigaGuideAsyncA),
+        kernel::Vector(AmigaGuideSignal),
+        kernel::Vector(GetAmigaGuideMsg),
+        kernel::Vector(ReplyAmigaGuideMsg),
+        kernel::VectorsEnd(),
     };
     return kernel::MakeLibrary("amigaguide.library", 40, 1, sizeof(Library), {{"main", vectors}});
 }

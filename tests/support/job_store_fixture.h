@@ -18,7 +18,7 @@
 #include "core/libraries.h"
 #include "core/memory_pool.h"
 #include "core/settings.h"
-#include "host/display.h"
+#include "display/display.h"
 #include "intuition/easy_request.h"
 #include "jobs/index_file.h"
 #include "jobs/job.h"
@@ -117,6 +117,15 @@ protected:
     }
 
     std::string ReadHostFile(const std::string& name) { return HostFileContents(drawer_ / name); }
+    // The file comment of a file of the spool drawer, "<no file>" without one.
+    static std::string CommentOf(const char* name) {
+        BPTR lock = IDOS->Lock(name, SHARED_LOCK);
+        if (!lock) return "<no file>";
+        FileInfoBlock info{};
+        IDOS->Examine(lock, &info);
+        IDOS->UnLock(lock);
+        return info.fib_Comment;
+    }
     bool HostExists(const std::string& name) { return std::filesystem::exists(drawer_ / name); }
 
     // Answers every requester with its rightmost button from a host thread
