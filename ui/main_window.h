@@ -36,12 +36,11 @@ enum WindowGadgetSlot {
 
 // The window's state. Every variable below belongs to the main task: it
 // alone writes them, in the file named at each block, and reads them,
-// except where a line names another reader. Two hooks run where the
-// platform draws or calls them and read without a lock: the list view's
-// row hook (job_row.cpp) reads the metrics and column widths, also from
-// Intuition's input task while the user scrolls the list, and the
-// Workbench hook (workbench_setup.cpp) reads mainWindow from the
-// Workbench's task.
+// except where a line names another reader. The list view's row hook
+// (job_row.cpp) reads the metrics and column widths also on the input
+// task, for a scroll or a click, under the display lock; the layout
+// changes them only while the list view is detached or freed. Other
+// tasks learn whether the window is open through MainWindowShown alone.
 
 // Open or closed: main_window.cpp (OpenMainWindow, CloseMainWindow).
 extern struct Window* mainWindow;  // the open window, or NULL: the window is open exactly when set
@@ -49,6 +48,11 @@ extern ULONG windowSignal;         // mainWindow's port signal; 0 while closed
 extern struct AppWindow* appWindow;  // the window registered for drops, or NULL
 extern char windowTitle[80];
 extern WORD zoomBox[4];  // left, top, width, height of the zoomed window
+
+// Whether the window is open, for a reader on another task (the Workbench
+// hook on Workbench's task): OpenMainWindow and CloseMainWindow publish
+// it as they set mainWindow, which only the main task reads.
+BOOL MainWindowShown();
 
 // The screen and its handles, held while open: main_window.cpp.
 extern struct Screen* windowScreen;
