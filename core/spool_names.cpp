@@ -8,9 +8,10 @@ namespace {
 
 ULONG spoolFilesGone = 0;
 
-// Bytes of 0x80 and above stay: they may be parts of a UTF-8 host name.
+// Names are Latin-1 (the bridge converts the host's), so each byte is a
+// character; its control characters are those of ASCII and 0x80 to 0x9F.
 bool Unsafe(UBYTE c) {
-    return c < 0x20 || c == 0x7F || c == '/' || c == ':' || c == '"';
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == '/' || c == ':' || c == '"';
 }
 
 }  // namespace

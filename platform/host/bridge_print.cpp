@@ -23,6 +23,7 @@
 // that waits in exec (held, or for a write). The flag stays until the
 // bridge starts again (HoldPrintJobs), so that no job starts past a stop.
 #include "host/bridge_print.h"
+#include "host/host_text.h"
 #include "host/service_notify.h"
 
 #include <poll.h>
@@ -237,7 +238,8 @@ LONG PrintProcess() {
     UQUAD bytes = 0;
     std::string error = Print(*job, &clientGone, &bytes);
     if (job->replyFd >= 0) {
-        std::string answer = JoinFields({error.empty() ? "ok" : "error", error.empty() ? "printed" : error});
+        std::string answer =
+            JoinFields({error.empty() ? "ok" : "error", error.empty() ? "printed" : host::HostText(error)});
         if (!clientGone) (void)!send(job->replyFd, answer.data(), answer.size(), MSG_NOSIGNAL);
         close(job->replyFd);
     }

@@ -13,7 +13,7 @@ namespace bridge {
 struct PrintJob {
     int dataFd = -1;     // where the data comes from; the job closes it
     int replyFd = -1;    // where the answer goes, or -1; the job closes it
-    std::string name;    // the client process's name: the job's name
+    std::string name;    // the client process's name: the job's name, in Latin-1
     bool raw = false;    // PRD_RAWWRITE rather than CMD_WRITE to printer.device
     std::string device;  // empty: printer.device unit 0
     ULONG unit = 0;

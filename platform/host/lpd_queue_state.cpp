@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "host/host_text.h"
+
 namespace lpd {
 
 namespace {
@@ -36,7 +38,7 @@ std::string FormatQueueState(const std::string& listing, bool longForm) {
         if (longForm && !f[kDate].empty()) text += Padded(f[kDate], 20);
         text += f[kState] + "\n";
     }
-    return text.empty() ? "no entries\n" : text;
+    return text.empty() ? "no entries\n" : host::HostText(text);
 }
 
 }  // namespace lpd

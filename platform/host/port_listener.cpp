@@ -33,6 +33,7 @@
 
 #include "dos/dos_calls.h"
 #include "host/bridge_print.h"
+#include "host/host_text.h"
 #include "host/idle_timer.h"
 #include "host/protocol/bridge_protocol.h"
 #include "platform/dos.h"
@@ -64,8 +65,8 @@ struct PortJob {
 
 void Log(const std::string& port, const std::string& name, UQUAD bytes, const std::string& peer,
          const std::string& user = "") {
-    std::string who = user.empty() ? "" : " (user " + PortJobName(user, "?") + ")";
-    fprintf(stderr, "spoolsteward: %s: \"%s\", %llu bytes, from %s%s\n", port.c_str(), name.c_str(),
+    std::string who = user.empty() ? "" : " (user " + host::HostText(PortJobName(user, "?")) + ")";
+    fprintf(stderr, "spoolsteward: %s: \"%s\", %llu bytes, from %s%s\n", port.c_str(), host::HostText(name).c_str(),
             static_cast<unsigned long long>(bytes), peer.c_str(), who.c_str());
 }
 
@@ -262,7 +263,7 @@ bool PrintPortConnection(PortConnection* connection, const std::string& name, co
 }
 
 std::string PortJobName(const std::string& text, const char* fallback) {
-    std::string name = TitleAsName(text.substr(0, kMaxNameLength));
+    std::string name = TitleAsName(host::MachineText(text).substr(0, kMaxNameLength));
     return NameIsValid(name) ? name : fallback;
 }
 

@@ -73,13 +73,14 @@ PortRead ReadPortConnection(PortConnection* connection, void* buffer, ULONG size
 bool PrintPortConnection(PortConnection* connection, const std::string& name, const std::string& head);
 
 // A job name taken from a port's data, as the bridge takes every job's
-// name (NameIsValid): `text` cut to the longest name, its '/' and ':'
+// name (NameIsValid): `text` (UTF-8) in the machine's Latin-1, cut to the
+// longest name, its '/' and ':'
 // made '_' so that the whole title names the job ("Re: Meeting" becomes
 // "Re_ Meeting"), or `fallback` when that is no valid name (empty, or
 // with control characters).
 std::string PortJobName(const std::string& text, const char* fallback);
 
-// The job's line on standard error; `name` as PortJobName makes it, and
+// The job's line on standard error, in UTF-8; `name` as PortJobName makes it, and
 // `user` the user the client names, if it names one (it is not checked).
 void LogPortJob(const PortConnection* connection, const std::string& name, UQUAD bytes, const std::string& user = "");
 
