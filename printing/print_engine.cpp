@@ -18,6 +18,7 @@
 #include "core/wedge_table.h"
 #include "jobs/index_file.h"
 #include "jobs/selection.h"
+#include "platform/host.h"
 #include "printing/datatypes_print.h"
 #include "printing/delete_command.h"
 #include "ui/job_list.h"
@@ -117,6 +118,7 @@ void DisposeOfFile(const Job* job) {
 }  // namespace
 
 void StartNextJob() {
+    if (HostShutdownRequested()) return;  // the machine ends: every job keeps its place
     bool markerPassed = false;
     for (Job* job = FirstJob(); job;) {
         Job* next = NextJob(job);
@@ -174,8 +176,30 @@ void DelayTimerExpired() {
     }
 }
 
+// A job whose spool file was deleted behind the program's back can never
+// print: it leaves the queue, so that the jobs behind it go on, and only
+// then is the user told, while they print.
+void DropVanishedJob(Job* job) {
+    DropCurrentJob();
+    UnlinkJob(job);
+    if (job->sourceDir) IDOS->UnLock(job->sourceDir);
+    char name[SPOOL_NAME_SIZE];
+    std::strcpy(name, ShownJobName(job->fileName));
+    FreeMemory(job);
+    ScheduleIndexSave();
+    StartNextJob();
+    RefreshJobList(TRUE);
+    DropAppIcon();
+    IDOS->SetIoErr(ERROR_OBJECT_NOT_FOUND);
+    ShowError(name);
+}
+
 void PrintRequestAnswered(WORD flag) {
     if (!currentJob) return;
+    if (flag == PRINT_FILE_GONE) {
+        DropVanishedJob(currentJob);
+        return;
+    }
     if (flag == 0) {
         printing = 1;
         progressBytes = 0;

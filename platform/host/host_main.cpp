@@ -1,11 +1,10 @@
 // The host program entry: one Linux process is one machine running one
 // program. Host signals reach the program's main process as break signals
 // through a thread that waits for them, so no signal handler ever touches
-// the kernel. A second start on a root whose machine runs boots nothing: it
-// hands its arguments to that machine, which starts the program there
-// again, and exits with that copy's result. The program's drawer in the root is its
-// PROGDIR:, with its icon; `--workbench` starts the program as from that
-// icon (a WBStartup naming it) instead of with the host arguments.
+// the kernel; SIGTERM is the host's orderly shutdown (host_shutdown.h). A second start on a root whose machine runs
+// boots nothing: it hands its arguments to that machine, which starts the program there again, and exits with that
+// copy's result. The program's drawer in the root is its PROGDIR:, with its icon; `--workbench` starts the program as
+// from that icon (a WBStartup naming it) instead of with the host arguments.
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@
 #include "host/bridge.h"
 #include "host/bridge_start.h"
 #include "host/display.h"
+#include "host/host_shutdown.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/protocol/machine_root.h"
 #include "host/root.h"
@@ -246,6 +246,7 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), C
         while (forwarding) {
             int hostSignal = sigtimedwait(&breaks, nullptr, &pause);
             if (hostSignal <= 0) continue;
+            if (hostSignal == SIGTERM) host::BeginHostShutdown();
             kernel::KernelLock lock;
             if (!ended) exec::Signal(program, BreakFor(hostSignal));
         }

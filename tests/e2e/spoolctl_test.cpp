@@ -3,9 +3,11 @@
 // simulated printer's state, the raw print port, break signals, and the
 // answers when no machine runs or a device cannot be opened.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -351,4 +353,34 @@ TEST_F(Spoolctl, BreakCWhilePrintingIsRefusedAndIdleItQuits) {
     ASSERT_TRUE(Within(10, [&] { return machine_.Ended(); }));
     EXPECT_EQ(machine_.ExitCode(), 0);
     EXPECT_TRUE(std::filesystem::exists(root_ + "/T/spool/.index"));
+}
+
+// SIGTERM is the host's orderly shutdown, no request: with a job in print
+// and a print still arriving, the machine ends with 0 and no requester; the
+// job in print keeps its place for the next start, and the client whose
+// print was cut off hears that it failed.
+TEST_F(Spoolctl, SigtermEndsTheMachineAndTheJobInPrintKeepsItsPlace) {
+    WriteHostConf("[parallel.device]\nunit0 = simulated\n");
+    StartMachine({}, false);
+    ASSERT_EQ(Run({"printer", "--unit", "0", "slow=100"}).code, 0);
+    ASSERT_EQ(Run({"print", "--name", "Long", File("long", std::string(100000, 'l'))}).code, 0);
+    ASSERT_TRUE(Within(10, [&] { return HostFileContents(root_ + "/Output/parallel0").size() > 0; }));
+    // A print whose data has not ended: its standard input stays open.
+    std::string fifo = root_ + "/still-writing";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ProgramProcess& cutOff = StartSpoolctl({"print", "--name", "CutOff"}, fifo);
+    int writer = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, "begun", 5), 5);
+    ASSERT_TRUE(Within(10, [&] { return std::filesystem::exists(root_ + "/T/spool/sw000CutOff"); }));
+    machine_.Signal(SIGTERM);
+    EXPECT_TRUE(Within(10, [&] { return machine_.Ended(); }));
+    EXPECT_EQ(machine_.ExitCode(), 0) << machine_.Errors();
+    EXPECT_EQ(machine_.Errors().find("display: requester"), std::string::npos) << machine_.Errors();
+    Result cut = Finish(cutOff);
+    close(writer);
+    EXPECT_EQ(cut.code, 1) << cut.errors;
+    EXPECT_TRUE(std::filesystem::exists(root_ + "/T/spool/sw000Long"));
+    EXPECT_NE(HostFileContents(root_ + "/T/spool/.index").find("sw000Long"), std::string::npos);
+    EXPECT_LT(HostFileContents(root_ + "/Output/parallel0").size(), 100000u);  // it did not print to its end
 }

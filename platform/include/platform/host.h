@@ -23,8 +23,9 @@ BOOL ShutdownPlatform();
 
 // The host program entry: boots with the real clock, starts `entry` as a
 // process named `programName` whose argument line is the host arguments,
-// turns SIGINT and SIGTERM into its CTRL-C, SIGUSR1 into CTRL-E and SIGUSR2
-// into CTRL-F, and returns the process's result once it ends. PROGDIR: is
+// turns SIGINT into its CTRL-C, SIGTERM into the host's shutdown and a
+// CTRL-C (HostShutdownRequested), SIGUSR1 into CTRL-E and SIGUSR2 into
+// CTRL-F, and returns the process's result once it ends. PROGDIR: is
 // the program's own drawer in the root, named `programName`, where its icon
 // is made when missing: the program's own icon, `iconText` (the text of an
 // icon file of type tool, docs/icon-format.md), or without one a copy of
@@ -47,6 +48,12 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), C
 // it once its capture is up, so that no print slips past the capture.
 // The program serves: bridge prints held since the machine started go on now.
 void HostProgramReady();
+
+// Note: a native machine has no such call. TRUE once the host has asked the
+// machine to shut down (SIGTERM): the bridge's prints have ended and the
+// open requesters have taken their rightmost answer, and the CTRL-C that
+// follows means the host's orderly shutdown, not the user's quit request.
+BOOL HostShutdownRequested();
 
 // ---------------------------------------------------------------- clock
 
