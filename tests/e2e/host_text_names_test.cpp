@@ -33,6 +33,12 @@ const NameCase kCases[] = {
     {"Rechnung f\xC3\xBCr M\xC3\xBCller & S\xC3\xB6hne", "Rechnung f\xFCr M\xFCller & S\xF6h",
      "Rechnung f\xC3\xBCr M\xC3\xBCller & S\xC3\xB6h"},  // cut at 25 characters
     {"bad \xFF name", "bad ? name", "bad ? name"},
+    {[] {  // 30 characters of 90 bytes: a name of the bridge, cut to 25
+         std::string name;
+         for (int i = 0; i < 30; ++i) name += "\xE6\x97\xA5";
+         return name;
+     }(),
+     std::string(25, '?'), std::string(25, '?')},
 };
 
 class HostTextNames : public ::testing::Test {

@@ -36,7 +36,8 @@ TEST_F(TypedName, MuessTypedInAGermanLayoutRenamesTheJob) {
 
     ASSERT_EQ(x.Xdotool("search --sync --onlyvisible --name ."), 0);
     ASSERT_EQ(x.Xdotool("search --onlyvisible --name . windowfocus --sync"), 0);
-    ASSERT_EQ(x.Xdotool("type --delay 50 M\xC3\xBC\xC3\x9F"), 0);
+    // By their keys of the layout (xdotool type would map spare keys for them).
+    ASSERT_EQ(x.Xdotool("key --delay 50 shift+m udiaeresis ssharp"), 0);
     // The field holds the Latin-1 characters, shown to the host in UTF-8.
     EXPECT_TRUE(Shows(program, "string M\xC3\xBC\xC3\x9F")) << Gadgets();
     ASSERT_TRUE(Key("Return") && Key("Return"));

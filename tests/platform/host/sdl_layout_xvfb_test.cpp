@@ -43,8 +43,9 @@ TEST_F(SdlLayoutOnXvfb, AGermanKeyboardTypesItsCharacters) {
     ASSERT_EQ(Xdotool("click 1"), 0);
     ASSERT_EQ(Collect(w, 2).size(), 2u);
 
-    // M, ü, ß and z: four presses and four releases.
-    ASSERT_EQ(Xdotool("type --delay 50 M\xC3\xBC\xC3\x9Fz"), 0);
+    // M, ü, ß and z by their keys of the layout (xdotool type would map
+    // spare keys for them): Shift and four keys, pressed and released.
+    ASSERT_EQ(Xdotool("key --delay 50 shift+m udiaeresis ssharp z"), 0);
     std::vector<IntuiMessage> keys = Collect(w, 10);
     EXPECT_EQ(Typed(keys), "M\xFC\xDFz");
     // The German z lies where the US layout has y: its raw code is y's place.
