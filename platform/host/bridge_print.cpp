@@ -6,10 +6,8 @@
 // - held: until the program serves (HostProgramReady) the job waits,
 //   before it opens anything, so that an early print is not printed past
 //   the program's capture. A stop ends it here with no device opened.
-// - printing: the device is open; the head, then chunks are read and
-//   written in turn. Printing ends at the end of the data, when no data
-//   came for the job's idle time-out (what came is printed), at a read
-//   error, at the first failed write (nothing more is sent), when the
+// - printing: the device is open; chunks are read and written in turn.
+//   Printing ends at the end of the data, at a read error, at the first failed write (nothing more is sent), when the
 //   client's connection closes or hangs up (the client is gone: the job
 //   ends as if it had closed the device early), or at a stop (the write
 //   out is aborted).
@@ -23,8 +21,6 @@
 // that waits in exec (held, or for a write). The flag stays until the
 // bridge starts again (HoldPrintJobs), so that no job starts past a stop.
 #include "host/bridge_print.h"
-#include "host/host_text.h"
-#include "host/service_notify.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -40,8 +36,9 @@
 
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
-#include "host/idle_timer.h"
+#include "host/host_text.h"
 #include "host/protocol/bridge_protocol.h"
+#include "host/service_notify.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/printer.h"
@@ -94,28 +91,21 @@ bool Stopping() {
 enum class ReadEnd { Data, End, Failed, ClientGone, Stopped };
 
 // Reads up to `size` bytes into *n. The client's connection sends nothing
-// after its request, so any event on it means the client has gone. With
-// an idle timer, data that stalls past it ends like the data's end.
-ReadEnd ReadChunk(const PrintJob& job, IdleTimer* idle, UBYTE* buffer, ULONG size, ssize_t* n) {
+// after its request, so any event on it means the client has gone.
+ReadEnd ReadChunk(const PrintJob& job, UBYTE* buffer, ULONG size, ssize_t* n) {
     for (;;) {
-        pollfd waits[4] = {{stopFd, POLLIN, 0},
-                           {job.dataFd, POLLIN, 0},
-                           {idle ? IdleTimerFd(idle) : -1, POLLIN, 0},
-                           {job.replyFd, POLLIN | POLLRDHUP, 0}};
-        if (poll(waits, job.replyFd >= 0 ? 4 : 3, -1) < 0) {
+        pollfd waits[3] = {{stopFd, POLLIN, 0}, {job.dataFd, POLLIN, 0}, {job.replyFd, POLLIN | POLLRDHUP, 0}};
+        if (poll(waits, job.replyFd >= 0 ? 3 : 2, -1) < 0) {
             if (errno == EINTR) continue;
             return ReadEnd::Failed;
         }
         if (waits[0].revents & POLLIN) return ReadEnd::Stopped;
-        if (waits[3].revents) return ReadEnd::ClientGone;
+        if (waits[2].revents) return ReadEnd::ClientGone;
         if (waits[1].revents) {
-            if (idle) TouchIdleTimer(idle);  // before the read: data came by now
             *n = read(job.dataFd, buffer, size);
             if (*n > 0) return ReadEnd::Data;
             if (*n == 0) return ReadEnd::End;
             if (errno != EINTR && errno != EAGAIN) return ReadEnd::Failed;
-        } else if (waits[2].revents && IdleTimerExpired(idle)) {
-            return ReadEnd::End;
         }
     }
 }
@@ -159,14 +149,6 @@ std::string FailureText(const std::string& device, BYTE error, ULONG cause) {
     return "the job failed at " + device + ": " + (cause != 0 ? std::string(text) : IoErrorText(error));
 }
 
-// The job's head first, then what ReadChunk reads.
-ReadEnd NextChunk(const PrintJob& job, IdleTimer* idle, bool first, UBYTE* buffer, ssize_t* n) {
-    if (!first || job.head.empty()) return ReadChunk(job, idle, buffer, chunkSize, n);
-    std::memcpy(buffer, job.head.data(), job.head.size());
-    *n = static_cast<ssize_t>(job.head.size());
-    return ReadEnd::Data;
-}
-
 // Whether the data's first chunk is host text, UTF-8 beyond ASCII: no
 // control characters but those of lines and pages, and no PostScript,
 // which is the printer's language already.
@@ -196,16 +178,12 @@ std::string Print(const PrintJob& job, bool* clientGone, UQUAD* bytes) {
     auto* buffers = static_cast<UBYTE*>(IExec->AllocVec(2 * chunkSize, MEMF_PUBLIC));
     std::string device = job.device.empty() ? PRINTERNAME : job.device;
     ULONG unit = job.device.empty() ? 0 : job.unit;
-    IdleTimer* idle = job.idleSeconds ? CreateIdleTimer(job.idleSeconds) : nullptr;
     std::string error;
-    if (!request || !buffers || (job.idleSeconds && !idle)) {
+    if (!request || !buffers) {
         error = "out of memory";
     } else if (IExec->OpenDevice(device.c_str(), unit, reinterpret_cast<IORequest*>(request), 0) != 0) {
         error = "cannot open " + device + " unit " + std::to_string(unit);
     } else {
-        // Time the job waits for the device is not the data's: the idle
-        // time-out counts from the open, and from the end of each write.
-        if (idle) TouchIdleTimer(idle);
         UWORD command = job.device.empty() && job.raw ? PRD_RAWWRITE : CMD_WRITE;
         // Text from the host prints as the machine's characters through
         // the printer's driver; every other job's data passes unchanged.
@@ -218,7 +196,7 @@ std::string Print(const PrintJob& job, bool* clientGone, UQUAD* bytes) {
         for (int current = 0, first = 1;; current ^= 1, first = 0) {
             UBYTE* chunk = buffers + current * chunkSize;
             ssize_t n = 0;
-            ReadEnd end = textEnded ? ReadEnd::End : NextChunk(job, idle, first, chunk, &n);
+            ReadEnd end = textEnded ? ReadEnd::End : ReadChunk(job, chunk, chunkSize, &n);
             if (first && end == ReadEnd::Data && job.device.empty() && command == CMD_WRITE) {
                 hostText = job.utf8Text || IsHostText(std::string_view(reinterpret_cast<char*>(chunk), n));
             }
@@ -235,7 +213,6 @@ std::string Print(const PrintJob& job, bool* clientGone, UQUAD* bytes) {
             if (out) {
                 stopped = AwaitWrite(request) || stopped;
                 writeError = request->io_Error;
-                if (idle) TouchIdleTimer(idle);
             }
             out = false;
             if (end != ReadEnd::Data || writeError != 0 || stopped || !error.empty()) break;
@@ -258,7 +235,6 @@ std::string Print(const PrintJob& job, bool* clientGone, UQUAD* bytes) {
             error = FailureText(device, closeError != 0 ? closeError : writeError, cause);
         }
     }
-    DeleteIdleTimer(idle);
     IExec->FreeVec(buffers);
     if (request) IExec->DeleteIORequest(reinterpret_cast<IORequest*>(request));
     if (port) IExec->DeleteMsgPort(port);
@@ -278,7 +254,7 @@ LONG PrintProcess() {
         close(job->replyFd);
     }
     close(job->dataFd);
-    if (job->ended) job->ended(job->context, bytes);
+    if (job->ended) job->ended(job->context, bytes, error);
     delete job;
     std::lock_guard<std::mutex> guard(jobsMutex);
     jobs.erase(std::find(jobs.begin(), jobs.end(), self));
