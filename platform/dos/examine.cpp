@@ -6,7 +6,7 @@
 
 #include "dos/dos_calls.h"
 #include "dos/dos_internal.h"
-#include "host/host_text.h"
+#include "utility/host_text.h"
 
 namespace dos {
 
@@ -43,7 +43,7 @@ bool FillInfoBlock(const std::string& hostPath, const std::string& name, FileInf
     }
     fib->fib_EntryType = fib->fib_DirEntryType;
     fib->fib_DiskKey = static_cast<LONG>(info.st_ino);
-    snprintf(fib->fib_FileName, sizeof fib->fib_FileName, "%s", host::MachineName(name).c_str());
+    snprintf(fib->fib_FileName, sizeof fib->fib_FileName, "%s", utility::MachineName(name).c_str());
     fib->fib_Protection = ProtectionOf(info.st_mode);
     fib->fib_Size = isDir ? 0 : static_cast<LONG>(info.st_size > 0x7FFFFFFF ? 0x7FFFFFFF : info.st_size);
     fib->fib_NumBlocks = static_cast<LONG>((info.st_blocks * 512 + 511) / 512);
@@ -62,15 +62,18 @@ LONG Examine(DOSIFace*, BPTR lock, FileInfoBlock* fib) {
     if (!fib) return DOSFALSE;
     std::string path = lock ? LockPath(ToLock(lock)) : CurrentDirPath();
     if (!FillInfoBlock(path, path == "/" ? "/" : HostBaseName(path), fib)) return DOSFALSE;
+    bool drawer = true;
     if (lock) {
         // The drawer is read at the first ExNext: an Examine for the
         // object's own data costs no listing.
         LockObject* object = ToLock(lock);
         object->entries.clear();
         object->listed = !object->isDir;
+        drawer = object->isDir;
     }
-    // fib_DiskKey now counts the entries ExNext has handed out.
-    fib->fib_DiskKey = 0;
+    // Note: a drawer's fib_DiskKey counts the entries ExNext has handed out;
+    // a file's is its host inode, which stays the file's through renames.
+    if (drawer) fib->fib_DiskKey = 0;
     return DOSTRUE;
 }
 

@@ -13,7 +13,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "host/host_text.h"
+#include "utility/host_text.h"
 #include "utility/latin1_case.h"
 
 namespace dos {
@@ -41,7 +41,7 @@ uint64_t uses = 0;
 
 // Case is the machine's: Latin-1 letters fold whatever their host bytes.
 std::string Fold(const std::string& name) {
-    std::string folded = host::MachineName(name);
+    std::string folded = utility::MachineName(name);
     for (char& c : folded) c = static_cast<char>(utility::ToUpper(static_cast<UBYTE>(c)));
     return folded;
 }

@@ -12,8 +12,8 @@
 
 #include "dos/dos_internal.h"
 #include "dos/folded_names.h"
-#include "host/assigns.h"
-#include "host/host_text.h"
+#include "machine/assigns.h"
+#include "utility/host_text.h"
 
 namespace dos {
 
@@ -57,7 +57,7 @@ bool ResolvePath(CONST_STRPTR name, HostPath& out) {
     }
     // The one way in of the machine's names: Latin-1, with the escaped
     // forms of host names that Latin-1 cannot hold (host/host_text.h).
-    std::string text = host::HostName(name);
+    std::string text = utility::HostName(name);
     std::string base;
     std::string rest;
     size_t colon = text.find(':');

@@ -36,7 +36,7 @@
 
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
-#include "host/host_text.h"
+#include "utility/host_text.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/service_notify.h"
 #include "platform/dos.h"
@@ -157,12 +157,12 @@ bool IsHostText(std::string_view chunk) {
         if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') return false;
         if (c == 0x7F) return false;
     }
-    return chunk.substr(0, 2) != "%!" && host::IsUtf8Text(chunk, false);
+    return chunk.substr(0, 2) != "%!" && utility::IsUtf8Text(chunk, false);
 }
 
 // The chunk of *n bytes as the machine's text, in place: a character
 // of UTF-8 never takes fewer bytes than its Latin-1 form.
-void ToMachineText(host::MachineTextStream* text, UBYTE* chunk, ssize_t* n, bool last) {
+void ToMachineText(utility::MachineTextStream* text, UBYTE* chunk, ssize_t* n, bool last) {
     std::string converted = text->Convert(std::string_view(reinterpret_cast<char*>(chunk), *n), last);
     std::memcpy(chunk, converted.data(), converted.size());
     *n = static_cast<ssize_t>(converted.size());
@@ -189,7 +189,7 @@ std::string Print(const PrintJob& job, bool* clientGone, UQUAD* bytes) {
         // the printer's driver; every other job's data passes unchanged.
         bool hostText = false;
         bool textEnded = false;
-        host::MachineTextStream text;
+        utility::MachineTextStream text;
         BYTE writeError = 0;
         bool out = false;
         bool stopped = false;
@@ -249,7 +249,7 @@ LONG PrintProcess() {
     std::string error = Print(*job, &clientGone, &bytes);
     if (job->replyFd >= 0) {
         std::string answer =
-            JoinFields({error.empty() ? "ok" : "error", error.empty() ? "printed" : host::HostText(error)});
+            JoinFields({error.empty() ? "ok" : "error", error.empty() ? "printed" : utility::HostText(error)});
         if (!clientGone) (void)!send(job->replyFd, answer.data(), answer.size(), MSG_NOSIGNAL);
         close(job->replyFd);
     }

@@ -36,12 +36,12 @@
 #include "host/bridge_toolkit.h"
 #include "host/bridge_windows.h"
 #include "host/bridge_workbench.h"
-#include "host/host_text.h"
+#include "utility/host_text.h"
 #include "host/lpd_server.h"
 #include "host/print_port.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/protocol/machine_root.h"
-#include "host/root.h"
+#include "machine/root.h"
 
 namespace bridge {
 
@@ -63,7 +63,7 @@ Server* server = nullptr;
 
 // Answers are machine texts, and go to the host in UTF-8.
 void Answer(int fd, bool ok, const std::string& text) {
-    std::string line = JoinFields({ok ? "ok" : "error", host::HostText(text)});
+    std::string line = JoinFields({ok ? "ok" : "error", utility::HostText(text)});
     (void)!send(fd, line.data(), line.size(), MSG_NOSIGNAL);
 }
 
@@ -174,7 +174,7 @@ size_t FirstHostPath(const std::vector<std::string>& fields) {
 std::vector<std::string> MachineFields(std::vector<std::string> fields) {
     size_t hostPaths = FirstHostPath(fields);
     for (size_t i = 0; i < fields.size() && (hostPaths == 0 || i < hostPaths); ++i) {
-        fields[i] = host::MachineText(fields[i]);
+        fields[i] = utility::MachineText(fields[i]);
     }
     return fields;
 }

@@ -3,7 +3,7 @@
 // the Workbench's task.
 #include "workbench/workbench_control.h"
 
-#include "host/host_text.h"
+#include "utility/host_text.h"
 #include "workbench/app_message.h"
 #include "workbench/workbench_input.h"
 #include "workbench/workbench_process.h"
@@ -27,7 +27,7 @@ bool Run(const std::function<bool(std::string*)>& body, std::string* why) {
 // The machine's names of the host's files.
 ArgPaths Paths(const char* const* hostPaths, LONG count) {
     ArgPaths paths;
-    for (LONG i = 0; i < count; ++i) paths.push_back(host::MachineName(hostPaths[i]));
+    for (LONG i = 0; i < count; ++i) paths.push_back(utility::MachineName(hostPaths[i]));
     return paths;
 }
 

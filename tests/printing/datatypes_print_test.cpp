@@ -18,7 +18,7 @@
 #include "core/timer_service.h"
 #include "core/wedge_table.h"
 #include "devices/sinks/simulated_printer.h"
-#include "host/host_text.h"
+#include "utility/host_text.h"
 #include "platform/datatypes.h"
 #include "platform/datatypes/picture_files.h"
 #include "printing/job_actions.h"
@@ -283,13 +283,13 @@ TEST_P(SourceName, LoadsTheFileByItsOwnName) {
     const SourceCase& c = GetParam();
     Start(true);
     MakeSource(c.name, kText);
-    Job* job = QueueFile(host::MachineName(c.name));  // the name the DOS layer shows
+    Job* job = QueueFile(utility::MachineName(c.name));  // the name the DOS layer shows
     RequesterWatch watch;
     StartNextJob();
     EXPECT_EQ(watch.Texts(), std::vector<std::string>{});
     EXPECT_STREQ(ShownJobName(job->fileName), c.jobName);
     const std::string spoolName = std::string("sw000") + c.jobName;
-    EXPECT_TRUE(HostExists(host::HostName(spoolName)));
+    EXPECT_TRUE(HostExists(utility::HostName(spoolName)));
     ASSERT_TRUE(Pump([&] { return !FindJob(spoolName.c_str()) && !currentJob && !datatypeJob; }));
     EXPECT_EQ(Printed(), kText);
     EXPECT_EQ(Source(c.name), kText);

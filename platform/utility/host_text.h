@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+namespace utility {
 
 // The Latin-1 form of a UTF-8 text, with the substitutes above.
 std::string MachineText(std::string_view hostText);
@@ -48,4 +48,4 @@ private:
 std::string MachineName(std::string_view hostName);
 std::string HostName(std::string_view machineName);
 
-}  // namespace host
+}  // namespace utility

@@ -1,9 +1,9 @@
 // See host_text.h.
-#include "host/host_text.h"
+#include "utility/host_text.h"
 
 #include <cstdio>
 
-namespace host {
+namespace utility {
 
 namespace {
 
@@ -234,4 +234,4 @@ std::string HostName(std::string_view machineName) {
     return name;
 }
 
-}  // namespace host
+}  // namespace utility

@@ -1,7 +1,7 @@
 // The border of texts: UTF-8 to Latin-1 with one substitute for what
 // Latin-1 lacks, Latin-1 back to UTF-8, text detection in chunks, and host
 // file names that always open the same file again.
-#include "host/host_text.h"
+#include "utility/host_text.h"
 
 #include <gtest/gtest.h>
 
@@ -25,24 +25,24 @@ TEST(HostText, EachHostTextHasOneMachineForm) {
         {"\xED\xA0\x80", "???"},                                    // surrogate
         {"cut \xE6\x97", "cut ?"},                                  // ends inside a character
     };
-    for (const Crossing& c : cases) EXPECT_EQ(host::MachineText(c.host), c.machine) << c.host;
+    for (const Crossing& c : cases) EXPECT_EQ(utility::MachineText(c.host), c.machine) << c.host;
 }
 
 TEST(HostText, MachineTextReadsBackAsUtf8) {
-    EXPECT_EQ(host::HostText("M\xFCller \xBF\xBD"), "M\xC3\xBCller \xC2\xBF\xC2\xBD");
-    EXPECT_EQ(host::HostText("ascii"), "ascii");
+    EXPECT_EQ(utility::HostText("M\xFCller \xBF\xBD"), "M\xC3\xBCller \xC2\xBF\xC2\xBD");
+    EXPECT_EQ(utility::HostText("ascii"), "ascii");
 }
 
 TEST(HostText, Utf8TextIsToldFromLatin1AndAscii) {
-    EXPECT_TRUE(host::IsUtf8Text("caf\xC3\xA9\n", true));
-    EXPECT_FALSE(host::IsUtf8Text("caf\xE9\n", true));
-    EXPECT_FALSE(host::IsUtf8Text("plain ascii\n", true));
-    EXPECT_TRUE(host::IsUtf8Text("caf\xC3\xA9 \xE2\x82", false));  // more may come
-    EXPECT_FALSE(host::IsUtf8Text("caf\xC3\xA9 \xE2\x82", true));
+    EXPECT_TRUE(utility::IsUtf8Text("caf\xC3\xA9\n", true));
+    EXPECT_FALSE(utility::IsUtf8Text("caf\xE9\n", true));
+    EXPECT_FALSE(utility::IsUtf8Text("plain ascii\n", true));
+    EXPECT_TRUE(utility::IsUtf8Text("caf\xC3\xA9 \xE2\x82", false));  // more may come
+    EXPECT_FALSE(utility::IsUtf8Text("caf\xC3\xA9 \xE2\x82", true));
 }
 
 TEST(HostText, AStreamJoinsCharactersCutBetweenChunks) {
-    host::MachineTextStream stream;
+    utility::MachineTextStream stream;
     std::string out = stream.Convert("Gr\xC3", false);
     out += stream.Convert("\xBC\xC3\x9F" "e \xE2\x82", false);
     out += stream.Convert("\xAC", false);
@@ -62,14 +62,14 @@ TEST(HostText, HostNamesHaveAMachineFormThatOpensThemAgain) {
         {"\xE6\x97\xA5\xC2\xA4", "\xA4" "65E5\xA4\xA4" "00A4\xA4"},
     };
     for (const Crossing& c : cases) {
-        EXPECT_EQ(host::MachineName(c.host), c.machine) << c.host;
-        EXPECT_EQ(host::HostName(c.machine), c.host) << c.host;
+        EXPECT_EQ(utility::MachineName(c.host), c.machine) << c.host;
+        EXPECT_EQ(utility::HostName(c.machine), c.host) << c.host;
     }
 }
 
 TEST(HostText, MachineNamesThatAreNoEscapesStayThemselves) {
     for (const char* machine : {"a\xA4" "41\xA4", "a\xA4" "00E9\xA4", "\xA4" "65e5\xA4", "\xA4\xA4", "x\xA4"}) {
-        EXPECT_EQ(host::MachineName(host::HostName(machine)), machine) << machine;
+        EXPECT_EQ(utility::MachineName(utility::HostName(machine)), machine) << machine;
     }
 }
 

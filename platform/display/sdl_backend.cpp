@@ -25,15 +25,15 @@
 #include <thread>
 #include <vector>
 
-#include "host/display.h"
-#include "host/display_backend.h"
-#include "host/display_control.h"
-#include "host/host_text.h"
-#include "host/raw_keys.h"
-#include "host/workbench_feed.h"
-#include "intuition/intuition_state.h"
+#include "display/display.h"
+#include "display/display_backend.h"
+#include "display/display_control.h"
+#include "display/raw_keys.h"
+#include "display/workbench_feed.h"
+#include "intuition/intuition_platform.h"
 #include "keymap/default_keymap.h"
 #include "keymap/host_keys.h"
+#include "utility/host_text.h"
 
 namespace host {
 
@@ -101,7 +101,7 @@ private:
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         scale_ = CurrentDisplayConfig().scale;
         gfx::DisplayLock lock(gfx::DisplayMutex());
-        std::vector<Screen*> screens = intui::M().screens;
+        std::vector<Screen*> screens = intui::ScreensFrontToBack();
         std::stable_partition(screens.begin(), screens.end(), [](Screen* s) { return (s->Flags & WBENCHSCREEN) != 0; });
         int x = 0;
         for (Screen* s : screens) {
@@ -150,7 +150,7 @@ private:
     // The Workbench screen, when it was closed and opened again, is shown
     // again, at its new size; display lock held.
     void FindScreens() {
-        const auto& screens = intui::M().screens;
+        const auto& screens = intui::ScreensFrontToBack();
         for (Output& o : outputs_) {
             if (!o.workbench || std::find(screens.begin(), screens.end(), o.screen) != screens.end()) continue;
             auto found =
@@ -198,9 +198,7 @@ private:
         for (Output& o : outputs_) {
             if (SDL_GetWindowID(o.window) != windowId) continue;
             gfx::DisplayLock lock(gfx::DisplayMutex());
-            auto& list = intui::M().screens;
-            if (!list.empty() && list.front() != o.screen && std::erase(list, o.screen) > 0)
-                list.insert(list.begin(), o.screen);
+            intui::PutScreenFirst(o.screen);
             return;
         }
     }
@@ -209,7 +207,7 @@ private:
         bool busy;
         {
             gfx::DisplayLock lock(gfx::DisplayMutex());
-            Window* active = intui::M().activeWindow;
+            Window* active = intui::ActiveWindow();
             busy = active != nullptr && intui::PointerShownBusy(active);
         }
         if (busy != busyShown_) {
@@ -264,7 +262,7 @@ private:
     // Text of the host's input: with the key that typed it, or, when it
     // came alone (a compose sequence's end), as a press of the last key.
     void TypedText(const char* utf8) {
-        std::string latin1 = MachineText(utf8);
+        std::string latin1 = utility::MachineText(utf8);
         if (holding_) {
             SendHeldKey(latin1);
             return;
