@@ -7,6 +7,7 @@
 #include "core/libraries.h"
 #include "jobs/index_file.h"
 #include "jobs/job_comment.h"
+#include "jobs/job_journal.h"
 #include "jobs/selection.h"
 #include "printing/job_operations.h"
 #include "printing/print_engine.h"
@@ -64,6 +65,7 @@ BOOL RenameJob(struct Job* job, CONST_STRPTR name) {
     if (!IDOS->Rename(job->fileName, fileName)) return FALSE;
     // The old name is free again for the spool server.
     CountSpoolFileGone();
+    RecordJobEvent(JOURNAL_RENAMED, job->fileName, fileName);
     std::strcpy(job->fileName, fileName);
     RefreshJobList(TRUE);
     ScheduleIndexSave();

@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/timer_service.h"
 #include "core/wedge_table.h"
+#include "jobs/job_journal.h"
 #include "jobs/selection.h"
 #include "printing/datatypes_print.h"
 #include "ui/app_icon.h"
@@ -168,7 +169,9 @@ void JobPrinted(CONST_STRPTR fileName) {
     if (job) {
         job->copyNumber += 1;
         if (job == currentJob) printing = 0;  // the server has ended the print
-        if (job->copyNumber <= job->printCount) {
+        bool lastCopy = job->copyNumber > job->printCount;
+        if (lastCopy) RecordJobEvent(JOURNAL_PRINTED, job->fileName);
+        if (!lastCopy) {
             if (job == currentJob) DropCurrentJob();  // the next start takes the same job again
         } else if (!job->locked) {
             RemoveJob(job);

@@ -9,6 +9,7 @@
 #include "core/spool_names.h"
 #include "core/timer_service.h"
 #include "jobs/index_file.h"
+#include "jobs/job_journal.h"
 #include "printing/datatypes_print.h"
 #include "printing/delete_command.h"
 #include "printing/print_engine.h"
@@ -44,6 +45,7 @@ void DisposeOfFile(const Job* job) {
 
 void RemoveJob(struct Job* job) {
     if (!job || job == nextJobMarker || job->locked) return;
+    RecordJobEvent(JOURNAL_REMOVED, job->fileName);
     if (job->size == 0 && !job->sourceDir) SendToSpoolServer(SPM_ABORTSPOOL, job->unit, job->fileName, 0);
     if (job == currentJob) DropCurrentJob();
     UnlinkJob(job);
