@@ -36,6 +36,7 @@
 #include "host/bridge_toolkit.h"
 #include "host/bridge_windows.h"
 #include "host/bridge_workbench.h"
+#include "host/ipp_server.h"
 #include "host/lpd_server.h"
 #include "host/print_port.h"
 #include "host/protocol/bridge_protocol.h"
@@ -305,6 +306,7 @@ bool StartBridge() {
     }
     StartPrintPort();  // without it the bridge still serves; it has said why
     StartLpdInput();   // so too
+    StartIppInput();   // so too
     return true;
 }
 
@@ -322,6 +324,7 @@ void StopBridge() {
     StopPrintJobs();
     StopPrintPort();
     StopLpdInput();
+    StopIppInput();
     CloseServer();
 }
 

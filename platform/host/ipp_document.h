@@ -1,0 +1,37 @@
+// A job's document as the IPP printer keeps it until the machine has
+// taken it: read from the request's body into a file of its own in the
+// private root (unlinked at once, so that nothing is left of it whatever
+// becomes of the job), then typed (ipp_formats.h) and, for text, made
+// Latin-1.
+#pragma once
+
+#include <string>
+
+#include "host/ipp_formats.h"
+#include "host/ipp_http.h"
+#include "platform/types.h"
+
+namespace ipp {
+
+struct StoredDocument {
+    int fd = -1;  // read from its start; the caller's to close
+    UQUAD bytes = 0;
+    std::string head;  // its first kTypingHead bytes
+};
+
+// A larger document is refused: the root's disk is the host's.
+inline constexpr UQUAD kMaxDocumentBytes = 2ULL << 30;
+
+enum class Store { Stored, BodyBroken, TooLarge, DiskFailed };
+
+// Reads the rest of the body into a new file. BodyBroken when the body
+// ended early or was malformed, TooLarge past kMaxDocumentBytes,
+// DiskFailed when the file could not take it; *why says so, no file is
+// left, and the rest of the body is the caller's.
+Store StoreDocument(HttpReader* body, StoredDocument* document, std::string* why);
+
+// Replaces the document by its text as Latin-1 (ipp_text.h); FALSE with
+// *why when the new file could not be written.
+bool MakeLatin1(StoredDocument* document, std::string* why);
+
+}  // namespace ipp
