@@ -72,15 +72,34 @@ bool Cancelled(int id) {
     return !FindJob(id, &job) || job.cancelWanted || job.state >= IPP_JSTATE_CANCELED;
 }
 
-// What is asked of a job once in the queue: its copies, and its removal
-// when the client canceled it meanwhile.
+// A job once in the queue is removed when the client canceled it
+// meanwhile.
 void Settle(const StoredJob& stored) {
     IppJob job;
     if (!FindJob(stored.id, &job) || job.spoolFile.empty() || job.state >= IPP_JSTATE_CANCELED) return;
     std::string answer;
-    if (stored.copies > 1) AskQueue("job \"" + job.spoolFile + "\" copies " + std::to_string(stored.copies), &answer);
     if (job.cancelWanted) AskQueue("job \"" + job.spoolFile + "\" remove", &answer);
     RefreshJobs();
+}
+
+// The copies a client asks for are the job's from its arrival, before it
+// may print: the marker's copies, which every new job gets, are set for
+// the time the job passes printer.device, where no other client's job
+// passes meanwhile. The marker's own copies in *copies, 0 when unchanged.
+void GiveCopies(const StoredJob& stored, int* kept) {
+    int copies = 0, position = 0;
+    std::string answer;
+    *kept = 0;
+    if (stored.copies > 1 && MarkerCopies(&copies, &position) && copies != stored.copies &&
+        AskQueue("job " + std::to_string(position) + " copies " + std::to_string(stored.copies), &answer))
+        *kept = copies;
+}
+
+void RestoreCopies(int kept) {
+    int copies = 0, position = 0;
+    std::string answer;
+    if (kept && MarkerCopies(&copies, &position))
+        AskQueue("job " + std::to_string(position) + " copies " + std::to_string(kept), &answer);
 }
 
 // Asks `ask` until the program answers, the stop, or the tries are done.
@@ -116,13 +135,17 @@ void Deliver(const StoredJob& stored) {
     print.replyFd = pair[1];
     print.name = stored.name;
     print.raw = stored.raw;
+    int kept = 0;
+    GiveCopies(stored, &kept);
     if (!bridge::StartPrintJob(print)) {
+        RestoreCopies(kept);
         close(pair[0]);
         close(pair[1]);
         Abort(stored, "the machine takes no print now");
         return;
     }
     std::vector<std::string> answer = bridge::SplitFields(AwaitAnswer(pair[0]));
+    RestoreCopies(kept);
     close(pair[0]);
     if (answer.empty() || answer[0] != "ok") {
         std::string why = answer.size() > 1 ? answer[1] : "the machine shut down before the job was done";

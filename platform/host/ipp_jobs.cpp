@@ -103,14 +103,21 @@ void Apply(IppJob* job, const JournalEntry& event) {
     }
 }
 
-std::vector<JournalEntry> ParseJournal(const std::string& reply) {
-    std::vector<JournalEntry> events;
-    size_t start = 0;
-    while (start < reply.size()) {
+// The reply's lines of `fields` tab-separated fields, each split.
+std::vector<std::vector<std::string>> Lines(const std::string& reply, size_t fields) {
+    std::vector<std::vector<std::string>> lines;
+    for (size_t start = 0; start < reply.size();) {
         size_t end = reply.find('\n', start);
         std::vector<std::string> f = bridge::SplitFields(reply.substr(start, end - start));
         start = end == std::string::npos ? reply.size() : end + 1;
-        if (f.size() != kJournalFields) continue;
+        if (f.size() == fields) lines.push_back(f);
+    }
+    return lines;
+}
+
+std::vector<JournalEntry> ParseJournal(const std::string& reply) {
+    std::vector<JournalEntry> events;
+    for (const std::vector<std::string>& f : Lines(reply, kJournalFields)) {
         JournalEntry event;
         event.sequence = static_cast<ULONG>(strtoul(f[kSequence].c_str(), nullptr, 10));
         event.kind = f[kKind];
@@ -138,12 +145,7 @@ void ApplyListing(const std::string& listing) {
     bool belowMarker = false;
     queuedJobs = 0;
     queuePrinting = false;
-    size_t start = 0;
-    while (start < listing.size()) {
-        size_t end = listing.find('\n', start);
-        std::vector<std::string> f = bridge::SplitFields(listing.substr(start, end - start));
-        start = end == std::string::npos ? listing.size() : end + 1;
-        if (f.size() != kListingFields) continue;
+    for (const std::vector<std::string>& f : Lines(listing, kListingFields)) {
         if (StateHas(f[kState], "marker")) {
             belowMarker = true;
             continue;
@@ -285,6 +287,19 @@ bool AskQueue(const std::string& line, std::string* answer) {
     bool done = bridge::AskPublicPort(programPort, line, reply, error);
     *answer = done ? reply : error;
     return done;
+}
+
+bool MarkerCopies(int* copies, int* position) {
+    std::string listing, error;
+    if (!bridge::AskPublicPort(programPort, "jobs", listing, error)) return false;
+    for (const std::vector<std::string>& f : Lines(listing, kListingFields)) {
+        if (StateHas(f[kState], "marker")) {
+            *copies = atoi(f[kCopies].c_str());
+            *position = atoi(f[kPosition].c_str());
+            return *copies > 0 && *position > 0;
+        }
+    }
+    return false;
 }
 
 void RefreshJobs() {

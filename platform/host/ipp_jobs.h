@@ -85,6 +85,10 @@ bool WantCancel(int id);
 // out, *answer its reply or its refusal. From a machine task.
 bool AskQueue(const std::string& line, std::string* answer);
 
+// The next-job marker's copies (those every new job gets) and its
+// position in the listing; FALSE when the program does not answer.
+bool MarkerCopies(int* copies, int* position);
+
 // Reads the journal and the listing from the program and brings every
 // job in the queue up to date. From a machine task.
 void RefreshJobs();
