@@ -1,6 +1,7 @@
 // The IPP printer's attributes (ipp_printer.h).
 #include "host/ipp_printer.h"
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -65,24 +66,10 @@ void AddInteger(ipp_t* to, const char* name, int value, ipp_tag_t tag = IPP_TAG_
     ippAddInteger(to, IPP_TAG_PRINTER, tag, name, value);
 }
 
-// A UUID that stays the printer's on this root and port.
-std::string PrinterUuid(int port) {
-    std::string seed = host::RootPath() + ":" + std::to_string(port);
-    unsigned long long a = 1469598103934665603ULL, b = 1099511628211ULL;
-    for (unsigned char c : seed) {
-        a = (a ^ c) * 1099511628211ULL;
-        b = (b + c) * 6364136223846793005ULL + 1442695040888963407ULL;
-    }
-    char text[64];
-    snprintf(text, sizeof text, "urn:uuid:%08llx-%04llx-4%03llx-8%03llx-%012llx", a >> 32, (a >> 16) & 0xFFFF,
-             a & 0xFFF, (b >> 52) & 0xFFF, b & 0xFFFFFFFFFFFFULL);
-    return text;
-}
-
 void AddDescription(ipp_t* a, const PrinterFacts& facts) {
     UBYTE type = facts.preferences.PrinterType;
     std::string uri = PrinterUri(facts.port);
-    std::string model = std::string("Spoolsteward (") + PrinterTypeName(type) + ")";
+    std::string model = PrinterModel(type);
     std::string command = type == PT_POSTSCRIPT ? "POSTSCRIPT"
                           : type == PT_PCL      ? "PCL"
                           : type == PT_ESCP2    ? "ESCPL2"
@@ -222,6 +209,23 @@ void AddState(ipp_t* a, const PrinterFacts& facts) {
 }
 
 }  // namespace
+
+std::string PrinterUuid(int port) {
+    std::string seed = host::RootPath() + ":" + std::to_string(port);
+    unsigned long long a = 1469598103934665603ULL, b = 1099511628211ULL;
+    for (unsigned char c : seed) {
+        a = (a ^ c) * 1099511628211ULL;
+        b = (b + c) * 6364136223846793005ULL + 1442695040888963407ULL;
+    }
+    char text[64];
+    snprintf(text, sizeof text, "urn:uuid:%08llx-%04llx-4%03llx-8%03llx-%012llx", a >> 32, (a >> 16) & 0xFFFF,
+             a & 0xFFF, (b >> 52) & 0xFFF, b & 0xFFFFFFFFFFFFULL);
+    return text;
+}
+
+std::string PrinterModel(UBYTE printerType) {
+    return std::string("Spoolsteward (") + PrinterTypeName(printerType) + ")";
+}
 
 std::string PrinterUri(int port) {
     return "ipp://127.0.0.1:" + std::to_string(port) + "/ipp/print";

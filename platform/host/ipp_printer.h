@@ -22,6 +22,12 @@ struct PrinterFacts {
 // The printer's URI, ipp://127.0.0.1:PORT/ipp/print.
 std::string PrinterUri(int port);
 
+// printer-uuid, "urn:uuid:...": the same for this root and port.
+std::string PrinterUuid(int port);
+
+// printer-make-and-model: "Spoolsteward (PostScript)".
+std::string PrinterModel(UBYTE printerType);
+
 // Every attribute of the printer, in the printer group; the caller frees
 // it with ippDelete.
 ipp_t* PrinterAttributes(const PrinterFacts& facts);

@@ -8,13 +8,17 @@
 #include <cstring>
 #include <string>
 
+#include "host/ipp_dnssd.h"
+#include "host/ipp_formats.h"
 #include "host/ipp_handover.h"
 #include "host/ipp_http.h"
 #include "host/ipp_jobs.h"
 #include "host/ipp_operations.h"
+#include "host/ipp_printer.h"
 #include "host/ipp_request.h"
 #include "host/port_listener.h"
 #include "host/port_settings.h"
+#include "prefs/printer_prefs.h"
 
 namespace bridge {
 
@@ -128,6 +132,21 @@ void Serve(PortConnection* connection) {
     }
 }
 
+// Desktops learn the printer's languages from its advertisement, as the
+// printer type of the preferences has them at the start.
+void Advertise() {
+    Preferences preferences{};
+    prefs::ReadPrinterPrefs(&preferences);
+    ipp::Advertisement advertisement;
+    advertisement.port = port;
+    advertisement.uuid = ipp::PrinterUuid(port).substr(9);  // without "urn:uuid:"
+    advertisement.model = ipp::PrinterModel(preferences.PrinterType);
+    advertisement.color = preferences.PrintShade == SHADE_COLOR;
+    for (const std::string& format : ipp::SupportedFormats(preferences.PrinterType))
+        advertisement.pdl += (advertisement.pdl.empty() ? "" : ",") + format;
+    ipp::StartAdvertising(advertisement);
+}
+
 }  // namespace
 
 bool StartIppInput() {
@@ -136,11 +155,16 @@ bool StartIppInput() {
     ipp::ResetJobTable();
     if (!ipp::StartHandOver()) return false;
     listener = StartPortListener("ipp", port, PortTimeoutSetting("ippport_timeout", defaultTimeout), &Serve);
-    if (!listener) ipp::StopHandOver();
-    return listener != nullptr;
+    if (!listener) {
+        ipp::StopHandOver();
+        return false;
+    }
+    Advertise();
+    return true;
 }
 
 void StopIppInput() {
+    ipp::StopAdvertising();
     StopPortListener(listener);
     listener = nullptr;
     ipp::StopHandOver();

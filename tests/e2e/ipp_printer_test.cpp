@@ -7,6 +7,7 @@
 // is refused and never printed.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -90,6 +91,21 @@ TEST_F(IppPrinter, ACompletedJobHasPrinted) {
     IppClient::JobView view = AwaitState(id, IPP_JSTATE_COMPLETED);
     ASSERT_EQ(view.state, IPP_JSTATE_COMPLETED) << view.message << machine_.Errors();
     EXPECT_EQ(Printed(), kPostScript + kPostScript);  // both copies, unchanged
+}
+
+// No avahi-daemon is reachable (no system bus): one line says the
+// printer is not advertised, and it prints all the same.
+TEST_F(IppPrinter, WithoutAvahiOneLineSaysSoAndItPrints) {
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + root_ + "/no-bus").c_str(), 1);
+    Boot("postscript");
+    unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    int id = IppClient(port_).Print(kPostScript, "Letter", "application/postscript");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(AwaitState(id, IPP_JSTATE_COMPLETED).state, IPP_JSTATE_COMPLETED);
+    std::string errors = machine_.Errors();
+    size_t line = errors.find("the printer is not advertised by DNS-SD");
+    EXPECT_NE(line, std::string::npos) << errors;
+    EXPECT_EQ(errors.find("DNS-SD", errors.find('\n', line)), std::string::npos) << errors;  // once
 }
 
 TEST_F(IppPrinter, OnlyItsUserCancelsAJob) {
