@@ -21,16 +21,12 @@ void TakeEntry(struct RDArgs* args, const FileInfoBlock& info) {
         IDOS->DeleteFile(info.fib_FileName);
         return;
     }
-    Job* job = AllocateJob();
+    Job* job = NewJob(info.fib_FileName, comment.printCount, 1);
     if (!job) return;
     job->size = static_cast<ULONG>(info.fib_Size);
-    job->active = 1;
-    job->copyNumber = 1;
-    job->printCount = comment.printCount;
     job->unit = comment.unit;
     job->locked = comment.locked ? 1 : 0;
     SetJobDate(job, &info.fib_Date);
-    std::strcpy(job->fileName, info.fib_FileName);
     AppendJob(job);
 }
 

@@ -13,6 +13,17 @@
 // them in the drawer). An index holding a line that does not read back
 // is not used: the spool files are scanned instead.
 //
+// What a restart keeps of a job and what it resets:
+//   kept:  fileName, size, printCount, unit, locked, created (and so the
+//          date texts), and the order of the jobs;
+//   reset: copyNumber to 1 (a copy in print starts again), active to
+//          paused (from the index; a scan makes the jobs active), the
+//          place below the marker, which itself starts at the head with
+//          PRINTCOUNT and PAUSED;
+//   lost:  jobs without a size, that is datatypes jobs (sourceDir) and
+//          jobs still being spooled; a spooling job's file is found by
+//          the next start's scan when it has bytes.
+//
 // At start-up the index is trusted only when it is at least as new as the
 // spool drawer: any spool file made or deleted after the last save makes
 // the drawer newer, and the queue is rebuilt from the spool files instead.

@@ -54,16 +54,15 @@ bool ReadJobLine(struct RDArgs* args, STRPTR line, Job** job) {
     for (int slot : {ARG_SIZE, ARG_PRINTCOUNT, ARG_UNIT, ARG_DAYS, ARG_MIN, ARG_TICK}) {
         complete = complete && values[slot] != 0;
     }
-    if (complete) *job = AllocateJob();
-    if (Job* read = *job) {
-        std::strcpy(read->fileName, name);
-        read->size = static_cast<ULONG>(Number(values, ARG_SIZE));
-        read->printCount = static_cast<UWORD>(
+    if (complete) {
+        auto printCount = static_cast<UWORD>(
             PrintCountOr(reinterpret_cast<const LONG*>(values[ARG_PRINTCOUNT]), nextJobMarker->printCount));
+        *job = NewJob(name, printCount, 0);
+    }
+    if (Job* read = *job) {
+        read->size = static_cast<ULONG>(Number(values, ARG_SIZE));
         read->unit = static_cast<UWORD>(Number(values, ARG_UNIT));
         read->locked = values[ARG_LOCKED] ? 1 : 0;
-        read->copyNumber = 1;
-        read->active = 0;
         DateStamp created = {Number(values, ARG_DAYS), Number(values, ARG_MIN), Number(values, ARG_TICK)};
         SetJobDate(read, &created);
     }

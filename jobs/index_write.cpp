@@ -32,7 +32,7 @@ namespace {
 
 bool SpoolJobUnfinished() {
     for (Job* job = FirstJob(); job; job = NextJob(job)) {
-        if (job != nextJobMarker && job->size == 0 && !job->sourceDir) return true;
+        if (JobIsSpooling(job)) return true;
     }
     return false;
 }

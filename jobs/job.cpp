@@ -18,6 +18,10 @@ Node* AsNode(Job* job) {
     return reinterpret_cast<Node*>(&job->node);
 }
 
+Job* AllocateJob() {
+    return static_cast<Job*>(AllocateMemory(sizeof(Job)));
+}
+
 }  // namespace
 
 void InitJobList() {
@@ -34,8 +38,18 @@ void FreeJobList() {
     InitJobList();
 }
 
-struct Job* AllocateJob() {
-    return static_cast<Job*>(AllocateMemory(sizeof(Job)));
+struct Job* NewJob(CONST_STRPTR fileName, UWORD printCount, WORD active) {
+    Job* job = AllocateJob();
+    if (!job) return nullptr;
+    std::strncpy(job->fileName, fileName, sizeof(job->fileName) - 1);
+    job->copyNumber = 1;
+    job->printCount = printCount;
+    job->active = active;
+    return job;
+}
+
+BOOL JobIsSpooling(const struct Job* job) {
+    return job != nextJobMarker && job->size == 0 && !job->sourceDir;
 }
 
 struct Job* CreateMarker() {

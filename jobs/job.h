@@ -1,6 +1,33 @@
 // One queued print job, and the queue: JobList, which always holds the
 // next-job marker.
 //
+// A job's life, step by step, with the function and the task of each:
+// - spool: a program prints through spool.device; the spool server
+//   process (capture/spooling.cpp, HandleWrite) makes the file
+//   "sw%03ld%s" in the spool drawer and sends SPM_NEWFILE; the main task
+//   (printing/handle_notices.cpp, NewFile) makes the record with NewJob
+//   above the marker and writes its comment (WriteJobComment). At the
+//   close the server sends SPM_FILEDONE with the size (HandleClose), and
+//   FileDone sets size: JobIsSpooling is over. Print files (QueueFiles)
+//   and Duplicate (DuplicateJob) make jobs the same way in the main task.
+// - index: every change of the queue starts the deferred save
+//   (ScheduleIndexSave); after INDEX_SAVE_DELAY seconds the main task's
+//   timer handler writes ".index" (SaveIndex, jobs/index_write.cpp).
+// - scan: at start-up (startup.cpp, ReadIndex) the main task restores the
+//   queue below the marker from ".index" (jobs/index_read.cpp) or, when
+//   it cannot be trusted, by a scan of the spool files' comments
+//   (ScanSpoolDrawer, jobs/drawer_scan.cpp); index_file.h says what a
+//   restart keeps and resets.
+// - print: the print engine (printing/print_engine.cpp, main task) picks
+//   the first active job above the marker (StartNextJob), sends SPM_PRINT
+//   (SendPrintRequest), and the server process prints the file and
+//   answers SPM_PRINTDONE (JobPrinted, PrintFailed); a job with a
+//   sourceDir prints through datatypes instead (printing/datatypes_print).
+// - remove: after its last copy, or by the user (RemoveQueuedJob,
+//   RemoveAllJobs), the engine's RemoveJob unlinks the record, frees it
+//   and gives its file to DELCOM or deletes it; a locked job stays,
+//   paused with its first copy next.
+//
 // List order is print order. The print engine looks only at the jobs above
 // the marker, from the head down; new jobs are inserted directly above it;
 // jobs restored at start-up are appended at the tail, below it, and wait
@@ -44,9 +71,21 @@ void FreeJobList();
 // empty JobList; NULL when memory is short.
 struct Job* CreateMarker();
 
-// A zero-filled Job from the program's pool, not yet in the list; NULL when
+// The one maker of job records: a job of the spool file `fileName` (cut
+// to SPOOL_NAME_SIZE - 1 characters), not yet in the list, with its first
+// copy next, `printCount` copies and `active` as given; size, date, unit,
+// lock and source drawer are zero for the maker to fill in. NULL when
 // memory is short. Freed with FreeMemory.
-struct Job* AllocateJob();
+//
+// Who makes which: the spool server's new file (NewFile) and Print files
+// take the marker's copies and active flag, a duplicate the marker's flag
+// and one copy, the index's jobs their copies paused, the scan's their
+// copies active.
+struct Job* NewJob(CONST_STRPTR fileName, UWORD printCount, WORD active);
+
+// A spool job whose file the spool server is still writing: no size yet
+// and no source drawer. The marker is never one.
+BOOL JobIsSpooling(const struct Job* job);
 
 // The first job in list order whose fileName names the same file as
 // `name` (SameSpoolName), or NULL. The marker's empty file name is never

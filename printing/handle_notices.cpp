@@ -1,25 +1,21 @@
 // The notice handler of the main process.
 #include "printing/handle_notices.h"
 
-#include <cstring>
-
 #include "capture/capture.h"
 #include "core/catalog.h"
 #include "core/format_text.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
 #include "core/message_ids.h"
-#include "core/settings.h"
-#include "core/timer_service.h"
 #include "jobs/index_file.h"
 #include "jobs/job_comment.h"
 #include "jobs/job_dates.h"
 #include "jobs/job_journal.h"
 #include "jobs/selection.h"
 #include "printing/print_engine.h"
-#include "ui/app_icon.h"
 #include "ui/job_list.h"
 #include "ui/requesters.h"
+#include "workbench/app_icon.h"
 
 #define SPOOL_FAILURE_TEXT_SIZE 256  // the text, translated too, and a job name
 
@@ -30,13 +26,9 @@ void NewFile(const SpoolMessage* notice) {
     if (job) {
         SetJobDate(job, &notice->date);
     } else {
-        job = AllocateJob();
+        job = NewJob(notice->fileName, nextJobMarker->printCount, nextJobMarker->active);
         if (!job) return;  // the file stays in the drawer for the next start's scan
-        job->copyNumber = 1;
-        job->printCount = nextJobMarker->printCount;
-        job->active = nextJobMarker->active;
         SetJobDate(job, &notice->date);
-        std::memcpy(job->fileName, notice->fileName, SPOOL_NAME_SIZE - 1);
         InsertNewJob(job);
     }
     job->unit = notice->unit;
@@ -68,10 +60,8 @@ void FileDone(const SpoolMessage* notice) {
             selectedJob = job;
             RemoveJob(job);
             StartNextJob();
-        } else if (printDelay != 0 && currentJob && !printing) {
-            StopTimer(TIMER_DELAY);
-            SendPrintRequest();
-            UpdateStatus();
+        } else {
+            SpoolFileCompleted();
         }
         RefreshJobList(TRUE);
     }
@@ -101,10 +91,7 @@ void HandleNotice(struct Message* message) {
             FileDone(notice);
             break;
         case SPM_PROGRESS:
-            if (currentJob) {
-                progressBytes = notice->count;
-                UpdateStatus();
-            }
+            PrintProgress(notice->count);
             break;
         default:
             break;

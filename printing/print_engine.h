@@ -28,8 +28,10 @@
 // - any state -> (RemoveJob, HoldCurrentJob, pausing a job that does not
 //   print) idle, through DropCurrentJob. Pausing a printing job keeps it
 //   printing, suspended at the server.
-// Only print_engine.cpp writes the engine's state; the window and the job
-// operations read it to decide what they offer.
+// Only print_engine.cpp writes the engine's state and a job's active flag
+// (NewJob sets its first value); the window and the job operations read
+// the state to decide what they offer, and change it through the
+// functions below.
 #pragma once
 
 #include "jobs/job.h"
@@ -46,6 +48,8 @@ extern ULONG statusLevel;
 extern ULONG statusMaximum;
 extern char statusText[];
 
+// The first printable job above the marker becomes the current job, when
+// none is; any datatypes job of the queue starts when none prints.
 void StartNextJob();
 void SendPrintRequest();
 // A print at the server is aborted; printing and currentJob are cleared.
@@ -53,10 +57,27 @@ void StopPrinting();
 // The engine lets go of its current job, whatever state it is in: the
 // delay and the retry stop, a print is aborted; idle.
 void DropCurrentJob();
+// `job` (not the marker, not a locked one) leaves the queue, and its
+// spool file goes to DELCOM or is deleted; a spooling job is aborted at
+// the server, the current one dropped.
 void RemoveJob(struct Job* job);
+// `job` paused or activated: the current job is paused at the server while
+// it prints, dropped while it waits.
 void ToggleJobActive(struct Job* job);
+// `job`'s active flag alone, the engine not told: for a job that is not
+// the current one, or for many at once (the scheduler), after which the
+// caller starts the next job.
+void SetJobActive(struct Job* job, WORD active);
+// The current job paused with its first copy next, and dropped.
 void HoldCurrentJob();
 void UpdateStatus();
+
+// SPM_PROGRESS: `bytes` of the current job are printed.
+void PrintProgress(ULONG bytes);
+// SPM_FILEDONE of a spool file with data: a job waiting for its delay (or
+// for the printer) is sent at once, as the delay waited for a file that is
+// now complete.
+void SpoolFileCompleted();
 
 // Request 0 of the timers expired: a delay tick or the retry.
 void DelayTimerExpired();

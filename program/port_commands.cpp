@@ -13,10 +13,11 @@
 #include "core/format_text.h"
 #include "core/libraries.h"
 #include "core/message_ids.h"
+#include "core/settings.h"
 #include "jobs/display_name.h"
 #include "jobs/job.h"
 #include "jobs/job_journal.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "printing/print_engine.h"
 #include "printing/scheduler.h"
 #include "program/program.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr ULONG kMaxLine = 256;
 constexpr int kMaxWords = 6;
-constexpr LONG kMaxCopies = 999;             // the window's field holds three digits
 constexpr ULONG kTextSize = kMaxLine + 128;  // a format, and a word of the line
 
 // The words of `line` into `buffer` (kMaxLine bytes); their number, or -1
@@ -116,7 +116,7 @@ void AddJobLine(PortReply* reply, Job* job, LONG position) {
     if (marker) std::strcat(state, "marker ");
     std::strcat(state, job->active ? "active" : "paused");
     if (job == currentJob) std::strcat(state, printing ? " printing" : " waiting");
-    if (!marker && job->size == 0 && !job->sourceDir) std::strcat(state, " spooling");
+    if (JobIsSpooling(job)) std::strcat(state, " spooling");
     if (job->locked) std::strcat(state, " locked");
     AddField(reply, state, true);
 }
@@ -185,7 +185,7 @@ CONST_STRPTR RefuseDown(Job* job) {
 CONST_STRPTR NotSpooled(Job* job) {
     if (job == nextJobMarker) return "not on the next-job marker";
     if (job->sourceDir) return "%s is a file printed through datatypes, not a spool file";
-    return job->size == 0 ? "%s is still being spooled" : nullptr;
+    return JobIsSpooling(job) ? "%s is still being spooled" : nullptr;
 }
 
 CONST_STRPTR RefuseRename(Job* job) {
@@ -234,8 +234,8 @@ void RunSet(Job* job, CONST_STRPTR, PortReply* reply) {
 
 void RunCopies(Job* job, CONST_STRPTR value, PortReply* reply) {
     LONG count = 0;
-    if (!IsNumber(value) || IDOS->StrToLong(value, &count) <= 0 || count < 1 || count > kMaxCopies) {
-        FailFormat(reply, "bad copies \"%s\": a number from 1 to %ld", value, kMaxCopies);
+    if (!IsNumber(value) || IDOS->StrToLong(value, &count) <= 0 || count < 1 || count > MAX_PRINT_COUNT) {
+        FailFormat(reply, "bad copies \"%s\": a number from 1 to %ld", value, LONG(MAX_PRINT_COUNT));
         return;
     }
     SetPrintCount(job, count);

@@ -1,6 +1,5 @@
 // Start-up: the steps from the process's own record to the main loop, in
-// their fixed order. Steps whose parts of the program come later (the
-// datatypes print) join here as they are built.
+// their fixed order.
 #include <csetjmp>
 #include <cstring>
 
@@ -21,10 +20,10 @@
 #include "program/program.h"
 #include "program/program_end.h"
 #include "program/second_copy.h"
-#include "ui/app_icon.h"
 #include "ui/main_window.h"
 #include "ui/manual.h"
 #include "ui/requesters.h"
+#include "workbench/app_icon.h"
 #include "workbench/commodity.h"
 #include "workbench/workbench.h"
 

@@ -1,6 +1,5 @@
 // The end of the program: the message, then everything taken down in a
-// fixed order, each part only as far as it was set up. Parts of the
-// program that are not built yet have nothing to take down.
+// fixed order, each part only as far as it was set up.
 #include "capture/capture.h"
 #include "core/catalog.h"
 #include "core/libraries.h"

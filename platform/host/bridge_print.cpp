@@ -23,6 +23,7 @@
 // that waits in exec (held, or for a write). The flag stays until the
 // bridge starts again (HoldPrintJobs), so that no job starts past a stop.
 #include "host/bridge_print.h"
+#include "host/service_notify.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -306,8 +307,11 @@ void StopPrintJobs() {
 
 // Note: a native machine has no such call; here the bridge holds its
 // prints until the program has its capture up.
+// A service manager waiting for the machine hears that it is ready here:
+// from now on nothing printed is lost.
 void HostProgramReady() {
     std::lock_guard<std::mutex> guard(bridge::jobsMutex);
+    if (!bridge::serving) host::NotifyServiceManager("READY=1");
     bridge::serving = true;
     bridge::SignalJobs(bridge::serveSignal);
 }

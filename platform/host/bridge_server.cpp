@@ -40,6 +40,7 @@
 #include "host/lpd_server.h"
 #include "host/print_port.h"
 #include "host/protocol/bridge_protocol.h"
+#include "host/protocol/machine_root.h"
 #include "host/root.h"
 
 namespace bridge {
@@ -247,9 +248,25 @@ LONG BridgeProcess() {
 int ListenUnix(const std::string& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) {
-        fprintf(stderr, "spoolsteward: the bridge socket's path is too long: %s\n", path.c_str());
+    if (path.empty() || path.size() >= sizeof address.sun_path) {
+        fprintf(stderr, "spoolsteward: the root's path is too long for its bridge socket: %s\n",
+                host::RootPath().c_str());
         return -1;
+    }
+    // A long root's socket lies in the user's runtime drawer, in a drawer of
+    // its own that only the user may enter.
+    if (path.rfind(host::RootPath() + "/", 0) != 0) {
+        std::string drawer = path.substr(0, path.rfind('/'));
+        struct stat info;
+        if (mkdir(drawer.c_str(), 0700) != 0 && errno != EEXIST) {
+            fprintf(stderr, "spoolsteward: cannot make %s: %s\n", drawer.c_str(), strerror(errno));
+            return -1;
+        }
+        if (lstat(drawer.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() ||
+            (info.st_mode & 077) != 0) {
+            fprintf(stderr, "spoolsteward: %s is not a private drawer of this user\n", drawer.c_str());
+            return -1;
+        }
     }
     std::strcpy(address.sun_path, path.c_str());
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -283,7 +300,7 @@ void CloseServer() {
 }  // namespace
 
 std::string BridgeSocketPath() {
-    return host::RootPath() + "/" + kBridgeSocket;
+    return host::BridgeSocketPath(host::RootPath());
 }
 
 bool StartBridge() {

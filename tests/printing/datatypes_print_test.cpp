@@ -73,14 +73,10 @@ protected:
 
     // A datatypes job of the file `name` in T:Work, as QueueFiles makes it.
     Job* QueueFile(const std::string& name) {
-        Job* job = AllocateJob();
+        Job* job = NewJob(("sw000" + name).c_str(), 1, 1);
         EXPECT_NE(job, nullptr);
-        std::snprintf(job->fileName, sizeof job->fileName, "sw000%s", name.c_str());
         job->sourceDir = IDOS->Lock("T:Work", SHARED_LOCK);
         EXPECT_NE(job->sourceDir, ZERO);
-        job->printCount = 1;
-        job->copyNumber = 1;
-        job->active = 1;
         IDOS->DateStamp(&job->created);
         InsertNewJob(job);
         return job;

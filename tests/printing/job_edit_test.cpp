@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "devices/sinks/simulated_printer.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "support/operations_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "printing/datatypes_print.h"
-#include "printing/job_operations.h"
+#include "printing/job_files.h"
 #include "support/operations_fixture.h"
 
 namespace {

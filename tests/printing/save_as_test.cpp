@@ -10,7 +10,7 @@
 #include "dos/dos_testing.h"
 #include "platform/host.h"
 #include "printing/copy_file.h"
-#include "printing/job_operations.h"
+#include "printing/job_files.h"
 #include "support/file_size_limit.h"
 #include "support/operations_fixture.h"
 

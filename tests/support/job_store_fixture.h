@@ -97,15 +97,11 @@ protected:
     // A job put into the list as the spool server's notice would: above
     // the marker, with a size.
     Job* AddJob(const char* name, ULONG size, UWORD printCount = 1, UWORD unit = 0, bool locked = false) {
-        Job* job = AllocateJob();
+        Job* job = NewJob(name, printCount, 1);
         EXPECT_NE(job, nullptr);
-        std::strcpy(job->fileName, name);
         job->size = size;
-        job->printCount = printCount;
         job->unit = unit;
         job->locked = locked;
-        job->active = 1;
-        job->copyNumber = 1;
         IDOS->DateStamp(&job->created);
         InsertNewJob(job);
         return job;
