@@ -21,6 +21,13 @@ bool Ended(const IppJob& job) {
     return job.state >= IPP_JSTATE_CANCELED;
 }
 
+bool Listed(ipp_attribute_t* ids, int id) {
+    for (int i = 0; i < ippGetCount(ids); ++i) {
+        if (ippGetInteger(ids, i) == id) return true;
+    }
+    return false;
+}
+
 void GetPrinterAttributes(IppCall* call) {
     if (!AddressesPrinter(call)) return;
     bool bad = false;
@@ -79,16 +86,27 @@ void GetJobs(IppCall* call) {
         if (kind == "completed" && !Ended(*job)) continue;
         if (kind == "not-completed" && Ended(*job)) continue;
         if (mine && ippGetBoolean(mine, 0) && job->user != user) continue;
-        if (ids) {
-            bool listed = false;
-            for (int i = 0; i < ippGetCount(ids); ++i) listed = listed || ippGetInteger(ids, i) == job->id;
-            if (!listed) continue;
-        }
+        if (ids && !Listed(ids, job->id)) continue;
         if (!first) ippAddSeparator(call->response);
         first = false;
         AddJobAttributes(call, *job, requested);
         --left;
     }
+}
+
+// Cancels a job that has not ended: at once while it has no document,
+// through the hand-over while it is on its way to the queue, and by its
+// removal from the queue once there. The program's refusal, or empty.
+std::string Cancel(const IppJob& job) {
+    WantCancel(job.id);
+    if (!job.stored) {
+        EndJob(job.id, IPP_JSTATE_CANCELED, "job-canceled-by-user", "canceled by " + job.user);
+        return "";
+    }
+    if (job.spoolFile.empty()) return "";  // the hand-over removes it once it is in the queue
+    std::string answer;
+    if (!AskQueue("job \"" + job.spoolFile + "\" remove", &answer)) return "Spoolsteward keeps the job: " + answer;
+    return "";
 }
 
 // Only the job's own user may cancel it. Note: who that is, the client
@@ -110,18 +128,45 @@ void CancelJob(IppCall* call) {
         Answer(call, IPP_STATUS_ERROR_NOT_AUTHORIZED, "only " + job.user + " may cancel this job");
         return;
     }
-    WantCancel(id);
-    if (!job.stored) {
-        EndJob(id, IPP_JSTATE_CANCELED, "job-canceled-by-user", "canceled by " + user);
-        return;
-    }
-    if (job.spoolFile.empty()) return;  // the hand-over removes it once it is in the queue
-    std::string answer;
-    if (!AskQueue("job \"" + job.spoolFile + "\" remove", &answer)) {
-        Answer(call, IPP_STATUS_ERROR_NOT_POSSIBLE, "Spoolsteward keeps the job: " + answer);
-        return;
-    }
+    std::string refusal = Cancel(job);
+    if (!refusal.empty()) Answer(call, IPP_STATUS_ERROR_NOT_POSSIBLE, refusal);
     RefreshJobs();
+}
+
+// Cancel-My-Jobs: every job of the user that has not ended, or those of
+// job-ids among them.
+void CancelMyJobs(IppCall* call) {
+    if (!AddressesPrinter(call)) return;
+    bool bad = false;
+    std::string user = RequestingUser(call, &bad);
+    ipp_attribute_t* ids = OperationAttribute(call, "job-ids", IPP_TAG_INTEGER, &bad);
+    if (bad) return;
+    RefreshJobs();
+    std::string refusals;
+    for (const IppJob& job : AllJobs()) {
+        if (Ended(job) || job.user != user || (ids && !Listed(ids, job.id))) continue;
+        std::string refusal = Cancel(job);
+        if (!refusal.empty()) refusals += (refusals.empty() ? "" : "; ") + refusal;
+    }
+    if (!refusals.empty()) Answer(call, IPP_STATUS_ERROR_NOT_POSSIBLE, refusals);
+    RefreshJobs();
+}
+
+// Close-Job: no more documents come. A job of Create-Job that got none
+// holds no data.
+void CloseJob(IppCall* call) {
+    int id = TargetJobId(call);
+    if (!id) return;
+    bool bad = false;
+    std::string user = RequestingUser(call, &bad);
+    if (bad) return;
+    IppJob job;
+    FindJob(id, &job);
+    if (job.user != user) {
+        Answer(call, IPP_STATUS_ERROR_NOT_AUTHORIZED, "the job is " + job.user + "'s");
+        return;
+    }
+    if (TakeDocument(id)) EndJob(id, IPP_JSTATE_ABORTED, "aborted-by-system", "the job holds no data");
 }
 
 void IdentifyPrinter(IppCall* call) {
@@ -169,6 +214,12 @@ ipp_t* AnswerRequest(ipp_t* request, HttpReader* body, int port, const std::stri
             break;
         case IPP_OP_GET_PRINTER_ATTRIBUTES:
             GetPrinterAttributes(&call);
+            break;
+        case IPP_OP_CANCEL_MY_JOBS:
+            CancelMyJobs(&call);
+            break;
+        case IPP_OP_CLOSE_JOB:
+            CloseJob(&call);
             break;
         case IPP_OP_IDENTIFY_PRINTER:
             IdentifyPrinter(&call);

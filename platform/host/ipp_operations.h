@@ -1,8 +1,8 @@
 // The IPP printer's answer to one request: the checks every request
 // passes (ipp_request.h), then its operation. Operations: Print-Job,
 // Validate-Job, Create-Job, Send-Document (ipp_print_operations.h),
-// Cancel-Job, Get-Job-Attributes, Get-Jobs, Get-Printer-Attributes and
-// Identify-Printer; any other is answered
+// Cancel-Job, Cancel-My-Jobs, Close-Job, Get-Job-Attributes, Get-Jobs,
+// Get-Printer-Attributes and Identify-Printer; any other is answered
 // server-error-operation-not-supported.
 #pragma once
 

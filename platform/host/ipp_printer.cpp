@@ -95,9 +95,9 @@ void AddDescription(ipp_t* a, const PrinterFacts& facts) {
     AddKeywords(a, "ipp-versions-supported", {"1.1", "2.0"});
     AddKeywords(a, "ipp-features-supported", {"ipp-everywhere"});
     const int operations[] = {
-        IPP_OP_PRINT_JOB,       IPP_OP_VALIDATE_JOB,       IPP_OP_CREATE_JOB, IPP_OP_SEND_DOCUMENT,
-        IPP_OP_CANCEL_JOB,      IPP_OP_GET_JOB_ATTRIBUTES, IPP_OP_GET_JOBS,   IPP_OP_GET_PRINTER_ATTRIBUTES,
-        IPP_OP_IDENTIFY_PRINTER};
+        IPP_OP_PRINT_JOB,        IPP_OP_VALIDATE_JOB,       IPP_OP_CREATE_JOB, IPP_OP_SEND_DOCUMENT,
+        IPP_OP_CANCEL_JOB,       IPP_OP_GET_JOB_ATTRIBUTES, IPP_OP_GET_JOBS,   IPP_OP_GET_PRINTER_ATTRIBUTES,
+        IPP_OP_IDENTIFY_PRINTER, IPP_OP_CANCEL_MY_JOBS,     IPP_OP_CLOSE_JOB};
     ippAddIntegers(a, IPP_TAG_PRINTER, IPP_TAG_ENUM, "operations-supported", sizeof operations / sizeof *operations,
                    operations);
     AddKeywords(a, "compression-supported", {"none"});

@@ -128,6 +128,25 @@ TEST_F(IppPrinter, OnlyItsUserCancelsAJob) {
     EXPECT_EQ(IppClient(port_).Cancel(id, "ann"), IPP_STATUS_ERROR_NOT_POSSIBLE);  // it has ended
 }
 
+TEST_F(IppPrinter, CancelMyJobsCancelsTheUsersOwnAlone) {
+    Boot("postscript", {"PAUSED=YES"});
+    int ann1 = IppClient(port_).Print(kPostScript, "A1", "application/postscript", nullptr, "ann");
+    int bob = IppClient(port_).Print(kPostScript, "B1", "application/postscript", nullptr, "bob");
+    int ann2 = IppClient(port_).Print(kPostScript, "A2", "application/postscript", nullptr, "ann");
+    ASSERT_TRUE(ann1 > 0 && bob > 0 && ann2 > 0);
+    for (int id : {ann1, bob, ann2})
+        ASSERT_TRUE(
+            machine_.WaitFor([&] { return IppClient(port_).Job(id).message == "paused in Spoolsteward's queue"; }));
+    IppClient client(port_);
+    ipp_t* answer = client.Send(client.Request(IPP_OP_CANCEL_MY_JOBS, "ann"));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(ippGetStatusCode(answer), IPP_STATUS_OK);
+    ippDelete(answer);
+    EXPECT_EQ(AwaitState(ann1, IPP_JSTATE_CANCELED).state, IPP_JSTATE_CANCELED);
+    EXPECT_EQ(AwaitState(ann2, IPP_JSTATE_CANCELED).state, IPP_JSTATE_CANCELED);
+    EXPECT_EQ(IppClient(port_).Job(bob).state, IPP_JSTATE_PENDING);
+}
+
 struct FormatCase {
     const char* name;
     const char* type;    // the printer's
