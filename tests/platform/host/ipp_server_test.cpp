@@ -1,0 +1,129 @@
+// The IPP printer inside a booted machine, through a real socket, on bad
+// input: a request that is no HTTP or no IPP is answered 400 and its
+// connection ends; a document whose chunks never end aborts its job after
+// the idle time-out of platform time, while another client is served
+// meanwhile; a document cut short aborts its job with the reason.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/bridge.h"
+#include "support/booted_platform.h"
+#include "support/ipp_client.h"
+#include "support/lpd_client.h"
+#include "support/program_process.h"
+
+namespace {
+
+const int idleSeconds = 30;
+
+ssize_t Append(void* context, ipp_uchar_t* buffer, size_t bytes) {
+    static_cast<std::string*>(context)->append(reinterpret_cast<char*>(buffer), bytes);
+    return static_cast<ssize_t>(bytes);
+}
+
+class IppInput : public BootedPlatform {
+protected:
+    void SetUp() override {
+        hostConf_ = "[bridge]\nippport = " + std::to_string(port_) +
+                    "\nippport_timeout = " + std::to_string(idleSeconds) + "\n";
+        BootedPlatform::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(bridge::StartBridge());
+        HostProgramReady();
+    }
+    void TearDown() override {
+        if (booted_) bridge::StopBridge();
+        BootedPlatform::TearDown();
+    }
+
+    // A Print-Job's attributes as they go on the wire.
+    std::string PrintJobAttributes() {
+        IppClient client(port_);
+        ipp_t* request = client.Request(IPP_OP_PRINT_JOB);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, "Stalled");
+        std::string bytes;
+        ippWriteIO(&bytes, &Append, 1, nullptr, request);
+        ippDelete(request);
+        return bytes;
+    }
+
+    // The state and message of the newest ended job.
+    std::pair<int, std::string> LastEnded() {
+        IppClient client(port_);
+        ipp_t* request = client.Request(IPP_OP_GET_JOBS);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "completed");
+        const char* wanted[] = {"job-state", "job-state-message"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+        ipp_t* answer = client.Send(request);
+        std::pair<int, std::string> last{0, ""};
+        if (!answer) return last;
+        ipp_attribute_t* state = ippFindAttribute(answer, "job-state", IPP_TAG_ENUM);
+        ipp_attribute_t* message = ippFindAttribute(answer, "job-state-message", IPP_TAG_TEXT);
+        if (state) last.first = ippGetInteger(state, 0);
+        if (message) last.second = ippGetString(message, 0, nullptr);
+        ippDelete(answer);
+        return last;
+    }
+
+    const int port_ = FreeLoopbackPort();
+};
+
+TEST_F(IppInput, WhatIsNoHttpOrNoIppIsABadRequest) {
+    for (const std::string& bytes :
+         {std::string("HELLO THERE\r\n\r\n"),
+          std::string("POST /ipp/print HTTP/1.1\r\nContent-Type: application/ipp\r\nContent-Length: -3\r\n\r\n"),
+          std::string("POST /ipp/print HTTP/1.1\r\nContent-Type: application/ipp\r\nContent-Length: 4\r\n\r\nabcd")}) {
+        LpdClient client(port_);
+        ASSERT_TRUE(client.Send(bytes));
+        std::string answer = client.ReadToEnd();
+        EXPECT_EQ(answer.rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u) << bytes << answer;
+    }
+}
+
+TEST_F(IppInput, ChunksThatNeverEndAbortTheirJobAloneAfterTheTimeOut) {
+    testing::internal::CaptureStderr();
+    LpdClient stalled(port_);
+    std::string attributes = PrintJobAttributes();
+    char size[16];
+    snprintf(size, sizeof size, "%zx\r\n", attributes.size());
+    ASSERT_TRUE(
+        stalled.Send("POST /ipp/print HTTP/1.1\r\nContent-Type: application/ipp\r\n"
+                     "Transfer-Encoding: chunked\r\n\r\n" +
+                     std::string(size) + attributes + "\r\n5\r\n%!PS\n\r\n"));
+    EXPECT_FALSE(stalled.EndsWithin(50));
+    // Another client is served meanwhile.
+    IppClient other(port_);
+    ipp_t* answer = other.Send(other.Request(IPP_OP_GET_PRINTER_ATTRIBUTES));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(ippGetStatusCode(answer), IPP_STATUS_OK);
+    ippDelete(answer);
+    EXPECT_TRUE(Within(10, [&] {
+        AdvanceClock(idleSeconds, 0);
+        return stalled.EndsWithin(10);
+    }));
+    testing::internal::GetCapturedStderr();
+    std::pair<int, std::string> last = LastEnded();
+    EXPECT_EQ(last.first, IPP_JSTATE_ABORTED);
+    EXPECT_EQ(last.second,
+              "the document did not arrive whole: the body ended within a chunk's size (the client sent nothing for "
+              "the idle time-out)");
+}
+
+TEST_F(IppInput, ADocumentCutShortAbortsItsJob) {
+    std::string attributes = PrintJobAttributes();
+    {
+        LpdClient cut(port_);
+        ASSERT_TRUE(cut.Send("POST /ipp/print HTTP/1.1\r\nContent-Type: application/ipp\r\nContent-Length: " +
+                             std::to_string(attributes.size() + 1000) + "\r\n\r\n" + attributes + "%!PS\n"));
+    }  // the client goes away
+    std::pair<int, std::string> last;
+    EXPECT_TRUE(Within(10, [&] {
+        last = LastEnded();
+        return last.first == IPP_JSTATE_ABORTED;
+    }));
+    EXPECT_EQ(last.second,
+              "the document did not arrive whole: the body ended early (the client closed the connection)");
+}
+
+}  // namespace
