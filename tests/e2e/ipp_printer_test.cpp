@@ -28,13 +28,13 @@ const std::string kPostScript = "%!PS-Adobe-3.0\n%%Title: Letter\n72 72 moveto (
 class IppPrinter : public ::testing::Test {
 protected:
     // The machine with the IPP printer on a free port, a printer of type
-    // `type`, and `options` for the program.
-    void Boot(const char* type, std::vector<std::string> options = {}) {
+    // `type` on the sink `sink`, and `options` for the program.
+    void Boot(const char* type, std::vector<std::string> options = {}, const char* sink = "file:Output/par0") {
         ASSERT_FALSE(root_.empty());
         std::filesystem::create_directories(root_ + "/Env/Sys");
         std::ofstream(root_ + "/Env/Sys/printer.prefs") << "type " << type << "\n";
         std::ofstream(root_ + "/host.conf")
-            << "[parallel.device]\nunit0 = file:Output/par0\n[bridge]\nippport = " << port_ << "\n";
+            << "[parallel.device]\nunit0 = " << sink << "\n[bridge]\nippport = " << port_ << "\n";
         ASSERT_TRUE(machine_.Start(options));
         ASSERT_TRUE(machine_.WaitFor([this] { return spoolctl_run::Captures(root_); })) << machine_.Errors();
     }
@@ -81,6 +81,22 @@ TEST_F(IppPrinter, AJobsStateFollowsItInTheQueue) {
     EXPECT_EQ(view.state, IPP_JSTATE_CANCELED);
     EXPECT_EQ(view.reasons, "job-canceled-at-device");
     EXPECT_EQ(Printed(), "");
+}
+
+// A slow printer: the job is processing while it prints, and completed
+// only once it has printed.
+TEST_F(IppPrinter, AJobPrintingIsProcessing) {
+    Boot("postscript", {}, "simulated:Output/par0");
+    ASSERT_EQ(spoolctl_run::Run(root_, {"printer", "--unit", "0", "slow=40"}).code, 0);
+    int id = IppClient(port_).Print(kPostScript, "Letter", "application/postscript");
+    ASSERT_GT(id, 0);
+    IppClient::JobView view = AwaitState(id, IPP_JSTATE_PROCESSING);
+    EXPECT_EQ(view.state, IPP_JSTATE_PROCESSING) << view.message;
+    EXPECT_EQ(view.message, "printing");
+    EXPECT_LT(Printed().size(), kPostScript.size());
+    view = AwaitState(id, IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(view.state, IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(Printed(), kPostScript);
 }
 
 TEST_F(IppPrinter, ACompletedJobHasPrinted) {
