@@ -74,7 +74,6 @@ void End(IppJob* job, ipp_jstate_t state, const char* reason, const std::string&
     job->reason = reason;
     job->message = message;
     job->endedAt = PrinterUpTime();
-    if (!job->processingAt) job->processingAt = job->endedAt;
 }
 
 std::string FaultText(LONG error) {

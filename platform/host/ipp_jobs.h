@@ -18,7 +18,7 @@
 //   shows them.
 // - ended: completed once its last copy printed, aborted when its
 //   spooling failed, canceled when it was removed in the window or by
-//   Cancel-Job. An ended job stays no more; the table keeps the last
+//   Cancel-Job. An ended job changes no more; the table keeps the last
 //   kEndedJobsKept ended ones for Get-Jobs.
 #pragma once
 
