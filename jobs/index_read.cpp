@@ -15,6 +15,10 @@
 // an index is not used either. Guessed values would be wrong too (a size
 // of 0 means "still being spooled").
 //
+// So is a name that no spool file of the drawer can have (IsSpoolFileName):
+// a path such as "/home/x/file" or "../file" would make Remove delete a
+// file outside the drawer.
+//
 // A print count outside 1..MAX_PRINT_COUNT is read as the marker's, as the
 // comment reader does (PrintCountOr).
 #include <cstring>
@@ -50,7 +54,7 @@ bool ReadJobLine(struct RDArgs* args, STRPTR line, Job** job) {
     intptr_t values[ARG_COUNT] = {};
     if (!IDOS->ReadArgs(INDEX_LINE_TEMPLATE, values, args)) return false;
     auto name = reinterpret_cast<CONST_STRPTR>(values[ARG_NAME]);
-    bool complete = name && name[0] != '\0' && std::strlen(name) < sizeof(Job::fileName);
+    bool complete = name && IsSpoolFileName(name);
     for (int slot : {ARG_SIZE, ARG_PRINTCOUNT, ARG_UNIT, ARG_DAYS, ARG_MIN, ARG_TICK}) {
         complete = complete && values[slot] != 0;
     }
@@ -128,8 +132,14 @@ bool RestoreFromIndex() {
 
 }  // namespace
 
+// The dates of drawer and index tell only to 1/50 s, and a spool file the
+// server makes while the index is written is no job of that index yet: the
+// files the index does not name are taken as the scan takes them.
 void ReadIndex() {
-    if (RestoreFromIndex()) return;
+    if (RestoreFromIndex()) {
+        if (AddUnlistedSpoolFiles()) SaveIndex();
+        return;
+    }
     ScanSpoolDrawer();
     SaveIndex();
 }

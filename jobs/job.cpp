@@ -18,8 +18,18 @@ Node* AsNode(Job* job) {
     return reinterpret_cast<Node*>(&job->node);
 }
 
-Job* AllocateJob() {
-    return static_cast<Job*>(AllocateMemory(sizeof(Job)));
+// A zero-filled record with `extra` bytes of its own behind it.
+Job* AllocateJob(size_t extra = 0) {
+    return static_cast<Job*>(AllocateMemory(static_cast<ULONG>(sizeof(Job) + extra)));
+}
+
+Job* FillJob(Job* job, CONST_STRPTR fileName, UWORD printCount, WORD active) {
+    if (!job) return nullptr;
+    std::strncpy(job->fileName, fileName, sizeof(job->fileName) - 1);
+    job->copyNumber = 1;
+    job->printCount = printCount;
+    job->active = active;
+    return job;
 }
 
 }  // namespace
@@ -39,12 +49,16 @@ void FreeJobList() {
 }
 
 struct Job* NewJob(CONST_STRPTR fileName, UWORD printCount, WORD active) {
-    Job* job = AllocateJob();
+    return FillJob(AllocateJob(), fileName, printCount, active);
+}
+
+struct Job* NewDatatypeJob(CONST_STRPTR fileName, CONST_STRPTR name, UWORD printCount, WORD active) {
+    size_t length = std::strlen(name);
+    Job* job = FillJob(AllocateJob(length + 1), fileName, printCount, active);
     if (!job) return nullptr;
-    std::strncpy(job->fileName, fileName, sizeof(job->fileName) - 1);
-    job->copyNumber = 1;
-    job->printCount = printCount;
-    job->active = active;
+    auto* copy = reinterpret_cast<STRPTR>(job + 1);
+    std::memcpy(copy, name, length + 1);
+    job->sourceName = copy;
     return job;
 }
 

@@ -45,12 +45,13 @@ struct Job {
     struct MinNode node;  // links in JobList
     ULONG size;           // spool file size; 0 for the marker, datatypes jobs, unfinished or empty spool jobs
     struct DateStamp created;
-    BPTR sourceDir;    // drawer of a file printed through datatypes; 0 for spool jobs
-    WORD active;       // may be printed
-    UWORD copyNumber;  // the copy to print next, from 1
-    UWORD printCount;  // copies to print
-    UWORD unit;        // spool.device unit that produced the job
-    WORD locked;       // kept, stopped, when all copies are printed
+    BPTR sourceDir;           // drawer of a file printed through datatypes; 0 for spool jobs
+    CONST_STRPTR sourceName;  // that file's own name, held behind the record; NULL for spool jobs
+    WORD active;              // may be printed
+    UWORD copyNumber;         // the copy to print next, from 1
+    UWORD printCount;         // copies to print
+    UWORD unit;               // spool.device unit that produced the job
+    WORD locked;              // kept, stopped, when all copies are printed
     char dateText[LEN_DATSTRING];
     char timeText[LEN_DATSTRING];
     char fileName[SPOOL_NAME_SIZE];  // spool file name, no path
@@ -82,6 +83,11 @@ struct Job* CreateMarker();
 // and one copy, the index's jobs their copies paused, the scan's their
 // copies active.
 struct Job* NewJob(CONST_STRPTR fileName, UWORD printCount, WORD active);
+// NewJob for a file that Print files queues for datatypes: its
+// `sourceName` is a copy of `name` in the record's own block, so that the
+// file is loaded by the name it has, whatever its spool name makes of it,
+// and goes with the record.
+struct Job* NewDatatypeJob(CONST_STRPTR fileName, CONST_STRPTR name, UWORD printCount, WORD active);
 
 // A spool job whose file the spool server is still writing: no size yet
 // and no source drawer. The marker is never one.

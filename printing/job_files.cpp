@@ -34,25 +34,32 @@ constexpr ULONG kPathSize = 256;
 // The job of the file `name` of the current directory (`info` its
 // examination), or NULL when it is dropped.
 Job* MakeJob(RDArgs* args, const FileInfoBlock* info, CONST_STRPTR name, BPTR drawer) {
+    SpoolComment comment = {};
+    bool spoolFile = ReadJobComment(args, info->fib_Comment, &comment);
     char fileName[SPOOL_NAME_SIZE];
     UniqueSpoolName(name, fileName);
-    Job* job = NewJob(fileName, nextJobMarker->printCount, nextJobMarker->active);
+    UWORD printCount = nextJobMarker->printCount;
+    WORD active = nextJobMarker->active;
+    Job* job = spoolFile ? NewJob(fileName, printCount, active) : NewDatatypeJob(fileName, name, printCount, active);
     if (!job) {
         ShowMessageId(MSG_OUT_OF_MEMORY);
         return nullptr;
     }
-    SpoolComment comment = {};
-    if (ReadJobComment(args, info->fib_Comment, &comment)) {
+    if (spoolFile) {
         SetJobDate(job, &info->fib_Date);
         job->size = static_cast<ULONG>(info->fib_Size);
         job->unit = comment.unit;
         job->locked = comment.locked ? 1 : 0;
         job->printCount = comment.printCount;
         char path[kPathSize] = "";
-        IDOS->AddPart(path, SettingText(OPT_SPOOLDRAWER), kPathSize);
-        IDOS->AddPart(path, job->fileName, kPathSize);
-        if (CopyFile(name, path) == 0) return job;
-        ShowError(name);
+        if (!IDOS->AddPart(path, SettingText(OPT_SPOOLDRAWER), kPathSize) ||
+            !IDOS->AddPart(path, job->fileName, kPathSize)) {
+            ShowMessage(GetString(MSG_PATH_TOO_LONG), SettingText(OPT_SPOOLDRAWER));
+        } else if (CopyFile(name, path) == 0) {
+            return job;
+        } else {
+            ShowError(name);
+        }
     } else {
         job->sourceDir = IDOS->DupLock(drawer);
         if (job->sourceDir) return job;
@@ -119,10 +126,13 @@ void SaveSelectedJobAs() {
     char name[DISPLAY_NAME_SIZE];
     FormatDisplayName(job, name);
     if (!RequestFile(GetString(MSG_ITEM_SAVE_AS) + 2, SettingText(OPT_SAVEDRAWER), name, TRUE)) return;
-    BusyOn(TRUE);
     char path[kPathSize] = "";
-    IDOS->AddPart(path, fileRequester->fr_Drawer, kPathSize);
-    IDOS->AddPart(path, fileRequester->fr_File, kPathSize);
+    if (!IDOS->AddPart(path, fileRequester->fr_Drawer, kPathSize) ||
+        !IDOS->AddPart(path, fileRequester->fr_File, kPathSize)) {
+        ShowMessage(GetString(MSG_PATH_TOO_LONG), fileRequester->fr_Drawer);
+        return;
+    }
+    BusyOn(TRUE);
     BPTR existing = IDOS->Lock(path, SHARED_LOCK);
     bool go = true;
     if (existing) {

@@ -177,8 +177,30 @@ void DelayTimerExpired() {
     }
 }
 
+// A job whose spool file was deleted behind the program's back can never
+// print: it leaves the queue, so that the jobs behind it go on, and only
+// then is the user told, while they print.
+void DropVanishedJob(Job* job) {
+    DropCurrentJob();
+    UnlinkJob(job);
+    if (job->sourceDir) IDOS->UnLock(job->sourceDir);
+    char name[SPOOL_NAME_SIZE];
+    std::strcpy(name, ShownJobName(job->fileName));
+    FreeMemory(job);
+    ScheduleIndexSave();
+    StartNextJob();
+    RefreshJobList(TRUE);
+    DropAppIcon();
+    IDOS->SetIoErr(ERROR_OBJECT_NOT_FOUND);
+    ShowError(name);
+}
+
 void PrintRequestAnswered(WORD flag) {
     if (!currentJob) return;
+    if (flag == PRINT_FILE_GONE) {
+        DropVanishedJob(currentJob);
+        return;
+    }
     if (flag == 0) {
         printing = 1;
         progressBytes = 0;

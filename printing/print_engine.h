@@ -16,7 +16,8 @@
 //   request goes out.
 // - a request accepted -> printing; refused -> waiting for the printer,
 //   retried every 3 seconds until TIMEOUT, then idle with the marker at
-//   the head of the queue.
+//   the head of the queue; refused for a spool file that is gone -> idle,
+//   the job out of the queue and the next one started.
 // - printing -> (SPM_PRINTDONE) the next copy (idle, then the same job
 //   again), or the job removed or, locked, held -> idle.
 // - printing -> (SPM_PRINTDONE, failed at the device) waiting for the
@@ -81,7 +82,8 @@ void SpoolFileCompleted();
 
 // Request 0 of the timers expired: a delay tick or the retry.
 void DelayTimerExpired();
-// The reply of a print request.
+// The reply of a print request. A job whose spool file is gone
+// (PRINT_FILE_GONE) leaves the queue, locked or not, and the user is told.
 void PrintRequestAnswered(WORD flag);
 // SPM_PRINTDONE of `fileName`, printed whole.
 void JobPrinted(CONST_STRPTR fileName);

@@ -357,6 +357,17 @@ void RunRelease(char**, int, PortReply* reply) {
     AddReply(reply, "released");
 }
 
+// One or two digits, ':' and one or two digits, and nothing after them.
+// The requester's field holds five characters; a command may hold more,
+// which the time's reader would pass over ("23:59:59:59" as 23:59).
+bool PlainTime(CONST_STRPTR text) {
+    size_t hour = std::strspn(text, "0123456789");
+    if (hour == 0 || hour > 2 || text[hour] != ':') return false;
+    CONST_STRPTR minute = text + hour + 1;
+    size_t digits = std::strspn(minute, "0123456789");
+    return digits > 0 && digits <= 2 && minute[digits] == '\0';
+}
+
 // The requester's three answers while a schedule runs are three forms
 // here: "schedule" shows it (Continue), "schedule HH:MM" sets another
 // time (Change), "schedule cancel" ends it (Abort).
@@ -372,7 +383,7 @@ void RunSchedule(char** words, int count, PortReply* reply) {
         CancelSchedule();
         reply->result = RETURN_OK;
         AddReply(reply, "cancelled: the held jobs stay paused");
-    } else if (ScheduleAt(words[1])) {
+    } else if (PlainTime(words[1]) && ScheduleAt(words[1])) {
         reply->result = RETURN_OK;
         AddReply(reply, scheduleTime);
     } else {

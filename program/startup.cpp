@@ -6,6 +6,7 @@
 #include "capture/capture.h"
 #include "core/arg_reader.h"
 #include "core/catalog.h"
+#include "core/format_text.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
 #include "core/settings.h"
@@ -60,6 +61,15 @@ void ReadSettings() {
         ShowError(GetString(MSG_ARGS_ERROR));
     }
     Terminate(0);
+}
+
+// A buffer the capture could not allocate ends the start here, saying
+// which setting and its limit, before anything is set up for it.
+void CheckBufferSize() {
+    if (bufferSize <= MAX_BUFFER_SIZE) return;
+    char text[80];
+    FormatText(text, GetString(MSG_BUFFER_TOO_LARGE), LONG(MAX_BUFFER_SIZE));
+    TerminateWith(text);
 }
 
 // Whether `lock` is on a drawer; if not, IoErr says why.
@@ -170,6 +180,7 @@ void StartUp() {
     OpenMessages();
     ReadSettings();
     ApplyNumberSettings();
+    CheckBufferSize();
     EnterSpoolDrawer();
     ParseIgnorePattern();
     ApplyPositionSettings();

@@ -29,6 +29,15 @@ void LeaveProgram() {
     std::longjmp(programEnd, 1);
 }
 
+void TerminateWith(CONST_STRPTR text) {
+    if (startupMessage && IIntuition) {
+        ShowMessage("%s", text);
+    } else if (IDOS) {
+        IDOS->Printf("Spoolsteward: %s\n", text);
+    }
+    Terminate(0);
+}
+
 void Terminate(LONG messageId) {
     if (messageId != 0) {
         if (startupMessage && IIntuition) {

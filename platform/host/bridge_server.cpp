@@ -110,6 +110,8 @@ bool ServePrint(int fd, const std::vector<std::string>& fields, int passed) {
     if (fields[3] != "-") job.device = fields[3];
     if (passed < 0) {
         Answer(fd, false, "no data came with the request");
+    } else if (fields[2] != "0" && fields[2] != "1") {
+        Answer(fd, false, "the raw field is 0 or 1");
     } else if (!NameIsValid(job.name)) {
         Answer(fd, false, kBadName);
     } else if (!job.device.empty() && (!NameIsValid(job.device) || !ParseUnit(fields[4], &job.unit))) {
@@ -187,7 +189,7 @@ void Serve(int fd) {
             Answer(fd, ok, text);
         } else if (bool ok; ServeWindows(fields, &ok, &text)) {
             Answer(fd, ok, text);
-        } else if (bool ok; ServeStart(fields, &ok, &text)) {
+        } else if (bool ok; ServeStart(fields, passed, &ok, &text)) {
             Answer(fd, ok, text);
         } else if (bool ok; ServePort(fields, &ok, &text)) {
             Answer(fd, ok, text);

@@ -119,6 +119,26 @@ TEST(HostEntry, ASecondStartHandsOverAndTheRunningCopyShowsItsWindow) {
     EXPECT_EQ(first.ExitCode(), 0) << first.Errors();
 }
 
+// A second start's wrong argument is told on its own terminal and fails
+// it, as it would fail a first start; the running copy goes on unasked.
+TEST(HostEntry, ASecondStartWithAWrongArgumentSaysSoAndFails) {
+    TempRoot root;
+    ASSERT_FALSE(root.Path().empty());
+    ProgramProcess first(root.Path(), SPOOLSTEWARD_BINARY, "first-");
+    ASSERT_TRUE(first.Start({"CX_POPUP=NO"}));
+    ASSERT_TRUE(first.WaitFor([&] { return spoolctl_run::Captures(root.Path()); })) << first.Errors();
+
+    ProgramProcess second(root.Path(), SPOOLSTEWARD_BINARY, "second-");
+    ASSERT_TRUE(second.Start({"FOO=1"}));
+    ASSERT_TRUE(Within(20, [&] { return second.Ended(); })) << second.Errors();
+    EXPECT_EQ(second.ExitCode(), 20) << second.Output() << second.Errors();
+    EXPECT_EQ(second.Output().rfind("Error parsing parameters: ", 0), 0u) << second.Output();
+    EXPECT_EQ(first.Output().find("Error parsing parameters"), std::string::npos) << first.Output();
+    EXPECT_EQ(SpoolctlOutput(root.Path(), {"windows"}), "");  // not shown
+    first.Signal(SIGINT);
+    EXPECT_EQ(first.ExitCode(), 0) << first.Errors();
+}
+
 TEST(HostEntry, OfTwoStartedAtOnceOneRunsAndTheOtherBootsNothing) {
     TempRoot root;
     ASSERT_FALSE(root.Path().empty());

@@ -43,6 +43,19 @@ TEST_F(DrawerScan, TakesSpoolFilesOnlyAndDeletesEmptyOnes) {
     for (const char* kept : {"sw003y", "swap", "sw005nocomment"}) EXPECT_TRUE(HostExists(kept)) << kept;
 }
 
+// A host file whose name holds a ':' would name another place to the
+// machine: the scan leaves it alone. Its twin without one, renamed the
+// same way, shows that the comment went along.
+TEST_F(DrawerScan, ANameWithADeviceColonIsLeftAlone) {
+    MakeSpoolFile("sw000ab", 10);
+    MakeSpoolFile("sw001cd", 10);
+    std::filesystem::rename(drawer_ / "sw000ab", drawer_ / "sw000a:b");
+    std::filesystem::rename(drawer_ / "sw001cd", drawer_ / "sw001c;d");
+    ScanSpoolDrawer();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"<marker>", "sw001c;d"}));
+    EXPECT_TRUE(HostExists("sw000a:b"));
+}
+
 TEST_F(DrawerScan, AnEmptyDrawerGivesNoJobs) {
     ScanSpoolDrawer();
     EXPECT_EQ(Names(), (std::vector<std::string>{"<marker>"}));
