@@ -7,9 +7,10 @@
 // the latest kJournalEvents. A job's story is its `spooled` event, then
 // any `renamed` (its spool file got a new name), then one end: `printed`
 // (its last copy done; a locked job stays in the queue), `failed` (its
-// spooling failed; `error` the DOS cause, 0 for none named) or `removed`
-// (taken out of the queue by the user). A printed or failed job is
-// removed next, and that removal is recorded too; the first end counts.
+// spooling failed, or its spool file vanished; `error` the DOS cause, 0
+// for none named) or `removed` (taken out of the queue by the user). A
+// printed or failed job mostly leaves the queue next, and that removal is
+// recorded too; the first end counts.
 #pragma once
 
 #include "core/spool_names.h"

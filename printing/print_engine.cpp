@@ -181,6 +181,7 @@ void DelayTimerExpired() {
 // print: it leaves the queue, so that the jobs behind it go on, and only
 // then is the user told, while they print.
 void DropVanishedJob(Job* job) {
+    RecordJobEvent(JOURNAL_FAILED, job->fileName, nullptr, ERROR_OBJECT_NOT_FOUND);
     DropCurrentJob();
     UnlinkJob(job);
     if (job->sourceDir) IDOS->UnLock(job->sourceDir);

@@ -93,7 +93,7 @@ void Apply(IppJob* job, const JournalEntry& event) {
         End(job, IPP_JSTATE_COMPLETED, "job-completed-successfully", "printed");
     } else if (event.kind == "failed") {
         End(job, IPP_JSTATE_ABORTED, "aborted-by-system",
-            "the spool drawer could not take the job" + FaultText(event.error));
+            "the job could not be kept in Spoolsteward's queue" + FaultText(event.error));
     } else if (event.kind == "removed") {
         if (job->cancelWanted)
             End(job, IPP_JSTATE_CANCELED, "job-canceled-by-user", "canceled by " + job->user);
