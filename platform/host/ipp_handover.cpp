@@ -85,7 +85,9 @@ void Settle(const StoredJob& stored) {
 // The copies a client asks for are the job's from its arrival, before it
 // may print: the marker's copies, which every new job gets, are set for
 // the time the job passes printer.device, where no other client's job
-// passes meanwhile. The marker's own copies in *copies, 0 when unchanged.
+// passes meanwhile. The marker's own copies in *kept, 0 when unchanged.
+// Note: the window shows the marker with those copies meanwhile, and a
+// change the user makes to them then is undone.
 void GiveCopies(const StoredJob& stored, int* kept) {
     int copies = 0, position = 0;
     std::string answer;
