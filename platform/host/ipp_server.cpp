@@ -117,8 +117,9 @@ bool ServeRequest(PortConnection* connection, ipp::HttpReader* reader) {
         return false;
     }
     ipp_t* answer = ipp::AnswerRequest(request, reader, port, connection->peer);
-    bool keep = http.keepAlive && !reader->BodyEnded() ? reader->SkipBody(drainLimit) : http.keepAlive;
-    keep = keep && reader->BodyEnded();
+    // What the operation left of the body is read, so that the next
+    // request starts where it should.
+    bool keep = http.keepAlive && (reader->BodyEnded() || reader->SkipBody(drainLimit));
     std::string bytes = Encoded(answer);
     ippDelete(answer);
     ippDelete(request);
