@@ -1,7 +1,6 @@
 // A job's document as the IPP printer keeps it until the machine has
-// taken it: read from the request's body into a file of its own in the
-// private root (unlinked at once, so that nothing is left of it whatever
-// becomes of the job), then typed (ipp_formats.h) and, for text, made
+// taken it: read from the request's body into a network job's file of its
+// own (port_job_file.h), then typed (ipp_formats.h) and, for text, made
 // Latin-1.
 #pragma once
 

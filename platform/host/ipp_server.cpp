@@ -25,7 +25,6 @@ namespace bridge {
 namespace {
 
 const int defaultPort = 631;
-const ULONG defaultTimeout = 90;
 // The body of a refused request is read up to this much, so that the
 // client, still sending, hears the answer; a longer one ends the
 // connection.
@@ -43,9 +42,7 @@ public:
         PortRead read = ReadPortConnection(connection_, buffer, static_cast<ULONG>(size), &got);
         if (read == PORT_DATA) return static_cast<long>(got);
         if (read == PORT_END) return 0;
-        why_ = read == PORT_IDLE      ? "the client sent nothing for the idle time-out"
-               : read == PORT_STOPPED ? "the machine shut down"
-                                      : "the connection failed: " + std::string(strerror(errno));
+        why_ = PortReadText(read);
         return -1;
     }
     std::string Why() const override { return why_; }
@@ -129,8 +126,10 @@ bool ServeRequest(PortConnection* connection, ipp::HttpReader* reader) {
 void Serve(PortConnection* connection) {
     ConnectionSource source(connection);
     ipp::HttpReader reader(&source);
-    while (ServeRequest(connection, &reader)) {
-    }
+    // Each request is a job of the connection for its time limit: a
+    // client may poll a job's state on one connection for as long as the
+    // job takes.
+    while (ServeRequest(connection, &reader)) RestartPortJobLimit(connection);
 }
 
 // Desktops learn the printer's languages from its advertisement, as the
@@ -155,7 +154,7 @@ bool StartIppInput() {
     if (!port) return true;
     ipp::ResetJobTable();
     if (!ipp::StartHandOver()) return false;
-    listener = StartPortListener("ipp", port, PortTimeoutSetting("ippport_timeout", defaultTimeout), &Serve);
+    listener = StartPortListener("ipp", port, PortLimitsSetting("ippport"), &Serve);
     if (!listener) {
         ipp::StopHandOver();
         return false;

@@ -12,9 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/host_file.h"
 #include "support/lpd_client.h"
 #include "support/private_cups.h"
@@ -27,7 +29,7 @@ namespace {
 class CupsPrinting : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kCupsd)) {
+        if (!std::filesystem::exists(PrivateCups::kDaemon)) {
             GTEST_SKIP() << "cupsd is not installed (Debian's cups package; scripts/install-deps installs it)";
         }
         // Debian's lpd backend may be run by a cupsd of root alone.
@@ -36,9 +38,13 @@ protected:
         std::ofstream(root_ + "/host.conf")
             << "[parallel.device]\nunit0 = simulated\n[bridge]\nprintport = " << printPort_
             << "\nlpdport = " << lpdPort_ << "\n";
-        ASSERT_TRUE(machine_.Start({}));
-        ASSERT_TRUE(machine_.WaitFor([this] { return spoolctl_run::Captures(root_); })) << machine_.Errors();
         ASSERT_TRUE(cups_.Start()) << cups_.ErrorLog();
+        {
+            std::optional<FileSizeLimit> limit;  // the machine's alone, from its start
+            if (machineFileLimit_) limit.emplace(machineFileLimit_);
+            ASSERT_TRUE(machine_.Start({}));
+        }
+        ASSERT_TRUE(machine_.WaitFor([this] { return spoolctl_run::Captures(root_); })) << machine_.Errors();
     }
 
     // Adds the queue `name` for `uri`; its output on failure.
@@ -60,6 +66,7 @@ protected:
         ASSERT_EQ(spoolctl_run::Run(root_, {"printer", "--unit", "0", state}).code, 0);
     }
 
+    rlim_t machineFileLimit_ = 0;  // a host file size limit of the machine: a full disk
     TempRoot temp_;
     const std::string root_ = temp_.Path().string();
     const int printPort_ = FreeLoopbackPort();
@@ -98,6 +105,46 @@ TEST_F(CupsPrinting, LpToTheLpdQueueKeepsTheTitleAndToTheRawQueueArrivesWhole) {
     ASSERT_TRUE(machine_.WaitFor([&] { return Printed().size() >= lpdData.size() + rawData.size(); }))
         << machine_.Errors() << cups_.ErrorLog();
     EXPECT_EQ(Printed(), lpdData + rawData);
+}
+
+class FullCupsPrinting : public CupsPrinting {
+protected:
+    void SetUp() override {
+        machineFileLimit_ = 20000;
+        CupsPrinting::SetUp();
+    }
+};
+
+// A job the machine's disk cannot take is not completed for CUPS: the LPD
+// input answers its data file with a 1, so that CUPS's backend keeps it
+// and tries again; the raw port resets the connection while the job is
+// still being sent, so that the backend's write fails and CUPS keeps the
+// job to try again.
+TEST_F(FullCupsPrinting, AJobTheDiskCannotTakeIsNotCompleted) {
+    AddQueue("spoolsteward", "lpd://127.0.0.1:" + std::to_string(lpdPort_) + "/spoolsteward");
+    AddQueue("spoolsteward-raw", "socket://127.0.0.1:" + std::to_string(printPort_) + "/?snmp=false");
+    std::string file = root_ + "/large.bin";
+    StoreHostFile(file, std::string(16 << 20, 'x'));  // more than the connection's buffers hold
+    struct Case {
+        const char* queue;
+        const char* dropped;  // the machine's line
+        const char* state;    // what CUPS shows of the printer once the backend failed
+    };
+    const Case cases[] = {
+        {"spoolsteward", "spoolsteward: lpd: dropped \"Too Large\"", "Remote host did not accept data file"},
+        {"spoolsteward-raw", "spoolsteward: print port: dropped \"printport\"", "Unable to write print data"},
+    };
+    for (const Case& c : cases) {
+        Print(c.queue, "Too Large", file);
+        ASSERT_TRUE(machine_.WaitFor([&] {
+            return machine_.Errors().find(c.dropped) != std::string::npos &&
+                   cups_.Run("lpstat", {"-l", "-p", c.queue}).find(c.state) != std::string::npos;
+        })) << c.queue
+            << ": " << cups_.Run("lpstat", {"-l", "-p", c.queue}) << machine_.Errors();
+        EXPECT_EQ(cups_.Run("lpstat", {"-W", "completed", "-o", c.queue}), "") << c.queue;
+        EXPECT_NE(cups_.Run("lpstat", {"-o", c.queue}).find(c.queue), std::string::npos) << c.queue;
+    }
+    EXPECT_EQ(Printed(), "");
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ TEST_F(IppPeers, IpptoolsIpp20TestsPass) {
 class CupsOnIpp : public IppPeers {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kCupsd)) GTEST_SKIP() << "cupsd is not installed (Debian's cups package)";
+        if (!std::filesystem::exists(PrivateCups::kDaemon))
+            GTEST_SKIP() << "cupsd is not installed (Debian's cups package)";
         Boot({"PAUSED=YES"});  // jobs stay in Spoolsteward's queue until released
         ASSERT_TRUE(cups_.Start()) << cups_.ErrorLog();
         int code = -1;

@@ -459,6 +459,20 @@ TEST_F(PrintEngineTest, ASpoolTheDiskRefusesLeavesTheQueueSayingWhy) {
     EXPECT_EQ(watch.Texts().size(), 2u);
 }
 
+// While its data arrives a spool file's comment says it is not whole, so
+// that a kill in the middle leaves a file the next start knows to be a
+// part; the end of its data takes the word back.
+TEST_F(PrintEngineTest, ASpoolFileIsMarkedIncompleteUntilItsDataEnds) {
+    nextJobMarker->active = 0;
+    IOStdReq* client = Spool(0, "@{SWCMD:NAMEJOB/Letter}" + std::string(1, '\0') + "text", false);
+    ASSERT_TRUE(Pump([&] { return FindJob("sw000Letter") != nullptr; }));
+    EXPECT_EQ(CommentOf("sw000Letter"), "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1 INCOMPLETE");
+    CloseClient(client);
+    ASSERT_TRUE(Pump([&] { return FindJob("sw000Letter")->size == 4; }));
+    EXPECT_EQ(CommentOf("sw000Letter"), "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1");
+    EXPECT_EQ(FindJob("sw000Letter")->incomplete, 0);
+}
+
 // A spool file deleted by hand while its job waits: the job, locked or
 // not, leaves the queue with a word to the user, and the jobs behind it
 // print instead of waiting for a printer that is ready all along.

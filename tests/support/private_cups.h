@@ -1,12 +1,14 @@
-// A CUPS of a test's own: cupsd on a private configuration in a drawer
-// of its own, served on a Unix socket of its own, and the CUPS commands
-// run against it (CUPS_SERVER), as a Linux user's printing would.
+// A CUPS of a test's own, for the tests and benches that print from Linux
+// programs into the machine: cupsd on a private configuration in a drawer
+// of its own, served on a Unix socket of its own; every CUPS command run
+// through it talks to that cupsd (CUPS_SERVER).
 #pragma once
 
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,12 +18,10 @@
 #include "support/host_file.h"
 #include "support/program_process.h"
 
-inline constexpr char kCupsd[] = "/usr/sbin/cupsd";
-
-// cupsd on a private configuration in a drawer of its own; every CUPS
-// command the test runs talks to it through CUPS_SERVER.
 class PrivateCups {
 public:
+    static constexpr const char* kDaemon = "/usr/sbin/cupsd";
+
     PrivateCups() {
         char pattern[] = "/tmp/spoolsteward-cups-XXXXXX";
         if (!mkdtemp(pattern)) return;
@@ -55,7 +55,7 @@ public:
     // Starts cupsd and waits until it answers; false when it does not.
     bool Start() {
         if (dir_.empty()) return false;
-        daemon_ = std::make_unique<ProgramProcess>(dir_, kCupsd, "cupsd-");
+        daemon_ = std::make_unique<ProgramProcess>(dir_, kDaemon, "cupsd-");
         if (!daemon_->Start({"-f", "-c", (dir_ / "cupsd.conf").string(), "-s", (dir_ / "cups-files.conf").string()}))
             return false;
         return daemon_->WaitFor([this] { return Run("lpstat", {"-r"}).find("is running") != std::string::npos; });

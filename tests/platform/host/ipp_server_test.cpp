@@ -16,6 +16,7 @@
 namespace {
 
 const int idleSeconds = 30;
+const int jobSeconds = 100;
 
 ssize_t Append(void* context, ipp_uchar_t* buffer, size_t bytes) {
     static_cast<std::string*>(context)->append(reinterpret_cast<char*>(buffer), bytes);
@@ -26,7 +27,8 @@ class IppInput : public BootedPlatform {
 protected:
     void SetUp() override {
         hostConf_ = "[bridge]\nippport = " + std::to_string(port_) +
-                    "\nippport_timeout = " + std::to_string(idleSeconds) + "\n";
+                    "\nippport_timeout = " + std::to_string(idleSeconds) +
+                    "\nippport_joblimit = " + std::to_string(jobSeconds) + "\n";
         BootedPlatform::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(bridge::StartBridge());
@@ -108,6 +110,33 @@ TEST_F(IppInput, ChunksThatNeverEndAbortTheirJobAloneAfterTheTimeOut) {
     EXPECT_EQ(last.second,
               "the document did not arrive whole: the body ended within a chunk's size (the client sent nothing for "
               "the idle time-out)");
+}
+
+// A client that sends a byte now and then is never idle, but its request
+// ends at the job's time limit.
+TEST_F(IppInput, ARequestThatTricklesOnEndsAtTheJobsTimeLimit) {
+    testing::internal::CaptureStderr();
+    LpdClient trickle(port_);
+    std::string attributes = PrintJobAttributes();
+    ASSERT_TRUE(trickle.Send("POST /ipp/print HTTP/1.1\r\nContent-Type: application/ipp\r\nContent-Length: " +
+                             std::to_string(attributes.size() + 100000) + "\r\n\r\n" + attributes));
+    bool answered = false;
+    int step = 0;
+    for (; step < 20 && !answered; ++step) {
+        AdvanceClock(idleSeconds / 2, 0);
+        trickle.Send("%");
+        answered = trickle.RepliesWithin(20);
+    }
+    ASSERT_TRUE(answered);
+    EXPECT_GE(step * (idleSeconds / 2), jobSeconds);
+    // The answer, and the connection's end.
+    EXPECT_EQ(trickle.ReadToEnd().rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
+    testing::internal::GetCapturedStderr();
+    std::pair<int, std::string> last = LastEnded();
+    EXPECT_EQ(last.first, IPP_JSTATE_ABORTED);
+    EXPECT_EQ(last.second,
+              "the document did not arrive whole: the body ended early (the job took longer than the port's time "
+              "limit)");
 }
 
 TEST_F(IppInput, ADocumentCutShortAbortsItsJob) {
