@@ -10,8 +10,9 @@
 
 #include "dos/dos_calls.h"
 #include "host/bridge_port.h"
-#include "host/clock.h"
+#include "machine/clock.h"
 #include "host/protocol/bridge_protocol.h"
+#include "host/protocol/queue_listing.h"
 
 namespace ipp {
 
@@ -22,7 +23,6 @@ namespace {
 const char* const programPort = "SPOOLSTEWARD";
 
 enum JournalField { kSequence, kKind, kFile, kNewFile, kError, kJournalFields };
-enum ListingField { kPosition, kName, kListedFile, kCopies, kSize, kDate, kState, kListingFields };
 
 struct JournalEntry {
     ULONG sequence = 0;
@@ -144,17 +144,17 @@ void ApplyListing(const std::string& listing) {
     bool belowMarker = false;
     queuedJobs = 0;
     queuePrinting = false;
-    for (const std::vector<std::string>& f : Lines(listing, kListingFields)) {
-        if (StateHas(f[kState], "marker")) {
+    for (const std::vector<std::string>& f : Lines(listing, bridge::kQueueFields)) {
+        if (StateHas(f[bridge::kState], "marker")) {
             belowMarker = true;
             continue;
         }
         ++queuedJobs;
-        bool printing = StateHas(f[kState], "printing");
+        bool printing = StateHas(f[bridge::kState], "printing");
         queuePrinting = queuePrinting || printing;
         for (IppJob& job : jobs) {
-            if (Ended(job) || !SameFile(job.spoolFile, f[kListedFile])) continue;
-            job.copies = std::max(1, atoi(f[kCopies].c_str()));
+            if (Ended(job) || !SameFile(job.spoolFile, f[bridge::kFile])) continue;
+            job.copies = std::max(1, atoi(f[bridge::kCopies].c_str()));
             if (printing) {
                 job.state = IPP_JSTATE_PROCESSING;
                 job.reason = "job-printing";
@@ -164,11 +164,11 @@ void ApplyListing(const std::string& listing) {
                 job.state = IPP_JSTATE_PENDING;
                 job.reason = "job-queued";
                 job.message = belowMarker                     ? "held below the next-job marker in Spoolsteward's queue"
-                              : StateHas(f[kState], "paused") ? "paused in Spoolsteward's queue"
+                              : StateHas(f[bridge::kState], "paused") ? "paused in Spoolsteward's queue"
                                                               : "waiting in Spoolsteward's queue";
             }
             // A name the window gave shows as the window shows it.
-            if (job.renamed) job.name = HostText(f[kName]);
+            if (job.renamed) job.name = HostText(f[bridge::kName]);
         }
     }
 }
@@ -291,10 +291,10 @@ bool AskQueue(const std::string& line, std::string* answer) {
 bool MarkerCopies(int* copies, int* position) {
     std::string listing, error;
     if (!bridge::AskPublicPort(programPort, "jobs", listing, error)) return false;
-    for (const std::vector<std::string>& f : Lines(listing, kListingFields)) {
-        if (StateHas(f[kState], "marker")) {
-            *copies = atoi(f[kCopies].c_str());
-            *position = atoi(f[kPosition].c_str());
+    for (const std::vector<std::string>& f : Lines(listing, bridge::kQueueFields)) {
+        if (StateHas(f[bridge::kState], "marker")) {
+            *copies = atoi(f[bridge::kCopies].c_str());
+            *position = atoi(f[bridge::kPosition].c_str());
             return *copies > 0 && *position > 0;
         }
     }

@@ -6,10 +6,10 @@
 #include <ctime>
 #include <vector>
 
-#include "host/clock.h"
+#include "machine/clock.h"
 #include "host/ipp_formats.h"
 #include "host/ipp_jobs.h"
-#include "host/root.h"
+#include "machine/root.h"
 
 namespace ipp {
 

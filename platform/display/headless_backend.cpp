@@ -10,9 +10,9 @@
 #include <chrono>
 #include <thread>
 
-#include "host/clock.h"
-#include "host/display_backend.h"
-#include "host/display_control.h"
+#include "display/display_backend.h"
+#include "display/display_control.h"
+#include "machine/clock.h"
 
 namespace host {
 
