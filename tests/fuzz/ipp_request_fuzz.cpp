@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/ipp_request.h"
-#include "support/memory_source.h"
+#include "platform/host/memory_source.h"
 
 namespace {
 

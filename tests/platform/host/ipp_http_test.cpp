@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "support/memory_source.h"
+#include "platform/host/memory_source.h"
 
 namespace {
 

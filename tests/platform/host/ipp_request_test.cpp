@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "support/memory_source.h"
+#include "platform/host/memory_source.h"
 
 namespace {
 
