@@ -14,6 +14,7 @@
 
 #include "dos/dos_calls.h"
 #include "host/bridge_print.h"
+#include "host/idle_timer.h"
 #include "host/ipp_jobs.h"
 #include "host/protocol/bridge_protocol.h"
 #include "platform/dos.h"
@@ -23,10 +24,12 @@ namespace ipp {
 namespace {
 
 // How often the program is asked again while it does not answer (a
-// requester of its window is open, or it has not started), one second
-// apart: five minutes.
+// requester of its window is open, or it has not started), a second of
+// platform time apart: five minutes.
 const int answerTries = 300;
-const ULONG retryTicks = 50;
+// How often, a second apart, the journal is searched for a job that
+// printer.device has taken, before it counts as printed past the queue.
+const int spoolLooks = 5;
 
 std::mutex mutex;
 std::condition_variable changed;
@@ -104,12 +107,27 @@ void RestoreCopies(int kept) {
         AskQueue("job " + std::to_string(position) + " copies " + std::to_string(kept), &answer);
 }
 
+// Waits a second of platform time; FALSE at the stop, which ends the wait.
+bool Pause() {
+    bridge::IdleTimer* timer = bridge::CreateIdleTimer(1);
+    if (!timer) return false;
+    bool stopped = false;
+    for (;;) {
+        pollfd waits[2] = {{stopFd, POLLIN, 0}, {bridge::IdleTimerFd(timer), POLLIN, 0}};
+        if (poll(waits, 2, -1) < 0 && errno != EINTR) break;
+        if (waits[0].revents) stopped = true;
+        if (stopped || (waits[1].revents && bridge::IdleTimerExpired(timer))) break;
+    }
+    bridge::DeleteIdleTimer(timer);
+    return !stopped;
+}
+
 // Asks `ask` until the program answers, the stop, or the tries are done.
 template <typename Ask>
 bool UntilAnswered(Ask ask) {
     for (int n = 0; n < answerTries && !Stopping(); ++n) {
         if (ask()) return true;
-        dos::calls::Delay(nullptr, retryTicks);
+        if (!Pause()) return false;
     }
     return false;
 }
@@ -155,11 +173,17 @@ void Deliver(const StoredJob& stored) {
         Abort(stored, why);
         return;
     }
+    // The program may carry out the question before the notice of the new
+    // spool file, which came first but waits for the main loop's next
+    // round; so a job found nowhere is looked for a few times more.
     Adoption adoption = Adoption::NoAnswer;
-    UntilAnswered([&] {
-        adoption = AdoptSpooledJob(stored.id, before, stored.name);
-        return adoption != Adoption::NoAnswer;
-    });
+    for (int look = 0; look < spoolLooks && adoption != Adoption::Adopted; ++look) {
+        if (look > 0 && !Pause()) break;
+        UntilAnswered([&] {
+            adoption = AdoptSpooledJob(stored.id, before, stored.name);
+            return adoption != Adoption::NoAnswer;
+        });
+    }
     if (adoption == Adoption::NoneSpooled) {
         // The program's queue did not stand between: printer.device gave
         // the data to the printer itself.

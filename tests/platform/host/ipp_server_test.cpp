@@ -5,9 +5,14 @@
 // meanwhile; a document cut short aborts its job with the reason.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <future>
+#include <map>
 #include <string>
 
 #include "host/bridge.h"
+#include "platform/command_message.h"
 #include "support/booted_platform.h"
 #include "support/ipp_client.h"
 #include "support/lpd_client.h"
@@ -70,6 +75,64 @@ protected:
 
     const int port_ = FreeLoopbackPort();
 };
+
+// The program's command port as the test plays it: each line asked gets
+// the answer `answer` gives, until `done` holds; platform time moves on
+// meanwhile, for the printer's waits.
+void PlayProgram(const std::function<std::string(const std::string&)>& answer, const std::function<bool()>& done) {
+    MsgPort* port = IExec->CreateMsgPort();
+    ASSERT_NE(port, nullptr);
+    port->mp_Node.ln_Name = const_cast<STRPTR>("SPOOLSTEWARD");
+    IExec->AddPort(port);
+    for (int round = 0; round < 2000 && !done(); ++round) {
+        while (auto* message = reinterpret_cast<CommandMessage*>(IExec->GetMsg(port))) {
+            std::string reply = answer(message->cm_Line);
+            message->cm_Result = RETURN_OK;
+            message->cm_Reply = static_cast<STRPTR>(IExec->AllocVec(reply.size() + 1, MEMF_PUBLIC));
+            std::memcpy(message->cm_Reply, reply.c_str(), reply.size() + 1);
+            IExec->ReplyMsg(&message->cm_Message);
+        }
+        AdvanceClock(0, 50000);
+        usleep(2000);
+    }
+    IExec->RemPort(port);
+    IExec->DeleteMsgPort(port);
+}
+
+// The program may answer the journal before it has read the notice of the
+// job's spool file: the job is looked for again, and found in the queue,
+// not taken for one printed past it.
+TEST_F(IppInput, AJobSpooledLaterThanAskedIsFoundInTheQueue) {
+    testing::internal::CaptureStderr();
+    std::map<std::string, int> asked;
+    const std::string listing =
+        "1\tDoc\tsw000Doc\t1\t5\t04-Jan-27 10:00:00\tpaused\n"
+        "2\t<< Next Job >>\t\t1\t0\t\tmarker paused";
+    // The client prints, then asks for the job until it has left the
+    // hand-over; the program's port is played meanwhile.
+    std::future<std::string> message = std::async(std::launch::async, [this] {
+        int id = IppClient(port_).Print("hello\n", "Doc", "text/plain");
+        std::string text;
+        for (int n = 0; n < 1000 && id > 0; ++n) {
+            text = IppClient(port_).Job(id).message;
+            if (text != "on its way into Spoolsteward's queue") break;
+            usleep(2000);
+        }
+        return text;
+    });
+    PlayProgram(
+        [&](const std::string& line) -> std::string {
+            int n = ++asked[line];
+            if (line == "journal") return "5";
+            if (line == "journal 5") return n == 1 ? "" : "6\tspooled\tsw000Doc\t\t0";
+            if (line == "jobs") return listing;
+            return "";
+        },
+        [&] { return message.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    testing::internal::GetCapturedStderr();
+    EXPECT_GE(asked["journal 5"], 2);
+    EXPECT_EQ(message.get(), "paused in Spoolsteward's queue");
+}
 
 TEST_F(IppInput, WhatIsNoHttpOrNoIppIsABadRequest) {
     for (const std::string& bytes :
