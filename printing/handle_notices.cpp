@@ -61,7 +61,7 @@ void FileDone(const SpoolMessage* notice) {
             RecordJobEvent(JOURNAL_FAILED, job->fileName, nullptr, notice->error);
             job->locked = 0;
             selectedJob = job;
-            RemoveJob(job);
+            if (!RemoveJob(job)) ShowError(ShownJobName(notice->fileName));
             StartNextJob();
         } else {
             // A job whose spooling ends while the host shuts the machine

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "host/ipp_text.h"
 #include "host/port_job_file.h"
 
 namespace ipp {
@@ -51,32 +50,6 @@ Store StoreDocument(HttpReader* body, StoredDocument* document, std::string* why
     document->bytes = file.Bytes();
     document->fd = file.Take();  // made by Open, so there is one
     return Store::Stored;
-}
-
-bool MakeLatin1(StoredDocument* document, std::string* why) {
-    bridge::PortJobFile file;
-    Latin1Text text;
-    std::vector<char> buffer(chunkSize);
-    for (;;) {
-        ssize_t n = read(document->fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        std::string out = n > 0 ? text.Convert(std::string_view(buffer.data(), static_cast<size_t>(n))) : text.Finish();
-        if (n < 0 || (!out.empty() && !file.Add(out.data(), out.size()))) {
-            *why = DiskWhy();
-            return false;
-        }
-        if (n == 0) break;
-    }
-    UQUAD bytes = file.Bytes();
-    int fd = file.Take();
-    if (fd < 0) {
-        *why = "the text holds nothing to print";
-        return false;
-    }
-    close(document->fd);
-    document->fd = fd;
-    document->bytes = bytes;
-    return true;
 }
 
 }  // namespace ipp

@@ -1,7 +1,7 @@
 // A job's document as the IPP printer keeps it until the machine has
 // taken it: read from the request's body into a network job's file of its
-// own (port_job_file.h), then typed (ipp_formats.h) and, for text, made
-// Latin-1.
+// own (port_job_file.h), its first bytes kept for its typing
+// (ipp_formats.h).
 #pragma once
 
 #include <string>
@@ -28,9 +28,5 @@ enum class Store { Stored, BodyBroken, TooLarge, DiskFailed };
 // DiskFailed when the file could not take it; *why says so, no file is
 // left, and the rest of the body is the caller's.
 Store StoreDocument(HttpReader* body, StoredDocument* document, std::string* why);
-
-// Replaces the document by its text as Latin-1 (ipp_text.h); FALSE with
-// *why when the new file could not be written.
-bool MakeLatin1(StoredDocument* document, std::string* why);
 
 }  // namespace ipp

@@ -7,9 +7,9 @@
 // application/octet-stream from its first bytes (TypeByContent). Its
 // route on the printer type is then:
 // - raw: the data is already the printer's language and goes unchanged;
-// - text: UTF-8 text, made the machine's Latin-1 (TextToLatin1) and
-//   printed through printer.device as text, which every printer type
-//   prints;
+// - text: UTF-8 text, printed through printer.device as text, which the
+//   print makes the machine's Latin-1 (bridge_print.h) and every printer
+//   type prints;
 // - refused: not printable on this type; the client is told
 //   client-error-document-format-not-supported, nothing is printed.
 #pragma once

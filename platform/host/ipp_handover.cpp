@@ -155,6 +155,7 @@ void Deliver(const StoredJob& stored) {
     print.replyFd = pair[1];
     print.name = stored.name;
     print.raw = stored.raw;
+    print.utf8Text = stored.utf8Text;
     int kept = 0;
     GiveCopies(stored, &kept);
     if (!bridge::StartPrintJob(print)) {

@@ -10,9 +10,10 @@
 
 #include "dos/dos_calls.h"
 #include "host/bridge_port.h"
-#include "machine/clock.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/protocol/queue_listing.h"
+#include "machine/clock.h"
+#include "utility/host_text.h"
 
 namespace ipp {
 
@@ -163,12 +164,12 @@ void ApplyListing(const std::string& listing) {
             } else {
                 job.state = IPP_JSTATE_PENDING;
                 job.reason = "job-queued";
-                job.message = belowMarker                     ? "held below the next-job marker in Spoolsteward's queue"
+                job.message = belowMarker ? "held below the next-job marker in Spoolsteward's queue"
                               : StateHas(f[bridge::kState], "paused") ? "paused in Spoolsteward's queue"
-                                                              : "waiting in Spoolsteward's queue";
+                                                                      : "waiting in Spoolsteward's queue";
             }
             // A name the window gave shows as the window shows it.
-            if (job.renamed) job.name = HostText(f[bridge::kName]);
+            if (job.renamed) job.name = utility::HostText(f[bridge::kName]);
         }
     }
 }
@@ -364,27 +365,6 @@ void QueueSummary(int* count, bool* printing) {
     std::lock_guard<std::mutex> guard(tableMutex);
     *count = queuedJobs;
     *printing = queuePrinting;
-}
-
-std::string HostText(const std::string& machineText) {
-    std::string text;
-    for (size_t i = 0; i < machineText.size();) {
-        auto c = static_cast<unsigned char>(machineText[i]);
-        size_t length = c >= 0xC2 && c < 0xE0 ? 2 : c >= 0xE0 && c < 0xF0 ? 3 : c >= 0xF0 && c < 0xF5 ? 4 : 1;
-        bool valid = c < 0x80 || (length > 1 && i + length <= machineText.size());
-        for (size_t k = 1; valid && k < length; ++k) {
-            valid = (static_cast<unsigned char>(machineText[i + k]) & 0xC0) == 0x80;
-        }
-        if (valid) {
-            text.append(machineText, i, length);
-            i += length;
-        } else {
-            text += static_cast<char>(0xC0 | c >> 6);
-            text += static_cast<char>(0x80 | (c & 0x3F));
-            ++i;
-        }
-    }
-    return text;
 }
 
 }  // namespace ipp

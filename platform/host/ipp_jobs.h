@@ -108,8 +108,4 @@ Adoption AdoptSpooledJob(int id, ULONG sequence, const std::string& name);
 // The listing's count of jobs in the queue, and whether one prints.
 void QueueSummary(int* jobs, bool* printing);
 
-// The text of a machine name (Latin-1, or UTF-8 kept from the host) as
-// UTF-8.
-std::string HostText(const std::string& machineText);
-
 }  // namespace ipp

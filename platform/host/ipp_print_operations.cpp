@@ -13,6 +13,7 @@
 #include "host/ipp_template.h"
 #include "host/port_listener.h"
 #include "prefs/printer_prefs.h"
+#include "utility/host_text.h"
 
 namespace ipp {
 
@@ -142,23 +143,17 @@ void ReceiveDocument(IppCall* call, int id, const JobRequest& request) {
         AddCreatedJob(call, id);
         return;
     }
-    if (route == Route::Text && !MakeLatin1(&document, &why)) {
-        close(document.fd);
-        EndJob(id, IPP_JSTATE_ABORTED, "aborted-by-system", why);
-        Answer(call, IPP_STATUS_ERROR_INTERNAL, why);
-        AddCreatedJob(call, id);
-        return;
-    }
     StoredJob job;
     job.id = id;
     job.fd = document.fd;
     job.name = bridge::PortJobName(request.name, defaultName);
     job.raw = route == Route::Raw;
+    job.utf8Text = route == Route::Text;
     job.copies = request.job.copies;
     JobStored(id);
-    fprintf(stderr, "spoolsteward: ipp: \"%s\", %llu bytes, from %s (user %s)\n", job.name.c_str(),
+    fprintf(stderr, "spoolsteward: ipp: \"%s\", %llu bytes, from %s (user %s)\n", utility::HostText(job.name).c_str(),
             static_cast<unsigned long long>(document.bytes), call->peer.c_str(),
-            bridge::PortJobName(request.user, "?").c_str());
+            utility::HostText(bridge::PortJobName(request.user, "?")).c_str());
     if (!HandOver(job)) EndJob(id, IPP_JSTATE_ABORTED, "aborted-by-system", "the machine shut down");
     AddCreatedJob(call, id);
 }

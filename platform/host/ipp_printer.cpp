@@ -6,9 +6,9 @@
 #include <ctime>
 #include <vector>
 
-#include "machine/clock.h"
 #include "host/ipp_formats.h"
 #include "host/ipp_jobs.h"
+#include "machine/clock.h"
 #include "machine/root.h"
 
 namespace ipp {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "host/ipp_text.h"
 #include "platform/preferences.h"
 
 namespace {
@@ -62,27 +61,6 @@ TEST(Routes, EachLanguageToItsPrinterAndTextToEvery) {
               (std::vector<std::string>{"application/postscript", "text/plain", "application/octet-stream"}));
     EXPECT_EQ(ipp::SupportedFormats(PT_GENERIC), (std::vector<std::string>{"text/plain", "application/octet-stream"}));
     EXPECT_EQ(ipp::LanguageOfFormat("TEXT/PLAIN; charset=utf-8"), ipp::Language::Text);
-}
-
-// A character Latin-1 lacks shows as one '?', also when the document's
-// pieces cut it.
-TEST(Latin1Text, KeepsLatin1AndSubstitutesTheRest) {
-    const std::string text =
-        "Gr\xc3\xbc\xc3\x9f"
-        "e \xe2\x98\x83 \xf0\x9f\x98\x80 \xe0\x83\xbf bad\xff\n";
-    const std::string latin1 =
-        "Gr\xfc\xdf"
-        "e ? ? ? bad?\n";
-    for (size_t cut = 0; cut <= text.size(); ++cut) {
-        ipp::Latin1Text converter;
-        std::string out = converter.Convert(text.substr(0, cut));
-        out += converter.Convert(text.substr(cut));
-        out += converter.Finish();
-        EXPECT_EQ(out, latin1) << cut;
-    }
-    ipp::Latin1Text cut;
-    std::string out = cut.Convert("a\xc3");
-    EXPECT_EQ(out + cut.Finish(), "a?");
 }
 
 }  // namespace
