@@ -3,6 +3,8 @@
 // datatypes_print.h).
 #include "printing/datatypes_print.h"
 
+#include <cstring>
+
 #include "capture/capture.h"
 #include "capture/spooling.h"
 #include "core/catalog.h"
@@ -70,7 +72,10 @@ LONG LoadAndPrint(Job* job) {
     }
     // The name the spool server gives the captured spool file, so that it
     // finds this record.
-    job->fileName[SPOOL_NAME_PREFIX_LENGTH + MAX_OPENER_NAME] = '\0';
+    char captured[SPOOL_NAME_SIZE];
+    std::strcpy(captured, job->fileName);
+    captured[SPOOL_NAME_PREFIX_LENGTH + MAX_OPENER_NAME] = '\0';
+    SetJobFileName(job, captured);
     if (!CanPrint(printObject)) {
         ShowMessage(GetString(MSG_DATATYPE_CANNOT_PRINT), name);
         return 0;

@@ -1,8 +1,6 @@
 // The selected job's details: its copies, its name and its lock. Each
 // change goes into the job's comment or its file name at once and into
 // the index with the next deferred save.
-#include <cstring>
-
 #include "core/catalog.h"
 #include "core/libraries.h"
 #include "jobs/index_file.h"
@@ -63,8 +61,8 @@ BOOL RenameJob(struct Job* job, CONST_STRPTR name) {
     UniqueSpoolName(cut, fileName);
     if (!IDOS->Rename(job->fileName, fileName)) return FALSE;
     // The old name is free again for the spool server.
-    CountSpoolFileGone();
-    std::strcpy(job->fileName, fileName);
+    CountSpoolFileGone(job->fileName);
+    SetJobFileName(job, fileName);
     RefreshJobList(TRUE);
     ScheduleIndexSave();
     return TRUE;

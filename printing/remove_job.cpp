@@ -37,7 +37,7 @@ void DisposeOfFile(const Job* job) {
     } else if (!IDOS->DeleteFile(job->fileName)) {
         ShowError(ShownJobName(job->fileName));
     }
-    CountSpoolFileGone();  // its number may be free again
+    CountSpoolFileGone(job->fileName);  // its number may be free again
 }
 
 }  // namespace
