@@ -15,7 +15,11 @@
 // wake-up there can cost hundreds of microseconds; with the base window
 // alone, one late partner makes both sides of a stream sleep and wake each
 // other in turn from then on. A task whose last wait slept keeps the base
-// window, so an idle task costs little.
+// window. Only a task whose last two waits were short watches at all: it
+// is handing work to and fro. A task that was idle lately wakes rarely,
+// and a watch there would only burn the processor at each wake-up (an
+// idle task's wait is often followed by one short one, a reply to what
+// it did on waking).
 //
 // A watch only pays while the partner runs on another processor. So the
 // tasks that watch at once are fewer than the processors this process may
@@ -39,6 +43,7 @@ namespace {
 
 constexpr auto spinWindow = std::chrono::microseconds(50);
 constexpr auto streamingWindow = std::chrono::microseconds(500);
+constexpr int watchAfter = 2;  // short waits in a row before a task watches
 
 ULONG Received(const Task* task) {
     return __atomic_load_n(&task->tc_SigRecvd, __ATOMIC_ACQUIRE);
@@ -107,7 +112,8 @@ ULONG WaitUntil(KernelLock& lock, ULONG signalSet, Clock::time_point deadline) {
     Task* task = CurrentTask();
     if (!task || !signalSet) return 0;
     TaskHost* host = HostOf(task);
-    if (!(Received(task) & signalSet)) {
+    auto start = Clock::now();
+    if (!(Received(task) & signalSet) && host->shortWaits >= watchAfter) {
         lock.Leave();
         SpinFor(task, signalSet, !host->lastWaitSlept, deadline);
         lock.Reenter();
@@ -125,6 +131,7 @@ ULONG WaitUntil(KernelLock& lock, ULONG signalSet, Clock::time_point deadline) {
     }
     task->tc_SigWait = 0;
     task->tc_State = TS_RUN;
+    host->shortWaits = Clock::now() - start < streamingWindow ? std::min(host->shortWaits + 1, watchAfter) : 0;
     ULONG received = Received(task) & signalSet;
     __atomic_fetch_and(&task->tc_SigRecvd, ~received, __ATOMIC_RELAXED);
     return received;
