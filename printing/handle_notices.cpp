@@ -24,6 +24,19 @@
 
 namespace {
 
+// A progress notice was counted but not yet shown. Notices that stand
+// together in notifyPort are shown once, after the last of them: a print
+// in small chunks sends thousands a second, and one drawing of the gauge
+// per notice would hold the main task longer than the print itself.
+// Main task only.
+bool progressPending = false;
+
+void ShowPendingProgress() {
+    if (!progressPending) return;
+    progressPending = false;
+    UpdateStatus();
+}
+
 void NewFile(const SpoolMessage* notice) {
     Job* job = FindJob(notice->fileName);
     if (job) {
@@ -76,9 +89,8 @@ void FileDone(const SpoolMessage* notice) {
     BusyOff();
 }
 
-}  // namespace
-
-void HandleNotice(struct Message* message) {
+// HandleNotice but for the drawing of the progress.
+void TakeInNotice(struct Message* message) {
     auto* notice = reinterpret_cast<SpoolMessage*>(message);
     switch (notice->command) {
         case SPM_PRINT:
@@ -100,7 +112,7 @@ void HandleNotice(struct Message* message) {
         case SPM_PROGRESS:
             if (currentJob) {
                 progressBytes = notice->count;
-                UpdateStatus();
+                progressPending = true;
             }
             break;
         default:
@@ -113,6 +125,14 @@ void HandleNotice(struct Message* message) {
     }
 }
 
+}  // namespace
+
+void HandleNotice(struct Message* message) {
+    TakeInNotice(message);
+    ShowPendingProgress();
+}
+
 void HandleNotices() {
-    while (Message* message = TakeNotice()) HandleNotice(message);
+    while (Message* message = TakeNotice()) TakeInNotice(message);
+    ShowPendingProgress();
 }

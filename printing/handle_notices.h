@@ -3,7 +3,8 @@
 
 struct Message;
 
-// Empties notifyPort through HandleNotice.
+// Empties notifyPort through HandleNotice; the progress of notices that
+// stood together is shown once, after the last.
 void HandleNotices();
 
 // One notice from notifyPort: new and completed spool files join the queue, the
