@@ -24,17 +24,25 @@
 
 namespace {
 
-// A progress notice was counted but not yet shown. Notices that stand
-// together in notifyPort are shown once, after the last of them: a print
-// in small chunks sends thousands a second, and one drawing of the gauge
-// per notice would hold the main task longer than the print itself.
-// Main task only.
+// What notices changed but is not yet shown. Notices that stand together
+// in notifyPort are shown once, after the last of them: a print in small
+// chunks sends thousands of progress notices a second, and a burst of
+// small jobs two notices each, and drawing the gauge or the visible rows
+// of a long list once per notice would hold the main task longer than the
+// work itself. Main task only.
 bool progressPending = false;
+bool queuePending = false;  // the job list and the AppIcon
 
-void ShowPendingProgress() {
-    if (!progressPending) return;
-    progressPending = false;
-    UpdateStatus();
+void ShowPending() {
+    if (queuePending) {
+        queuePending = false;
+        RefreshJobList(TRUE);
+        UpdateAppIcon();
+    }
+    if (progressPending) {
+        progressPending = false;
+        UpdateStatus();
+    }
 }
 
 void NewFile(const SpoolMessage* notice) {
@@ -54,8 +62,7 @@ void NewFile(const SpoolMessage* notice) {
     job->unit = notice->unit;
     WriteJobComment(job);
     StartNextJob();
-    RefreshJobList(TRUE);
-    UpdateAppIcon();
+    queuePending = true;
 }
 
 // "Spooling 'NAME' failed: " and the DOS text of the cause; nothing when
@@ -73,23 +80,27 @@ void FileDone(const SpoolMessage* notice) {
     if (Job* job = FindJob(notice->fileName)) {
         job->size = notice->count;
         if (notice->count == 0) {  // nothing usable was spooled
+            ShowPending();  // the window is whole while the requester shows
             TellSpoolFailure(job, notice->error);
             job->locked = 0;
             selectedJob = job;
             RemoveJob(job);
             StartNextJob();
-        } else if (printDelay != 0 && currentJob && !printing) {
-            StopTimer(TIMER_DELAY);
-            SendPrintRequest();
-            UpdateStatus();
+            RefreshJobList(TRUE);
+        } else {
+            if (printDelay != 0 && currentJob && !printing) {
+                StopTimer(TIMER_DELAY);
+                SendPrintRequest();
+                UpdateStatus();
+            }
+            queuePending = true;
         }
-        RefreshJobList(TRUE);
     }
     ScheduleIndexSave();
     BusyOff();
 }
 
-// HandleNotice but for the drawing of the progress.
+// HandleNotice but for the drawing of what changed.
 void TakeInNotice(struct Message* message) {
     auto* notice = reinterpret_cast<SpoolMessage*>(message);
     switch (notice->command) {
@@ -129,10 +140,10 @@ void TakeInNotice(struct Message* message) {
 
 void HandleNotice(struct Message* message) {
     TakeInNotice(message);
-    ShowPendingProgress();
+    ShowPending();
 }
 
 void HandleNotices() {
     while (Message* message = TakeNotice()) TakeInNotice(message);
-    ShowPendingProgress();
+    ShowPending();
 }
