@@ -44,7 +44,7 @@
 #include "platform/host.h"
 #include "platform/wbarg.h"
 #include "printing/datatypes_print.h"
-#include "printing/job_operations.h"
+#include "printing/job_files.h"
 #include "program/program.h"
 #include "program_support.h"
 

@@ -95,11 +95,10 @@ double SpoolJobs(int count) {
 
 void QueueJobs(int count) {
     for (int n = 0; n < count; ++n) {
-        Job* job = AllocateJob();
-        std::snprintf(job->fileName, sizeof job->fileName, "sw000Job%d", n);
+        char name[SPOOL_NAME_SIZE];
+        std::snprintf(name, sizeof name, "sw000Job%d", n);
+        Job* job = NewJob(name, 1, 0);
         job->size = 100;
-        job->printCount = 1;
-        job->copyNumber = 1;
         InsertNewJob(job);
     }
 }

@@ -123,6 +123,7 @@ void HandlePrint(struct SpoolDevice* device, struct SpoolMessage* message) {
     if (!OpenOutput(unit, message)) return;
     unit->printFile = AsyncOpen(message->fileName, MODE_OLDFILE, device->bufferSize);
     if (!unit->printFile) {
+        if (IDOS->IoErr() == ERROR_OBJECT_NOT_FOUND) message->flag = PRINT_FILE_GONE;  // deleted by hand
         IExec->CloseDevice(Io(unit));
         return;
     }

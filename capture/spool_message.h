@@ -9,7 +9,8 @@
 // | code            | sender -> receiver | reply awaited | fields                               |
 // |-----------------|--------------------|---------------|--------------------------------------|
 // | SPM_PRINT       | main -> server     | yes           | unit, deviceName, deviceUnit,        |
-// |                 |                    |               | fileName; the reply's flag 0 ok, 1 no |
+// |                 |                    |               | fileName; the reply's flag 0 ok, 1   |
+// |                 |                    |               | no (try again), PRINT_FILE_GONE      |
 // | SPM_ABORTPRINT  | main -> server     | no            | unit, fileName                       |
 // | SPM_PAUSE       | main -> server     | no            | unit, fileName, flag (1 pause)       |
 // | SPM_PRINTDONE   | server -> main     | no            | unit, fileName, flag (PRINT_...),    |
@@ -54,6 +55,10 @@ enum SpoolCommand {
 #define SPCMD_CLOSEUNIT 0xDEAD  // a command no client uses
 
 // SPM_PRINTDONE's flag: how the print ended.
+// SPM_PRINT's reply flag for a job whose spool file no longer exists: it
+// cannot print, now or later.
+#define PRINT_FILE_GONE 2
+
 #define PRINT_DONE 0          // every byte reached the device
 #define PRINT_FAILED 1        // the output device failed a request; what it got is incomplete
 #define PRINT_SPOOL_FAILED 2  // stopped: the job's own spooling failed; its SPM_FILEDONE (count 0) follows

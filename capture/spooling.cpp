@@ -40,8 +40,8 @@ void TakeJobName(SpoolUnit* unit, IOStdReq* request, const UBYTE** data, ULONG* 
     ULONG text = strnlen(reinterpret_cast<const char*>(*data), *length);
     if (text > JOB_NAME_COMMAND_LENGTH) {
         ULONG nameLength = text - JOB_NAME_COMMAND_LENGTH - 1;  // without the closing brace
-        SetJobName(unit->jobName, reinterpret_cast<const char*>(*data) + JOB_NAME_COMMAND_LENGTH,
-                   nameLength < MAX_OPENER_NAME ? nameLength : MAX_OPENER_NAME);
+        SetJobName(unit->jobName, reinterpret_cast<const char*>(*data) + JOB_NAME_COMMAND_LENGTH, nameLength,
+                   MAX_OPENER_NAME);
     }
     ULONG taken = text + 1 < *length ? text + 1 : *length;
     request->io_Actual = taken;

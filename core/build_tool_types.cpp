@@ -54,9 +54,9 @@ STRPTR ItemToolType(APTR pool, CONST_STRPTR item, intptr_t slot) {
     if (kind == KIND_TEXT && slot) value = reinterpret_cast<CONST_STRPTR>(slot);
     if (kind == KIND_TOGGLE) value = slot ? "YES" : "NO";
     CONST_STRPTR format = value ? "%s=%s" : kind == KIND_SWITCH ? (slot ? "%s" : "(%s)") : "(%s=?)";
-    auto* text = static_cast<STRPTR>(
-        IExec->AllocPooled(pool, static_cast<ULONG>(length + (value ? std::strlen(value) : 0) + 8)));
-    if (text) FormatText(text, format, name, value);
+    auto size = static_cast<ULONG>(length + (value ? std::strlen(value) : 0) + 8);
+    auto* text = static_cast<STRPTR>(IExec->AllocPooled(pool, size));
+    if (text) FormatText(text, size, format, name, value);
     return text;
 }
 

@@ -89,4 +89,6 @@ const CONST_STRPTR builtinTexts[MSG_LAST + 1] = {
     "Spooling '%s' failed",                                     // 84
     "Printing '%s' failed at %s",                               // 85
     "the device did not take all of the data",                  // 86
+    "Path too long:\n%s",                                       // 87
+    "BUFFERSIZE is larger than its limit of %ld bytes",         // 88
 };

@@ -9,9 +9,10 @@
 
 #include "platform/exec.h"
 
-// Formats the slots into `buffer`, NUL-terminated. The caller guarantees
-// the buffer's size.
-void FormatTextArgs(STRPTR buffer, CONST_STRPTR format, const RawDoFmtArg* args);
+// Formats the slots into `buffer` of `size` bytes, NUL-terminated. A text
+// longer than the buffer is cut at its last byte (machine text is Latin-1,
+// one byte a character).
+void FormatTextArgs(STRPTR buffer, size_t size, CONST_STRPTR format, const RawDoFmtArg* args);
 
 template <typename T>
 RawDoFmtArg FormatArg(T value) {
@@ -25,10 +26,16 @@ RawDoFmtArg FormatArg(T value) {
     }
 }
 
-// FormatText(buffer, "%s.%.3s", name, digits): the arguments in order, one
-// slot each.
+// FormatText(buffer, size, "%s.%.3s", name, digits): the arguments in
+// order, one slot each, into `buffer` of `size` bytes.
 template <typename... Args>
-void FormatText(STRPTR buffer, CONST_STRPTR format, Args... args) {
+void FormatText(STRPTR buffer, size_t size, CONST_STRPTR format, Args... args) {
     const RawDoFmtArg slots[sizeof...(Args) + 1] = {FormatArg(args)..., 0};
-    FormatTextArgs(buffer, format, slots);
+    FormatTextArgs(buffer, size, format, slots);
+}
+
+// FormatText(array, "%s", name): the array's own size bounds the text.
+template <size_t N, typename... Args>
+void FormatText(char (&buffer)[N], CONST_STRPTR format, Args... args) {
+    FormatText(static_cast<STRPTR>(buffer), N, format, args...);
 }

@@ -83,5 +83,7 @@ enum MessageId {
     MSG_SPOOL_FAILED = 84,
     MSG_PRINT_FAILED = 85,
     MSG_DATA_NOT_TAKEN = 86,
-    MSG_LAST = 86,
+    MSG_PATH_TOO_LONG = 87,
+    MSG_BUFFER_TOO_LARGE = 88,
+    MSG_LAST = 88,
 };

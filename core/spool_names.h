@@ -35,14 +35,28 @@ inline CONST_STRPTR ShownJobName(CONST_STRPTR fileName) {
     return fileName + SPOOL_NAME_PREFIX_LENGTH;
 }
 
+// Whether `name` can be the name of a spool file of the spool drawer: it
+// fits a Job, matches SPOOL_NAME_PATTERN and holds no '/' or ':', so that
+// it names a file of the drawer itself and no other place. Names read from
+// outside (the index, the drawer) must pass before a job may stand for
+// them, since removing a job deletes its file.
+BOOL IsSpoolFileName(CONST_STRPTR name);
+
 // Whether two spool file names name the same file, by the platform's case
 // rules (as its file systems compare names).
 BOOL SameSpoolName(CONST_STRPTR a, CONST_STRPTR b);
 
-// Copies at most `maxChars` characters of `source` (fewer when a NUL comes
-// first) into `jobName` and ends it. Path separators, ':', '"' and control
-// characters become '_', so the name stays one name inside the spool
-// drawer.
+// The bytes of `name` (`length` of them, no NUL needed) kept when at most
+// `maxChars` fit: fewer when the cut would fall inside a character of a
+// name that is UTF-8 up to the cut (a host name), so that no part of a
+// character is left behind.
+ULONG KeptNameLength(CONST_STRPTR name, ULONG length, ULONG maxChars);
+
+// Copies the KeptNameLength bytes of `source` into `jobName` and ends it.
+// Path separators, ':', '"' and control characters become '_', so the
+// name stays one name inside the spool drawer.
+void SetJobName(STRPTR jobName, CONST_STRPTR source, ULONG length, ULONG maxChars);
+// The same for a NUL-terminated `source`.
 void SetJobName(STRPTR jobName, CONST_STRPTR source, ULONG maxChars);
 
 // The spool file name of running number `number` and `jobName` into

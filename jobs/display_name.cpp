@@ -9,7 +9,7 @@
 void FormatDisplayName(const struct Job* job, STRPTR buffer) {
     CONST_STRPTR visible = ShownJobName(job->fileName);
     if (job != nextJobMarker && SettingOn(OPT_FULLNAME)) {
-        FormatText(buffer, "%s.%.3s", visible, job->fileName + 2);
+        FormatText(buffer, DISPLAY_NAME_SIZE, "%s.%.3s", visible, job->fileName + 2);
         return;
     }
     std::strncpy(buffer, visible, DISPLAY_NAME_SIZE - 1);

@@ -13,6 +13,18 @@
 // them in the drawer). An index holding a line that does not read back
 // is not used: the spool files are scanned instead.
 //
+// What a restart keeps of a job and what it resets:
+//   kept:  fileName, size, printCount, unit, locked, incomplete (the word
+//          INCOMPLETE after LOCKED's place), created (and so the date
+//          texts), and the order of the jobs;
+//   reset: copyNumber to 1 (a copy in print starts again), active to
+//          paused (from the index; a scan makes the jobs active), the
+//          place below the marker, which itself starts at the head with
+//          PRINTCOUNT and PAUSED;
+//   lost:  jobs without a size, that is datatypes jobs (sourceDir) and
+//          jobs still being spooled; a spooling job's file is found by
+//          the next start's scan when it has bytes.
+//
 // At start-up the index is trusted only when it is at least as new as the
 // spool drawer: any spool file made or deleted after the last save makes
 // the drawer newer, and the queue is rebuilt from the spool files instead.
@@ -26,8 +38,8 @@
 // complete one.
 #define INDEX_NEW_FILE_NAME ".index.new"
 #define INDEX_HEADER "SPOOLSTEWARD INDEX FILE - DO NOT EDIT !!!\n"
-#define INDEX_LINE_FORMAT "\"%s\" SIZE %ld PRINTCOUNT %ld UNIT %ld %sDAYS %ld MIN %ld TICK %ld\n"
-#define INDEX_LINE_TEMPLATE "NAME,SIZE/N/K,PRINTCOUNT/N/K,UNIT/N/K,LOCKED/S,DAYS/N/K,MIN/N/K,TICK/N/K"
+#define INDEX_LINE_FORMAT "\"%s\" SIZE %ld PRINTCOUNT %ld UNIT %ld %s%sDAYS %ld MIN %ld TICK %ld\n"
+#define INDEX_LINE_TEMPLATE "NAME,SIZE/N/K,PRINTCOUNT/N/K,UNIT/N/K,LOCKED/S,INCOMPLETE/S,DAYS/N/K,MIN/N/K,TICK/N/K"
 // Seconds from the last change of the queue to the deferred save.
 #define INDEX_SAVE_DELAY 30
 

@@ -15,6 +15,10 @@
 // an index is not used either. Guessed values would be wrong too (a size
 // of 0 means "still being spooled").
 //
+// So is a name that no spool file of the drawer can have (IsSpoolFileName):
+// a path such as "/home/x/file" or "../file" would make Remove delete a
+// file outside the drawer.
+//
 // A print count outside 1..MAX_PRINT_COUNT is read as the marker's, as the
 // comment reader does (PrintCountOr).
 #include <cstring>
@@ -30,7 +34,18 @@
 
 namespace {
 
-enum IndexArg { ARG_NAME, ARG_SIZE, ARG_PRINTCOUNT, ARG_UNIT, ARG_LOCKED, ARG_DAYS, ARG_MIN, ARG_TICK, ARG_COUNT };
+enum IndexArg {
+    ARG_NAME,
+    ARG_SIZE,
+    ARG_PRINTCOUNT,
+    ARG_UNIT,
+    ARG_LOCKED,
+    ARG_INCOMPLETE,
+    ARG_DAYS,
+    ARG_MIN,
+    ARG_TICK,
+    ARG_COUNT
+};
 
 constexpr LONG lineBufferSize = 256;
 
@@ -50,20 +65,20 @@ bool ReadJobLine(struct RDArgs* args, STRPTR line, Job** job) {
     intptr_t values[ARG_COUNT] = {};
     if (!IDOS->ReadArgs(INDEX_LINE_TEMPLATE, values, args)) return false;
     auto name = reinterpret_cast<CONST_STRPTR>(values[ARG_NAME]);
-    bool complete = name && name[0] != '\0' && std::strlen(name) < sizeof(Job::fileName);
+    bool complete = name && IsSpoolFileName(name);
     for (int slot : {ARG_SIZE, ARG_PRINTCOUNT, ARG_UNIT, ARG_DAYS, ARG_MIN, ARG_TICK}) {
         complete = complete && values[slot] != 0;
     }
-    if (complete) *job = AllocateJob();
-    if (Job* read = *job) {
-        std::strcpy(read->fileName, name);
-        read->size = static_cast<ULONG>(Number(values, ARG_SIZE));
-        read->printCount = static_cast<UWORD>(
+    if (complete) {
+        auto printCount = static_cast<UWORD>(
             PrintCountOr(reinterpret_cast<const LONG*>(values[ARG_PRINTCOUNT]), nextJobMarker->printCount));
+        *job = NewJob(name, printCount, 0);
+    }
+    if (Job* read = *job) {
+        read->size = static_cast<ULONG>(Number(values, ARG_SIZE));
         read->unit = static_cast<UWORD>(Number(values, ARG_UNIT));
         read->locked = values[ARG_LOCKED] ? 1 : 0;
-        read->copyNumber = 1;
-        read->active = 0;
+        read->incomplete = values[ARG_INCOMPLETE] ? 1 : 0;
         DateStamp created = {Number(values, ARG_DAYS), Number(values, ARG_MIN), Number(values, ARG_TICK)};
         SetJobDate(read, &created);
     }
@@ -129,8 +144,14 @@ bool RestoreFromIndex() {
 
 }  // namespace
 
+// The dates of drawer and index tell only to 1/50 s, and a spool file the
+// server makes while the index is written is no job of that index yet: the
+// files the index does not name are taken as the scan takes them.
 void ReadIndex() {
-    if (RestoreFromIndex()) return;
+    if (RestoreFromIndex()) {
+        if (AddUnlistedSpoolFiles()) SaveIndex();
+        return;
+    }
     ScanSpoolDrawer();
     SaveIndex();
 }

@@ -32,7 +32,7 @@ namespace {
 
 bool SpoolJobUnfinished() {
     for (Job* job = FirstJob(); job; job = NextJob(job)) {
-        if (job != nextJobMarker && job->size == 0 && !job->sourceDir) return true;
+        if (JobIsSpooling(job)) return true;
     }
     return false;
 }
@@ -57,8 +57,8 @@ bool WriteLines(BPTR file) {
         QuoteName(name, job->fileName);
         if (IDOS->FPrintf(file, INDEX_LINE_FORMAT, name, static_cast<LONG>(job->size),
                           static_cast<LONG>(job->printCount), static_cast<LONG>(job->unit),
-                          job->locked ? "LOCKED " : "", job->created.ds_Days, job->created.ds_Minute,
-                          job->created.ds_Tick) <= 0) {
+                          job->locked ? "LOCKED " : "", job->incomplete ? "INCOMPLETE " : "", job->created.ds_Days,
+                          job->created.ds_Minute, job->created.ds_Tick) <= 0) {
             return false;
         }
     }

@@ -53,6 +53,20 @@ bool Unindex(Job* job) {
     return false;
 }
 
+// A zero-filled record with `extra` bytes of its own behind it.
+Job* AllocateJob(size_t extra = 0) {
+    return static_cast<Job*>(AllocateMemory(static_cast<ULONG>(sizeof(Job) + extra)));
+}
+
+Job* FillJob(Job* job, CONST_STRPTR fileName, UWORD printCount, WORD active) {
+    if (!job) return nullptr;
+    std::strncpy(job->fileName, fileName, sizeof(job->fileName) - 1);
+    job->copyNumber = 1;
+    job->printCount = printCount;
+    job->active = active;
+    return job;
+}
+
 }  // namespace
 
 void InitJobList() {
@@ -71,8 +85,22 @@ void FreeJobList() {
     InitJobList();
 }
 
-struct Job* AllocateJob() {
-    return static_cast<Job*>(AllocateMemory(sizeof(Job)));
+struct Job* NewJob(CONST_STRPTR fileName, UWORD printCount, WORD active) {
+    return FillJob(AllocateJob(), fileName, printCount, active);
+}
+
+struct Job* NewDatatypeJob(CONST_STRPTR fileName, CONST_STRPTR name, UWORD printCount, WORD active) {
+    size_t length = std::strlen(name);
+    Job* job = FillJob(AllocateJob(length + 1), fileName, printCount, active);
+    if (!job) return nullptr;
+    auto* copy = reinterpret_cast<STRPTR>(job + 1);
+    std::memcpy(copy, name, length + 1);
+    job->sourceName = copy;
+    return job;
+}
+
+BOOL JobIsSpooling(const struct Job* job) {
+    return job != nextJobMarker && job->size == 0 && !job->sourceDir;
 }
 
 struct Job* CreateMarker() {

@@ -61,23 +61,24 @@ void SendJobName(CONST_STRPTR name) {
     IExec->DoIO(AsRequest(printRequest));
 }
 
-// Loads the job's file from the current directory and starts its print;
-// nonzero when it runs.
+// Loads the job's file, by its own name, from the current directory and
+// starts its print; nonzero when it runs.
 LONG LoadAndPrint(Job* job) {
-    CONST_STRPTR name = ShownJobName(job->fileName);
-    printObject = IDataTypes->NewDTObject(const_cast<STRPTR>(name), PDTA_Remap, FALSE, TAG_DONE);
+    CONST_STRPTR source = job->sourceName;
+    printObject = IDataTypes->NewDTObject(const_cast<STRPTR>(source), PDTA_Remap, FALSE, TAG_DONE);
     if (!printObject) {
-        ShowError(name);
+        ShowError(source);
         return 0;
     }
     // The name the spool server gives the captured spool file, so that it
     // finds this record.
     char captured[SPOOL_NAME_SIZE];
     std::strcpy(captured, job->fileName);
-    captured[SPOOL_NAME_PREFIX_LENGTH + MAX_OPENER_NAME] = '\0';
+    STRPTR name = captured + SPOOL_NAME_PREFIX_LENGTH;
+    name[KeptNameLength(name, static_cast<ULONG>(std::strlen(name)), MAX_OPENER_NAME)] = '\0';
     SetJobFileName(job, captured);
     if (!CanPrint(printObject)) {
-        ShowMessage(GetString(MSG_DATATYPE_CANNOT_PRINT), name);
+        ShowMessage(GetString(MSG_DATATYPE_CANNOT_PRINT), source);
         return 0;
     }
     struct BitMap* bitMap = nullptr;
@@ -140,6 +141,7 @@ LONG StartDatatypePrint(struct Job* job) {
     job->sourceDir = ZERO;
     BPTR previous = IDOS->CurrentDir(sourceDir);
     LONG started = LoadAndPrint(job);
+    job->sourceName = nullptr;
     IDOS->CurrentDir(previous);
     IDOS->UnLock(sourceDir);
     return started;

@@ -1,24 +1,21 @@
 // The notice handler of the main process.
 #include "printing/handle_notices.h"
 
-#include <cstring>
-
 #include "capture/capture.h"
 #include "core/catalog.h"
 #include "core/format_text.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
 #include "core/message_ids.h"
-#include "core/settings.h"
-#include "core/timer_service.h"
 #include "jobs/index_file.h"
 #include "jobs/job_comment.h"
 #include "jobs/job_dates.h"
 #include "jobs/selection.h"
+#include "platform/host.h"
 #include "printing/print_engine.h"
-#include "ui/app_icon.h"
 #include "ui/job_list.h"
 #include "ui/requesters.h"
+#include "workbench/app_icon.h"
 
 #define SPOOL_FAILURE_TEXT_SIZE 256  // the text, translated too, and a job name
 
@@ -50,13 +47,9 @@ void NewFile(const SpoolMessage* notice) {
     if (job) {
         SetJobDate(job, &notice->date);
     } else {
-        job = AllocateJob();
+        job = NewJob(notice->fileName, nextJobMarker->printCount, nextJobMarker->active);
         if (!job) return;  // the file stays in the drawer for the next start's scan
-        job->copyNumber = 1;
-        job->printCount = nextJobMarker->printCount;
-        job->active = nextJobMarker->active;
         SetJobDate(job, &notice->date);
-        std::memcpy(job->fileName, notice->fileName, SPOOL_NAME_SIZE - 1);
         InsertNewJob(job);
     }
     job->unit = notice->unit;
@@ -88,11 +81,11 @@ void FileDone(const SpoolMessage* notice) {
             StartNextJob();
             RefreshJobList(TRUE);
         } else {
-            if (printDelay != 0 && currentJob && !printing) {
-                StopTimer(TIMER_DELAY);
-                SendPrintRequest();
-                UpdateStatus();
-            }
+            // A job whose spooling ends while the host shuts the machine
+            // down was cut off by it: it keeps its INCOMPLETE mark.
+            if (HostShutdownRequested()) job->incomplete = 1;
+            WriteJobComment(job);
+            SpoolFileCompleted();
             queuePending = true;
         }
     }
@@ -121,10 +114,7 @@ void TakeInNotice(struct Message* message) {
             FileDone(notice);
             break;
         case SPM_PROGRESS:
-            if (currentJob) {
-                progressBytes = notice->count;
-                progressPending = true;
-            }
+            if (PrintProgress(notice->count)) progressPending = true;
             break;
         default:
             break;

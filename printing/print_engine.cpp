@@ -1,23 +1,34 @@
-// The engine's state, the choice of the next job, the print request, the
-// timer of the delay and the retry, and the end of a print (see the design
-// notes in print_engine.h).
+// The engine's state and every writer of it: the choice of the next job,
+// the print request, the timer of the delay and the retry, the end of a
+// print, the user's pause, hold and removal of a job, and the status
+// worked out from the state (see the design notes in print_engine.h).
 #include "printing/print_engine.h"
+
+#include <cstring>
 
 #include "capture/capture.h"
 #include "core/catalog.h"
 #include "core/format_text.h"
 #include "core/libraries.h"
+#include "core/memory_pool.h"
 #include "core/message_ids.h"
 #include "core/settings.h"
+#include "core/spool_names.h"
 #include "core/timer_service.h"
 #include "core/wedge_table.h"
+#include "jobs/index_file.h"
 #include "jobs/selection.h"
+#include "platform/host.h"
 #include "printing/datatypes_print.h"
-#include "ui/app_icon.h"
+#include "printing/delete_command.h"
 #include "ui/job_list.h"
+#include "ui/main_window.h"
 #include "ui/requesters.h"
+#include "ui/status_gauge.h"
+#include "workbench/app_icon.h"
 
 #define FAILURE_TEXT_SIZE 256  // the text, translated too, a job name and a device name
+#define STATUS_TEXT_SIZE 80
 
 struct Job* currentJob = nullptr;
 WORD printing = 0;
@@ -25,6 +36,9 @@ WORD delaying = 0;
 ULONG progressBytes = 0;
 ULONG delayElapsed = 0;
 LONG notReadyTime = 0;
+ULONG statusLevel = 0;
+ULONG statusMaximum = 0;
+char statusText[STATUS_TEXT_SIZE] = "";
 
 namespace {
 
@@ -36,7 +50,7 @@ void Choose(Job* job) {
     currentJob = job;
     notReadyTime = 0;
     failureTold = false;
-    if (printDelay == 0 || job->size != 0) {
+    if (printDelay == 0 || !JobIsSpooling(job)) {
         SendPrintRequest();
     } else {
         if (printDelay != -1) {
@@ -77,9 +91,34 @@ void TellPrintFailure(const Job* job, LONG error) {
     }
 }
 
+const char kPrintingFormat[] = "%s (%ld/%ld) ... %ld%%";
+
+constexpr int kReleaseTries = 10;  // the server has up to 5 seconds to let go
+constexpr ULONG kReleaseWaitTicks = 25;
+
+// Disposes of the spool file once nobody else has it open; a file that
+// cannot be locked (none, or a datatypes job's, which lies elsewhere) is
+// left alone.
+void DisposeOfFile(const Job* job) {
+    BPTR lock = IDOS->Lock(job->fileName, SHARED_LOCK);
+    if (!lock) return;
+    for (int n = 0; n < kReleaseTries && !IDOS->ChangeMode(CHANGE_LOCK, lock, EXCLUSIVE_LOCK); ++n) {
+        IDOS->Delay(kReleaseWaitTicks);
+    }
+    IDOS->UnLock(lock);
+    CONST_STRPTR command = SettingText(OPT_DELCOM);
+    if (command && *command) {
+        RunDeleteCommand(command, job->fileName);
+    } else if (!IDOS->DeleteFile(job->fileName)) {
+        ShowError(ShownJobName(job->fileName));
+    }
+    CountSpoolFileGone(job->fileName);  // its number may be free again
+}
+
 }  // namespace
 
 void StartNextJob() {
+    if (HostShutdownRequested()) return;  // the machine ends: every job keeps its place
     bool markerPassed = false;
     for (Job* job = FirstJob(); job;) {
         Job* next = NextJob(job);
@@ -137,8 +176,30 @@ void DelayTimerExpired() {
     }
 }
 
+// A job whose spool file was deleted behind the program's back can never
+// print: it leaves the queue, so that the jobs behind it go on, and only
+// then is the user told, while they print.
+void DropVanishedJob(Job* job) {
+    DropCurrentJob();
+    UnlinkJob(job);
+    if (job->sourceDir) IDOS->UnLock(job->sourceDir);
+    char name[SPOOL_NAME_SIZE];
+    std::strcpy(name, ShownJobName(job->fileName));
+    FreeMemory(job);
+    ScheduleIndexSave();
+    StartNextJob();
+    RefreshJobList(TRUE);
+    DropAppIcon();
+    IDOS->SetIoErr(ERROR_OBJECT_NOT_FOUND);
+    ShowError(name);
+}
+
 void PrintRequestAnswered(WORD flag) {
     if (!currentJob) return;
+    if (flag == PRINT_FILE_GONE) {
+        DropVanishedJob(currentJob);
+        return;
+    }
     if (flag == 0) {
         printing = 1;
         progressBytes = 0;
@@ -174,11 +235,89 @@ void JobPrinted(CONST_STRPTR fileName) {
             RemoveJob(job);
         } else {
             job->copyNumber = 1;
-            job->active = 0;
+            SetJobActive(job, 0);
             if (job == currentJob) DropCurrentJob();
         }
         StartNextJob();
         RefreshJobList(TRUE);
     }
     BusyOff();
+}
+
+BOOL PrintProgress(ULONG bytes) {
+    if (!currentJob) return FALSE;
+    progressBytes = bytes;
+    return TRUE;
+}
+
+void SpoolFileCompleted() {
+    if (printDelay == 0 || !currentJob || printing) return;
+    StopTimer(TIMER_DELAY);
+    SendPrintRequest();
+    UpdateStatus();
+}
+
+void SetJobActive(struct Job* job, WORD active) {
+    job->active = active;
+}
+
+void ToggleJobActive(struct Job* job) {
+    SetJobActive(job, job->active ? 0 : 1);
+    if (job == currentJob) {
+        if (printing) {
+            SendToSpoolServer(SPM_PAUSE, job->unit, job->fileName, job->active ? 0 : 1);
+        } else if (!job->active) {
+            DropCurrentJob();
+        }
+    }
+    StartNextJob();
+    RefreshJobList(TRUE);
+}
+
+void HoldCurrentJob() {
+    if (!currentJob) return;
+    currentJob->copyNumber = 1;
+    SetJobActive(currentJob, 0);
+    DropCurrentJob();
+    StartNextJob();
+    RefreshJobList(TRUE);
+}
+
+// The job's spool file goes with it, to DELCOM or deleted.
+void RemoveJob(struct Job* job) {
+    if (!job || job == nextJobMarker || job->locked) return;
+    if (JobIsSpooling(job)) SendToSpoolServer(SPM_ABORTSPOOL, job->unit, job->fileName, 0);
+    if (job == currentJob) DropCurrentJob();
+    UnlinkJob(job);
+    if (job == datatypeJob) AbortDatatypePrint();
+    DisposeOfFile(job);
+    if (job->sourceDir) IDOS->UnLock(job->sourceDir);
+    FreeMemory(job);
+    ScheduleIndexSave();
+    DropAppIcon();
+}
+
+// The state as a level, a maximum and a text, worked out always so that
+// the state can be read while no window shows it, and drawn into the
+// gauge of the open window.
+void UpdateStatus() {
+    if (delaying) {
+        statusLevel = delayElapsed;
+        statusMaximum = static_cast<ULONG>(printDelay);
+    } else if (printing) {
+        statusLevel = progressBytes;
+        statusMaximum = currentJob->size;
+    } else {
+        statusLevel = statusMaximum = 0;
+    }
+    LONG percent = statusMaximum ? static_cast<LONG>(static_cast<UQUAD>(statusLevel) * 100 / statusMaximum) : 0;
+    if (printing) {
+        // a visible name of at most 26 characters and three numbers fit
+        FormatText(statusText, kPrintingFormat, ShownJobName(currentJob->fileName), LONG(currentJob->copyNumber),
+                   LONG(currentJob->printCount), percent);
+    } else {
+        LONG id = !currentJob ? MSG_NO_PRINT_IN_PROGRESS : delaying ? MSG_DELAY_PRINTING : MSG_PRINTER_NOT_READY;
+        std::strncpy(statusText, GetString(id), STATUS_TEXT_SIZE - 1);
+    }
+    if (mainWindow) SetStatusGauge(statusLevel, statusMaximum, statusText);
 }

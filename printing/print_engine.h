@@ -16,7 +16,8 @@
 //   request goes out.
 // - a request accepted -> printing; refused -> waiting for the printer,
 //   retried every 3 seconds until TIMEOUT, then idle with the marker at
-//   the head of the queue.
+//   the head of the queue; refused for a spool file that is gone -> idle,
+//   the job out of the queue and the next one started.
 // - printing -> (SPM_PRINTDONE) the next copy (idle, then the same job
 //   again), or the job removed or, locked, held -> idle.
 // - printing -> (SPM_PRINTDONE, failed at the device) waiting for the
@@ -28,8 +29,10 @@
 // - any state -> (RemoveJob, HoldCurrentJob, pausing a job that does not
 //   print) idle, through DropCurrentJob. Pausing a printing job keeps it
 //   printing, suspended at the server.
-// Only print_engine.cpp writes the engine's state; the window and the job
-// operations read it to decide what they offer.
+// Only print_engine.cpp writes the engine's state and a job's active flag
+// (NewJob sets its first value); the window and the job operations read
+// the state to decide what they offer, and change it through the
+// functions below.
 #pragma once
 
 #include "jobs/job.h"
@@ -46,6 +49,8 @@ extern ULONG statusLevel;
 extern ULONG statusMaximum;
 extern char statusText[];
 
+// The first printable job above the marker becomes the current job, when
+// none is; any datatypes job of the queue starts when none prints.
 void StartNextJob();
 void SendPrintRequest();
 // A print at the server is aborted; printing and currentJob are cleared.
@@ -53,14 +58,34 @@ void StopPrinting();
 // The engine lets go of its current job, whatever state it is in: the
 // delay and the retry stop, a print is aborted; idle.
 void DropCurrentJob();
+// `job` (not the marker, not a locked one) leaves the queue, and its
+// spool file goes to DELCOM or is deleted; a spooling job is aborted at
+// the server, the current one dropped.
 void RemoveJob(struct Job* job);
+// `job` paused or activated: the current job is paused at the server while
+// it prints, dropped while it waits.
 void ToggleJobActive(struct Job* job);
+// `job`'s active flag alone, the engine not told: for a job that is not
+// the current one, or for many at once (the scheduler), after which the
+// caller starts the next job.
+void SetJobActive(struct Job* job, WORD active);
+// The current job paused with its first copy next, and dropped.
 void HoldCurrentJob();
 void UpdateStatus();
 
+// SPM_PROGRESS: `bytes` of the current job are printed; TRUE when they
+// were counted (there is a current job). Showing them (UpdateStatus) is
+// the caller's, once for the notices that came together.
+BOOL PrintProgress(ULONG bytes);
+// SPM_FILEDONE of a spool file with data: a job waiting for its delay (or
+// for the printer) is sent at once, as the delay waited for a file that is
+// now complete.
+void SpoolFileCompleted();
+
 // Request 0 of the timers expired: a delay tick or the retry.
 void DelayTimerExpired();
-// The reply of a print request.
+// The reply of a print request. A job whose spool file is gone
+// (PRINT_FILE_GONE) leaves the queue, locked or not, and the user is told.
 void PrintRequestAnswered(WORD flag);
 // SPM_PRINTDONE of `fileName`, printed whole.
 void JobPrinted(CONST_STRPTR fileName);

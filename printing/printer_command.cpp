@@ -14,7 +14,6 @@
 #include "platform/exec.h"
 #include "platform/printer.h"
 #include "printing/config_file.h"
-#include "printing/job_operations.h"
 #include "ui/requesters.h"
 
 LONG ParseByteString(CONST_STRPTR text, UBYTE* output) {

@@ -14,3 +14,6 @@
 // separates. Values are taken modulo 256, and the scan stops at the end
 // of the text wherever it is.
 LONG ParseByteString(CONST_STRPTR text, UBYTE* output);
+
+// A printer command of the Commands menu: the menu item's user data.
+void SendPrinterCommand(APTR command);

@@ -89,7 +89,7 @@ bool ParseTime(CONST_STRPTR text, ULONG* hour, ULONG* minute) {
 // Every job from the head to the marker, the marker too, but `except`.
 void SetActiveAboveMarker(WORD active, const Job* except) {
     for (Job* job = FirstJob(); job; job = NextJob(job)) {
-        if (job != except) job->active = active;
+        if (job != except) SetJobActive(job, active);
         if (job == nextJobMarker) break;
     }
 }

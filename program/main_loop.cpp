@@ -1,6 +1,5 @@
 // The main loop: one Wait for every event source, then the handlers in a
-// fixed order. The sources of parts not built yet are absent from the
-// mask; so far the loop serves the timers, the Workbench's messages, the
+// fixed order. The loop serves the timers, the Workbench's messages, the
 // commodity, the spool notices, the window, the end of a datatypes print,
 // the command port and the break signals: CTRL-C quits, CTRL-E hides the
 // window and CTRL-F shows it.
@@ -8,6 +7,7 @@
 #include "core/message_ids.h"
 #include "core/timer_service.h"
 #include "jobs/index_file.h"
+#include "platform/host.h"
 #include "printing/datatypes_print.h"
 #include "printing/handle_notices.h"
 #include "printing/handle_timers.h"
@@ -44,6 +44,7 @@ void ServeMainLoopRound(ULONG received) {
     if (received & SIGBREAKF_CTRL_C) RequestQuit();
     if (received & SIGBREAKF_CTRL_E) CloseMainWindow();
     if (received & SIGBREAKF_CTRL_F) OpenMainWindow();
+    if (HostShutdownRequested() && !QuitRefused()) Quit();  // the shutdown waited for the last client
 }
 
 void RunMainLoop() {
@@ -57,7 +58,20 @@ BOOL QuitRefused() {
     return SpoolDeviceOpen() || currentJob || datatypeJob;
 }
 
+// The host's orderly shutdown (SIGTERM) is no request: the print in
+// progress stops and keeps its place in the queue, nothing new starts, and
+// the program quits once the clients the host has told to end have closed
+// spool.device and a datatypes print under way has ended.
+void ShutDownForHost() {
+    DropCurrentJob();
+    if (!QuitRefused()) Quit();
+}
+
 void RequestQuit() {
+    if (HostShutdownRequested()) {
+        ShutDownForHost();
+        return;
+    }
     if (QuitRefused()) {
         ShowMessageId(MSG_QUEUE_NOT_EMPTY);
         return;

@@ -2,7 +2,9 @@
 // table lives here because Quit is the program core's, which the window
 // cannot name; the settings' flips take effect at the options' next use.
 #include "core/settings.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
+#include "printing/job_files.h"
+#include "printing/program_actions.h"
 #include "printing/scheduler.h"
 #include "program/program.h"
 #include "ui/main_window.h"

@@ -13,9 +13,10 @@
 #include "core/format_text.h"
 #include "core/libraries.h"
 #include "core/message_ids.h"
+#include "core/settings.h"
 #include "jobs/display_name.h"
 #include "jobs/job.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "printing/print_engine.h"
 #include "printing/scheduler.h"
 #include "program/program.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr ULONG kMaxLine = 256;
 constexpr int kMaxWords = 6;
-constexpr LONG kMaxCopies = 999;             // the window's field holds three digits
 constexpr ULONG kTextSize = kMaxLine + 128;  // a format, and a word of the line
 
 // The words of `line` into `buffer` (kMaxLine bytes); their number, or -1
@@ -115,8 +115,9 @@ void AddJobLine(PortReply* reply, Job* job, LONG position) {
     if (marker) std::strcat(state, "marker ");
     std::strcat(state, job->active ? "active" : "paused");
     if (job == currentJob) std::strcat(state, printing ? " printing" : " waiting");
-    if (!marker && job->size == 0 && !job->sourceDir) std::strcat(state, " spooling");
+    if (JobIsSpooling(job)) std::strcat(state, " spooling");
     if (job->locked) std::strcat(state, " locked");
+    if (job->incomplete) std::strcat(state, " incomplete");
     AddField(reply, state, true);
 }
 
@@ -184,7 +185,7 @@ CONST_STRPTR RefuseDown(Job* job) {
 CONST_STRPTR NotSpooled(Job* job) {
     if (job == nextJobMarker) return "not on the next-job marker";
     if (job->sourceDir) return "%s is a file printed through datatypes, not a spool file";
-    return job->size == 0 ? "%s is still being spooled" : nullptr;
+    return JobIsSpooling(job) ? "%s is still being spooled" : nullptr;
 }
 
 CONST_STRPTR RefuseRename(Job* job) {
@@ -233,8 +234,8 @@ void RunSet(Job* job, CONST_STRPTR, PortReply* reply) {
 
 void RunCopies(Job* job, CONST_STRPTR value, PortReply* reply) {
     LONG count = 0;
-    if (!IsNumber(value) || IDOS->StrToLong(value, &count) <= 0 || count < 1 || count > kMaxCopies) {
-        FailFormat(reply, "bad copies \"%s\": a number from 1 to %ld", value, kMaxCopies);
+    if (!IsNumber(value) || IDOS->StrToLong(value, &count) <= 0 || count < 1 || count > MAX_PRINT_COUNT) {
+        FailFormat(reply, "bad copies \"%s\": a number from 1 to %ld", value, LONG(MAX_PRINT_COUNT));
         return;
     }
     SetPrintCount(job, count);
@@ -328,6 +329,17 @@ void RunRelease(char**, int, PortReply* reply) {
     AddReply(reply, "released");
 }
 
+// One or two digits, ':' and one or two digits, and nothing after them.
+// The requester's field holds five characters; a command may hold more,
+// which the time's reader would pass over ("23:59:59:59" as 23:59).
+bool PlainTime(CONST_STRPTR text) {
+    size_t hour = std::strspn(text, "0123456789");
+    if (hour == 0 || hour > 2 || text[hour] != ':') return false;
+    CONST_STRPTR minute = text + hour + 1;
+    size_t digits = std::strspn(minute, "0123456789");
+    return digits > 0 && digits <= 2 && minute[digits] == '\0';
+}
+
 // The requester's three answers while a schedule runs are three forms
 // here: "schedule" shows it (Continue), "schedule HH:MM" sets another
 // time (Change), "schedule cancel" ends it (Abort).
@@ -343,7 +355,7 @@ void RunSchedule(char** words, int count, PortReply* reply) {
         CancelSchedule();
         reply->result = RETURN_OK;
         AddReply(reply, "cancelled: the held jobs stay paused");
-    } else if (ScheduleAt(words[1])) {
+    } else if (PlainTime(words[1]) && ScheduleAt(words[1])) {
         reply->result = RETURN_OK;
         AddReply(reply, scheduleTime);
     } else {

@@ -20,6 +20,8 @@ LONG SpoolstewardMain();
 // everything down and returns to SpoolstewardMain's caller. Never returns.
 // Every end but the orderly quit is a failure.
 [[noreturn]] void Terminate(LONG messageId);
+// Terminate with a text of its own in place of a catalog message.
+[[noreturn]] void TerminateWith(CONST_STRPTR text);
 
 // The orderly quit: returns only if quitting is refused.
 void RequestQuit();

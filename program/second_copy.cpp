@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "core/builtin_texts.h"
+#include "core/settings.h"
 #include "platform/commodities.h"
 #include "workbench/commodity.h"
 
@@ -31,6 +33,30 @@ bool RunningCopyTold() {
     return error == CBERR_DUP;
 }
 
+// A shell start's arguments, read as the first copy reads its own, so
+// that a wrong one is told and fails this copy as it would fail that one.
+// The text is the built-in one: the catalog is the running copy's. A
+// Workbench start reads the icon the running copy read already.
+bool ArgumentsRead() {
+    Library* base = IExec->OpenLibrary("dos.library", 0);
+    if (!base) return false;
+    auto* dos = reinterpret_cast<DOSIFace*>(IExec->GetInterface(base, "main", 1, nullptr));
+    bool read = false;
+    if (dos) {
+        intptr_t options[OPT_COUNT] = {};
+        RDArgs* result = dos->ReadArgs(settingsTemplate, options, nullptr);
+        read = result != nullptr;
+        if (read) {
+            dos->FreeArgs(result);
+        } else {
+            dos->PrintFault(dos->IoErr(), builtinTexts[MSG_ARGS_ERROR]);
+        }
+        IExec->DropInterface(reinterpret_cast<Interface*>(dos));
+    }
+    IExec->CloseLibrary(base);
+    return read;
+}
+
 }  // namespace
 
 bool ClaimProgramData() {
@@ -48,7 +74,8 @@ LONG RunSecondCopy() {
         IExec->WaitPort(&self->pr_MsgPort);
         startup = IExec->GetMsg(&self->pr_MsgPort);
     }
-    LONG result = RunningCopyTold() ? RETURN_OK : RETURN_FAIL;
+    bool shellArgumentsRead = startup || ArgumentsRead();
+    LONG result = shellArgumentsRead && RunningCopyTold() ? RETURN_OK : RETURN_FAIL;
     if (startup) {
         IExec->Forbid();
         IExec->ReplyMsg(startup);

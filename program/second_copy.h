@@ -15,5 +15,6 @@ bool ClaimProgramData();
 void ReleaseProgramData();
 
 // The second copy's whole run: RETURN_OK when the running copy was told,
-// RETURN_FAIL when it could not be (it has no broker yet, or no memory).
+// RETURN_FAIL when it could not be (it has no broker yet, or no memory)
+// or when the copy's own arguments do not fit the template.
 LONG RunSecondCopy();

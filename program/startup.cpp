@@ -1,12 +1,12 @@
 // Start-up: the steps from the process's own record to the main loop, in
-// their fixed order. Steps whose parts of the program come later (the
-// datatypes print) join here as they are built.
+// their fixed order.
 #include <csetjmp>
 #include <cstring>
 
 #include "capture/capture.h"
 #include "core/arg_reader.h"
 #include "core/catalog.h"
+#include "core/format_text.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
 #include "core/settings.h"
@@ -21,10 +21,10 @@
 #include "program/program.h"
 #include "program/program_end.h"
 #include "program/second_copy.h"
-#include "ui/app_icon.h"
 #include "ui/main_window.h"
 #include "ui/manual.h"
 #include "ui/requesters.h"
+#include "workbench/app_icon.h"
 #include "workbench/commodity.h"
 #include "workbench/workbench.h"
 
@@ -61,6 +61,15 @@ void ReadSettings() {
         ShowError(GetString(MSG_ARGS_ERROR));
     }
     Terminate(0);
+}
+
+// A buffer the capture could not allocate ends the start here, saying
+// which setting and its limit, before anything is set up for it.
+void CheckBufferSize() {
+    if (bufferSize <= MAX_BUFFER_SIZE) return;
+    char text[80];
+    FormatText(text, GetString(MSG_BUFFER_TOO_LARGE), LONG(MAX_BUFFER_SIZE));
+    TerminateWith(text);
 }
 
 // Whether `lock` is on a drawer; if not, IoErr says why.
@@ -171,6 +180,7 @@ void StartUp() {
     OpenMessages();
     ReadSettings();
     ApplyNumberSettings();
+    CheckBufferSize();
     EnterSpoolDrawer();
     ParseIgnorePattern();
     ApplyPositionSettings();

@@ -1,6 +1,5 @@
 // The end of the program: the message, then everything taken down in a
-// fixed order, each part only as far as it was set up. Parts of the
-// program that are not built yet have nothing to take down.
+// fixed order, each part only as far as it was set up.
 #include "capture/capture.h"
 #include "core/catalog.h"
 #include "core/libraries.h"
@@ -28,6 +27,15 @@ LONG programResult = RETURN_FAIL;
 // taken down here.
 void LeaveProgram() {
     std::longjmp(programEnd, 1);
+}
+
+void TerminateWith(CONST_STRPTR text) {
+    if (startupMessage && IIntuition) {
+        ShowMessage("%s", text);
+    } else if (IDOS) {
+        IDOS->Printf("Spoolsteward: %s\n", text);
+    }
+    Terminate(0);
 }
 
 void Terminate(LONG messageId) {

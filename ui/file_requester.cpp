@@ -18,12 +18,19 @@ constexpr LONG kDrawerNameSize = 300;
 char startDrawer[kDrawerNameSize];
 
 // A requester without a drawer opens where the user left off, and the
-// first one in the drawer the program was started from.
+// first one in the drawer the program was started from. A start without a
+// current directory stood in the system drawer; that drawer is named by a
+// lock of its own, since a zero lock names the caller's current directory,
+// the spool drawer by now.
 CONST_STRPTR DefaultDrawer() {
     if (firstFileRequest) return fileRequester->fr_Drawer;
     firstFileRequest = TRUE;
     startDrawer[0] = '\0';
-    if (previousDir != -1 && !IDOS->NameFromLock(previousDir, startDrawer, kDrawerNameSize)) startDrawer[0] = '\0';
+    if (previousDir == -1) return startDrawer;
+    BPTR systemDrawer = previousDir == ZERO ? IDOS->Lock("SYS:", SHARED_LOCK) : ZERO;
+    BPTR start = previousDir == ZERO ? systemDrawer : previousDir;
+    if (!start || !IDOS->NameFromLock(start, startDrawer, kDrawerNameSize)) startDrawer[0] = '\0';
+    if (systemDrawer) IDOS->UnLock(systemDrawer);
     return startDrawer;
 }
 

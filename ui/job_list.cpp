@@ -9,7 +9,7 @@
 
 #include "core/libraries.h"
 #include "jobs/selection.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "printing/print_engine.h"
 #include "ui/main_window.h"
 

@@ -19,12 +19,12 @@ struct Hook jobRowHook = {{nullptr, nullptr}, RenderJobRow, nullptr, nullptr};
 
 void FormatJobSize(STRPTR text, ULONG size) {
     if (size < 1024) {
-        FormatText(text, "%lu", size);
+        FormatText(text, SIZE_TEXT_SIZE, "%lu", size);
     } else if (size < 1048576) {
         // hundredths of a kilobyte, truncated; 64 bits so that n x 100 cannot wrap
         ULONG hundredths = static_cast<ULONG>((static_cast<UQUAD>(size) * 100) >> 10);
         ULONG kilo = hundredths / 100 + (hundredths % 100 > 49 ? 1 : 0);
-        FormatText(text, "%lD%lc", kilo, LONG('K'));
+        FormatText(text, SIZE_TEXT_SIZE, "%lD%lc", kilo, LONG('K'));
     } else {
         ULONG hundredths = static_cast<ULONG>((static_cast<UQUAD>(size >> 10) * 100) >> 10);
         ULONG mega = hundredths / 100, tenth = (hundredths % 100) / 10;
@@ -32,7 +32,7 @@ void FormatJobSize(STRPTR text, ULONG size) {
             tenth = 0;
             ++mega;
         }
-        FormatText(text, "%ld.%ldM", mega, tenth);
+        FormatText(text, SIZE_TEXT_SIZE, "%ld.%ldM", mega, tenth);
     }
 }
 

@@ -13,11 +13,11 @@
 #include "core/version.h"
 #include "platform/workbench.h"
 #include "printing/print_engine.h"
-#include "ui/app_icon.h"
 #include "ui/iconify_button.h"
 #include "ui/job_list.h"
 #include "ui/menus.h"
 #include "ui/requesters.h"
+#include "workbench/app_icon.h"
 
 struct Window* mainWindow = nullptr;
 struct Screen* windowScreen = nullptr;

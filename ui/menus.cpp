@@ -60,6 +60,11 @@ BOOL BuildMenus() {
         } else if (text[0] == '_') {
             entry.nm_Type = NM_TITLE;
             entry.nm_Label = text + 1;
+        } else if (action == MENU_HANDLER_COUNT) {
+            // A catalog that makes a title or a bar an item gives more
+            // items than operations: no strip rather than one past them.
+            FreeMemory(entries);
+            return FALSE;
         } else {
             entry.nm_Label = text + 2;
             entry.nm_CommKey = text[0] == ' ' ? nullptr : text;

@@ -6,12 +6,12 @@
 #include "jobs/selection.h"
 #include "platform/dos.h"
 #include "platform/gadtools.h"
-#include "printing/job_operations.h"
-#include "ui/app_icon.h"
+#include "printing/printer_command.h"
 #include "ui/button_keys.h"
 #include "ui/job_list.h"
 #include "ui/main_window.h"
 #include "ui/menus.h"
+#include "workbench/app_icon.h"
 
 struct Gadget* heldGadget = nullptr;
 

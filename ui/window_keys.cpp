@@ -4,7 +4,7 @@
 #include "core/libraries.h"
 #include "jobs/selection.h"
 #include "platform/gadtools.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "ui/button_keys.h"
 #include "ui/job_list.h"
 #include "ui/main_window.h"

@@ -9,14 +9,14 @@
 #include "core/catalog.h"
 #include "core/libraries.h"
 #include "jobs/selection.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "printing/print_engine.h"
-#include "ui/app_icon.h"
 #include "ui/job_list.h"
 #include "ui/job_row.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
 #include "ui/status_gauge.h"
+#include "workbench/app_icon.h"
 
 UWORD charWidth, fontHeight, titleFontHeight, hSpace, vSpace, buttonHeight, scrollerWidth, sizeImageHeight;
 UWORD nameWidth, copiesWidth, sizeWidth, dateWidth;

@@ -1,7 +1,7 @@
 // UpdateAppIcon and DropAppIcon: the AppIcon's show and removal rules and
 // the window's pop-up (see workbench.h). APPICON and POPWINDOW are
 // compared ignoring case.
-#include "ui/app_icon.h"
+#include "workbench/app_icon.h"
 
 #include "core/libraries.h"
 #include "core/settings.h"

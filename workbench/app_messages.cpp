@@ -11,9 +11,9 @@
 //   any other                                     nothing
 #include "core/libraries.h"
 #include "core/settings.h"
-#include "printing/job_operations.h"
-#include "ui/app_icon.h"
+#include "printing/job_files.h"
 #include "ui/main_window.h"
+#include "workbench/app_icon.h"
 #include "workbench/save_settings.h"
 #include "workbench/workbench.h"
 

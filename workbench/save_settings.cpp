@@ -38,6 +38,10 @@ void SaveSettings() {
     settings[OPT_WINDOWX] = reinterpret_cast<intptr_t>(&windowLeft);
     settings[OPT_WINDOWY] = reinterpret_cast<intptr_t>(&windowTop);
     settings[OPT_WINHEIGHT] = reinterpret_cast<intptr_t>(&windowHeight);
+    // What is in force, not what was typed: a BUFFERSIZE below the least
+    // and a SPOOLPRI outside -10..10 were raised or cut at start.
+    settings[OPT_BUFFERSIZE] = reinterpret_cast<intptr_t>(&bufferSize);
+    settings[OPT_SPOOLPRI] = reinterpret_cast<intptr_t>(&spoolPriority);
     APTR pool = nullptr;
     STRPTR* toolTypes = BuildToolTypes(settingsTemplate, settings, icon->do_ToolTypes, &pool);
     if (!toolTypes) {

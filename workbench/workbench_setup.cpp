@@ -5,8 +5,8 @@
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/settings.h"
-#include "ui/app_icon.h"
 #include "ui/main_window.h"
+#include "workbench/app_icon.h"
 #include "workbench/workbench.h"
 
 struct MsgPort* appPort = nullptr;

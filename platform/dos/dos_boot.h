@@ -19,9 +19,10 @@ void ShutdownDos();
 
 // Makes a process started from the host's shell look like one started from
 // a shell of the platform: a CLI with the program's name, and the host
-// terminal as its input and output. Its finish must call
-// ReleaseProcessResources.
-void PrepareShellProcess(struct Process* process, CONST_STRPTR programName);
+// terminal as its input and output, or the host descriptor `terminal`
+// (which the console then owns) for a start of another host program.
+// Its finish must call ReleaseProcessResources.
+void PrepareShellProcess(struct Process* process, CONST_STRPTR programName, int terminal = -1);
 void ReleaseProcessResources(struct Process* process);
 // Makes a process started from the host look like one Workbench started:
 // no CLI, NIL: as its input and output, and `drawer` (which it then owns)

@@ -141,6 +141,10 @@ LONG PacketCopy(FileObject* to, FileObject* from, LONG length, MsgPort* handler)
 bool SyncBuffer(FileObject* file);
 // Opens a stream without going through a name (NIL: and the console).
 FileObject* NewStream(StreamKind kind, LONG mode);
+// The host descriptor a console stream reads or writes: its own terminal
+// (a host program's that started it through the bridge), else the host's
+// `terminal` (STDIN_FILENO or STDOUT_FILENO).
+int ConsoleDescriptor(FileObject* file, int terminal);
 // The host descriptor a child process may use for this handle, or -1.
 int HostDescriptor(FileObject* file);
 

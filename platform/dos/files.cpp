@@ -151,6 +151,10 @@ FileObject* NewStream(StreamKind kind, LONG mode) {
     return file;
 }
 
+int ConsoleDescriptor(FileObject* file, int terminal) {
+    return file->fd >= 0 ? file->fd : terminal;
+}
+
 int HostDescriptor(FileObject* file) {
     return file && file->kind == StreamKind::file ? file->fd : -1;
 }
@@ -160,7 +164,7 @@ LONG RawRead(FileObject* file, APTR buffer, LONG length) {
     if (file->kind == StreamKind::nil) return 0;
     if (file->kind == StreamKind::consoleWindow)
         return ConsolePacket(file, ACTION_READ, reinterpret_cast<intptr_t>(buffer), length);
-    int fd = file->kind == StreamKind::console ? STDIN_FILENO : file->fd;
+    int fd = file->kind == StreamKind::console ? ConsoleDescriptor(file, STDIN_FILENO) : file->fd;
     for (;;) {
         ssize_t got = read(fd, buffer, static_cast<size_t>(length));
         if (got >= 0) return static_cast<LONG>(got);
@@ -177,7 +181,7 @@ LONG RawWrite(FileObject* file, CONST_APTR buffer, LONG length) {
     if (file->kind == StreamKind::nil) return length;
     if (file->kind == StreamKind::consoleWindow)
         return ConsolePacket(file, ACTION_WRITE, reinterpret_cast<intptr_t>(buffer), length);
-    int fd = file->kind == StreamKind::console ? STDOUT_FILENO : file->fd;
+    int fd = file->kind == StreamKind::console ? ConsoleDescriptor(file, STDOUT_FILENO) : file->fd;
     LONG fault = 0;
     LONG allowed = file->kind == StreamKind::file ? AllowedFileBytes(length, &fault) : length;
     const char* data = static_cast<const char*>(buffer);
@@ -253,6 +257,8 @@ LONG Close(DOSIFace*, BPTR handle) {
         if (file->registered) RegistryRelease(file->key, file->hold);
     } else if (file->kind == StreamKind::consoleWindow) {
         ConsolePacket(file, ACTION_END, 0, 0);
+    } else if (file->kind == StreamKind::console && file->fd >= 0) {
+        close(file->fd);
     }
     delete file;
     return ok ? DOSTRUE : DOSFALSE;

@@ -1,5 +1,7 @@
 // Processes: CreateNewProc, what a process owns and frees when it ends,
 // the shell process of the host entry, GetProgramName and Cli.
+#include <unistd.h>
+
 #include <cstring>
 #include <functional>
 #include <map>
@@ -65,8 +67,14 @@ void ReleaseProcessResources(Process* process) {
     process->pr_Flags = 0;
 }
 
-void PrepareShellProcess(Process* process, CONST_STRPTR programName) {
-    BPTR console = MKBADDR(NewStream(StreamKind::console, MODE_READWRITE));
+void PrepareShellProcess(Process* process, CONST_STRPTR programName, int terminal) {
+    FileObject* stream = NewStream(StreamKind::console, MODE_READWRITE);
+    if (stream) {
+        stream->fd = terminal;
+    } else if (terminal >= 0) {
+        close(terminal);
+    }
+    BPTR console = MKBADDR(stream);
     process->pr_CIS = process->pr_COS = console;
     process->pr_CLI = MKBADDR(NewCli(programName, console, console));
     process->pr_Flags |= PRF_FREECLI | PRF_CLOSEINPUT;

@@ -50,7 +50,7 @@ int DescriptorFor(BPTR handle, int terminal, std::vector<int>& opened) {
     if (file && file->kind == StreamKind::console) {
         std::lock_guard<std::mutex> guard(file->ioMutex);
         SyncBuffer(file);
-        return terminal;
+        return ConsoleDescriptor(file, terminal);
     }
     int null = open("/dev/null", O_RDWR | O_CLOEXEC);
     if (null >= 0) opened.push_back(null);

@@ -55,11 +55,14 @@ bool ServeDisplay(const std::vector<std::string>& fields, bool* ok, std::string*
         *text = ListRequesters();
     } else if (command == "requester" && fields.size() == 3 && fields[1] == "answer") {
         *ok = AnswerNewest(fields[2], text);
+    } else if (command == "key" && fields.size() == 1) {
+        *ok = true;
+        *text = "keys: " + host::KeyNames();
     } else if (command == "key" && fields.size() == 2) {
         LONG code = host::RawKeyByName(fields[1]);
         *ok = code >= 0;
         if (*ok) host::InjectKeyStroke(static_cast<UWORD>(code), 0);
-        *text = *ok ? "pressed" : "unknown key \"" + fields[1] + "\"";
+        *text = *ok ? "pressed" : "unknown key \"" + fields[1] + "\"; keys: " + host::KeyNames();
     } else if (command == "click" && fields.size() == 3) {
         *ok = ParseNumber(fields[1], &x0) && ParseNumber(fields[2], &y0);
         if (*ok) host::InjectClick(x0, y0);

@@ -39,6 +39,7 @@
 #include "host/lpd_server.h"
 #include "host/print_port.h"
 #include "host/protocol/bridge_protocol.h"
+#include "host/protocol/machine_root.h"
 #include "host/root.h"
 
 namespace bridge {
@@ -108,6 +109,8 @@ bool ServePrint(int fd, const std::vector<std::string>& fields, int passed) {
     if (fields[3] != "-") job.device = fields[3];
     if (passed < 0) {
         Answer(fd, false, "no data came with the request");
+    } else if (fields[2] != "0" && fields[2] != "1") {
+        Answer(fd, false, "the raw field is 0 or 1");
     } else if (!NameIsValid(job.name)) {
         Answer(fd, false, kBadName);
     } else if (!job.device.empty() && (!NameIsValid(job.device) || !ParseUnit(fields[4], &job.unit))) {
@@ -185,7 +188,7 @@ void Serve(int fd) {
             Answer(fd, ok, text);
         } else if (bool ok; ServeWindows(fields, &ok, &text)) {
             Answer(fd, ok, text);
-        } else if (bool ok; ServeStart(fields, &ok, &text)) {
+        } else if (bool ok; ServeStart(fields, passed, &ok, &text)) {
             Answer(fd, ok, text);
         } else if (bool ok; ServePort(fields, &ok, &text)) {
             Answer(fd, ok, text);
@@ -246,9 +249,25 @@ LONG BridgeProcess() {
 int ListenUnix(const std::string& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) {
-        fprintf(stderr, "spoolsteward: the bridge socket's path is too long: %s\n", path.c_str());
+    if (path.empty() || path.size() >= sizeof address.sun_path) {
+        fprintf(stderr, "spoolsteward: the root's path is too long for its bridge socket: %s\n",
+                host::RootPath().c_str());
         return -1;
+    }
+    // A long root's socket lies in the user's runtime drawer, in a drawer of
+    // its own that only the user may enter.
+    if (path.rfind(host::RootPath() + "/", 0) != 0) {
+        std::string drawer = path.substr(0, path.rfind('/'));
+        struct stat info;
+        if (mkdir(drawer.c_str(), 0700) != 0 && errno != EEXIST) {
+            fprintf(stderr, "spoolsteward: cannot make %s: %s\n", drawer.c_str(), strerror(errno));
+            return -1;
+        }
+        if (lstat(drawer.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() ||
+            (info.st_mode & 077) != 0) {
+            fprintf(stderr, "spoolsteward: %s is not a private drawer of this user\n", drawer.c_str());
+            return -1;
+        }
     }
     std::strcpy(address.sun_path, path.c_str());
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -282,7 +301,7 @@ void CloseServer() {
 }  // namespace
 
 std::string BridgeSocketPath() {
-    return host::RootPath() + "/" + kBridgeSocket;
+    return host::BridgeSocketPath(host::RootPath());
 }
 
 bool StartBridge() {

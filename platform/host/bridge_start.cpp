@@ -1,6 +1,7 @@
 // The program start of the bridge; see bridge_start.h.
 #include "host/bridge_start.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -29,7 +30,7 @@ void SetHostProgram(CONST_STRPTR name, LONG (*entry)()) {
     programEntry = entry;
 }
 
-bool ServeStart(const std::vector<std::string>& fields, bool* ok, std::string* text) {
+bool ServeStart(const std::vector<std::string>& fields, int terminal, bool* ok, std::string* text) {
     if (fields[0] != "start" || fields.size() != 2) return false;
     *ok = false;
     if (!programEntry) {
@@ -53,7 +54,7 @@ bool ServeStart(const std::vector<std::string>& fields, bool* ok, std::string* t
     start.prepare = [&](Task* task) {
         auto* process = reinterpret_cast<Process*>(task);
         process->pr_Arguments = line.data();
-        dos::PrepareShellProcess(process, programName);
+        dos::PrepareShellProcess(process, programName, terminal >= 0 ? fcntl(terminal, F_DUPFD_CLOEXEC, 0) : -1);
     };
     start.body = [&] { result = programEntry(); };
     start.finish = [&](Task* task) {
@@ -90,7 +91,7 @@ bool HandOverStart(const std::string& socketPath, const std::string& line, LONG*
     std::strcpy(address.sun_path, socketPath.c_str());
     int sock = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (sock < 0 || connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        !SendRequest(sock, {"start", line}, -1)) {
+        !SendRequest(sock, {"start", line}, STDOUT_FILENO)) {
         *why = std::string("its socket ") + socketPath + " does not answer: " + strerror(errno);
         if (sock >= 0) close(sock);
         return false;

@@ -23,11 +23,13 @@ namespace bridge {
 void SetHostProgram(CONST_STRPTR name, LONG (*entry)());
 
 // False when `fields` is no start request; else *ok and *text hold the
-// answer.
-bool ServeStart(const std::vector<std::string>& fields, bool* ok, std::string* text);
+// answer. The copy's console is the host descriptor `terminal` that came
+// with the request (a copy of it), else the machine's own terminal.
+bool ServeStart(const std::vector<std::string>& fields, int terminal, bool* ok, std::string* text);
 
-// The host's side: hands `line` to the machine at the socket `socketPath`
-// and waits for the copy's end. TRUE with its result in *result; FALSE
+// The host's side: hands `line` and its standard output, the copy's
+// console, to the machine at the socket `socketPath` and waits for the
+// copy's end. TRUE with its result in *result; FALSE
 // with the reason in *why when the machine cannot be reached or refused.
 bool HandOverStart(const std::string& socketPath, const std::string& line, LONG* result, std::string* why);
 

@@ -26,8 +26,11 @@ void InjectKeyStroke(UWORD rawCode, UWORD qualifier) {
     InjectKey(rawCode, qualifier, true);
 }
 
-// Letters and digits by their position on the keyboard.
-LONG RawKeyByName(const std::string& name) {
+namespace {
+
+// The keys known by name; letters and digits go by their position on the
+// keyboard.
+const std::map<std::string, LONG>& NamedKeys() {
     static const std::map<std::string, LONG> named = {
         {"space", 0x40},  {"backspace", 0x41}, {"tab", 0x42},      {"enter", 0x43},   {"return", 0x44},
         {"esc", 0x45},    {"escape", 0x45},    {"del", 0x46},      {"delete", 0x46},  {"up", 0x4C},
@@ -38,6 +41,13 @@ LONG RawKeyByName(const std::string& name) {
         {"'", 0x2A},      {",", 0x38},         {".", 0x39},        {"/", 0x3A},       {"`", 0x00},
         {"\\", 0x0D},     {"pageup", 0x48},    {"pagedown", 0x49}, {"home", 0x70},    {"end", 0x71},
     };
+    return named;
+}
+
+}  // namespace
+
+LONG RawKeyByName(const std::string& name) {
+    const std::map<std::string, LONG>& named = NamedKeys();
     if (name.size() > 2 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
         char* end = nullptr;
         long v = std::strtol(name.c_str() + 2, &end, 16);
@@ -59,6 +69,12 @@ LONG RawKeyByName(const std::string& name) {
         }
     }
     return -1;
+}
+
+std::string KeyNames() {
+    std::string names;
+    for (const auto& [name, code] : NamedKeys()) names += name + " ";
+    return names + "a-z 0-9 f1-f10 0x00-0x7f";
 }
 
 void InjectMove(LONG x, LONG y, UWORD qualifier) {

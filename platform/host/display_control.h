@@ -31,6 +31,9 @@ void InjectKeyStroke(UWORD rawCode, UWORD qualifier);
 // A key name ("Return", "Esc", "Help", "Up", "a", "F1", ...) or a raw code
 // written as 0xNN; -1 when unknown.
 LONG RawKeyByName(const std::string& name);
+// Every name RawKeyByName takes, in one line: the named keys, then the
+// ranges of letters, digits, function keys and raw codes.
+std::string KeyNames();
 
 // The pointer, in coordinates of the front screen.
 void InjectMove(LONG x, LONG y, UWORD qualifier = 0);

@@ -1,11 +1,10 @@
 // The host program entry: one Linux process is one machine running one
 // program. Host signals reach the program's main process as break signals
 // through a thread that waits for them, so no signal handler ever touches
-// the kernel. A second start on a root whose machine runs boots nothing: it
-// hands its arguments to that machine, which starts the program there
-// again, and exits with that copy's result. The program's drawer in the root is its
-// PROGDIR:, with its icon; `--workbench` starts the program as from that
-// icon (a WBStartup naming it) instead of with the host arguments.
+// the kernel; SIGTERM is the host's orderly shutdown (host_shutdown.h). A second start on a root whose machine runs
+// boots nothing: it hands its arguments to that machine, which starts the program there again, and exits with that
+// copy's result. The program's drawer in the root is its PROGDIR:, with its icon; `--workbench` starts the program as
+// from that icon (a WBStartup naming it) instead of with the host arguments.
 #include <pthread.h>
 #include <poll.h>
 #include <signal.h>
@@ -27,9 +26,11 @@
 #include "host/bridge.h"
 #include "host/bridge_start.h"
 #include "host/display.h"
+#include "host/host_shutdown.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/protocol/machine_root.h"
 #include "host/root.h"
+#include "host/service_notify.h"
 #include "platform/host.h"
 #include "programs/program_start.h"
 
@@ -126,7 +127,7 @@ int HandOver(int argc, char** argv, CONST_STRPTR programName) {
     line.pop_back();  // the newline; the machine puts it back
     LONG result = 0;
     std::string why;
-    if (!bridge::HandOverStart(root + "/" + bridge::kBridgeSocket, line, &result, &why)) {
+    if (!bridge::HandOverStart(host::BridgeSocketPath(root), line, &result, &why)) {
         std::fprintf(stderr, "%s: a Spoolsteward runs on the root %s but cannot be reached: %s\n", programName,
                      root.c_str(), why.c_str());
         return 20;
@@ -158,10 +159,29 @@ ULONG BreakFor(int hostSignal) {
 
 }  // namespace
 
-int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), CONST_STRPTR iconText) {
+int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), CONST_STRPTR iconText,
+             const HostHelp* help) {
+    if (help && argc == 2) {
+        // Answered here, before the root or anything in it is made.
+        if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+            std::fputs(help->usage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[1], "--version") == 0) {
+            std::printf("%s\n", help->version);
+            return 0;
+        }
+    }
     bool workbench = argc > 1 && std::strcmp(argv[1], "--workbench") == 0;
     if (workbench && argc > 2) {
         std::fprintf(stderr, "%s: --workbench takes no other arguments\n", programName);
+        return 20;
+    }
+    // Nobody could reach a machine on a root whose socket has no place.
+    if (std::string root = host::FindRoot(); !root.empty() && host::BridgeSocketPath(root).empty()) {
+        std::fprintf(stderr,
+                     "%s: the root's path is too long for its bridge socket, and XDG_RUNTIME_DIR is not set: %s\n",
+                     programName, root.c_str());
         return 20;
     }
     sigset_t breaks;
@@ -246,8 +266,10 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), C
             if (waits[1].revents) return;
             signalfd_siginfo info;
             if (!(waits[0].revents & POLLIN) || read(hostSignals.fd, &info, sizeof info) != sizeof info) continue;
+            int hostSignal = static_cast<int>(info.ssi_signo);
+            if (hostSignal == SIGTERM) host::BeginHostShutdown();
             kernel::KernelLock lock;
-            if (!ended) exec::Signal(program, BreakFor(static_cast<int>(info.ssi_signo)));
+            if (!ended) exec::Signal(program, BreakFor(hostSignal));
         }
     });
 
@@ -256,6 +278,7 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), C
         kernel::KernelLock lock;
         if (ended) break;
     }
+    host::NotifyServiceManager("STOPPING=1");
     eventfd_write(stopForwarding.fd, 1);
     forwarder.join();
     programs::FreeWorkbenchStartup(startup);  // replied at the program's end

@@ -93,6 +93,24 @@ protected:
     decltype(ExecIFace::OpenDeviceMethod) systemOpenDevice_ = nullptr;
 };
 
+// SPOOLPRI as read, kept within -10..10, is the spool server's priority.
+TEST_F(InterceptionTest, SpoolPriIsTheServersPriority) {
+    Table({{"parallel.device", 0}}, WEDGE_PRINTER_TASK);
+    for (auto [given, priority] : {std::pair<LONG, BYTE>{5, 5}, {50, 10}, {-50, -10}}) {
+        LONG number = given;
+        settings[OPT_SPOOLPRI] = reinterpret_cast<intptr_t>(&number);
+        ApplyNumberSettings();
+        Start();
+        IExec->Forbid();
+        Task* server = IExec->FindTask(SPOOL_DEVICE_NAME);
+        BYTE shown = server ? server->tc_Node.ln_Pri : 0;
+        IExec->Permit();
+        EXPECT_NE(server, nullptr);
+        EXPECT_EQ(shown, priority) << given;
+        StopCapture();
+    }
+}
+
 TEST_F(InterceptionTest, PrinterDeviceModeCatchesOnlyThePrinterDevicesOpens) {
     CONST_STRPTR failed = nullptr;
     ASSERT_TRUE(BuildWedgeTable(&failed));  // the printer preferences: parallel.device unit 0

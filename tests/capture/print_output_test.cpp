@@ -113,7 +113,7 @@ TEST_F(PrintOutputTest, APrintToADeviceDoneAtOnceLeavesTheServerFreeBetweenChunk
 TEST_F(PrintOutputTest, RefusedWhenDeviceOrFileIsMissing) {
     MakeJob("sw000a", "x");
     EXPECT_EQ(Send(SPM_PRINT, "sw000a", "nosuch.device"), 1);
-    EXPECT_EQ(Send(SPM_PRINT, "sw000b"), 1);
+    EXPECT_EQ(Send(SPM_PRINT, "sw000b"), PRINT_FILE_GONE);  // no such spool file: it can never print
     // the device was closed again: the next print opens it
     ASSERT_EQ(Send(SPM_PRINT, "sw000a"), 0);
     WaitNotice(SPM_PRINTDONE);

@@ -199,6 +199,13 @@ TEST_F(SpoolDeviceTest, JobNameIsTheOpenersNameCutTo25) {
         EXPECT_EQ(std::string(device_->units[0].jobName), full.substr(0, 25));
         Close(request);
     });
+    // A UTF-8 host name loses the character the cut would split.
+    RunTask("Grüße_aus_Zürich_und_Ölten", [&] {  // "Ö" is its 25th and 26th bytes
+        IOStdReq* request = OpenUnit(0);
+        ASSERT_NE(request, nullptr);
+        EXPECT_STREQ(device_->units[0].jobName, "Grüße_aus_Zürich_und_");
+        Close(request);
+    });
     // A path in the name is dropped, unsafe characters are replaced.
     RunTask("Work:Tools/a\"b", [&] {
         IOStdReq* request = OpenUnit(0);

@@ -91,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, JobNameCases,
                              NameCase{nameJob + "}" + std::string(1, '\0') + "x", "sw000", "x"},  // an empty name
                              NameCase{nameJob + "Unended}", "sw000Unended", ""},                  // no NUL in the write
                              NameCase{Command("../../x"), "sw000.._.._x", ""},
+                             // "Ö" at the cut, with a NUL after the command or none
+                             NameCase{Command("Grüße_aus_Zürich_und_Ölten"), "sw000Grüße_aus_Zürich_und_", ""},
+                             NameCase{nameJob + "Grüße_aus_Zürich_und_Ölten}", "sw000Grüße_aus_Zürich_und_", ""},
                              NameCase{Command("a:b\"c\td"), "sw000a_b_c_d", ""},
                              NameCase{"@{SWCMD:NAMEJOB", "sw000test", "@{SWCMD:NAMEJOB"}));  // too short to be one
 

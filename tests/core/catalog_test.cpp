@@ -54,6 +54,8 @@ TEST_F(MessageCatalog, BuiltInTextsServeWithoutACatalog) {
     EXPECT_STREQ(GetString(MSG_SPOOL_FAILED), "Spooling '%s' failed");
     EXPECT_STREQ(GetString(MSG_PRINT_FAILED), "Printing '%s' failed at %s");
     EXPECT_STREQ(GetString(MSG_DATA_NOT_TAKEN), "the device did not take all of the data");
+    EXPECT_STREQ(GetString(MSG_PATH_TOO_LONG), "Path too long:\n%s");
+    EXPECT_STREQ(GetString(MSG_BUFFER_TOO_LARGE), "BUFFERSIZE is larger than its limit of %ld bytes");
     for (LONG none : {3, 4, 22, 24, 33, 39, 43, 44, 45, 50, 59, 63, 78, MSG_LAST + 1, -1}) {
         EXPECT_EQ(GetString(none), nullptr) << none;
     }

@@ -1,5 +1,6 @@
 // BUFFERSIZE through the real binary: a buffer the machine could not
-// allocate twice per open file is refused at start with a fatal end.
+// allocate twice per open file is refused at start with a fatal end that
+// names the setting and its limit.
 #include <gtest/gtest.h>
 
 #include "support/program_process.h"
@@ -20,7 +21,9 @@ TEST_P(BufferSize, TooLargeEndsTheStart) {
     int status = program.Wait();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 20);
-    EXPECT_NE(program.Output().find("Out of memory"), std::string::npos) << program.Output() << program.Errors();
+    EXPECT_NE(program.Output().find("Spoolsteward: BUFFERSIZE is larger than its limit of 67108864 bytes\n"),
+              std::string::npos)
+        << program.Output() << program.Errors();
 }
 
 // 2,147,479,553 and above wrapped the two buffers' size in 32 bits.

@@ -28,6 +28,64 @@ TEST(HostEntry, BreakSignalsReachTheProgramAndCtrlCEndsIt) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// --help, -h and --version answer on standard output and end with 0,
+// before the machine boots: nothing is made in the root.
+TEST(HostEntry, HelpAndVersionAnswerWithoutBootingAnything) {
+    struct Case {
+        const char* argument;
+        std::string outputStart;
+    } cases[] = {
+        {"--help", "Usage: spoolsteward [OPTION=VALUE | SWITCH]...\n"},
+        {"-h", "Usage: spoolsteward [OPTION=VALUE | SWITCH]...\n"},
+        {"--version", "Spoolsteward 39.38 (28.12.2006)\n"},
+    };
+    for (const Case& c : cases) {
+        TempRoot root;
+        ASSERT_FALSE(root.Path().empty());
+        ProgramProcess program(root.Path() / "root", SPOOLSTEWARD_BINARY, "../");
+        ASSERT_TRUE(program.Start({c.argument}));
+        EXPECT_EQ(program.ExitCode(), 0) << program.Errors();
+        EXPECT_EQ(program.Output().rfind(c.outputStart, 0), 0u) << program.Output();
+        EXPECT_EQ(program.Errors(), "");
+        EXPECT_TRUE(std::filesystem::is_empty(root.Path() / "root")) << c.argument;
+    }
+}
+
+// A root too long for a socket in it is served from the runtime drawer,
+// where spoolctl finds it by the same rule; without a runtime drawer the
+// machine refuses to start rather than run where nobody can reach it.
+TEST(HostEntry, ALongRootIsServedFromTheRuntimeDrawerOrRefused) {
+    TempRoot temp;
+    ASSERT_FALSE(temp.Path().empty());
+    std::filesystem::path root = temp.Path() / std::string(60, 'a') / std::string(60, 'b');
+    std::filesystem::path runtime = temp.Path() / "run";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    const char* old = getenv("XDG_RUNTIME_DIR");
+    std::string saved = old ? old : "";
+
+    unsetenv("XDG_RUNTIME_DIR");
+    ProgramProcess refused(root);
+    ASSERT_TRUE(refused.Start({}));
+    EXPECT_EQ(refused.ExitCode(), 20);
+    EXPECT_NE(refused.Errors().find("the root's path is too long for its bridge socket"), std::string::npos)
+        << refused.Errors();
+
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ProgramProcess program(root);
+    ASSERT_TRUE(program.Start({}));
+    EXPECT_TRUE(program.WaitFor([&] { return spoolctl_run::Captures(root); })) << program.Errors();
+    EXPECT_EQ(std::filesystem::status(runtime / "spoolsteward").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    program.Signal(SIGINT);
+    EXPECT_EQ(program.ExitCode(), 0) << program.Errors();
+    if (old) {
+        setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+}
+
 // spoolctl's standard output for `args` on the machine of `root`.
 std::string SpoolctlOutput(const std::filesystem::path& root, const std::vector<std::string>& args) {
     std::unique_ptr<ProgramProcess> spoolctl(spoolctl_run::New(root));
@@ -57,6 +115,26 @@ TEST(HostEntry, ASecondStartHandsOverAndTheRunningCopyShowsItsWindow) {
     // take after the second copy has ended.
     std::string shown = "Spoolsteward: Hotkey = <shift alt p> [active]\n";
     EXPECT_TRUE(first.WaitFor([&] { return SpoolctlOutput(root.Path(), {"windows"}) == shown; })) << first.Errors();
+    first.Signal(SIGINT);
+    EXPECT_EQ(first.ExitCode(), 0) << first.Errors();
+}
+
+// A second start's wrong argument is told on its own terminal and fails
+// it, as it would fail a first start; the running copy goes on unasked.
+TEST(HostEntry, ASecondStartWithAWrongArgumentSaysSoAndFails) {
+    TempRoot root;
+    ASSERT_FALSE(root.Path().empty());
+    ProgramProcess first(root.Path(), SPOOLSTEWARD_BINARY, "first-");
+    ASSERT_TRUE(first.Start({"CX_POPUP=NO"}));
+    ASSERT_TRUE(first.WaitFor([&] { return spoolctl_run::Captures(root.Path()); })) << first.Errors();
+
+    ProgramProcess second(root.Path(), SPOOLSTEWARD_BINARY, "second-");
+    ASSERT_TRUE(second.Start({"FOO=1"}));
+    ASSERT_TRUE(Within(20, [&] { return second.Ended(); })) << second.Errors();
+    EXPECT_EQ(second.ExitCode(), 20) << second.Output() << second.Errors();
+    EXPECT_EQ(second.Output().rfind("Error parsing parameters: ", 0), 0u) << second.Output();
+    EXPECT_EQ(first.Output().find("Error parsing parameters"), std::string::npos) << first.Output();
+    EXPECT_EQ(SpoolctlOutput(root.Path(), {"windows"}), "");  // not shown
     first.Signal(SIGINT);
     EXPECT_EQ(first.ExitCode(), 0) << first.Errors();
 }

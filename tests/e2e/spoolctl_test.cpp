@@ -3,9 +3,11 @@
 // simulated printer's state, the raw print port, break signals, and the
 // answers when no machine runs or a device cannot be opened.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -221,6 +223,40 @@ TEST_F(Spoolctl, FailuresAreClearAndNonzero) {
     EXPECT_EQ(Run({"print", "--frobnicate"}).code, 2);
 }
 
+// What a user types to learn the commands: --help on standard output with
+// status 0, an unknown command named before the usage, --version, and the
+// key names for a key without one.
+TEST_F(Spoolctl, HelpVersionAndUnknownCommandsAnswerAsAShellUserExpects) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string outputStart;
+        std::string errorsStart;
+    } cases[] = {
+        {{"--help"}, 0, "usage: spoolctl print ", ""},
+        {{"-h"}, 0, "usage: spoolctl print ", ""},
+        {{"--version"}, 0, "spoolctl of Spoolsteward 39.38 (28.12.2006)\n", ""},
+        {{"frobnicate"}, 2, "", "spoolctl: unknown command \"frobnicate\"\nusage: spoolctl print "},
+        {{}, 2, "", "usage: spoolctl print "},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<ProgramProcess> spoolctl(spoolctl_run::New(root_));
+        ASSERT_TRUE(spoolctl->Start(c.args, "/dev/null"));
+        EXPECT_EQ(spoolctl->ExitCode(), c.code) << (c.args.empty() ? "-" : c.args[0]);
+        EXPECT_EQ(spoolctl->Output().rfind(c.outputStart, 0), 0u) << spoolctl->Output();
+        EXPECT_EQ(spoolctl->Errors().rfind(c.errorsStart, 0), 0u) << spoolctl->Errors();
+        if (c.code == 0) {
+            EXPECT_EQ(spoolctl->Errors(), "");
+        }
+    }
+    StartMachine();
+    std::unique_ptr<ProgramProcess> keys(spoolctl_run::New(root_));
+    ASSERT_TRUE(keys->Start({"key"}, "/dev/null"));
+    EXPECT_EQ(keys->ExitCode(), 0) << keys->Errors();
+    EXPECT_EQ(keys->Output().rfind("keys: ", 0), 0u) << keys->Output();
+    EXPECT_NE(keys->Output().find(" return "), std::string::npos) << keys->Output();
+}
+
 // A name that would break the request's line (a tab splits its fields) is
 // refused before anything is sent: no machine runs here to refuse it.
 TEST_F(Spoolctl, BadNamesAreRefusedBeforeAnythingIsSent) {
@@ -317,4 +353,73 @@ TEST_F(Spoolctl, BreakCWhilePrintingIsRefusedAndIdleItQuits) {
     ASSERT_TRUE(Within(10, [&] { return machine_.Ended(); }));
     EXPECT_EQ(machine_.ExitCode(), 0);
     EXPECT_TRUE(std::filesystem::exists(root_ + "/T/spool/.index"));
+}
+
+// SIGTERM is the host's orderly shutdown, no request: with a job in print
+// and a print still arriving, the machine ends with 0 and no requester; the
+// job in print keeps its place for the next start, and the client whose
+// print was cut off hears that it failed.
+TEST_F(Spoolctl, SigtermEndsTheMachineAndTheJobInPrintKeepsItsPlace) {
+    WriteHostConf("[parallel.device]\nunit0 = simulated\n");
+    StartMachine({}, false);
+    ASSERT_EQ(Run({"printer", "--unit", "0", "slow=100"}).code, 0);
+    ASSERT_EQ(Run({"print", "--name", "Long", File("long", std::string(100000, 'l'))}).code, 0);
+    ASSERT_TRUE(Within(10, [&] { return HostFileContents(root_ + "/Output/parallel0").size() > 0; }));
+    // A print whose data has not ended: its standard input stays open.
+    std::string fifo = root_ + "/still-writing";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ProgramProcess& cutOff = StartSpoolctl({"print", "--name", "CutOff"}, fifo);
+    int writer = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, "begun", 5), 5);
+    ASSERT_TRUE(Within(10, [&] { return std::filesystem::exists(root_ + "/T/spool/sw000CutOff"); }));
+    machine_.Signal(SIGTERM);
+    EXPECT_TRUE(Within(10, [&] { return machine_.Ended(); }));
+    EXPECT_EQ(machine_.ExitCode(), 0) << machine_.Errors();
+    EXPECT_EQ(machine_.Errors().find("display: requester"), std::string::npos) << machine_.Errors();
+    Result cut = Finish(cutOff);
+    close(writer);
+    EXPECT_EQ(cut.code, 1) << cut.errors;
+    EXPECT_TRUE(std::filesystem::exists(root_ + "/T/spool/sw000Long"));
+    EXPECT_NE(HostFileContents(root_ + "/T/spool/.index").find("sw000Long"), std::string::npos);
+    EXPECT_LT(HostFileContents(root_ + "/Output/parallel0").size(), 100000u);  // it did not print to its end
+    // The print cut off is kept as the part it is, not as a whole job.
+    EXPECT_NE(HostFileContents(root_ + "/T/spool/.index").find("\"sw000CutOff\" SIZE 5 PRINTCOUNT 1 UNIT 0 INCOMPLETE "),
+              std::string::npos)
+        << HostFileContents(root_ + "/T/spool/.index");
+}
+
+// A machine killed while a job's data arrives leaves a part of it; the next
+// start shows it paused and marked incomplete instead of printing it as if
+// it were whole.
+TEST_F(Spoolctl, AJobCutOffByAKillComesBackPausedAndIncomplete) {
+    StartMachine({}, false);
+    std::string fifo = root_ + "/still-writing";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ProgramProcess& cutOff = StartSpoolctl({"print", "--name", "Half"}, fifo);
+    int writer = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    std::string half(300000, 'h');
+    ASSERT_EQ(write(writer, half.data(), half.size()), static_cast<ssize_t>(half.size()));
+    ASSERT_TRUE(Within(10, [&] { return HostFileContents(root_ + "/T/spool/sw000Half").size() > 0; }));
+    machine_.Signal(SIGKILL);
+    machine_.Wait();
+    close(writer);
+    Finish(cutOff);
+    size_t printedBefore = HostFileContents(root_ + "/Output/parallel0").size();  // it printed as it arrived
+
+    ProgramProcess next(root_, SPOOLSTEWARD_BINARY, "next-");
+    ASSERT_TRUE(next.Start({}));
+    ASSERT_TRUE(next.WaitFor([this] { return spoolctl_run::Captures(root_); })) << next.Errors();
+    std::unique_ptr<ProgramProcess> jobs(spoolctl_run::New(root_));
+    ASSERT_TRUE(jobs->Start({"jobs"}, "/dev/null"));
+    EXPECT_EQ(jobs->ExitCode(), 0);
+    std::string table = jobs->Output();
+    size_t line = table.find("sw000Half");
+    ASSERT_NE(line, std::string::npos) << table;
+    std::string row = table.substr(line, table.find('\n', line) - line);
+    EXPECT_NE(row.find("paused incomplete"), std::string::npos) << row;
+    EXPECT_EQ(HostFileContents(root_ + "/Output/parallel0").size(), printedBefore);  // the part waits
+    next.Signal(SIGINT);
+    EXPECT_EQ(next.ExitCode(), 0) << next.Errors();
 }

@@ -90,6 +90,23 @@ TEST_F(IndexFile, AFileAddedWhileTheProgramWasDownMakesARescan) {
     EXPECT_NE(FindJob("sw001new"), nullptr);
 }
 
+// A spool file made in the same tick as the index it is not in (the
+// server made it while the index was being written, and the machine was
+// killed before the next save) is a job after the restart all the same.
+TEST_F(IndexFile, ASpoolFileMadeInTheTickOfTheSaveIsAJobAfterTheRestart) {
+    MakeSpoolFile("sw000a", 10);
+    AddJob("sw000a", 10);
+    SaveIndex();
+    MakeSpoolFile("sw001new", 10);  // no tick later
+    Restart();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"<marker>", "sw000a", "sw001new"}));
+    EXPECT_EQ(ActiveFlags(), (std::vector<WORD>{0, 1}));  // the index's job stopped, the file's as scanned
+    AdvanceClock(5, 0);
+    Restart();  // the index now names it
+    EXPECT_EQ(Names(), (std::vector<std::string>{"<marker>", "sw000a", "sw001new"}));
+    EXPECT_EQ(ActiveFlags(), (std::vector<WORD>{0, 0}));
+}
+
 TEST_F(IndexFile, KeywordsInAnyOrderAndCase) {
     WriteIndexText(std::string(INDEX_HEADER) +
                    "\"sw000a\" unit 1 size 10 tick 3 min 4 days 5 printcount 2 locked\n"
@@ -154,6 +171,23 @@ TEST_F(IndexFile, ALineThatCannotBeReadMakesAScan) {
                   (std::set<std::string>{"<marker>", "sw000a", "sw001b"}))
             << line;
         EXPECT_EQ(ActiveFlags(), (std::vector<WORD>{1, 1})) << line;  // found by the scan
+    }
+}
+
+// An index line naming a file outside the spool drawer is not one the
+// writer writes: no job stands for it, and the drawer is scanned.
+TEST_F(IndexFile, ANameOutsideTheDrawerMakesAScan) {
+    const std::filesystem::path victim = std::filesystem::path(root_) / "victim.txt";
+    const std::string numbers = "\" SIZE 9 PRINTCOUNT 1 UNIT 0 DAYS 1 MIN 2 TICK 3\n";
+    for (const std::string& name : {victim.string(), std::string("../../victim.txt"),
+                                    std::string("sw000/../../victim.txt"), std::string("SYS:victim.txt")}) {
+        StoreHostFile(victim.string(), "victim\n\n");
+        MakeSpoolFile("sw000a", 10);
+        WriteIndexText(INDEX_HEADER + ("\"sw000a" + numbers) + "\"" + name + numbers);
+        Restart();
+        EXPECT_EQ(Names(), (std::vector<std::string>{"<marker>", "sw000a"})) << name;
+        EXPECT_EQ(ActiveFlags(), (std::vector<WORD>{1})) << name;  // found by the scan
+        EXPECT_EQ(HostFileContents(victim), "victim\n\n") << name;
     }
 }
 

@@ -108,8 +108,7 @@ class SelectionCases : public JobStoreTest, public ::testing::WithParamInterface
 TEST_P(SelectionCases, MovesOffAJobThatLeaves) {
     AddJob("a", 1);
     AddJob("b", 1);
-    Job* c = AllocateJob();
-    std::strcpy(c->fileName, "c");
+    Job* c = NewJob("c", 1, 1);
     AppendJob(c);
     std::vector<std::string> names = Names();
     auto at = [&](const std::string& name) {

@@ -20,6 +20,7 @@
 #include "devices/sinks/simulated_printer.h"
 #include "platform/datatypes.h"
 #include "platform/datatypes/picture_files.h"
+#include "printing/job_actions.h"
 #include "printing/print_engine.h"
 #include "program/program.h"
 #include "support/job_store_fixture.h"
@@ -73,14 +74,12 @@ protected:
 
     // A datatypes job of the file `name` in T:Work, as QueueFiles makes it.
     Job* QueueFile(const std::string& name) {
-        Job* job = AllocateJob();
+        char fileName[SPOOL_NAME_SIZE];
+        UniqueSpoolName(name.c_str(), fileName);
+        Job* job = NewDatatypeJob(fileName, name.c_str(), 1, 1);
         EXPECT_NE(job, nullptr);
-        std::snprintf(job->fileName, sizeof job->fileName, "sw000%s", name.c_str());
         job->sourceDir = IDOS->Lock("T:Work", SHARED_LOCK);
         EXPECT_NE(job->sourceDir, ZERO);
-        job->printCount = 1;
-        job->copyNumber = 1;
-        job->active = 1;
         IDOS->DateStamp(&job->created);
         InsertNewJob(job);
         return job;
@@ -240,6 +239,22 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedFile,
                                            RefusedCase{"unknown", &kUnknown, DTERROR_UNKNOWN_DATATYPE},
                                            RefusedCase{"gone", nullptr, DTERROR_COULDNT_OPEN}));
 
+// The printer preferences name a port device the machine lacks, so
+// printer.device cannot open.
+TEST_F(DatatypesPrintTest, APrinterDeviceThatCannotOpenIsToldAndTheJobLeaves) {
+    StoreHostFile(std::filesystem::path(root_) / "Env" / "Sys" / "printer.prefs", "device nosuch.device\nunit 0\n");
+    Start(false);
+    MakeSource("letter", kText);
+    QueueFile("letter");
+    RequesterWatch watch;
+    StartNextJob();
+    EXPECT_EQ(watch.Texts(), std::vector<std::string>{"Failed to open printer.device"});
+    EXPECT_EQ(Names(), std::vector<std::string>{"<marker>"});
+    EXPECT_EQ(datatypeJob, nullptr);
+    EXPECT_EQ(datatypeSignal, 0u);
+    EXPECT_EQ(Source("letter"), kText);
+}
+
 TEST_F(DatatypesPrintTest, ALongFileNameIsCutTo25ForItsSpoolJob) {
     Start(true);
     const std::string name = "a-letter-with-a-long-name.txt";  // 29 characters
@@ -253,6 +268,38 @@ TEST_F(DatatypesPrintTest, ALongFileNameIsCutTo25ForItsSpoolJob) {
     ASSERT_TRUE(Pump([&] { return !FindJob(spoolName.c_str()) && !currentJob && !datatypeJob; }));
     EXPECT_EQ(Printed(), kText);
 }
+
+struct SourceCase {
+    const char* name;
+    const char* jobName;  // the spool job's visible name
+};
+
+class SourceName : public DatatypesPrintTest, public ::testing::WithParamInterface<SourceCase> {};
+
+// The file is loaded by its own name; only its spool job's name is cut
+// and cleaned.
+TEST_P(SourceName, LoadsTheFileByItsOwnName) {
+    const SourceCase& c = GetParam();
+    Start(true);
+    MakeSource(c.name, kText);
+    Job* job = QueueFile(c.name);
+    RequesterWatch watch;
+    StartNextJob();
+    EXPECT_EQ(watch.Texts(), std::vector<std::string>{});
+    EXPECT_STREQ(ShownJobName(job->fileName), c.jobName);
+    const std::string spoolName = std::string("sw000") + c.jobName;
+    EXPECT_TRUE(HostExists(spoolName));
+    ASSERT_TRUE(Pump([&] { return !FindJob(spoolName.c_str()) && !currentJob && !datatypeJob; }));
+    EXPECT_EQ(Printed(), kText);
+    EXPECT_EQ(Source(c.name), kText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SourceName,
+                         ::testing::Values(SourceCase{"a_picture_with_a_very_long_file_name.txt",
+                                                      "a_picture_with_a_very_lon"},
+                                           SourceCase{"say \"hi\".txt", "say _hi_.txt"},
+                                           SourceCase{"Grüße_aus_Zürich_und_Ölten.txt", "Grüße_aus_Zürich_und_"},
+                                           SourceCase{"abcdefghijklmnopqrstuvwx–z.txt", "abcdefghijklmnopqrstuvwx"}));
 
 // A print that runs: the printer is slow and the clock stands, so the
 // print waits inside its first lines. The clock moves only until the

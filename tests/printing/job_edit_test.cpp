@@ -5,21 +5,12 @@
 #include <vector>
 
 #include "devices/sinks/simulated_printer.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "support/operations_fixture.h"
 
 namespace {
 
 using JobEditTest = OperationsTest;
-
-std::string CommentOf(const char* name) {
-    BPTR lock = IDOS->Lock(name, SHARED_LOCK);
-    if (!lock) return "<no file>";
-    FileInfoBlock fib;
-    IDOS->Examine(lock, &fib);
-    IDOS->UnLock(lock);
-    return fib.fib_Comment;
-}
 
 TEST_F(JobEditTest, UniqueSpoolNameTakesTheLowestNumberNoJobHas) {
     Queue("sw000Letter", true);
@@ -55,6 +46,25 @@ TEST_F(JobEditTest, RenameToAFreeNameStartsAtNumberZero) {
     RenameSelectedJob();
     AwaitUser();
     EXPECT_STREQ(job->fileName, "sw000Memo");
+}
+
+// A file of the new name that no job stands for (the next start's scan
+// would find it) makes the rename fail: told, and the job unchanged.
+TEST_F(JobEditTest, ARenameTheDrawerRefusesIsToldAndChangesNothing) {
+    Job* job = Queue("sw003Letter", true);
+    MakeSpoolFile("sw000Memo", 5);
+    Open();
+    Select(job);
+    RequesterAnswers answers({0});
+    TypeIntoInputWindow("Rename ...", "Memo");
+    RenameSelectedJob();
+    AwaitUser();
+    char expected[120];
+    IDOS->Fault(ERROR_OBJECT_EXISTS, "Can't rename", expected, sizeof expected);
+    EXPECT_EQ(answers.Texts(), std::vector<std::string>{expected});
+    EXPECT_STREQ(job->fileName, "sw003Letter");
+    EXPECT_TRUE(HostExists("sw003Letter"));
+    EXPECT_EQ(ReadHostFile("sw000Memo"), "xxxxx");
 }
 
 TEST_F(JobEditTest, ACancelledRenameChangesNothing) {

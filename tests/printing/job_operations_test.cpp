@@ -1,7 +1,7 @@
 // The window's operations on the queue: Remove with its question, Up and
 // Down past the next-job marker, and About.
-#include "printing/job_operations.h"
-
+#include "printing/job_actions.h"
+#include "printing/program_actions.h"
 #include "support/queue_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "printing/job_operations.h"
+#include "printing/program_actions.h"
 #include "support/operations_fixture.h"
 
 namespace {

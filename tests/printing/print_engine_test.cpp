@@ -459,6 +459,40 @@ TEST_F(PrintEngineTest, ASpoolTheDiskRefusesLeavesTheQueueSayingWhy) {
     EXPECT_EQ(watch.Texts().size(), 2u);
 }
 
+// While its data arrives a spool file's comment says it is not whole, so
+// that a kill in the middle leaves a file the next start knows to be a
+// part; the end of its data takes the word back.
+TEST_F(PrintEngineTest, ASpoolFileIsMarkedIncompleteUntilItsDataEnds) {
+    nextJobMarker->active = 0;
+    IOStdReq* client = Spool(0, "@{SWCMD:NAMEJOB/Letter}" + std::string(1, '\0') + "text", false);
+    ASSERT_TRUE(Pump([&] { return FindJob("sw000Letter") != nullptr; }));
+    EXPECT_EQ(CommentOf("sw000Letter"), "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1 INCOMPLETE");
+    CloseClient(client);
+    ASSERT_TRUE(Pump([&] { return FindJob("sw000Letter")->size == 4; }));
+    EXPECT_EQ(CommentOf("sw000Letter"), "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1");
+    EXPECT_EQ(FindJob("sw000Letter")->incomplete, 0);
+}
+
+// A spool file deleted by hand while its job waits: the job, locked or
+// not, leaves the queue with a word to the user, and the jobs behind it
+// print instead of waiting for a printer that is ready all along.
+TEST_F(PrintEngineTest, AJobWhoseSpoolFileIsGoneLeavesTheQueueAndTheNextPrints) {
+    RequesterWatch watch;
+    for (bool locked : {false, true}) {
+        MakeSpoolFile("sw000gone", 10);
+        MakeSpoolFile("sw000next", 4);
+        AddJob("sw000gone", 10, 1, 0, locked);
+        AddJob("sw000next", 4);
+        ASSERT_TRUE(std::filesystem::remove(drawer_ / "sw000gone"));
+        StartNextJob();
+        ASSERT_TRUE(Pump([&] { return Idle() && !FindJob("sw000gone") && !FindJob("sw000next"); })) << locked;
+        EXPECT_EQ(Output("par0"), "xxxx") << locked;
+        EXPECT_EQ(watch.Texts().back(), "gone: object not found") << locked;
+        std::filesystem::remove(std::filesystem::path(root_) / "Output/par0");
+    }
+    EXPECT_EQ(watch.Texts().size(), 2u);
+}
+
 // A sink that fails in the middle of a job: the job is not printed, stays
 // at its copy, is retried from its start, and the user hears why once.
 TEST_F(PrintEngineTest, AFailingSinkKeepsTheJobAndTheRetryPrintsItWhole) {

@@ -11,7 +11,6 @@
 
 #include "core/memory_pool.h"
 #include "printing/config_file.h"
-#include "printing/job_operations.h"
 #include "support/eventually.h"
 #include "support/queue_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "printing/job_operations.h"
+#include "printing/program_actions.h"
 #include "programs/printer_prefs_editor.h"
 #include "support/operations_fixture.h"
 

@@ -2,12 +2,14 @@
 // with their comments' unit, copies and lock, other files become
 // datatypes jobs that stay where they are.
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "printing/datatypes_print.h"
-#include "printing/job_operations.h"
+#include "printing/job_files.h"
 #include "support/operations_fixture.h"
+#include "support/requester_answers.h"
 
 namespace {
 
@@ -65,6 +67,22 @@ TEST_F(QueueFilesTest, PrintQueuesSpoolFilesAsRawJobsAndAPictureAsADatatypesJob)
     char drawer[300];
     ASSERT_TRUE(IDOS->NameFromLock(picture->sourceDir, drawer, sizeof drawer));
     EXPECT_EQ(std::filesystem::path(drawer), files_);
+}
+
+TEST_F(QueueFilesTest, ASpoolFileIsRefusedWhenItsPathInTheSpoolDrawerIsTooLong) {
+    static std::string spoolDrawer = "T:" + std::string(280, 's');
+    settings[OPT_SPOOLDRAWER] = reinterpret_cast<intptr_t>(spoolDrawer.c_str());
+    Put("Letter", "letter data", "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1");
+    BPTR files = IDOS->Lock(files_.c_str(), SHARED_LOCK);
+    char name[] = "Letter";
+    WBArg args[] = {{files, name}};
+    RequesterAnswers answers({0});
+    QueueFiles(args, 1);
+    IDOS->UnLock(files);
+    EXPECT_EQ(answers.Texts(), std::vector<std::string>{"Path too long:\n" + spoolDrawer});
+    EXPECT_EQ(Names(), std::vector<std::string>{"<marker>"});
+    // no copy beside the dropped file
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files_), {}), 1);
 }
 
 TEST_F(QueueFilesTest, TwoFilesOfOneNameGetTwoNumbers) {

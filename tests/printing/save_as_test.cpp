@@ -10,7 +10,7 @@
 #include "dos/dos_testing.h"
 #include "platform/host.h"
 #include "printing/copy_file.h"
-#include "printing/job_operations.h"
+#include "printing/job_files.h"
 #include "support/file_size_limit.h"
 #include "support/operations_fixture.h"
 
@@ -68,6 +68,21 @@ TEST_P(SaveAsIcons, WritesTheJobsBytesAndCommentAndAnIconWhenAsked) {
 INSTANTIATE_TEST_SUITE_P(CreateIcons, SaveAsIcons, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "On" : "Off"; });
 
+// A drawer where the icon would go: the file is saved, its icon is not,
+// and the user is told why.
+TEST_F(SaveAsTest, AnIconThatCannotBeWrittenIsTold) {
+    settings[OPT_CREATEICONS] = 1;
+    std::filesystem::create_directories(saved_ / "letter.info" / "inside");
+    Open();
+    Select(QueueData("sw000Letter", "data"));
+    RequesterAnswers answers({0});
+    SaveAs("letter");
+    ASSERT_EQ(answers.Texts().size(), 1u);
+    EXPECT_EQ(answers.Texts()[0].rfind("Error while trying to save icon: ", 0), 0u) << answers.Texts()[0];
+    EXPECT_EQ(HostFileContents(saved_ / "letter"), "data");
+    EXPECT_TRUE(std::filesystem::is_directory(saved_ / "letter.info" / "inside"));
+}
+
 TEST_F(SaveAsTest, AnExistingFileIsReplacedOnlyAfterYes) {
     StoreHostFile((saved_ / "letter").string(), "old");
     Open();
@@ -84,6 +99,21 @@ TEST_F(SaveAsTest, AnExistingFileIsReplacedOnlyAfterYes) {
         SaveAs("letter");
     }
     EXPECT_EQ(HostFileContents(saved_ / "letter"), "new data");
+}
+
+TEST_F(SaveAsTest, ADrawerPathTooLongIsRefusedAndNothingIsCopied) {
+    std::filesystem::path drawer = saved_;
+    while (drawer.string().size() < 257) drawer /= std::string(40, 'd');
+    std::filesystem::create_directories(drawer);
+    Open();
+    Select(QueueData("sw000Letter", "data"));
+    RequesterAnswers answers({0});
+    ChooseInFileRequester(drawer.string(), {"letter"});
+    SaveSelectedJobAs();
+    AwaitUser();
+    EXPECT_EQ(answers.Texts(), std::vector<std::string>{"Path too long:\n" + drawer.string()});
+    EXPECT_FALSE(HostExists("letter"));
+    EXPECT_FALSE(std::filesystem::exists(drawer / "letter"));
 }
 
 // The destination fills up, through the host's file size limit or the

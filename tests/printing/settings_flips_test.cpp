@@ -4,7 +4,8 @@
 #include <filesystem>
 
 #include "intuition/menu_strip.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
+#include "printing/job_files.h"
 #include "support/operations_fixture.h"
 
 namespace {

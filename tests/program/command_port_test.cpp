@@ -249,6 +249,9 @@ TEST_F(CommandPortTest, TheScheduleIsShownSetChangedAndCancelled) {
                    {"schedule", true, "07:05"},
                    {"schedule 23:59", true, "23:59"},
                    {"schedule ab:cd", false, "Weird time specified"},
+                   {"schedule 23:59:59:59", false, "Weird time specified"},
+                   {"schedule 12:30x", false, "Weird time specified"},
+                   {"schedule 123:5", false, "Weird time specified"},
                    {"schedule", true, "23:59"},
                    {"schedule cancel", true, "cancelled: the held jobs stay paused"},
                    {"schedule", true, "none"}});

@@ -19,9 +19,8 @@ protected:
 // a lock on its drawer, and the program may end before it prints.
 TEST_F(TerminateTest, ADatatypesJobStillQueuedGivesBackItsDrawerLock) {
     std::filesystem::create_directories(std::filesystem::path(root_) / "Files");
-    Job* job = AllocateJob();
+    Job* job = NewJob("sw000notes.txt", 1, 1);
     ASSERT_NE(job, nullptr);
-    std::strcpy(job->fileName, "sw000notes.txt");
     job->sourceDir = IDOS->Lock((root_ + "/Files").c_str(), SHARED_LOCK);
     ASSERT_NE(job->sourceDir, ZERO);
     InsertNewJob(job);

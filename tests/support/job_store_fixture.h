@@ -97,15 +97,11 @@ protected:
     // A job put into the list as the spool server's notice would: above
     // the marker, with a size.
     Job* AddJob(const char* name, ULONG size, UWORD printCount = 1, UWORD unit = 0, bool locked = false) {
-        Job* job = AllocateJob();
+        Job* job = NewJob(name, printCount, 1);
         EXPECT_NE(job, nullptr);
-        std::strcpy(job->fileName, name);
         job->size = size;
-        job->printCount = printCount;
         job->unit = unit;
         job->locked = locked;
-        job->active = 1;
-        job->copyNumber = 1;
         IDOS->DateStamp(&job->created);
         InsertNewJob(job);
         return job;
@@ -121,6 +117,15 @@ protected:
     }
 
     std::string ReadHostFile(const std::string& name) { return HostFileContents(drawer_ / name); }
+    // The file comment of a file of the spool drawer, "<no file>" without one.
+    static std::string CommentOf(const char* name) {
+        BPTR lock = IDOS->Lock(name, SHARED_LOCK);
+        if (!lock) return "<no file>";
+        FileInfoBlock info{};
+        IDOS->Examine(lock, &info);
+        IDOS->UnLock(lock);
+        return info.fib_Comment;
+    }
     bool HostExists(const std::string& name) { return std::filesystem::exists(drawer_ / name); }
 
     // Answers every requester with its rightmost button from a host thread

@@ -12,7 +12,7 @@
 #include "program/program.h"
 #include "support/eventually.h"
 #include "support/main_window_fixture.h"
-#include "ui/app_icon.h"
+#include "workbench/app_icon.h"
 #include "workbench/workbench.h"
 #include "workbench/workbench_control.h"
 #include "workbench/workbench_process.h"

@@ -39,6 +39,21 @@ TEST_F(MainWindowOpenTest, TheTitleNamesTheHotKeyAndTheKeysComeFromTheLabels) {
     EXPECT_EQ(windowSignal, 1UL << mainWindow->UserPort->mp_SigBit);
 }
 
+TEST_F(MainWindowOpenTest, AHotKeyTooLongForTheTitleIsCutAndTheWindowOpens) {
+    static char hotKey[] =
+        "ctrl alt shift lcommand rcommand lshift rshift capslock numericpad lalt ralt control x "
+        "ctrl alt shift lcommand rcommand";
+    settings[OPT_CX_POPKEY] = reinterpret_cast<intptr_t>(hotKey);
+    LONG left = mainWindow->LeftEdge, width = mainWindow->Width;
+    Reopen();
+    ASSERT_NE(mainWindow, nullptr);
+    std::string title = mainWindow->Title;
+    EXPECT_EQ(title.size(), sizeof windowTitle - 1);
+    EXPECT_EQ(title.rfind("Spoolsteward: Hotkey = <ctrl alt shift", 0), 0u) << title;
+    EXPECT_EQ(mainWindow->LeftEdge, left);
+    EXPECT_EQ(mainWindow->Width, width);
+}
+
 TEST_F(MainWindowOpenTest, ClosingAndOpeningKeepsPlaceHeightAndSelection) {
     AddJob("sw001First", 100);
     AddJob("sw002Second", 100);

@@ -2,7 +2,11 @@
 // catalog and the settings give them, and what picking them does.
 #include "ui/menus.h"
 
+#include "core/catalog.h"
+#include "core/libraries.h"
 #include "intuition/menu_strip.h"
+#include "support/host_language.h"
+#include "support/requester_answers.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -198,5 +202,26 @@ INSTANTIATE_TEST_SUITE_P(Table, SelectionOffers,
                              OfferCase{"TheEntryBelowTheJobInPrint", 3, 1, true, true, true, true, true, false, true,
                                        true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A catalog that turns the first title into a bar puts that bar before
+// any menu, which GadTools refuses; one that turns a title or a bar into
+// an item gives an item more than there are operations. Either way the
+// window does not open.
+TEST_F(Menus, AStripThatCannotBeMadeIsToldAndTheWindowStaysClosed) {
+    HostLanguage language;
+    language.Set("de_DE.UTF-8");
+    ASSERT_NE(OpenInterface("locale.library", ILocale), nullptr);
+    CloseMainWindow();
+    for (const char* entry : {"20 \"\"", "20 \"Projekt\"", "22 \"x\\0Mehr\""}) {
+        WriteContents("Locale/Catalogs/deutsch/spoolsteward.catalog", std::string("version 4\n") + entry + "\n");
+        OpenMessages();
+        RequesterAnswers answers({0});
+        OpenMainWindow();
+        EXPECT_EQ(answers.Texts(), std::vector<std::string>{"Cannot create menus"}) << entry;
+        EXPECT_EQ(mainWindow, nullptr) << entry;
+        EXPECT_EQ(menuStrip, nullptr) << entry;
+        CloseMessages();
+    }
+}
 
 }  // namespace

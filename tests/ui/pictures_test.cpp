@@ -7,7 +7,7 @@
 
 #include "intuition/menu_strip.h"
 #include "jobs/job_dates.h"
-#include "printing/job_operations.h"
+#include "printing/job_actions.h"
 #include "support/eventually.h"
 #include "support/window_fixture.h"
 #include "ui/requesters.h"

@@ -115,13 +115,17 @@ TEST_F(Requesters, ACancelledFileRequesterShowsNoError) {
     EXPECT_TRUE(answers.Texts().empty());
 }
 
-TEST_F(Requesters, TheFirstFileRequestOpensWhereTheProgramStarted) {
+class FirstFileRequest : public Requesters, public ::testing::WithParamInterface<bool> {};
+
+// A start in the system drawer, by a lock or without a current directory:
+// there, not in the spool drawer that is current now.
+TEST_P(FirstFileRequest, OpensWhereTheProgramStarted) {
     BPTR start = IDOS->Lock("SYS:", SHARED_LOCK);
     ASSERT_NE(start, ZERO);
     char startName[300];
     ASSERT_TRUE(IDOS->NameFromLock(start, startName, sizeof(startName)));
     BPTR saved = previousDir;
-    previousDir = start;
+    previousDir = GetParam() ? start : ZERO;
     Open();
     std::string shown;
     Start("user", [&] {
@@ -137,6 +141,9 @@ TEST_F(Requesters, TheFirstFileRequestOpensWhereTheProgramStarted) {
     EXPECT_EQ(shown, startName);
     EXPECT_STREQ(fileRequester->fr_File, "letter");
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, FirstFileRequest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "InADrawer" : "WithoutACurrentDirectory"; });
 
 TEST_F(Requesters, ATextIsConfirmedByASecondReturn) {
     Open();

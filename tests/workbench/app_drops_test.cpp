@@ -8,7 +8,7 @@
 
 #include "host/display_control.h"
 #include "support/operations_fixture.h"
-#include "ui/app_icon.h"
+#include "workbench/app_icon.h"
 #include "workbench/workbench.h"
 #include "workbench/workbench_control.h"
 #include "workbench/workbench_input.h"

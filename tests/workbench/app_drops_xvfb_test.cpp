@@ -10,7 +10,7 @@
 #include "support/file_manager.h"
 #include "support/operations_fixture.h"
 #include "support/virtual_x.h"
-#include "ui/app_icon.h"
+#include "workbench/app_icon.h"
 #include "workbench/workbench.h"
 
 namespace {

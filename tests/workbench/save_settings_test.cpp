@@ -95,6 +95,20 @@ TEST_F(SaveSettingsTest, WritesEveryOptionInTemplateOrder) {
     }
 }
 
+TEST_F(SaveSettingsTest, NumbersThatWereRaisedOrCutAreSavedAsTheyAreInForce) {
+    ProgramIcon::Write("PROGDIR:", "test", {"BUFFERSIZE=100", "SPOOLPRI=50"});
+    ReadIcon();
+    SaveSettings();
+    std::vector<std::string> saved = ProgramIcon::ToolTypes(kIcon);
+    ASSERT_EQ(saved.size(), kDefaults.size() + 1);
+    EXPECT_EQ(saved[1 + OPT_BUFFERSIZE], "BUFFERSIZE=4096");
+    EXPECT_EQ(saved[1 + OPT_SPOOLPRI], "SPOOLPRI=10");
+    ProgramIcon::Write("PROGDIR:", "test", {"SPOOLPRI=-50"});
+    ReadIcon();
+    SaveSettings();
+    EXPECT_EQ(ProgramIcon::ToolTypes(kIcon)[1 + OPT_SPOOLPRI], "SPOOLPRI=-10");
+}
+
 TEST_F(SaveSettingsTest, ASettingsFlipIsSaved) {
     ToggleSetting(OPT_SAFEREMOVE);
     SaveSettings();

@@ -23,18 +23,28 @@ Answer NotReached(const std::string& why) {
 
 }  // namespace
 
+std::string WhyNotConnected(int error, const std::string& root) {
+    if (error == EACCES || error == EPERM) {
+        return "the Spoolsteward of " + root + " cannot be reached: " + strerror(error) +
+               " (its root and socket are its user's only)";
+    }
+    return "no Spoolsteward runs for " + root;
+}
+
 Answer Ask(const std::vector<std::string>& fields, int fd) {
     std::string root = host::FindRoot();
     if (root.empty()) return NotReached("neither SPOOLSTEWARD_ROOT nor HOME is set");
-    std::string path = root + "/" + bridge::kBridgeSocket;
+    std::string path = host::BridgeSocketPath(root);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) return NotReached("the root's path is too long: " + root);
+    if (path.empty())
+        return NotReached("the root's path is too long for its socket (and XDG_RUNTIME_DIR is not set): " + root);
     std::strcpy(address.sun_path, path.c_str());
     int sock = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (sock < 0 || connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        int error = errno;
         if (sock >= 0) close(sock);
-        return NotReached("no Spoolsteward runs for " + root);
+        return NotReached(WhyNotConnected(error, root));
     }
     if (!bridge::SendRequest(sock, fields, fd)) {
         close(sock);

@@ -9,7 +9,7 @@
 //   spoolctl menu TITLE ITEM
 //   spoolctl type TEXT
 //   spoolctl filerequester [answer DRAWER [FILE ...] | cancel]
-//   spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1
+//   spoolctl key [NAME] | click X Y | drag X0 Y0 X1 Y1
 //   spoolctl gadgets
 //   spoolctl screen size WIDTH HEIGHT
 //   spoolctl workbench icons [WINDOW] | drop X Y FILE... | dropon NAME FILE...
@@ -44,30 +44,33 @@ namespace {
 const int exitFailed = 1;
 const int exitUsage = 2;
 
-int Usage() {
-    fprintf(stderr,
-            "usage: spoolctl print [--name NAME] [--raw] [--device DEVICE --unit N] [FILE...]\n"
-            "       spoolctl break TASK C|D|E|F\n"
-            "       spoolctl printer [--device DEVICE] [--unit N] "
-            "[online|offline|busy|paperout|slow=N|query|noquery...]\n"
-            "       spoolctl screenshot FILE\n"
-            "       spoolctl requester [answer N]\n"
-            "       spoolctl menu TITLE ITEM\n"
-            "       spoolctl type TEXT\n"
-            "       spoolctl filerequester [answer DRAWER [FILE ...] | cancel]\n"
-            "       spoolctl key NAME | click X Y | drag X0 Y0 X1 Y1\n"
-            "       spoolctl gadgets\n"
-            "       spoolctl screen size WIDTH HEIGHT\n"
-            "       spoolctl workbench icons [WINDOW] | drop X Y FILE... | dropon NAME FILE...\n"
-            "                          | open LABEL | snapshot LABEL [X Y] | tool TEXT | close | reopen [WxH]\n"
+const char kUsage[] =
+    "usage: spoolctl print [--name NAME] [--raw] [--device DEVICE --unit N] [FILE...]\n"
+    "       spoolctl break TASK C|D|E|F\n"
+    "       spoolctl printer [--device DEVICE] [--unit N] "
+    "[online|offline|busy|paperout|slow=N|query|noquery...]\n"
+    "       spoolctl screenshot FILE\n"
+    "       spoolctl requester [answer N]\n"
+    "       spoolctl menu TITLE ITEM\n"
+    "       spoolctl type TEXT\n"
+    "       spoolctl filerequester [answer DRAWER [FILE ...] | cancel]\n"
+    "       spoolctl key [NAME] | click X Y | drag X0 Y0 X1 Y1\n"
+    "       spoolctl gadgets\n"
+    "       spoolctl screen size WIDTH HEIGHT\n"
+    "       spoolctl workbench icons [WINDOW] | drop X Y FILE... | dropon NAME FILE...\n"
+    "                          | open LABEL | snapshot LABEL [X Y] | tool TEXT | close | reopen [WxH]\n"
+    "       spoolctl exchange [show|hide|enable|disable|kill NAME]\n"
+    "       spoolctl windows\n"
+    "       spoolctl jobs [--json]\n"
+    "       spoolctl job FILE|N remove|up|down|activate|pause|lock|unlock|duplicate\n"
+    "       spoolctl job FILE|N copies K | rename NEW\n"
+    "       spoolctl hold | release | quit\n"
+    "       spoolctl schedule [HH:MM|cancel]\n"
+    "       spoolctl --help | --version\n";
 
-            "       spoolctl exchange [show|hide|enable|disable|kill NAME]\n"
-            "       spoolctl windows\n"
-            "       spoolctl jobs [--json]\n"
-            "       spoolctl job FILE|N remove|up|down|activate|pause|lock|unlock|duplicate\n"
-            "       spoolctl job FILE|N copies K | rename NEW\n"
-            "       spoolctl hold | release | quit\n"
-            "       spoolctl schedule [HH:MM|cancel]\n");
+// A command used wrongly: the usage on standard error.
+int Usage() {
+    fputs(kUsage, stderr);
     return exitUsage;
 }
 
@@ -187,7 +190,8 @@ int Display(const std::string& command, const std::vector<std::string>& args) {
     }
     spoolctl::Answer answer = spoolctl::Ask(fields);
     if (!Report(answer, "")) return exitFailed;
-    if ((command == "requester" || command == "filerequester" || command == "gadgets") && args.empty()) {
+    if ((command == "requester" || command == "filerequester" || command == "gadgets" || command == "key") &&
+        args.empty()) {
         PrintLines(answer.text);
     }
     return 0;
@@ -234,6 +238,14 @@ int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     std::string command = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "--help" || command == "-h") {
+        fputs(kUsage, stdout);
+        return 0;
+    }
+    if (command == "--version") {
+        printf("spoolctl of %s\n", SPOOLSTEWARD_VERSION);
+        return 0;
+    }
     if (command == "print") return Print(args);
     if (command == "break") return Break(args);
     if (command == "printer") return Printer(args);
@@ -245,5 +257,6 @@ int main(int argc, char** argv) {
         if (command == display) return Display(command, args);
     }
     if (command == "screen" && args.size() == 3 && args[0] == "size") return Display(command, args);
+    if (command != "screen") fprintf(stderr, "spoolctl: unknown command \"%s\"\n", command.c_str());
     return Usage();
 }

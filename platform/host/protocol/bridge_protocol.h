@@ -1,7 +1,7 @@
 // The host bridge's protocol, shared by the machine and spoolctl.
 //
-// A client connects to the Unix socket kBridgeSocket in the root (mode
-// 0600; the machine serves only peers of its own user) and sends one
+// A client connects to the Unix socket of the root (host::BridgeSocketPath:
+// mode 0600; the machine serves only peers of its own user) and sends one
 // request: a line of fields separated by tabs, ended by a newline, in one
 // message. The machine answers with one line, "ok" or "error", a tab and a
 // text, and closes the connection.
@@ -54,7 +54,6 @@
 
 namespace bridge {
 
-inline constexpr const char* kBridgeSocket = "spoolsteward.sock";
 inline constexpr size_t kMaxRequest = 4096;
 
 inline std::vector<std::string> SplitFields(const std::string& line) {

@@ -23,21 +23,37 @@ BOOL ShutdownPlatform();
 
 // The host program entry: boots with the real clock, starts `entry` as a
 // process named `programName` whose argument line is the host arguments,
-// turns SIGINT and SIGTERM into its CTRL-C, SIGUSR1 into CTRL-E and SIGUSR2
-// into CTRL-F, and returns the process's result once it ends. PROGDIR: is
+// turns SIGINT into its CTRL-C, SIGTERM into the host's shutdown and a
+// CTRL-C (HostShutdownRequested), SIGUSR1 into CTRL-E and SIGUSR2 into
+// CTRL-F, and returns the process's result once it ends. PROGDIR: is
 // the program's own drawer in the root, named `programName`, where its icon
 // is made when missing: the program's own icon, `iconText` (the text of an
 // icon file of type tool, docs/icon-format.md), or without one a copy of
 // the default tool icon. With the one argument "--workbench" the program
 // starts as from that icon instead: a WBStartup waits at its process's
 // port, whose sm_ArgList names PROGDIR: and `programName`, and is freed
-// once the program has replied it and ended.
-int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), CONST_STRPTR iconText = nullptr);
+// once the program has replied it and ended. With `help`, the one argument
+// "--help", "-h" or "--version" prints its text and returns 0.
+// What the host's `--help` (or `-h`) and `--version` print on standard
+// output; HostMain answers them before anything boots or is created.
+struct HostHelp {
+    CONST_STRPTR version;  // one line, e.g. "Spoolsteward 39.38 (28.12.2006)"
+    CONST_STRPTR usage;    // the whole help text
+};
+
+int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), CONST_STRPTR iconText = nullptr,
+             const HostHelp* help = nullptr);
 
 // Note: a native machine has no such call. The program's main process makes
 // it once its capture is up, so that no print slips past the capture.
 // The program serves: bridge prints held since the machine started go on now.
 void HostProgramReady();
+
+// Note: a native machine has no such call. TRUE once the host has asked the
+// machine to shut down (SIGTERM): the bridge's prints have ended and the
+// open requesters have taken their rightmost answer, and the CTRL-C that
+// follows means the host's orderly shutdown, not the user's quit request.
+BOOL HostShutdownRequested();
 
 // ---------------------------------------------------------------- clock
 

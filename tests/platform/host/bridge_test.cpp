@@ -157,6 +157,7 @@ TEST_F(Bridge, BadRequestsAreRefused) {
         {{"print", "", "0", "-", "0"}, true, "error\tthe name must be 1 to 64 printable characters\n"},
         {{"print", "a", "0", "-", "0"}, false, "error\tno data came with the request\n"},
         {{"print", "a", "0", "serial.device", "x"}, true, "error\tbad device or unit\n"},
+        {{"print", "a", "7", "-", "0"}, true, "error\tthe raw field is 0 or 1\n"},
         {{"print", "a", "0", "serial.device", "7"}, true, "error\tcannot open serial.device unit 7\n"},
         {{"break", "test", "G"}, false, "error\tthe break is C, D, E or F\n"},
         {{"break", "nobody", "C"}, false, "error\tno task named \"nobody\"\n"},

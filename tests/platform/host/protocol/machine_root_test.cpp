@@ -1,5 +1,6 @@
 // The rule both halves follow to find a machine's root: the chosen drawer,
-// else $SPOOLSTEWARD_ROOT, else ~/.local/share/spoolsteward, always
+// else $SPOOLSTEWARD_ROOT, else spoolsteward in $XDG_DATA_HOME or
+// ~/.local/share, always
 // absolute and without trailing slashes.
 #include "host/protocol/machine_root.h"
 
@@ -54,6 +55,7 @@ TEST(MachineRoot, ChosenThenEnvironmentThenHome) {
         {nullptr, nullptr, nullptr, ""},
         {nullptr, nullptr, "", ""},
     };
+    EnvironmentVariable xdg("XDG_DATA_HOME", nullptr);
     for (const Case& c : cases) {
         EnvironmentVariable env("SPOOLSTEWARD_ROOT", c.env);
         EnvironmentVariable home("HOME", c.home);
@@ -61,10 +63,52 @@ TEST(MachineRoot, ChosenThenEnvironmentThenHome) {
     }
 }
 
-TEST(MachineRoot, TheDefaultIsBelowHome) {
-    EnvironmentVariable home("HOME", "/home/me");
+TEST(MachineRoot, TheDefaultIsInTheUsersDataDrawer) {
     EnvironmentVariable env("SPOOLSTEWARD_ROOT", "/elsewhere");
-    EXPECT_EQ(host::DefaultRoot(), "/home/me/.local/share/spoolsteward");
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::string root;
+    } cases[] = {
+        {nullptr, "/home/me", "/home/me/.local/share/spoolsteward"},
+        {"", "/home/me", "/home/me/.local/share/spoolsteward"},
+        {"/data/me/", "/home/me", "/data/me/spoolsteward"},
+        {"/data", nullptr, "/data/spoolsteward"},
+        {"relative/data", "/home/me", "/home/me/.local/share/spoolsteward"},
+        {"relative/data", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        EnvironmentVariable xdg("XDG_DATA_HOME", c.xdg);
+        EnvironmentVariable home("HOME", c.home);
+        EXPECT_EQ(host::DefaultRoot(), c.root) << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
+    }
+}
+
+// The socket lies in the root while its path fits a socket's address, and
+// for a longer root in the runtime drawer under a name of that root alone.
+TEST(MachineRoot, TheSocketIsInTheRootOrForALongRootInTheRuntimeDrawer) {
+    std::string longRoot = "/home/me/" + std::string(100, 'r');
+    std::string otherLongRoot = longRoot + "2";
+    EnvironmentVariable runtime("XDG_RUNTIME_DIR", "/run/user/1000/");
+    EXPECT_EQ(host::BridgeSocketPath("/home/me/.local/share/spoolsteward"),
+              "/home/me/.local/share/spoolsteward/spoolsteward.sock");
+    std::string path = host::BridgeSocketPath(longRoot);
+    EXPECT_EQ(path.rfind("/run/user/1000/spoolsteward/", 0), 0u) << path;
+    EXPECT_EQ(path.size(), std::string("/run/user/1000/spoolsteward/").size() + 16 + 5) << path;
+    EXPECT_EQ(host::BridgeSocketPath(longRoot), path);  // the same for both halves
+    EXPECT_NE(host::BridgeSocketPath(otherLongRoot), path);
+    {
+        EnvironmentVariable none("XDG_RUNTIME_DIR", nullptr);
+        EXPECT_EQ(host::BridgeSocketPath(longRoot), "");
+    }
+    {
+        EnvironmentVariable relative("XDG_RUNTIME_DIR", "run");
+        EXPECT_EQ(host::BridgeSocketPath(longRoot), "");
+    }
+    {
+        EnvironmentVariable tooLong("XDG_RUNTIME_DIR", ("/" + std::string(100, 'x')).c_str());
+        EXPECT_EQ(host::BridgeSocketPath(longRoot), "");
+    }
 }
 
 }  // namespace

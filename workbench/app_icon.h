@@ -1,5 +1,5 @@
 // The program's Workbench presence as the window and the print engine
-// reach it; the workbench folder holds it.
+// reach it, the one header of workbench/ they may include.
 #pragma once
 
 #include "platform/exec.h"
