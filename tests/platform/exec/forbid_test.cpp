@@ -108,14 +108,13 @@ TEST_F(ForbidPermit, TaskRepliedUnderForbidIsGoneWithTheReply) {
     Message message{};
     message.mn_ReplyPort = replies;
     for (int round = 0; round < 20; ++round) {
+        IExec->PutMsg(requests, &message);  // there before the replier looks: the port signals this task
         ASSERT_NE(Start("replier", [requests] {
-                      IExec->WaitPort(requests);
                       Message* got = IExec->GetMsg(requests);
                       IExec->Forbid();
                       IExec->ReplyMsg(got);
                   }),
                   nullptr);
-        IExec->PutMsg(requests, &message);
         IExec->WaitPort(replies);
         IExec->GetMsg(replies);
         EXPECT_EQ(IExec->FindTask("replier"), nullptr) << round;
