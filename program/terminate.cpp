@@ -10,6 +10,7 @@
 #include "program/command_port.h"
 #include "program/program.h"
 #include "program/program_end.h"
+#include "program/startup_message.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
 #include "workbench/commodity.h"
@@ -71,9 +72,6 @@ void Terminate(LONG messageId) {
     poolCreated = FALSE;
     if (librariesOpen) CloseLibraries();
     librariesOpen = FALSE;
-    if (startupMessage) {
-        IExec->Forbid();
-        IExec->ReplyMsg(startupMessage);
-    }
+    ReplyStartupMessage(startupMessage);
     LeaveProgram();
 }

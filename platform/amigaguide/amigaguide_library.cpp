@@ -9,7 +9,7 @@
 #include "amigaguide/guide_viewer.h"
 #include "dos/dos_calls.h"
 #include "exec/kernel.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 #include "platform/amigaguide.h"
 
 namespace guide {
@@ -69,18 +69,18 @@ void CloseAmigaGuide(AmigaGuideIFace*, AMIGAGUIDECONTEXT handle) {
     delete static_cast<Context*>(handle);
 }
 
-template <typename Function>
-APTR Vector(Function* function) {
-    return reinterpret_cast<APTR>(function);
-}
-
 }  // namespace
 
 Library* CreateAmigaGuideLibrary() {
     // In the order of AmigaGuideIFace.
     static const APTR vectors[] = {
-        Vector(kernel::InterfaceObtain), Vector(kernel::InterfaceRelease), nullptr, nullptr, Vector(OpenAmigaGuideA),
-        Vector(CloseAmigaGuide),         reinterpret_cast<APTR>(-1),
+        kernel::Vector(kernel::InterfaceObtain),
+        kernel::Vector(kernel::InterfaceRelease),
+        nullptr,
+        nullptr,
+        kernel::Vector(OpenAmigaGuideA),
+        kernel::Vector(CloseAmigaGuide),
+        kernel::VectorsEnd(),
     };
     return kernel::MakeLibrary("amigaguide.library", 40, 1, sizeof(Library), {{"main", vectors}});
 }

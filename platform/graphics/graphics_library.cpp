@@ -25,7 +25,7 @@ ULONG MGetBitMapAttr(G*, const BitMap* bm, ULONG attr) {
         case BMA_DEPTH:
             return bm->Depth;
         case BMA_WIDTH:
-            return bm->BytesPerRow;
+            return BitMapWidth(bm);
         default:
             return 0;
     }
@@ -121,40 +121,40 @@ TextFont* MDefaultFont(G*) {
 }
 
 const APTR vectors[] = {
-    reinterpret_cast<APTR>(kernel::InterfaceObtain),
-    reinterpret_cast<APTR>(kernel::InterfaceRelease),
+    kernel::Vector(kernel::InterfaceObtain),
+    kernel::Vector(kernel::InterfaceRelease),
     nullptr,
     nullptr,
-    reinterpret_cast<APTR>(MAllocBitMap),
-    reinterpret_cast<APTR>(MFreeBitMap),
-    reinterpret_cast<APTR>(MGetBitMapAttr),
-    reinterpret_cast<APTR>(MBltBitMap),
-    reinterpret_cast<APTR>(MBltBitMapRastPort),
-    reinterpret_cast<APTR>(MInitRastPort),
-    reinterpret_cast<APTR>(MSetAPen),
-    reinterpret_cast<APTR>(MSetBPen),
-    reinterpret_cast<APTR>(MSetDrMd),
-    reinterpret_cast<APTR>(MGetAPen),
-    reinterpret_cast<APTR>(MGetBPen),
-    reinterpret_cast<APTR>(MGetDrMd),
-    reinterpret_cast<APTR>(MMove),
-    reinterpret_cast<APTR>(MDraw),
-    reinterpret_cast<APTR>(MRectFill),
-    reinterpret_cast<APTR>(MEraseRect),
-    reinterpret_cast<APTR>(MWritePixel),
-    reinterpret_cast<APTR>(MReadPixel),
-    reinterpret_cast<APTR>(MSetRast),
-    reinterpret_cast<APTR>(MOpenFont),
-    reinterpret_cast<APTR>(MCloseFont),
-    reinterpret_cast<APTR>(MSetFont),
-    reinterpret_cast<APTR>(MAskSoftStyle),
-    reinterpret_cast<APTR>(MSetSoftStyle),
-    reinterpret_cast<APTR>(MText),
-    reinterpret_cast<APTR>(MTextLength),
-    reinterpret_cast<APTR>(MTextExtent),
-    reinterpret_cast<APTR>(MTextFit),
-    reinterpret_cast<APTR>(MDefaultFont),
-    reinterpret_cast<APTR>(-1),
+    kernel::Vector(MAllocBitMap),
+    kernel::Vector(MFreeBitMap),
+    kernel::Vector(MGetBitMapAttr),
+    kernel::Vector(MBltBitMap),
+    kernel::Vector(MBltBitMapRastPort),
+    kernel::Vector(MInitRastPort),
+    kernel::Vector(MSetAPen),
+    kernel::Vector(MSetBPen),
+    kernel::Vector(MSetDrMd),
+    kernel::Vector(MGetAPen),
+    kernel::Vector(MGetBPen),
+    kernel::Vector(MGetDrMd),
+    kernel::Vector(MMove),
+    kernel::Vector(MDraw),
+    kernel::Vector(MRectFill),
+    kernel::Vector(MEraseRect),
+    kernel::Vector(MWritePixel),
+    kernel::Vector(MReadPixel),
+    kernel::Vector(MSetRast),
+    kernel::Vector(MOpenFont),
+    kernel::Vector(MCloseFont),
+    kernel::Vector(MSetFont),
+    kernel::Vector(MAskSoftStyle),
+    kernel::Vector(MSetSoftStyle),
+    kernel::Vector(MText),
+    kernel::Vector(MTextLength),
+    kernel::Vector(MTextExtent),
+    kernel::Vector(MTextFit),
+    kernel::Vector(MDefaultFont),
+    kernel::VectorsEnd(),
 };
 
 }  // namespace

@@ -117,6 +117,23 @@ TEST_F(SpoolDeviceTest, DeviceQueryAnswersAParallelDevice) {
     Close(request);
 }
 
+// The short record is the port devices' to the byte: what lies between
+// the sub-type and the command list is cleared, not left as it was.
+TEST_F(SpoolDeviceTest, AShortDeviceQueryRecordIsClearedAsThePortDevicesClearIt) {
+    MakeDevice(1);
+    IOStdReq* request = OpenUnit(0);
+    ASSERT_NE(request, nullptr);
+    UBYTE buffer[16];
+    std::memset(buffer, 0xFF, sizeof buffer);
+    request->io_Command = NSCMD_DEVICEQUERY;
+    request->io_Data = buffer;
+    request->io_Length = sizeof buffer;
+    EXPECT_EQ(IExec->DoIO(reinterpret_cast<IORequest*>(request)), 0);
+    const size_t filled = offsetof(NSDeviceQueryResult, DeviceSubType) + sizeof(UWORD);
+    for (size_t i = filled; i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], 0) << i;
+    Close(request);
+}
+
 TEST_F(SpoolDeviceTest, OtherCommandsAreUnknown) {
     MakeDevice(1);
     IOStdReq* request = OpenUnit(0);
