@@ -43,6 +43,7 @@ void ShowPending() {
 }
 
 void NewFile(const SpoolMessage* notice) {
+    DetachJobList();
     Job* job = FindJob(notice->fileName);
     if (job) {
         SetJobDate(job, &notice->date);
@@ -71,9 +72,10 @@ void TellSpoolFailure(const Job* job, LONG error) {
 void FileDone(const SpoolMessage* notice) {
     BusyOn(TRUE);
     if (Job* job = FindJob(notice->fileName)) {
+        if (notice->count == 0) ShowPending();  // what came before shows while a requester may
+        DetachJobList();
         job->size = notice->count;
         if (notice->count == 0) {  // nothing usable was spooled
-            ShowPending();  // the window is whole while the requester shows
             TellSpoolFailure(job, notice->error);
             job->locked = 0;
             selectedJob = job;
@@ -112,6 +114,10 @@ void TakeInNotice(struct Message* message) {
             break;
         case SPM_FILEDONE:
             FileDone(notice);
+            break;
+        case SPM_ABORTPRINT:
+        case SPM_ABORTSPOOL:  // our own, answered
+            SpoolFileReleased(notice->fileName);
             break;
         case SPM_PROGRESS:
             if (PrintProgress(notice->count)) progressPending = true;

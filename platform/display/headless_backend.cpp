@@ -24,7 +24,11 @@ constexpr auto kPoll = std::chrono::milliseconds(5);  // how soon moved manual t
 
 class HeadlessBackend : public DisplayBackend {
 public:
-    HeadlessBackend() : ticker_([this] { Tick(); }) {}
+    // The first tick is due a tenth of a second after the backend is made,
+    // not after its thread first runs: on a loaded host the thread may
+    // start after a test has moved the manual clock on, and would then
+    // wait for a tick that time never brings.
+    HeadlessBackend() : next_(ClockMicros() + kTickMicros), ticker_([this] { Tick(); }) {}
     ~HeadlessBackend() override {
         {
             std::lock_guard<std::mutex> hold(mutex_);
@@ -37,7 +41,7 @@ public:
 
 private:
     void Tick() {
-        UQUAD next = ClockMicros() + kTickMicros;
+        UQUAD next = next_;
         std::unique_lock<std::mutex> hold(mutex_);
         while (!stop_) {
             UQUAD now = ClockMicros();
@@ -61,7 +65,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    bool stop_ = false;  // under mutex_
+    bool stop_ = false;   // under mutex_
+    const UQUAD next_;    // the first tick's time
     std::thread ticker_;  // last: starts once the rest is there
 };
 
