@@ -75,7 +75,7 @@ LONG LoadAndPrint(Job* job) {
     char captured[SPOOL_NAME_SIZE];
     std::strcpy(captured, job->fileName);
     STRPTR name = captured + SPOOL_NAME_PREFIX_LENGTH;
-    name[KeptNameLength(name, static_cast<ULONG>(std::strlen(name)), MAX_OPENER_NAME)] = '\0';
+    name[KeptNameLength(static_cast<ULONG>(std::strlen(name)), MAX_OPENER_NAME)] = '\0';
     SetJobFileName(job, captured);
     if (!CanPrint(printObject)) {
         ShowMessage(GetString(MSG_DATATYPE_CANNOT_PRINT), source);

@@ -79,7 +79,7 @@ void FileDone(const SpoolMessage* notice) {
             TellSpoolFailure(job, notice->error);
             job->locked = 0;
             selectedJob = job;
-            RemoveJob(job);
+            if (!RemoveJob(job)) ShowError(ShownJobName(notice->fileName));
             StartNextJob();
             RefreshJobList(TRUE);
         } else {
