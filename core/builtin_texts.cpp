@@ -91,4 +91,8 @@ const CONST_STRPTR builtinTexts[MSG_LAST + 1] = {
     "the device did not take all of the data",                  // 86
     "Path too long:\n%s",                                       // 87
     "BUFFERSIZE is larger than its limit of %ld bytes",         // 88
+    "Held until %s",                                            // 89
+    "off line",                                                 // 90
+    "paper out",                                                // 91
+    "busy",                                                     // 92
 };

@@ -85,5 +85,9 @@ enum MessageId {
     MSG_DATA_NOT_TAKEN = 86,
     MSG_PATH_TOO_LONG = 87,
     MSG_BUFFER_TOO_LARGE = 88,
-    MSG_LAST = 88,
+    MSG_HELD_UNTIL = 89,
+    MSG_PRINTER_OFF_LINE = 90,
+    MSG_PAPER_OUT = 91,
+    MSG_PRINTER_BUSY = 92,
+    MSG_LAST = 92,
 };

@@ -97,18 +97,20 @@ void SetActiveAboveMarker(WORD active, const Job* except) {
 }  // namespace
 
 BOOL ScheduleRunning() {
+    if (!timerRequests[TIMER_SCHEDULE]) return FALSE;  // no timers, no schedule
     return IExec->CheckIO(&timerRequests[TIMER_SCHEDULE]->tr_node) == nullptr;
 }
 
 void CancelSchedule() {
     StopTimer(TIMER_SCHEDULE);
+    UpdateStatus();
 }
 
 void ScheduleRequest() {
     while (ScheduleRunning()) {
         LONG answer = AskRunning();
         if (answer == kContinue) return;
-        StopTimer(TIMER_SCHEDULE);
+        CancelSchedule();
         // The held jobs stay paused after Abort, and so does the marker.
         if (answer == kAbort) return;
     }
@@ -130,6 +132,7 @@ BOOL ScheduleAt(CONST_STRPTR text) {
     scheduleTarget = now + delay;
     WaitForTarget();
     HoldQueue();
+    UpdateStatus();  // the status line names the time
     return TRUE;
 }
 
