@@ -67,6 +67,7 @@ TEST_F(SchedulerTest, FiresAtTheTimeOfDayAndSaysSoMeanwhile) {
     EXPECT_STREQ(scheduleTime, "11:10");
     EXPECT_EQ(job->active, 0);
     EXPECT_EQ(nextJobMarker->active, 0);
+    EXPECT_STREQ(statusText, "No print in progress - Held until 11:10");
     {
         RequesterAnswers answers({1});  // Continue
         ScheduleRequest();
@@ -155,6 +156,7 @@ TEST_F(SchedulerTest, AbortStopsTheTimerAndLeavesTheJobsPaused) {
         ScheduleRequest();
     }
     EXPECT_FALSE(Running());
+    EXPECT_STREQ(statusText, "No print in progress");
     Pass(20 * 60);
     EXPECT_EQ(job->active, 0);
     EXPECT_EQ(nextJobMarker->active, 0);
