@@ -17,7 +17,9 @@
 #include "exec/kernel.h"
 #include "host/display.h"
 #include "intuition/intuition_state.h"
+#include "keymap/default_keymap.h"
 #include "platform/timer.h"
+#include "utility/latin1_case.h"
 
 namespace intui {
 
@@ -53,6 +55,22 @@ std::vector<std::string> Split(const std::string& s, char sep) {
 
 LONG ResultOf(size_t index, size_t count) {
     return index + 1 == count ? 0 : static_cast<LONG>(index + 1);
+}
+
+// The answer a key press gives, or -2 for none: Return and Enter the first
+// (positive) button, Esc the last, a letter the first button whose label
+// starts with it (y and n for Yes and No).
+LONG ResultOfKey(UWORD code, const std::vector<std::string>& labels) {
+    constexpr UWORD kEnter = 0x43, kReturn = 0x44, kEsc = 0x45;
+    if (code == kReturn || code == kEnter) return ResultOf(0, labels.size());
+    if (code == kEsc) return 0;
+    char c = 0;
+    if ((code & IECODE_UP_PREFIX) || keymap::MapDefault(code, 0, &c, 1) != 1) return -2;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (!labels[i].empty() && utility::ToLower(static_cast<UBYTE>(labels[i][0])) == static_cast<UBYTE>(c))
+            return ResultOf(i, labels.size());
+    }
+    return -2;
 }
 
 struct Layout {
@@ -222,8 +240,8 @@ LONG EasyRequestArgs(Window* ref, const EasyStruct* es, ULONG* idcmp, APTR args)
             IExec->ReplyMsg(&msg->ExecMessage);
             if (cls == IDCMP_GADGETUP) {
                 result = ResultOf(static_cast<Gadget*>(address)->GadgetID, l.gadgets.size());
-            } else if (cls == IDCMP_RAWKEY && code == 0x45) {
-                result = 0;  // Esc: the rightmost, cautious answer
+            } else if (cls == IDCMP_RAWKEY) {
+                result = ResultOfKey(code, l.labels);
             } else if (cls == IDCMP_REFRESHWINDOW) {
                 gfx::DisplayLock lock(gfx::DisplayMutex());
                 BeginRefresh(w);

@@ -32,6 +32,7 @@ struct WindowState {
     PlatformTime busySince{0, 0};
     ULONG outstandingTicks = 0;
     bool verifyPending = false;  // an IDCMP_SIZEVERIFY is out
+    Window* activatedFrom = nullptr;  // the window active before this one opened active, or none
 };
 
 inline ScreenState* StateOf(const Screen* s) {
