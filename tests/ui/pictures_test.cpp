@@ -10,6 +10,8 @@
 #include "printing/job_actions.h"
 #include "support/eventually.h"
 #include "support/window_fixture.h"
+#include "printing/print_engine.h"
+#include "ui/job_list.h"
 #include "ui/requesters.h"
 
 namespace {
@@ -48,6 +50,25 @@ TEST_F(Pictures, EachMenuHeldOpen) {
         Serve();
         EXPECT_FALSE(intui::MenusShown());
     }
+}
+
+// Letter prints, Invoice is paused and locked, Photo waits below the
+// marker, Memo is active in its turn.
+TEST_F(Pictures, TheQueueWithEachJobsState) {
+    Job* letter = FirstJob();
+    Job* invoice = NextJob(letter);
+    Job* memo = Queue("sw000Memo", false, 1);
+    SetJobDate(memo, &memo->created);
+    Job* photo = NextJob(nextJobMarker);
+    ASSERT_NE(photo, nullptr);
+    letter->active = 1;
+    invoice->locked = 1;
+    photo->active = 1;
+    currentJob = letter;
+    selectedIndex = 3;  // the marker
+    RefreshJobList(TRUE);
+    EXPECT_TRUE(Save("window-states.png"));
+    currentJob = nullptr;
 }
 
 TEST_F(Pictures, TheQuestionOfRemove) {
