@@ -1,15 +1,17 @@
 // Printing a 24-megapixel photograph through datatypes and the PostScript
 // driver, from QueueFiles to the last byte of the captured spool job,
-// against ImageMagick's convert making PostScript of the same file at the
-// same size: the picture sampled to the same dots (the nearest pixel, as
-// printer.device samples), at the same resolution, level 2, in colour.
-// Debian's ImageMagick policy forbids its PS2 writer, so convert writes
-// EPS2: the same level 2 image code, the picture's own box for a page.
-// Also the peak growth of the resident memory during the print against
-// the picture's own size in memory: 24 bits a pixel as the file holds it,
-// and a byte a pixel as the machine holds it. convert gets room to keep
-// the picture in memory (Debian's limits would put it on disk) and its
-// own number of threads.
+// against ImageMagick's convert making PostScript of the same file with
+// the same samples: the picture sampled as the driver sends it (the
+// nearest pixel, as printer.device samples), at the same printed size,
+// level 2, in colour. Debian's ImageMagick policy forbids its PS2 writer,
+// so convert writes EPS2: the same level 2 image code, the picture's own
+// box for a page. Each side's time, output size and whole-process peak
+// resident memory, and their ratios (targets: time at most 0.5, output
+// of a PNG at most 1.0 and of a JPEG at most 1.2, memory at most 0.2).
+// Also the peak growth of our resident memory during the print against
+// the picture's own size in true colour. convert gets room to keep the
+// picture in memory (Debian's limits would put it on disk) and its own
+// number of threads.
 //
 //   bench_print_picture [density 1 to 7] [runs] [width] [height] [png|jpeg]
 //
@@ -179,6 +181,7 @@ double Convert(const std::vector<std::string>& args, const fs::path& policy, lon
 struct PrintRun {
     double seconds = -1;
     long grownKiB = 0;  // the peak above `idleKiB`
+    long peakKiB = 0;   // the whole process's
 };
 
 // QueueFiles of the photograph, and the main loop until its print has
@@ -198,7 +201,8 @@ PrintRun Print(BPTR folder, CONST_STRPTR name, const char* spooled, long idleKiB
         ServeMainLoopRound(IExec->Wait(spoolSignal | timerSignal | datatypeSignal));
     }
     run.seconds = bench::Since(start);
-    run.grownKiB = bench::PeakResidentKiB() - idleKiB;
+    run.peakKiB = bench::PeakResidentKiB();
+    run.grownKiB = run.peakKiB - idleKiB;
     return run;
 }
 
@@ -248,7 +252,6 @@ int main(int argc, char** argv) {
     std::ofstream(policy / "policy.xml")
         << "<policymap>\n <policy domain=\"resource\" name=\"memory\" value=\"8GiB\"/>\n"
            " <policy domain=\"resource\" name=\"map\" value=\"16GiB\"/>\n</policymap>\n";
-    double pensMiB = double(width) * height / (1 << 20);
     long idleKiB = bench::ResidentKiB();
     for (int n = 0; n < runs; ++n) {
         PrintRun print = Print(folder, name.c_str(), spooled, idleKiB);
@@ -261,10 +264,10 @@ int main(int argc, char** argv) {
         if (!ReadPrinted(Head(output), &printed)) return 1;
         double outputMiB = double(fs::file_size(output)) / (1 << 20);
         std::printf(
-            "run %d: print %.3f s, %lu x %lu dots at %ld dpi, %.1f MiB of PostScript; peak resident growth %.1f MiB = "
-            "%.2f x the picture at 24 bits a pixel, %.2f x at the machine's byte a pixel (target at most 2)\n",
+            "run %d: print %.3f s, %lu x %lu samples at %ld dpi, %.1f MiB of PostScript, peak resident %.1f MiB; "
+            "growth %.1f MiB = %.2f x the picture at 24 bits a pixel\n",
             n + 1, print.seconds, (unsigned long)printed.width, (unsigned long)printed.height, printed.dpi, outputMiB,
-            print.grownKiB / 1024.0, print.grownKiB / 1024.0 / pictureMiB, print.grownKiB / 1024.0 / pensMiB);
+            print.peakKiB / 1024.0, print.grownKiB / 1024.0, print.grownKiB / 1024.0 / pictureMiB);
         bench::EmptyQueue(drawer);
         if (!imageMagick) continue;
         std::string dots = std::to_string(printed.width) + "x" + std::to_string(printed.height) + "!";
@@ -280,9 +283,10 @@ int main(int argc, char** argv) {
         double convertedMiB = double(fs::file_size(converted)) / (1 << 20);
         fs::remove(converted);
         std::printf(
-            "run %d: convert %.3f s, %.1f MiB of PostScript, peak resident %.1f MiB; print / convert %.2f x "
-            "(target at most 2)\n",
-            n + 1, convert, convertedMiB, peakKiB / 1024.0, print.seconds / convert);
+            "run %d: convert %.3f s, %.1f MiB of PostScript, peak resident %.1f MiB; print / convert: time %.2f x "
+            "(target at most 0.5), output %.2f x (target at most %.1f), peak memory %.2f x (target at most 0.2)\n",
+            n + 1, convert, convertedMiB, peakKiB / 1024.0, print.seconds / convert, outputMiB / convertedMiB,
+            jpeg ? 1.2 : 1.0, double(print.peakKiB) / peakKiB);
     }
 
     IDOS->UnLock(folder);

@@ -23,11 +23,13 @@ bool TakeEntry(struct RDArgs* args, const FileInfoBlock& info) {
         IDOS->DeleteFile(info.fib_FileName);
         return false;
     }
-    Job* job = NewJob(info.fib_FileName, comment.printCount, 1);
+    // A spool file cut short waits, paused, until the user wants its part.
+    Job* job = NewJob(info.fib_FileName, comment.printCount, comment.incomplete ? 0 : 1);
     if (!job) return false;
     job->size = static_cast<ULONG>(info.fib_Size);
     job->unit = comment.unit;
     job->locked = comment.locked ? 1 : 0;
+    job->incomplete = comment.incomplete ? 1 : 0;
     SetJobDate(job, &info.fib_Date);
     AppendJob(job);
     return true;

@@ -14,8 +14,9 @@
 // is not used: the spool files are scanned instead.
 //
 // What a restart keeps of a job and what it resets:
-//   kept:  fileName, size, printCount, unit, locked, created (and so the
-//          date texts), and the order of the jobs;
+//   kept:  fileName, size, printCount, unit, locked, incomplete (the word
+//          INCOMPLETE after LOCKED's place), created (and so the date
+//          texts), and the order of the jobs;
 //   reset: copyNumber to 1 (a copy in print starts again), active to
 //          paused (from the index; a scan makes the jobs active), the
 //          place below the marker, which itself starts at the head with
@@ -37,8 +38,8 @@
 // complete one.
 #define INDEX_NEW_FILE_NAME ".index.new"
 #define INDEX_HEADER "SPOOLSTEWARD INDEX FILE - DO NOT EDIT !!!\n"
-#define INDEX_LINE_FORMAT "\"%s\" SIZE %ld PRINTCOUNT %ld UNIT %ld %sDAYS %ld MIN %ld TICK %ld\n"
-#define INDEX_LINE_TEMPLATE "NAME,SIZE/N/K,PRINTCOUNT/N/K,UNIT/N/K,LOCKED/S,DAYS/N/K,MIN/N/K,TICK/N/K"
+#define INDEX_LINE_FORMAT "\"%s\" SIZE %ld PRINTCOUNT %ld UNIT %ld %s%sDAYS %ld MIN %ld TICK %ld\n"
+#define INDEX_LINE_TEMPLATE "NAME,SIZE/N/K,PRINTCOUNT/N/K,UNIT/N/K,LOCKED/S,INCOMPLETE/S,DAYS/N/K,MIN/N/K,TICK/N/K"
 // Seconds from the last change of the queue to the deferred save.
 #define INDEX_SAVE_DELAY 30
 

@@ -34,7 +34,18 @@
 
 namespace {
 
-enum IndexArg { ARG_NAME, ARG_SIZE, ARG_PRINTCOUNT, ARG_UNIT, ARG_LOCKED, ARG_DAYS, ARG_MIN, ARG_TICK, ARG_COUNT };
+enum IndexArg {
+    ARG_NAME,
+    ARG_SIZE,
+    ARG_PRINTCOUNT,
+    ARG_UNIT,
+    ARG_LOCKED,
+    ARG_INCOMPLETE,
+    ARG_DAYS,
+    ARG_MIN,
+    ARG_TICK,
+    ARG_COUNT
+};
 
 constexpr LONG lineBufferSize = 256;
 
@@ -67,6 +78,7 @@ bool ReadJobLine(struct RDArgs* args, STRPTR line, Job** job) {
         read->size = static_cast<ULONG>(Number(values, ARG_SIZE));
         read->unit = static_cast<UWORD>(Number(values, ARG_UNIT));
         read->locked = values[ARG_LOCKED] ? 1 : 0;
+        read->incomplete = values[ARG_INCOMPLETE] ? 1 : 0;
         DateStamp created = {Number(values, ARG_DAYS), Number(values, ARG_MIN), Number(values, ARG_TICK)};
         SetJobDate(read, &created);
     }

@@ -57,8 +57,8 @@ bool WriteLines(BPTR file) {
         QuoteName(name, job->fileName);
         if (IDOS->FPrintf(file, INDEX_LINE_FORMAT, name, static_cast<LONG>(job->size),
                           static_cast<LONG>(job->printCount), static_cast<LONG>(job->unit),
-                          job->locked ? "LOCKED " : "", job->created.ds_Days, job->created.ds_Minute,
-                          job->created.ds_Tick) <= 0) {
+                          job->locked ? "LOCKED " : "", job->incomplete ? "INCOMPLETE " : "", job->created.ds_Days,
+                          job->created.ds_Minute, job->created.ds_Tick) <= 0) {
             return false;
         }
     }

@@ -52,6 +52,7 @@ struct Job {
     UWORD printCount;         // copies to print
     UWORD unit;               // spool.device unit that produced the job
     WORD locked;              // kept, stopped, when all copies are printed
+    WORD incomplete;          // its data was cut off (the machine ended while it spooled): paused, not whole
     char dateText[LEN_DATSTRING];
     char timeText[LEN_DATSTRING];
     char fileName[SPOOL_NAME_SIZE];  // spool file name, no path

@@ -10,15 +10,16 @@
 
 namespace {
 
-enum CommentArg { ARG_RAWPRINTERDATA, ARG_UNIT, ARG_PRINTCOUNT, ARG_LOCKED, ARG_COUNT };
+enum CommentArg { ARG_RAWPRINTERDATA, ARG_UNIT, ARG_PRINTCOUNT, ARG_LOCKED, ARG_INCOMPLETE, ARG_COUNT };
 
 }  // namespace
 
 BOOL WriteJobComment(const struct Job* job) {
     if (job == nextJobMarker) return TRUE;
     char comment[80];
+    bool incomplete = job->incomplete || JobIsSpooling(job);
     FormatText(comment, JOB_COMMENT_FORMAT, static_cast<LONG>(job->unit), static_cast<LONG>(job->printCount),
-               job->locked ? " LOCKED" : "");
+               job->locked ? " LOCKED" : "", incomplete ? " INCOMPLETE" : "");
     if (IDOS->SetComment(job->fileName, comment)) return TRUE;
     ShowError("SetComment() failed");
     return FALSE;
@@ -45,6 +46,7 @@ BOOL ReadJobComment(struct RDArgs* args, CONST_STRPTR comment, struct SpoolComme
             result->unit = unit ? static_cast<UWORD>(*unit) : 0;
             result->printCount = static_cast<UWORD>(PrintCountOr(count, nextJobMarker->printCount));
             result->locked = values[ARG_LOCKED] != 0;
+            result->incomplete = values[ARG_INCOMPLETE] != 0;
         }
     }
     IDOS->FreeArgs(args);

@@ -12,6 +12,8 @@
 // buffer of its own size.
 #include "printing/copy_file.h"
 
+#include <cstring>
+
 #include "core/catalog.h"
 #include "core/libraries.h"
 #include "platform/dos.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr ULONG kHalf = 256 * 1024;
 constexpr ULONG kAlignment = 16;
 constexpr LONG kCopyChunk = 8 * 1024 * 1024;
+constexpr size_t kPartNameSize = 256;  // as the callers' paths
 
 // The transfers of a copy, on the process's own port: one packet for each
 // buffer, or the two copy packets.
@@ -170,12 +173,40 @@ LONG CopyOpen(BPTR from, BPTR to, CONST_STRPTR name, ULONG total) {
     return CopyBuffered(&t);
 }
 
+// The whole copy `part` takes the destination's name, replacing a file
+// of that name (the user has said yes to that); 0 or the DOS error.
+LONG PutInPlace(CONST_STRPTR part, CONST_STRPTR destination) {
+    if (IDOS->Rename(part, destination)) return 0;
+    if (IDOS->IoErr() != ERROR_OBJECT_EXISTS) return IDOS->IoErr();
+    if (!IDOS->DeleteFile(destination) || !IDOS->Rename(part, destination)) return IDOS->IoErr();
+    return 0;
+}
+
+// The name the copy is written under until it is whole: ".NAME.part" in
+// the destination's drawer, which no spool file name matches. FALSE when
+// it does not fit; the copy then goes straight to its destination.
+bool PartName(CONST_STRPTR destination, char (&part)[kPartNameSize]) {
+    CONST_STRPTR name = IDOS->FilePart(destination);
+    size_t drawer = static_cast<size_t>(name - destination);
+    size_t length = std::strlen(name);
+    if (length == 0 || drawer + length + 7 >= sizeof part) return false;
+    std::memcpy(part, destination, drawer);
+    part[drawer] = '.';
+    std::memcpy(part + drawer + 1, name, length);
+    std::strcpy(part + drawer + 1 + length, ".part");
+    return true;
+}
+
 }  // namespace
 
 LONG CopyFile(CONST_STRPTR source, CONST_STRPTR destination) {
     LONG error = 0;
     BPTR from = IDOS->Open(source, MODE_OLDFILE);
     auto* info = static_cast<FileInfoBlock*>(IDOS->AllocDosObject(DOS_FIB, nullptr));
+    // A copy cut short by a crash leaves no partial file under the real
+    // name: it appears there whole, with its comment, by one rename.
+    char part[kPartNameSize];
+    CONST_STRPTR written = PartName(destination, part) ? part : destination;
     BPTR to = ZERO;
     if (!from) {
         error = IDOS->IoErr();
@@ -183,16 +214,14 @@ LONG CopyFile(CONST_STRPTR source, CONST_STRPTR destination) {
         error = ERROR_NO_FREE_STORE;
     } else if (!IDOS->ExamineFH(from, info)) {
         error = IDOS->IoErr();
-    } else if (!(to = IDOS->Open(destination, MODE_NEWFILE))) {
+    } else if (!(to = IDOS->Open(written, MODE_NEWFILE))) {
         error = IDOS->IoErr();
     } else {
         error = CopyOpen(from, to, source, static_cast<ULONG>(info->fib_Size));
         IDOS->Close(to);
-        if (error) {
-            IDOS->DeleteFile(destination);
-        } else {
-            IDOS->SetComment(destination, info->fib_Comment);
-        }
+        if (!error) IDOS->SetComment(written, info->fib_Comment);
+        if (!error && written != destination) error = PutInPlace(written, destination);
+        if (error) IDOS->DeleteFile(written);
     }
     IDOS->FreeDosObject(DOS_FIB, info);
     if (from) IDOS->Close(from);

@@ -6,6 +6,7 @@
 #include "platform/types.h"
 
 // Copies `source` to `destination` (replaced when it exists). 0 on
-// success, else the DOS error, also left in IoErr; a failure after the
-// destination was opened deletes it again, so no partial copy is left.
+// success, else the DOS error, also left in IoErr. The copy is written as
+// ".NAME.part" beside the destination and renamed once whole, so neither a
+// failure nor a crash leaves a partial copy under the destination's name.
 LONG CopyFile(CONST_STRPTR source, CONST_STRPTR destination);

@@ -11,6 +11,7 @@
 #include "jobs/job_comment.h"
 #include "jobs/job_dates.h"
 #include "jobs/selection.h"
+#include "platform/host.h"
 #include "printing/print_engine.h"
 #include "ui/job_list.h"
 #include "ui/requesters.h"
@@ -58,6 +59,10 @@ void FileDone(const SpoolMessage* notice) {
             RemoveJob(job);
             StartNextJob();
         } else {
+            // A job whose spooling ends while the host shuts the machine
+            // down was cut off by it: it keeps its INCOMPLETE mark.
+            if (HostShutdownRequested()) job->incomplete = 1;
+            WriteJobComment(job);
             SpoolFileCompleted();
         }
         RefreshJobList(TRUE);

@@ -181,6 +181,7 @@ struct Job* DuplicateJob(struct Job* job) {
         duplicate->size = job->size;
         duplicate->unit = job->unit;
         duplicate->locked = job->locked;
+        duplicate->incomplete = job->incomplete;
         InsertNewJob(duplicate);
         StartNextJob();
         RefreshJobList(TRUE);

@@ -39,7 +39,7 @@ Job* MakeJob(RDArgs* args, const FileInfoBlock* info, CONST_STRPTR name, BPTR dr
     char fileName[SPOOL_NAME_SIZE];
     UniqueSpoolName(name, fileName);
     UWORD printCount = nextJobMarker->printCount;
-    WORD active = nextJobMarker->active;
+    WORD active = comment.incomplete ? 0 : nextJobMarker->active;  // a part waits until wanted
     Job* job = spoolFile ? NewJob(fileName, printCount, active) : NewDatatypeJob(fileName, name, printCount, active);
     if (!job) {
         ShowMessageId(MSG_OUT_OF_MEMORY);
@@ -50,6 +50,7 @@ Job* MakeJob(RDArgs* args, const FileInfoBlock* info, CONST_STRPTR name, BPTR dr
         job->size = static_cast<ULONG>(info->fib_Size);
         job->unit = comment.unit;
         job->locked = comment.locked ? 1 : 0;
+        job->incomplete = comment.incomplete ? 1 : 0;
         job->printCount = comment.printCount;
         char path[kPathSize] = "";
         if (!IDOS->AddPart(path, SettingText(OPT_SPOOLDRAWER), kPathSize) ||

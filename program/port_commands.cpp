@@ -117,6 +117,7 @@ void AddJobLine(PortReply* reply, Job* job, LONG position) {
     if (job == currentJob) std::strcat(state, printing ? " printing" : " waiting");
     if (JobIsSpooling(job)) std::strcat(state, " spooling");
     if (job->locked) std::strcat(state, " locked");
+    if (job->incomplete) std::strcat(state, " incomplete");
     AddField(reply, state, true);
 }
 

@@ -71,8 +71,9 @@ LONG DecodeBmp(const UBYTE* data, size_t size, Picture* picture) {
 
     size_t stride = ((size_t(width) * bits + 31) / 32) * 4;
     if (offset > size || (size - offset) / stride < rows) return DTERROR_NOT_ENOUGH_DATA;
-    if (!StartPicture(picture, ULONG(width), rows, palette ? UBYTE(bits) : 8)) return DTERROR_INVALID_DATA;
-    std::vector<UBYTE> rgb(palette ? 0 : 3 * picture->pens.size());
+    if (!StartPicture(picture, ULONG(width), rows, palette ? UBYTE(bits) : trueColourDepth))
+        return DTERROR_INVALID_DATA;
+    std::vector<UBYTE>& rgb = picture->rgb;
     for (ULONG y = 0; y < rows; ++y) {
         const UBYTE* row = data + offset + stride * (topDown ? y : rows - 1 - y);
         for (ULONG x = 0; x < ULONG(width); ++x) {
@@ -89,7 +90,7 @@ LONG DecodeBmp(const UBYTE* data, size_t size, Picture* picture) {
     if (palette) {
         picture->colours = std::move(colours);
     } else {
-        PensFromRgb(rgb, picture);
+        KeepFewColoursAsPens(picture);
     }
     return 0;
 }

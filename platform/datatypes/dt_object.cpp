@@ -60,7 +60,7 @@ LONG ReadWhole(Source* source) {
 }
 
 // A decoder that takes its file as it is read.
-typedef LONG (*StreamDecode)(const ReadMore& read, const Rewind& rewind, Picture* picture);
+typedef LONG (*StreamDecode)(const ReadMore& read, Picture* picture);
 
 // A picture decoded as it is read, so that a large picture's file is not
 // held beside the picture: the bytes read already, then the file's, a
@@ -83,12 +83,7 @@ LONG DecodeFile(Source* source, StreamDecode decode, Picture* picture) {
         given += count;
         return long(count);
     };
-    Rewind rewind = [&] {
-        bytes.clear();
-        given = 0;
-        return dos::calls::Seek(nullptr, source->file, 0, OFFSET_BEGINNING) >= 0;
-    };
-    LONG error = decode(read, rewind, picture);
+    LONG error = decode(read, picture);
     return failed ? DTERROR_COULDNT_OPEN : error;
 }
 
@@ -96,11 +91,11 @@ LONG DecodeFile(Source* source, StreamDecode decode, Picture* picture) {
 StreamDecode StreamDecoder(ULONG id) {
     switch (id) {
         case DTID_PNG:
-            return [](const ReadMore& read, const Rewind&, Picture* picture) { return DecodePngStream(read, picture); };
+            return DecodePngStream;
         case DTID_JPEG:
             return DecodeJpegStream;
         case DTID_GIF:
-            return [](const ReadMore& read, const Rewind&, Picture* picture) { return DecodeGifStream(read, picture); };
+            return DecodeGifStream;
         default:
             return nullptr;
     }
@@ -307,16 +302,17 @@ Object* NewObjectOf(IClass* cl, DTObject* data) {
 }
 
 // Note: the platform's picture class renders its picture into a bitmap
-// of its own; here the bitmap's pixels are the decoded pens themselves,
-// which already lie row by row as a chunky bitmap's do, so that a large
-// picture is not held twice.
+// of its own; here the bitmap's pixels are the decoded pens or true
+// colour themselves, which already lie row by row as a chunky or a 24-bit
+// bitmap's do, so that a large picture is not held twice.
 void LayOut(DTObject* data) {
     if (data->header->dth_GroupID != GID_PICTURE || data->bitMap != nullptr) return;
     Picture& p = data->picture;
-    data->bitMapRecord.BytesPerRow = UWORD(p.width);
+    bool deep = p.depth == trueColourDepth;
+    data->bitMapRecord.BytesPerRow = UWORD(deep ? 3 * p.width : p.width);
     data->bitMapRecord.Rows = UWORD(p.height);
     data->bitMapRecord.Depth = p.depth;
-    data->bitMapRecord.Planes[0] = p.pens.data();
+    data->bitMapRecord.Planes[0] = deep ? p.rgb.data() : p.pens.data();
     data->bitMap = &data->bitMapRecord;
 }
 

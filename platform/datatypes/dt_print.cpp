@@ -1,6 +1,7 @@
 // The print of an object: a process of its own that sends the object's
 // data to printer.device, text as lines through CMD_WRITE, a picture as
-// one PRD_DUMPRPORT of its bitmap, and then tells the object's target
+// one PRD_DUMPRPORT of its bitmap (PRD_DUMPRPORTTAGS with its file when
+// it is a JPEG the printer may take as it is), and then tells the object's target
 // that it has ended. The states are in dt_object.h.
 #include <string>
 
@@ -44,12 +45,18 @@ BYTE PrintText(DTObject* data, IOStdReq* request) {
     return 0;
 }
 
-// The whole picture across the paper, in its own proportions.
-BYTE PrintPicture(DTObject* data, IODRPReq* request) {
+// The whole picture across the paper, in its own proportions; a JPEG's
+// own file goes with it, for a printer that reads JPEG.
+BYTE PrintPicture(DTObject* data, IODRPTagsReq* tagsRequest) {
+    IODRPReq* request = &tagsRequest->iodrp;
     RastPort rp;
     gfx::InitRastPort(&rp);
     rp.BitMap = data->bitMap;
-    request->io_Command = PRD_DUMPRPORT;
+    const std::vector<UBYTE>& jpeg = data->picture.jpeg;
+    const TagItem tags[] = {
+        {DRPA_JPEGData, reinterpret_cast<uintptr_t>(jpeg.data())}, {DRPA_JPEGSize, jpeg.size()}, {TAG_DONE, 0}};
+    request->io_Command = jpeg.empty() ? PRD_DUMPRPORT : PRD_DUMPRPORTTAGS;
+    tagsRequest->io_TagList = const_cast<TagItem*>(tags);
     request->io_RastPort = &rp;
     request->io_ColorMap = &data->colorMap;
     request->io_Modes = 0;
@@ -80,7 +87,7 @@ BYTE Print(DTObject* data) {
     }
     if (request != nullptr && (given != nullptr || opened)) {
         status = data->header->dth_GroupID == GID_TEXT ? PrintText(data, &request->ios)
-                                                       : PrintPicture(data, &request->iodrp);
+                                                       : PrintPicture(data, &request->iodrpt);
     }
     if (opened) IExec->CloseDevice(io);
     IExec->DeleteIORequest(io);

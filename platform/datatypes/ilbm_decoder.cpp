@@ -117,13 +117,13 @@ LONG DecodeIlbm(const UBYTE* data, size_t size, Picture* picture) {
     ULONG mode = camg != nullptr && camg->size >= 4 ? BigLong(camg->data) : 0;
     bool ham = (mode & camgHam) && (h.planes == 6 || h.planes == 8);
     bool deep = ham || h.planes == 24;
-    if (!StartPicture(picture, h.width, h.height, deep ? 8 : h.planes)) return DTERROR_INVALID_DATA;
+    if (!StartPicture(picture, h.width, h.height, deep ? trueColourDepth : h.planes)) return DTERROR_INVALID_DATA;
 
     // Each row holds every plane in turn, then the mask plane if there is one.
     size_t rowBytes = ((size_t(h.width) + 15) / 16) * 2;
     int rowPlanes = h.planes + (h.masking == 1 ? 1 : 0);
     std::vector<UBYTE> row(rowBytes);
-    std::vector<ULONG> values(picture->pens.size(), 0);
+    std::vector<ULONG> values(size_t(h.width) * h.height, 0);
     size_t at = 0;
     for (ULONG y = 0; y < h.height; ++y) {
         for (int plane = 0; plane < rowPlanes; ++plane) {
@@ -141,7 +141,7 @@ LONG DecodeIlbm(const UBYTE* data, size_t size, Picture* picture) {
         std::transform(values.begin(), values.end(), picture->pens.begin(), [](ULONG v) { return UBYTE(v); });
         return 0;
     }
-    std::vector<UBYTE> rgb(3 * values.size());
+    std::vector<UBYTE>& rgb = picture->rgb;
     if (ham) {
         std::vector<ColorRegister> colours;
         Colours(cmap, UBYTE(h.planes - 2), false, &colours);
@@ -153,7 +153,7 @@ LONG DecodeIlbm(const UBYTE* data, size_t size, Picture* picture) {
             rgb[3 * i + 2] = UBYTE(values[i] >> 16);
         }
     }
-    PensFromRgb(rgb, picture);
+    KeepFewColoursAsPens(picture);
     return 0;
 }
 

@@ -1,11 +1,10 @@
-// JPEG pictures, through libjpeg: decoded to RGB and reduced to 256 pens,
-// without dithering (the printer dithers). A file is decoded as it is
-// read, through a source manager of ours, so that a large picture's file
-// is never held whole beside the picture; it is read twice: once at half
-// its size through libjpeg's own two-pass quantiser for the colour map,
-// then at full size mapped to it row by row, so that the picture is never
-// held whole in true colour either (the quantiser holds the half-size
-// picture, a quarter of that; an eighth would lose thin dark lines).
+// JPEG pictures, through libjpeg: decoded to true colour, kept as pens
+// when there are at most 256 colours (a grey picture). A file is decoded
+// as it is read, through a source manager of ours, so that a large
+// picture's file is never held whole beside the picture. The header's
+// size is checked before anything is decoded, and libjpeg's own memory
+// (a progressive file's coefficients) is bounded. A whole baseline JPEG of
+// colour keeps its file's bytes too, for a printer that reads JPEG.
 #include <csetjmp>
 // clang-format off
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
@@ -30,12 +29,19 @@ void ErrorExit(j_common_ptr info) {
 }
 void Silent(j_common_ptr) {}
 
-// The source: a buffer that `read` refills.
+// The source: a buffer that `read` refills. Every byte read is kept too,
+// up to maxKeptBytes (beyond, `kept` is emptied and `tooLong` set); `cut`
+// tells that the file ended before its end marker.
 struct StreamSource {
     jpeg_source_mgr manager;
     const ReadMore* read;
     std::vector<JOCTET> buffer;
+    std::vector<UBYTE>* kept;
+    bool cut;
+    bool tooLong;
 };
+
+const size_t maxKeptBytes = size_t(64) << 20;
 
 void InitSource(j_decompress_ptr) {}
 void TermSource(j_decompress_ptr) {}
@@ -46,7 +52,13 @@ void TermSource(j_decompress_ptr) {}
 boolean FillBuffer(j_decompress_ptr info) {
     auto* source = reinterpret_cast<StreamSource*>(info->src);
     long got = (*source->read)(source->buffer.data(), source->buffer.size());
+    if (got > 0 && !source->tooLong) {
+        source->kept->insert(source->kept->end(), source->buffer.begin(), source->buffer.begin() + got);
+        source->tooLong = source->kept->size() > maxKeptBytes;
+        if (source->tooLong) std::vector<UBYTE>().swap(*source->kept);
+    }
     if (got <= 0) {
+        source->cut = true;
         source->buffer[0] = 0xFF;
         source->buffer[1] = JPEG_EOI;
         got = 2;
@@ -67,14 +79,13 @@ void SkipData(j_decompress_ptr info, long count) {
     source->bytes_in_buffer -= size_t(count);
 }
 
-// One read of the file, in true colour. Without `picture`: at half its
-// size through libjpeg's two-pass colour reduction, which holds the whole
-// picture it reduces, for the colours of its map. With `picture`: the
-// pens at full size, mapped to `colours` in a single pass, so that the
-// picture is never held in true colour.
-// Nothing with a destructor lives in this frame between setjmp and the
-// end, so the jump skips nothing.
-LONG Read(StreamSource* source, std::vector<ColorRegister>* colours, Picture* picture) {
+// What libjpeg may take for itself: a progressive picture of the largest
+// size holds its coefficients, 2 bytes a sample.
+const long maxLibraryMemory = 256L << 20;
+
+// The read of the file. Nothing with a destructor lives in this frame
+// between setjmp and the end, so the jump skips nothing.
+LONG Read(StreamSource* source, Picture* picture) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.manager);
@@ -85,50 +96,36 @@ LONG Read(StreamSource* source, std::vector<ColorRegister>* colours, Picture* pi
         return DTERROR_INVALID_DATA;
     }
     jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = maxLibraryMemory;
     info.src = &source->manager;
     jpeg_read_header(&info, TRUE);
+    // What a printer's DCTDecode reads: 8-bit baseline YCbCr, Huffman coded.
+    bool printable = !info.progressive_mode && !info.arith_code && info.data_precision == 8 &&
+                     info.num_components == 3 && info.jpeg_color_space == JCS_YCbCr;
     info.out_color_space = JCS_RGB;
-    info.quantize_colors = TRUE;
-    info.dither_mode = JDITHER_NONE;
-    if (!picture) {
-        info.scale_num = 1;
-        info.scale_denom = 2;
-        info.desired_number_of_colors = 256;
-        info.two_pass_quantize = TRUE;
-        jpeg_start_decompress(&info);  // makes the map
-        for (int i = 0; i < info.actual_number_of_colors; ++i) {
-            colours->push_back({info.colormap[0][i], info.colormap[1][i], info.colormap[2][i]});
-        }
-        jpeg_destroy_decompress(&info);
-        return 0;
-    }
-    info.colormap =
-        (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, JDIMENSION(colours->size()), 3);
-    for (size_t i = 0; i < colours->size(); ++i) {
-        info.colormap[0][i] = (*colours)[i].red;
-        info.colormap[1][i] = (*colours)[i].green;
-        info.colormap[2][i] = (*colours)[i].blue;
-    }
-    info.actual_number_of_colors = int(colours->size());
     jpeg_calc_output_dimensions(&info);
-    if (!StartPicture(picture, info.output_width, info.output_height, 8)) {
+    if (!StartPicture(picture, info.output_width, info.output_height, trueColourDepth)) {
         jpeg_destroy_decompress(&info);
         return DTERROR_INVALID_DATA;
     }
     jpeg_start_decompress(&info);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = picture->pens.data() + size_t(info.output_scanline) * picture->width;
+        JSAMPROW row = picture->rgb.data() + size_t(info.output_scanline) * picture->width * 3;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
+    // The file to its end marker, if it was whole and sound.
+    std::vector<UBYTE>& kept = *source->kept;
+    if (!source->tooLong) kept.resize(kept.size() - source->manager.bytes_in_buffer);
+    if (!printable || source->cut || source->tooLong || errors.manager.num_warnings != 0)
+        std::vector<UBYTE>().swap(kept);
     jpeg_destroy_decompress(&info);
-    picture->colours = *colours;
     return 0;
 }
 
 }  // namespace
 
-LONG DecodeJpegStream(const ReadMore& read, const Rewind& rewind, Picture* picture) {
+LONG DecodeJpegStream(const ReadMore& read, Picture* picture) {
     StreamSource source{};
     source.read = &read;
     source.buffer.resize(65536);
@@ -137,16 +134,18 @@ LONG DecodeJpegStream(const ReadMore& read, const Rewind& rewind, Picture* pictu
     source.manager.skip_input_data = SkipData;
     source.manager.resync_to_restart = jpeg_resync_to_restart;
     source.manager.term_source = TermSource;
-    std::vector<ColorRegister> colours;
-    if (LONG error = Read(&source, &colours, nullptr)) return error;
-    if (colours.empty() || !rewind()) return DTERROR_INVALID_DATA;
-    source.manager.bytes_in_buffer = 0;
-    return Read(&source, &colours, picture);
+    source.kept = &picture->jpeg;
+    if (LONG error = Read(&source, picture)) {
+        std::vector<UBYTE>().swap(picture->jpeg);
+        return error;
+    }
+    KeepFewColoursAsPens(picture);
+    if (picture->depth != trueColourDepth) std::vector<UBYTE>().swap(picture->jpeg);
+    return 0;
 }
 
 LONG DecodeJpeg(const UBYTE* data, size_t size, Picture* picture) {
-    MemoryStream stream = StreamOf(data, size);
-    return DecodeJpegStream(stream.read, stream.rewind, picture);
+    return DecodeJpegStream(StreamOf(data, size), picture);
 }
 
 }  // namespace datatypes

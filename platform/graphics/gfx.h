@@ -25,7 +25,7 @@ extern std::atomic<ULONG> displayGeneration;
 BitMap* AllocBitMap(ULONG width, ULONG height, ULONG depth, ULONG flags, const BitMap* friendBitmap);
 void FreeBitMap(BitMap* bitMap);
 inline ULONG BitMapWidth(const BitMap* bm) {
-    return bm->BytesPerRow;
+    return bm->Depth == BITMAP_TRUECOLOR_DEPTH ? bm->BytesPerRow / 3 : bm->BytesPerRow;
 }
 inline UBYTE* PixelRow(const BitMap* bm, LONG y) {
     return bm->Planes[0] + static_cast<size_t>(y) * bm->BytesPerRow;

@@ -25,7 +25,7 @@ ULONG MGetBitMapAttr(G*, const BitMap* bm, ULONG attr) {
         case BMA_DEPTH:
             return bm->Depth;
         case BMA_WIDTH:
-            return bm->BytesPerRow;
+            return BitMapWidth(bm);
         default:
             return 0;
     }

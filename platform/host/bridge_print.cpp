@@ -6,10 +6,8 @@
 // - held: until the program serves (HostProgramReady) the job waits,
 //   before it opens anything, so that an early print is not printed past
 //   the program's capture. A stop ends it here with no device opened.
-// - printing: the device is open; the head, then chunks are read and
-//   written in turn. Printing ends at the end of the data, when no data
-//   came for the job's idle time-out (what came is printed), at a read
-//   error, at the first failed write (nothing more is sent), when the
+// - printing: the device is open; chunks are read and written in turn.
+//   Printing ends at the end of the data, at a read error, at the first failed write (nothing more is sent), when the
 //   client's connection closes or hangs up (the client is gone: the job
 //   ends as if it had closed the device early), or at a stop (the write
 //   out is aborted).
@@ -39,7 +37,6 @@
 
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
-#include "host/idle_timer.h"
 #include "host/protocol/bridge_protocol.h"
 #include "platform/dos.h"
 #include "platform/host.h"
@@ -93,28 +90,21 @@ bool Stopping() {
 enum class ReadEnd { Data, End, Failed, ClientGone, Stopped };
 
 // Reads up to `size` bytes into *n. The client's connection sends nothing
-// after its request, so any event on it means the client has gone. With
-// an idle timer, data that stalls past it ends like the data's end.
-ReadEnd ReadChunk(const PrintJob& job, IdleTimer* idle, UBYTE* buffer, ULONG size, ssize_t* n) {
+// after its request, so any event on it means the client has gone.
+ReadEnd ReadChunk(const PrintJob& job, UBYTE* buffer, ULONG size, ssize_t* n) {
     for (;;) {
-        pollfd waits[4] = {{stopFd, POLLIN, 0},
-                           {job.dataFd, POLLIN, 0},
-                           {idle ? IdleTimerFd(idle) : -1, POLLIN, 0},
-                           {job.replyFd, POLLIN | POLLRDHUP, 0}};
-        if (poll(waits, job.replyFd >= 0 ? 4 : 3, -1) < 0) {
+        pollfd waits[3] = {{stopFd, POLLIN, 0}, {job.dataFd, POLLIN, 0}, {job.replyFd, POLLIN | POLLRDHUP, 0}};
+        if (poll(waits, job.replyFd >= 0 ? 3 : 2, -1) < 0) {
             if (errno == EINTR) continue;
             return ReadEnd::Failed;
         }
         if (waits[0].revents & POLLIN) return ReadEnd::Stopped;
-        if (waits[3].revents) return ReadEnd::ClientGone;
+        if (waits[2].revents) return ReadEnd::ClientGone;
         if (waits[1].revents) {
-            if (idle) TouchIdleTimer(idle);  // before the read: data came by now
             *n = read(job.dataFd, buffer, size);
             if (*n > 0) return ReadEnd::Data;
             if (*n == 0) return ReadEnd::End;
             if (errno != EINTR && errno != EAGAIN) return ReadEnd::Failed;
-        } else if (waits[2].revents && IdleTimerExpired(idle)) {
-            return ReadEnd::End;
         }
     }
 }
@@ -158,14 +148,6 @@ std::string FailureText(const std::string& device, BYTE error, ULONG cause) {
     return "the job failed at " + device + ": " + (cause != 0 ? std::string(text) : IoErrorText(error));
 }
 
-// The job's head first, then what ReadChunk reads.
-ReadEnd NextChunk(const PrintJob& job, IdleTimer* idle, bool first, UBYTE* buffer, ssize_t* n) {
-    if (!first || job.head.empty()) return ReadChunk(job, idle, buffer, chunkSize, n);
-    std::memcpy(buffer, job.head.data(), job.head.size());
-    *n = static_cast<ssize_t>(job.head.size());
-    return ReadEnd::Data;
-}
-
 // Prints the job; the empty text on success, else what went wrong. Sets
 // *clientGone when the client left before the data ended, and *bytes to
 // the data bytes sent to the device.
@@ -176,31 +158,26 @@ std::string Print(const PrintJob& job, bool* clientGone, UQUAD* bytes) {
     auto* buffers = static_cast<UBYTE*>(IExec->AllocVec(2 * chunkSize, MEMF_PUBLIC));
     std::string device = job.device.empty() ? PRINTERNAME : job.device;
     ULONG unit = job.device.empty() ? 0 : job.unit;
-    IdleTimer* idle = job.idleSeconds ? CreateIdleTimer(job.idleSeconds) : nullptr;
     std::string error;
-    if (!request || !buffers || (job.idleSeconds && !idle)) {
+    if (!request || !buffers) {
         error = "out of memory";
     } else if (IExec->OpenDevice(device.c_str(), unit, reinterpret_cast<IORequest*>(request), 0) != 0) {
         error = "cannot open " + device + " unit " + std::to_string(unit);
     } else {
-        // Time the job waits for the device is not the data's: the idle
-        // time-out counts from the open, and from the end of each write.
-        if (idle) TouchIdleTimer(idle);
         UWORD command = job.device.empty() && job.raw ? PRD_RAWWRITE : CMD_WRITE;
         BYTE writeError = 0;
         bool out = false;
         bool stopped = false;
-        for (int current = 0, first = 1;; current ^= 1, first = 0) {
+        for (int current = 0;; current ^= 1) {
             UBYTE* chunk = buffers + current * chunkSize;
             ssize_t n = 0;
-            ReadEnd end = NextChunk(job, idle, first, chunk, &n);
+            ReadEnd end = ReadChunk(job, chunk, chunkSize, &n);
             if (end == ReadEnd::Failed) error = "cannot read the data: " + std::string(strerror(errno));
             *clientGone = end == ReadEnd::ClientGone;
             stopped = end == ReadEnd::Stopped;
             if (out) {
                 stopped = AwaitWrite(request) || stopped;
                 writeError = request->io_Error;
-                if (idle) TouchIdleTimer(idle);
             }
             out = false;
             if (end != ReadEnd::Data || writeError != 0 || stopped || !error.empty()) break;
@@ -223,7 +200,6 @@ std::string Print(const PrintJob& job, bool* clientGone, UQUAD* bytes) {
             error = FailureText(device, closeError != 0 ? closeError : writeError, cause);
         }
     }
-    DeleteIdleTimer(idle);
     IExec->FreeVec(buffers);
     if (request) IExec->DeleteIORequest(reinterpret_cast<IORequest*>(request));
     if (port) IExec->DeleteMsgPort(port);
@@ -242,7 +218,7 @@ LONG PrintProcess() {
         close(job->replyFd);
     }
     close(job->dataFd);
-    if (job->ended) job->ended(job->context, bytes);
+    if (job->ended) job->ended(job->context, bytes, error);
     delete job;
     std::lock_guard<std::mutex> guard(jobsMutex);
     jobs.erase(std::find(jobs.begin(), jobs.end(), self));

@@ -17,12 +17,10 @@ struct PrintJob {
     bool raw = false;    // PRD_RAWWRITE rather than CMD_WRITE to printer.device
     std::string device;  // empty: printer.device unit 0
     ULONG unit = 0;
-    std::string head;       // data read from dataFd already, printed first
-    ULONG idleSeconds = 0;  // the data ends once none came for this long (platform time); 0: no limit
     // Called in the job's process once it has ended and closed its
-    // descriptors, with the count of data bytes it sent to the device
-    // (the head's among them); NULL for none.
-    void (*ended)(void* context, UQUAD bytes) = nullptr;
+    // descriptors, with the count of data bytes it sent to the device and
+    // what failed (empty when the device took the data); NULL for none.
+    void (*ended)(void* context, UQUAD bytes, const std::string& error) = nullptr;
     void* context = nullptr;
 };
 

@@ -95,11 +95,16 @@ const char defaultText[] =
     "# Seconds a print port connection may send nothing before it ends (what\n"
     "# it sent is printed):\n"
     "# printport_timeout = 90\n"
+    "# Seconds a print port job may take in all, however steadily it comes\n"
+    "# (one cut off is dropped):\n"
+    "# printport_joblimit = 600\n"
     "# lpdport = on takes LPD print jobs (RFC 1179) on 127.0.0.1:515 (or a port\n"
     "# number given here, above 1023 without root); every local user can reach\n"
-    "# it. lpdport_timeout: seconds a connection may send nothing.\n"
+    "# it. lpdport_timeout: seconds a connection may send nothing;\n"
+    "# lpdport_joblimit: seconds a job may take in all.\n"
     "# lpdport = off\n"
-    "# lpdport_timeout = 90\n";
+    "# lpdport_timeout = 90\n"
+    "# lpdport_joblimit = 600\n";
 
 }  // namespace
 

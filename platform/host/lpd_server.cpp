@@ -15,7 +15,6 @@ namespace bridge {
 namespace {
 
 const int defaultPort = 515;
-const ULONG defaultTimeout = 90;
 // The program's public port and its command that lists the queue
 // (docs/command-port.md); the platform knows the program by these alone.
 const char* const programPort = "SPOOLSTEWARD";
@@ -42,7 +41,7 @@ void Serve(PortConnection* connection) {
 bool StartLpdInput() {
     int port = PortSetting("lpdport", defaultPort);
     if (!port) return true;
-    listener = StartPortListener("lpd", port, PortTimeoutSetting("lpdport_timeout", defaultTimeout), &Serve);
+    listener = StartPortListener("lpd", port, PortLimitsSetting("lpdport"), &Serve);
     return listener != nullptr;
 }
 

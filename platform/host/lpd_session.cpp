@@ -9,9 +9,12 @@
 // - receiving: subcommand lines, each answered with one byte, 0 for yes
 //   and 1 for no. A file's line is answered, its bytes and its NUL are
 //   read (the control file into memory, the data files one after the
-//   other into the job's file), and it is answered again once it is
-//   kept (ReceiveFile). A job that is complete then (lpd_job.h) is
-//   printed (Print), and another may follow on the same connection.
+//   other into the job's file, port_job_file.h), and it is answered
+//   again once it is kept (ReceiveFile). A job that is complete then
+//   (lpd_job.h) is stored first (Store), so that its last answer comes
+//   once it is in the queue, or is a 1 when it could not be taken; so
+//   the jobs of one connection also enter the queue in their order, and
+//   another may follow on the same connection.
 //   "Abort job" drops the job and goes on.
 // - ended: the client closes at the start of a line, or a read ends it
 //   (the idle time-out, the machine's stop). A job under way is dropped.
@@ -20,22 +23,18 @@
 // answer it gets a 1 first, and the connection ends.
 #include "host/lpd_session.h"
 
-#include <fcntl.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "host/bridge_print.h"
 #include "host/lpd_commands.h"
 #include "host/lpd_job.h"
+#include "host/port_job_file.h"
 #include "host/port_listener.h"
-#include "host/root.h"
 
 namespace bridge {
 
@@ -104,10 +103,7 @@ private:
             return true;
         }
         ended_ = read == PORT_END;
-        if (read == PORT_END) why_ = "the connection ended";
-        if (read == PORT_IDLE) why_ = "the client sent nothing for the idle time-out";
-        if (read == PORT_STOPPED) why_ = "the machine shut down";
-        if (read == PORT_FAILED) why_ = "the connection failed: " + std::string(strerror(errno));
+        why_ = PortReadText(read);
         return false;
     }
 
@@ -117,17 +113,6 @@ private:
     bool ended_ = false;
     std::string why_;
 };
-
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 class Session {
 public:
@@ -166,9 +151,7 @@ private:
     bool Pending() const { return inFile_ || job_.haveControl || !job_.dataFiles.empty(); }
 
     void Clear() {
-        if (dataFd_ >= 0) close(dataFd_);
-        dataFd_ = -1;
-        bytes_ = 0;
+        file_.Clear();
         job_ = lpd::ReceivedJob{};
         inFile_ = false;
     }
@@ -180,10 +163,7 @@ private:
     }
 
     void Drop(const std::string& why) {
-        if (Pending()) {
-            fprintf(stderr, "spoolsteward: lpd: dropped %s from %s: %s\n", Described().c_str(),
-                    connection_->peer.c_str(), why.c_str());
-        }
+        if (Pending()) LogPortDrop(connection_, Described(), why);
         Clear();
     }
 
@@ -223,7 +203,7 @@ private:
             refusal = "the control file is larger than 64 KiB";
         } else if (!control && file.count == 0) {
             refusal = "a data file of unknown length";
-        } else if (!control && dataFd_ < 0 && !OpenDataFile()) {
+        } else if (!control && !file_.Open()) {
             refusal = "the data cannot be stored: " + std::string(strerror(errno));
         }
         if (!refusal.empty()) {
@@ -239,7 +219,7 @@ private:
                 text.append(data, size);
                 return true;
             }
-            if (WriteAll(dataFd_, data, size)) return true;
+            if (file_.Add(data, size)) return true;
             storeError = "the data cannot be stored: " + std::string(strerror(errno));
             return false;
         });
@@ -273,42 +253,33 @@ private:
             Drop(error);
             return false;
         }
-        if (!control) bytes_ += file.count;
+        if (step == lpd::JobStep::Complete) {
+            std::string refusal = Store();
+            if (!refusal.empty()) {
+                Reply(no);
+                Drop(refusal);
+                return false;
+            }
+            Clear();
+        }
         inFile_ = false;
         Reply(yes);
-        if (step == lpd::JobStep::Complete) Print();
         return true;
     }
 
-    // The job's data files go into one file of their own in the private
-    // root, unlinked at once, so that nothing is left of them whatever
-    // becomes of the job.
-    bool OpenDataFile() {
-        std::string path = host::RootPath() + "/lpd-XXXXXX";
-        dataFd_ = mkostemp(path.data(), O_CLOEXEC);
-        if (dataFd_ >= 0) unlink(path.c_str());
-        return dataFd_ >= 0;
-    }
-
-    void Print() {
-        PrintJob print;
-        print.dataFd = dataFd_;
-        print.name = PortJobName(lpd::JobName(job_.control), defaultName);
-        print.raw = true;
-        LogPortJob(connection_, print.name, bytes_, job_.control.user);
-        lseek(dataFd_, 0, SEEK_SET);
-        dataFd_ = -1;  // the print job's now
-        if (!StartPrintJob(print)) {
-            fprintf(stderr, "spoolsteward: lpd: cannot print \"%s\" now\n", print.name.c_str());
-        }
-        Clear();
+    // Stores the complete job; the empty text once it is kept, else why
+    // not. The next job's time limit counts from here.
+    std::string Store() {
+        std::string name = PortJobName(lpd::JobName(job_.control), defaultName);
+        std::string refusal = StorePortJob(connection_, name, file_.Take(), job_.control.user);
+        RestartPortJobLimit(connection_);
+        return refusal;
     }
 
     PortConnection* connection_;
     Reader reader_;
     lpd::ReceivedJob job_;
-    int dataFd_ = -1;      // the job's data files, one after the other
-    uint64_t bytes_ = 0;   // in them
+    PortJobFile file_;     // the job's data files, one after the other
     bool inFile_ = false;  // a file's line came and the file is not yet kept
 };
 

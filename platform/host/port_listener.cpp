@@ -4,22 +4,21 @@
 // - listening: the listener's process accepts while fewer than
 //   kPortConnections places are taken (`serving`), else waits for a place
 //   (AwaitPlace); a connection it accepts takes a place and gets an idle
-//   timer and a process of its own (`running`).
+//   timer, a job timer and a process of its own (`running`).
 // - serving: the connection's process runs the port's serve function; its
-//   reads (ReadPortConnection) end at the listener's stop or when the idle
-//   timer expires.
-// - handed over: PrintPortConnection gave the connection to a print job;
-//   the place is the job's now, and the job's end frees it (PortJobEnded)
-//   after the job's log line. Otherwise the connection's process frees it
-//   when serve returns.
+//   reads (ReadPortConnection) end at the listener's stop or when a timer
+//   expires. A whole job is stored by a print job (StorePortJob) while the
+//   connection's process waits for its end (PortJobEnded). The process
+//   frees the place when serve returns.
 // - stopping: StopPortListener raises `stopFd`; the listener's process
 //   ends, connections that wait for data end, and it waits until no place
 //   is taken and no process runs. Print jobs are ended before by
-//   StopPrintJobs, so no place stays taken.
+//   StopPrintJobs, so no connection waits for one.
 #include "host/port_listener.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -43,11 +42,11 @@ struct PortListener {
     std::string name;
     int fd = -1;
     int stopFd = -1;
-    ULONG idleSeconds = 0;
+    PortLimits limits;
     ServePortConnection serve = nullptr;
     std::mutex mutex;
     std::condition_variable changed;
-    int serving = 0;         // places taken: connections and the jobs they were handed to
+    int serving = 0;         // places taken by connections
     int running = 0;         // connections' processes
     bool listening = false;  // the listener's process runs
     bool stopping = false;
@@ -55,31 +54,29 @@ struct PortListener {
 
 namespace {
 
-// What a handed-over connection's job needs at its end.
-struct PortJob {
-    PortListener* listener;
-    std::string name;
-    std::string peer;
+// A stored job's end, which its connection's process waits for.
+struct PortJobEnd {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool ended = false;
+    UQUAD bytes = 0;
+    std::string error;
 };
 
 void Log(const std::string& port, const std::string& name, UQUAD bytes, const std::string& peer,
-         const std::string& user = "") {
+         const std::string& user) {
     std::string who = user.empty() ? "" : " (user " + PortJobName(user, "?") + ")";
     fprintf(stderr, "spoolsteward: %s: \"%s\", %llu bytes, from %s%s\n", port.c_str(), name.c_str(),
             static_cast<unsigned long long>(bytes), peer.c_str(), who.c_str());
 }
 
-void FreePlace(PortListener* listener) {
-    std::lock_guard<std::mutex> guard(listener->mutex);
-    --listener->serving;
-    listener->changed.notify_all();
-}
-
-void PortJobEnded(void* context, UQUAD bytes) {
-    auto* job = static_cast<PortJob*>(context);
-    Log(job->listener->name, job->name, bytes, job->peer);
-    FreePlace(job->listener);
-    delete job;
+void PortJobEnded(void* context, UQUAD bytes, const std::string& error) {
+    auto* end = static_cast<PortJobEnd*>(context);
+    std::lock_guard<std::mutex> guard(end->mutex);
+    end->ended = true;
+    end->bytes = bytes;
+    end->error = error;
+    end->changed.notify_all();  // under the lock: the record may go the moment it is released
 }
 
 LONG ConnectionProcess() {
@@ -87,11 +84,11 @@ LONG ConnectionProcess() {
     PortListener* listener = connection->listener;
     listener->serve(connection);
     DeleteIdleTimer(connection->idle);
-    bool handedOver = connection->handedOver;
-    if (connection->fd >= 0) close(connection->fd);
+    DeleteIdleTimer(connection->jobLimit);
+    close(connection->fd);
     delete connection;
     std::lock_guard<std::mutex> guard(listener->mutex);
-    if (!handedOver) --listener->serving;
+    --listener->serving;
     --listener->running;
     listener->changed.notify_all();
     return 0;
@@ -103,16 +100,18 @@ std::string PeerText(const sockaddr_in& address) {
     return std::string(host) + ":" + std::to_string(ntohs(address.sin_port));
 }
 
-// The connection's time-out counts from before its accept, so that it has
-// begun once the connection has left the listen queue.
+// The connection's time-outs count from before its accept, so that they
+// have begun once the connection has left the listen queue.
 void Accept(PortListener* listener) {
-    IdleTimer* idle = CreateIdleTimer(listener->idleSeconds);
+    IdleTimer* idle = CreateIdleTimer(listener->limits.idleSeconds);
+    IdleTimer* jobLimit = CreateIdleTimer(listener->limits.jobSeconds);
     sockaddr_in from{};
     socklen_t size = sizeof from;
     int fd = accept4(listener->fd, reinterpret_cast<sockaddr*>(&from), &size, SOCK_CLOEXEC);
-    if (fd < 0 || !idle) {
+    if (fd < 0 || !idle || !jobLimit) {
         if (fd >= 0) close(fd);
         DeleteIdleTimer(idle);
+        DeleteIdleTimer(jobLimit);
         return;
     }
     auto* connection = new PortConnection();
@@ -120,6 +119,7 @@ void Accept(PortListener* listener) {
     connection->peer = PeerText(from);
     connection->listener = listener;
     connection->idle = idle;
+    connection->jobLimit = jobLimit;
     const TagItem tags[] = {{NP_Entry, reinterpret_cast<uintptr_t>(&ConnectionProcess)},
                             {NP_Name, reinterpret_cast<uintptr_t>(listener->name.c_str())},
                             {NP_UserData, reinterpret_cast<uintptr_t>(connection)},
@@ -132,6 +132,7 @@ void Accept(PortListener* listener) {
     }
     close(fd);
     DeleteIdleTimer(idle);
+    DeleteIdleTimer(jobLimit);
     delete connection;
 }
 
@@ -179,10 +180,10 @@ void FreeListener(PortListener* listener) {
 
 }  // namespace
 
-PortListener* StartPortListener(const char* name, int port, ULONG idleSeconds, ServePortConnection serve) {
+PortListener* StartPortListener(const char* name, int port, PortLimits limits, ServePortConnection serve) {
     auto* listener = new PortListener();
     listener->name = name;
-    listener->idleSeconds = idleSeconds;
+    listener->limits = limits;
     listener->serve = serve;
     listener->fd = Listen(port);
     listener->stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -221,18 +222,22 @@ void StopPortListener(PortListener* listener) {
 
 PortRead ReadPortConnection(PortConnection* connection, void* buffer, ULONG size, ULONG* got) {
     for (;;) {
-        pollfd waits[3] = {{connection->listener->stopFd, POLLIN, 0},
+        pollfd waits[4] = {{connection->listener->stopFd, POLLIN, 0},
                            {connection->fd, POLLIN, 0},
-                           {IdleTimerFd(connection->idle), POLLIN, 0}};
-        if (poll(waits, 3, -1) < 0) {
+                           {IdleTimerFd(connection->idle), POLLIN, 0},
+                           {IdleTimerFd(connection->jobLimit), POLLIN, 0}};
+        if (poll(waits, 4, -1) < 0) {
             if (errno == EINTR) continue;
             return PORT_FAILED;
         }
         if (waits[0].revents) return PORT_STOPPED;
+        if (waits[3].revents && IdleTimerExpired(connection->jobLimit)) return PORT_OVERTIME;
         if (waits[1].revents) {
             TouchIdleTimer(connection->idle);  // before the read: data came by now
             ssize_t n = read(connection->fd, buffer, size);
             if (n > 0) {
+                int on = 1;
+                setsockopt(connection->fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
                 *got = static_cast<ULONG>(n);
                 return PORT_DATA;
             }
@@ -244,21 +249,44 @@ PortRead ReadPortConnection(PortConnection* connection, void* buffer, ULONG size
     }
 }
 
-bool PrintPortConnection(PortConnection* connection, const std::string& name, const std::string& head) {
-    PortListener* listener = connection->listener;
-    auto* ending = new PortJob{listener, name, connection->peer};
+std::string PortReadText(PortRead read) {
+    switch (read) {
+        case PORT_END:
+            return "the connection ended";
+        case PORT_IDLE:
+            return "the client sent nothing for the idle time-out";
+        case PORT_OVERTIME:
+            return "the job took longer than the port's time limit";
+        case PORT_STOPPED:
+            return "the machine shut down";
+        default:
+            return "the connection failed: " + std::string(strerror(errno));
+    }
+}
+
+void RestartPortJobLimit(PortConnection* connection) {
+    TouchIdleTimer(connection->jobLimit);
+}
+
+std::string StorePortJob(PortConnection* connection, const std::string& name, int dataFd, const std::string& user) {
+    PortJobEnd end;
     PrintJob job;
-    job.dataFd = connection->fd;
+    job.dataFd = dataFd;
     job.name = name;
     job.raw = true;
-    job.head = head;
-    job.idleSeconds = listener->idleSeconds;
     job.ended = &PortJobEnded;
-    job.context = ending;
-    connection->fd = -1;  // the job's now, or closed when it could not start
-    connection->handedOver = StartPrintJob(job);
-    if (!connection->handedOver) delete ending;
-    return connection->handedOver;
+    job.context = &end;
+    if (!StartPrintJob(job)) return "the job cannot be printed now (too many prints at once, or a shutdown)";
+    std::unique_lock<std::mutex> lock(end.mutex);
+    end.changed.wait(lock, [&end] { return end.ended; });
+    TouchIdleTimer(connection->idle);  // the wait for the printer is not the client's silence
+    if (end.error.empty()) Log(connection->listener->name, name, end.bytes, connection->peer, user);
+    return end.error;
+}
+
+void ResetPortConnection(PortConnection* connection) {
+    linger reset = {1, 0};
+    setsockopt(connection->fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
 }
 
 std::string PortJobName(const std::string& text, const char* fallback) {
@@ -266,8 +294,9 @@ std::string PortJobName(const std::string& text, const char* fallback) {
     return NameIsValid(name) ? name : fallback;
 }
 
-void LogPortJob(const PortConnection* connection, const std::string& name, UQUAD bytes, const std::string& user) {
-    Log(connection->listener->name, name, bytes, connection->peer, user);
+void LogPortDrop(const PortConnection* connection, const std::string& job, const std::string& why) {
+    fprintf(stderr, "spoolsteward: %s: dropped %s from %s: %s\n", connection->listener->name.c_str(), job.c_str(),
+            connection->peer.c_str(), why.c_str());
 }
 
 }  // namespace bridge

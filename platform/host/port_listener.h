@@ -5,17 +5,26 @@
 //   each by a process of its own named after the port; the others wait in
 //   the socket's listen queue, unaccepted, until one ends;
 // - a read that waits longer than the port's idle time-out (platform
-//   time) gives up, so a connection that stalls ends;
+//   time) gives up, so a connection that stalls ends; so does a read past
+//   the job's time limit, counted from the accept or from the connection's
+//   last job, so a connection that keeps sending slowly ends too;
+// - a job is taken into a file of its own (port_job_file.h) and stored
+//   through printer.device only once it is whole, while its connection
+//   waits for the outcome: no connection holds the printer for another;
 // - each job that arrives is one line on standard error: the port, the
-//   job's name, its bytes and where it came from.
+//   job's name, its bytes and where it came from; so is each that is
+//   dropped, with why.
 //
 // The calls:
-//   PortListener* StartPortListener(const char* name, int port, ULONG idleSeconds, ServePortConnection serve);
+//   PortListener* StartPortListener(const char* name, int port, PortLimits limits, ServePortConnection serve);
 //   void StopPortListener(PortListener* listener);
 //   PortRead ReadPortConnection(PortConnection* connection, void* buffer, ULONG size, ULONG* got);
-//   bool PrintPortConnection(PortConnection* connection, const std::string& name, const std::string& head);
+//   std::string PortReadText(PortRead read);
+//   void RestartPortJobLimit(PortConnection* connection);
+//   std::string StorePortJob(PortConnection* connection, const std::string& name, int dataFd, const std::string& user);
+//   void ResetPortConnection(PortConnection* connection);
 //   std::string PortJobName(const std::string& text, const char* fallback);
-//   void LogPortJob(const PortConnection* connection, const std::string& name, UQUAD bytes, const std::string& user);
+//   void LogPortDrop(const PortConnection* connection, const std::string& job, const std::string& why);
 #pragma once
 
 #include <string>
@@ -32,11 +41,17 @@ struct IdleTimer;
 // One accepted connection, given to the port's serve function in the
 // connection's process.
 struct PortConnection {
-    int fd = -1;       // the connection; closed by the listener once served, unless handed to a print job
+    int fd = -1;       // the connection; closed by the listener once served
     std::string peer;  // where it comes from: "127.0.0.1:40000"
     PortListener* listener = nullptr;
-    IdleTimer* idle = nullptr;  // the reads' idle time-out
-    bool handedOver = false;    // PrintPortConnection gave it to a print job
+    IdleTimer* idle = nullptr;      // the reads' idle time-out
+    IdleTimer* jobLimit = nullptr;  // the job's time limit: never touched by data
+};
+
+// A port's time-outs, in seconds of platform time.
+struct PortLimits {
+    ULONG idleSeconds = 0;  // a read waits no longer for data
+    ULONG jobSeconds = 0;   // a job takes no longer
 };
 
 // Serves one connection; returns when done with it.
@@ -45,32 +60,53 @@ using ServePortConnection = void (*)(PortConnection* connection);
 // Listens on 127.0.0.1:`port` and serves each connection with `serve`.
 // `name` names the connections' processes and starts the log lines. NULL
 // (with a message on stderr) when the port cannot be taken.
-PortListener* StartPortListener(const char* name, int port, ULONG idleSeconds, ServePortConnection serve);
+PortListener* StartPortListener(const char* name, int port, PortLimits limits, ServePortConnection serve);
 
 // Ends the listener: connections that wait for data end, and it returns
-// once every connection is done, its print job too. Called after
-// StopPrintJobs, which ends the jobs (and refuses new ones). NULL is
+// once every connection is done. Called after StopPrintJobs, which ends
+// the jobs that connections wait for (and refuses new ones). NULL is
 // ignored.
 void StopPortListener(PortListener* listener);
 
 enum PortRead {
-    PORT_DATA,     // *got bytes are in the buffer
-    PORT_END,      // the other end closed the connection
-    PORT_IDLE,     // nothing came for the idle time-out
-    PORT_STOPPED,  // the listener stops
-    PORT_FAILED,   // the connection broke (errno says why)
+    PORT_DATA,      // *got bytes are in the buffer
+    PORT_END,       // the other end closed the connection
+    PORT_IDLE,      // nothing came for the idle time-out
+    PORT_OVERTIME,  // the job's time limit has passed
+    PORT_STOPPED,   // the listener stops
+    PORT_FAILED,    // the connection broke (errno says why)
 };
 
 // Reads what has come, up to `size` bytes, waiting for it at most the idle
-// time-out since the connection's last data.
+// time-out since the connection's last data, and not past the job's time
+// limit. What was read is acknowledged at once (TCP_QUICKACK), so that a
+// client that sends its last byte on its own (LPD's NUL) is not held by
+// a delayed acknowledgement.
 PortRead ReadPortConnection(PortConnection* connection, void* buffer, ULONG size, ULONG* got);
 
-// Prints `head` and the rest of the connection's data through
-// printer.device as one raw job named `name` (as PortJobName makes it),
-// with the port's idle time-out; the job's end logs it (LogPortJob) and
-// frees the connection's place. FALSE when no job could be started; the
-// connection is closed either way.
-bool PrintPortConnection(PortConnection* connection, const std::string& name, const std::string& head);
+// Why a read that brought no data ended what the connection sent:
+// "the connection ended", "the client sent nothing for the idle
+// time-out", "the job took longer than the port's time limit", "the
+// machine shut down", or "the connection failed: " and errno's text.
+std::string PortReadText(PortRead read);
+
+// A job of the connection has ended: the next one's time limit counts from
+// now.
+void RestartPortJobLimit(PortConnection* connection);
+
+// Stores a whole job: the data of `dataFd` (a PortJobFile's, which it
+// closes) goes through printer.device as one raw job named `name` (as
+// PortJobName makes it), and the call returns once the device is closed.
+// The empty text when the device took the data (when the program
+// captures the printer: the job is a spool file in the drawer), and the
+// job's line is on standard error, with the user the client names (not
+// checked); else why it was not taken. The idle time-out counts from the
+// job's end.
+std::string StorePortJob(PortConnection* connection, const std::string& name, int dataFd, const std::string& user = "");
+
+// The connection ends in failure: its close resets it, so that a client
+// that waits for the close learns that its job was not taken.
+void ResetPortConnection(PortConnection* connection);
 
 // A job name taken from a port's data, as the bridge takes every job's
 // name (NameIsValid): `text` cut to the longest name, its '/' and ':'
@@ -79,8 +115,8 @@ bool PrintPortConnection(PortConnection* connection, const std::string& name, co
 // with control characters).
 std::string PortJobName(const std::string& text, const char* fallback);
 
-// The job's line on standard error; `name` as PortJobName makes it, and
-// `user` the user the client names, if it names one (it is not checked).
-void LogPortJob(const PortConnection* connection, const std::string& name, UQUAD bytes, const std::string& user = "");
+// The line on standard error of a job that is dropped: `job` says which
+// ("\"Quarterly Report\"", "a job"), `why` why.
+void LogPortDrop(const PortConnection* connection, const std::string& job, const std::string& why);
 
 }  // namespace bridge

@@ -2,6 +2,7 @@
 // ([bridge] printport, lpdport and their time-outs).
 #pragma once
 
+#include "host/port_listener.h"
 #include "platform/types.h"
 
 namespace bridge {
@@ -11,8 +12,9 @@ namespace bridge {
 // stderr and counts as off.
 int PortSetting(const char* key, int onPort);
 
-// The seconds `key` gives, from 1 to 86400, else `seconds` (a bad value is
-// reported).
-ULONG PortTimeoutSetting(const char* key, ULONG seconds);
+// The time-outs of the port `key`: `key`_timeout, 90 seconds by default,
+// and `key`_joblimit, 600 seconds by default; each from 1 to 86400 (a bad
+// value is reported and the default kept).
+PortLimits PortLimitsSetting(const char* key);
 
 }  // namespace bridge

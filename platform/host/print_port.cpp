@@ -1,10 +1,13 @@
 // The raw print port: its host.conf settings and its connections.
 #include "host/print_port.h"
 
-#include <sys/socket.h>
-
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "host/port_job_file.h"
 #include "host/port_listener.h"
 #include "host/port_settings.h"
 #include "host/print_title.h"
@@ -14,32 +17,45 @@ namespace bridge {
 namespace {
 
 const int defaultPort = 9100;
-const ULONG defaultTimeout = 90;
 const char* const defaultName = "printport";
+const size_t chunkSize = 64 * 1024;
 
 PortListener* listener = nullptr;
 
-// Reads ahead until the data's title is known, then hands the connection
-// to its print job, the bytes read first. A connection that ended while
-// being read ahead gets a job for what it sent: its reading side is shut,
-// so the job sees the end at once. One that sent nothing is no job.
+// Takes the connection's data into a job file of its own, its title read
+// from its first bytes, and stores the job once it is whole: the client
+// closed its side, or sent nothing for the idle time-out (the end of a
+// job at a network printer's raw port). A job cut off (the time limit,
+// a broken connection, the machine's stop) or not taken is dropped, and
+// the connection reset so that the client sees its job fail. One that
+// sent nothing is no job.
 void Serve(PortConnection* connection) {
-    std::string head, title;
-    bool ended = false;
+    PortJobFile file;
+    std::vector<char> buffer(chunkSize);
+    std::string head, title, why;
     TitleScan scan = TITLE_MORE;
-    while (scan == TITLE_MORE) {
-        size_t had = head.size();
-        head.resize(kTitleLookAhead);
+    PortRead read;
+    for (;;) {
         ULONG got = 0;
-        PortRead read = ReadPortConnection(connection, &head[had], static_cast<ULONG>(kTitleLookAhead - had), &got);
-        head.resize(had + got);
-        if (read == PORT_STOPPED) return;
-        ended = read != PORT_DATA;
-        scan = ScanPrintTitle(head, ended, &title);
+        read = ReadPortConnection(connection, buffer.data(), static_cast<ULONG>(buffer.size()), &got);
+        if (read != PORT_DATA) break;
+        if (!file.Add(buffer.data(), got)) {
+            why = "the data cannot be stored: " + std::string(strerror(errno));
+            break;
+        }
+        if (scan == TITLE_MORE) {
+            head.append(buffer.data(), std::min<size_t>(got, kTitleLookAhead - head.size()));
+            scan = ScanPrintTitle(head, false, &title);
+        }
     }
-    if (head.empty()) return;
-    if (ended) shutdown(connection->fd, SHUT_RD);
-    PrintPortConnection(connection, PortJobName(scan == TITLE_FOUND ? title : "", defaultName), head);
+    if (file.Bytes() == 0 && why.empty()) return;
+    if (scan == TITLE_MORE) scan = ScanPrintTitle(head, true, &title);
+    std::string name = PortJobName(scan == TITLE_FOUND ? title : "", defaultName);
+    if (why.empty() && read != PORT_END && read != PORT_IDLE) why = PortReadText(read);
+    if (why.empty()) why = StorePortJob(connection, name, file.Take());
+    if (why.empty()) return;
+    LogPortDrop(connection, "\"" + name + "\"", why);
+    ResetPortConnection(connection);
 }
 
 }  // namespace
@@ -47,7 +63,7 @@ void Serve(PortConnection* connection) {
 bool StartPrintPort() {
     int port = PortSetting("printport", defaultPort);
     if (!port) return true;
-    listener = StartPortListener("print port", port, PortTimeoutSetting("printport_timeout", defaultTimeout), &Serve);
+    listener = StartPortListener("print port", port, PortLimitsSetting("printport"), &Serve);
     return listener != nullptr;
 }
 

@@ -3,8 +3,10 @@
 // printed raw through printer.device. The job is named after the data's
 // own title when its first bytes have one (print_title.h), made a job
 // name as the bridge makes every one (PortJobName), else "printport". Its
-// connections are those of a port listener
-// (port_listener.h): a few at once, each ended after the idle time-out.
+// connections are those of a port listener (port_listener.h): a few at
+// once, each job taken whole before it is printed, each connection ended
+// after the idle time-out (its job then prints) or the job's time limit
+// (its job is dropped).
 #pragma once
 
 namespace bridge {

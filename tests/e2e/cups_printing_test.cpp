@@ -12,86 +12,24 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/host_file.h"
 #include "support/lpd_client.h"
+#include "support/private_cups.h"
 #include "support/program_process.h"
 #include "support/spoolctl_run.h"
 #include "support/temp_root.h"
 
 namespace {
 
-const char cupsd[] = "/usr/sbin/cupsd";
-
-// cupsd on a private configuration in a drawer of its own; every CUPS
-// command the test runs talks to it through CUPS_SERVER.
-class PrivateCups {
-public:
-    PrivateCups() {
-        char pattern[] = "/tmp/spoolsteward-cups-XXXXXX";
-        if (!mkdtemp(pattern)) return;
-        dir_ = pattern;
-        // cupsd runs its backends as the user lp when it runs as root.
-        chmod(dir_.c_str(), 0755);
-        for (const char* sub : {"etc", "spool", "cache", "state", "tmp", "log"})
-            std::filesystem::create_directory(dir_ / sub);
-        std::ofstream(dir_ / "cupsd.conf") << "Listen " << Socket() << "\n"
-                                           << "LogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
-                                           << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                           << "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
-                                           << "</Policy>\n";
-        std::ofstream(dir_ / "cups-files.conf")
-            << "ServerRoot " << (dir_ / "etc").string() << "\nRequestRoot " << (dir_ / "spool").string()
-            << "\nCacheDir " << (dir_ / "cache").string() << "\nStateDir " << (dir_ / "state").string() << "\nTempDir "
-            << (dir_ / "tmp").string() << "\nErrorLog " << (dir_ / "log/error_log").string() << "\nAccessLog "
-            << (dir_ / "log/access_log").string() << "\nPageLog " << (dir_ / "log/page_log").string()
-            << "\nServerBin /usr/lib/cups\n";
-        setenv("CUPS_SERVER", Socket().c_str(), 1);
-    }
-    ~PrivateCups() {
-        if (daemon_ && !daemon_->Ended()) {
-            daemon_->Signal(SIGTERM);
-            daemon_->Wait();
-        }
-        unsetenv("CUPS_SERVER");
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
-
-    // Starts cupsd and waits until it answers; false when it does not.
-    bool Start() {
-        if (dir_.empty()) return false;
-        daemon_ = std::make_unique<ProgramProcess>(dir_, cupsd, "cupsd-");
-        if (!daemon_->Start({"-f", "-c", (dir_ / "cupsd.conf").string(), "-s", (dir_ / "cups-files.conf").string()}))
-            return false;
-        return daemon_->WaitFor([this] { return Run("lpstat", {"-r"}).find("is running") != std::string::npos; });
-    }
-
-    // Runs a CUPS command to its end; what it wrote, and its exit code in
-    // *code.
-    std::string Run(const std::string& command, const std::vector<std::string>& args, int* code = nullptr) {
-        std::string path = "/usr/bin/" + command;
-        if (!std::filesystem::exists(path)) path = "/usr/sbin/" + command;
-        ProgramProcess process(dir_, path.c_str(), command + "-");
-        int status = process.Start(args, "/dev/null") ? process.ExitCode() : -1;
-        if (code) *code = status;
-        return process.Output() + process.Errors();
-    }
-
-    std::string ErrorLog() const { return HostFileContents(dir_ / "log/error_log"); }
-
-private:
-    std::string Socket() const { return (dir_ / "cups.sock").string(); }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<ProgramProcess> daemon_;
-};
-
 class CupsPrinting : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(cupsd)) {
+        if (!std::filesystem::exists(PrivateCups::kDaemon)) {
             GTEST_SKIP() << "cupsd is not installed (Debian's cups package; scripts/install-deps installs it)";
         }
         // Debian's lpd backend may be run by a cupsd of root alone.
@@ -100,9 +38,13 @@ protected:
         std::ofstream(root_ + "/host.conf")
             << "[parallel.device]\nunit0 = simulated\n[bridge]\nprintport = " << printPort_
             << "\nlpdport = " << lpdPort_ << "\n";
-        ASSERT_TRUE(machine_.Start({}));
-        ASSERT_TRUE(machine_.WaitFor([this] { return spoolctl_run::Captures(root_); })) << machine_.Errors();
         ASSERT_TRUE(cups_.Start()) << cups_.ErrorLog();
+        {
+            std::optional<FileSizeLimit> limit;  // the machine's alone, from its start
+            if (machineFileLimit_) limit.emplace(machineFileLimit_);
+            ASSERT_TRUE(machine_.Start({}));
+        }
+        ASSERT_TRUE(machine_.WaitFor([this] { return spoolctl_run::Captures(root_); })) << machine_.Errors();
     }
 
     // Adds the queue `name` for `uri`; its output on failure.
@@ -124,6 +66,7 @@ protected:
         ASSERT_EQ(spoolctl_run::Run(root_, {"printer", "--unit", "0", state}).code, 0);
     }
 
+    rlim_t machineFileLimit_ = 0;  // a host file size limit of the machine: a full disk
     TempRoot temp_;
     const std::string root_ = temp_.Path().string();
     const int printPort_ = FreeLoopbackPort();
@@ -162,6 +105,46 @@ TEST_F(CupsPrinting, LpToTheLpdQueueKeepsTheTitleAndToTheRawQueueArrivesWhole) {
     ASSERT_TRUE(machine_.WaitFor([&] { return Printed().size() >= lpdData.size() + rawData.size(); }))
         << machine_.Errors() << cups_.ErrorLog();
     EXPECT_EQ(Printed(), lpdData + rawData);
+}
+
+class FullCupsPrinting : public CupsPrinting {
+protected:
+    void SetUp() override {
+        machineFileLimit_ = 20000;
+        CupsPrinting::SetUp();
+    }
+};
+
+// A job the machine's disk cannot take is not completed for CUPS: the LPD
+// input answers its data file with a 1, so that CUPS's backend keeps it
+// and tries again; the raw port resets the connection while the job is
+// still being sent, so that the backend's write fails and CUPS keeps the
+// job to try again.
+TEST_F(FullCupsPrinting, AJobTheDiskCannotTakeIsNotCompleted) {
+    AddQueue("spoolsteward", "lpd://127.0.0.1:" + std::to_string(lpdPort_) + "/spoolsteward");
+    AddQueue("spoolsteward-raw", "socket://127.0.0.1:" + std::to_string(printPort_) + "/?snmp=false");
+    std::string file = root_ + "/large.bin";
+    StoreHostFile(file, std::string(16 << 20, 'x'));  // more than the connection's buffers hold
+    struct Case {
+        const char* queue;
+        const char* dropped;  // the machine's line
+        const char* state;    // what CUPS shows of the printer once the backend failed
+    };
+    const Case cases[] = {
+        {"spoolsteward", "spoolsteward: lpd: dropped \"Too Large\"", "Remote host did not accept data file"},
+        {"spoolsteward-raw", "spoolsteward: print port: dropped \"printport\"", "Unable to write print data"},
+    };
+    for (const Case& c : cases) {
+        Print(c.queue, "Too Large", file);
+        ASSERT_TRUE(machine_.WaitFor([&] {
+            return machine_.Errors().find(c.dropped) != std::string::npos &&
+                   cups_.Run("lpstat", {"-l", "-p", c.queue}).find(c.state) != std::string::npos;
+        })) << c.queue
+            << ": " << cups_.Run("lpstat", {"-l", "-p", c.queue}) << machine_.Errors();
+        EXPECT_EQ(cups_.Run("lpstat", {"-W", "completed", "-o", c.queue}), "") << c.queue;
+        EXPECT_NE(cups_.Run("lpstat", {"-o", c.queue}).find(c.queue), std::string::npos) << c.queue;
+    }
+    EXPECT_EQ(Printed(), "");
 }
 
 }  // namespace

@@ -383,4 +383,43 @@ TEST_F(Spoolctl, SigtermEndsTheMachineAndTheJobInPrintKeepsItsPlace) {
     EXPECT_TRUE(std::filesystem::exists(root_ + "/T/spool/sw000Long"));
     EXPECT_NE(HostFileContents(root_ + "/T/spool/.index").find("sw000Long"), std::string::npos);
     EXPECT_LT(HostFileContents(root_ + "/Output/parallel0").size(), 100000u);  // it did not print to its end
+    // The print cut off is kept as the part it is, not as a whole job.
+    EXPECT_NE(HostFileContents(root_ + "/T/spool/.index").find("\"sw000CutOff\" SIZE 5 PRINTCOUNT 1 UNIT 0 INCOMPLETE "),
+              std::string::npos)
+        << HostFileContents(root_ + "/T/spool/.index");
+}
+
+// A machine killed while a job's data arrives leaves a part of it; the next
+// start shows it paused and marked incomplete instead of printing it as if
+// it were whole.
+TEST_F(Spoolctl, AJobCutOffByAKillComesBackPausedAndIncomplete) {
+    StartMachine({}, false);
+    std::string fifo = root_ + "/still-writing";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ProgramProcess& cutOff = StartSpoolctl({"print", "--name", "Half"}, fifo);
+    int writer = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    std::string half(300000, 'h');
+    ASSERT_EQ(write(writer, half.data(), half.size()), static_cast<ssize_t>(half.size()));
+    ASSERT_TRUE(Within(10, [&] { return HostFileContents(root_ + "/T/spool/sw000Half").size() > 0; }));
+    machine_.Signal(SIGKILL);
+    machine_.Wait();
+    close(writer);
+    Finish(cutOff);
+    size_t printedBefore = HostFileContents(root_ + "/Output/parallel0").size();  // it printed as it arrived
+
+    ProgramProcess next(root_, SPOOLSTEWARD_BINARY, "next-");
+    ASSERT_TRUE(next.Start({}));
+    ASSERT_TRUE(next.WaitFor([this] { return spoolctl_run::Captures(root_); })) << next.Errors();
+    std::unique_ptr<ProgramProcess> jobs(spoolctl_run::New(root_));
+    ASSERT_TRUE(jobs->Start({"jobs"}, "/dev/null"));
+    EXPECT_EQ(jobs->ExitCode(), 0);
+    std::string table = jobs->Output();
+    size_t line = table.find("sw000Half");
+    ASSERT_NE(line, std::string::npos) << table;
+    std::string row = table.substr(line, table.find('\n', line) - line);
+    EXPECT_NE(row.find("paused incomplete"), std::string::npos) << row;
+    EXPECT_EQ(HostFileContents(root_ + "/Output/parallel0").size(), printedBefore);  // the part waits
+    next.Signal(SIGINT);
+    EXPECT_EQ(next.ExitCode(), 0) << next.Errors();
 }

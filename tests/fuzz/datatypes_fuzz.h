@@ -1,5 +1,6 @@
-// Fuzz entry for datatypes.library's own readers of files, which come from
-// anywhere: the recogniser, the ILBM and BMP decoders and the sound checks.
+// Fuzz entry for datatypes.library's readers of files, which come from
+// anywhere: the recogniser, the ILBM and BMP decoders, the PNG, JPEG and
+// GIF decoders over their libraries, and the sound checks.
 // It runs under libFuzzer (tests/fuzz/targets) and replays its corpus in
 // the normal test suite.
 #pragma once

@@ -1,6 +1,7 @@
 // The scan of the spool drawer.
 #include "jobs/drawer_scan.h"
 
+#include "jobs/index_file.h"
 #include "support/job_store_fixture.h"
 
 namespace {
@@ -41,6 +42,29 @@ TEST_F(DrawerScan, TakesSpoolFilesOnlyAndDeletesEmptyOnes) {
 
     EXPECT_FALSE(HostExists("sw004z"));
     for (const char* kept : {"sw003y", "swap", "sw005nocomment"}) EXPECT_TRUE(HostExists(kept)) << kept;
+}
+
+// A spool file cut short (the machine was killed while it arrived) says so
+// in its comment: it comes back paused and marked, and the index keeps the
+// mark across the next restart.
+TEST_F(DrawerScan, ASpoolFileCutShortComesBackPausedAndMarked) {
+    MakeSpoolFile("sw000whole", 10, "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1");
+    MakeSpoolFile("sw000part", 7, "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1 INCOMPLETE");
+    ScanSpoolDrawer();
+    Job* part = FindJob("sw000part");
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->incomplete, 1);
+    EXPECT_EQ(part->active, 0);
+    EXPECT_EQ(FindJob("sw000whole")->incomplete, 0);
+    EXPECT_EQ(FindJob("sw000whole")->active, 1);
+    SaveIndex();
+    EXPECT_NE(ReadHostFile(INDEX_FILE_NAME).find("\"sw000part\" SIZE 7 PRINTCOUNT 1 UNIT 0 INCOMPLETE DAYS"),
+              std::string::npos)
+        << ReadHostFile(INDEX_FILE_NAME);
+    AdvanceClock(5, 0);
+    Restart();
+    EXPECT_EQ(FindJob("sw000part")->incomplete, 1);
+    EXPECT_EQ(FindJob("sw000whole")->incomplete, 0);
 }
 
 // A host file whose name holds a ':' would name another place to the

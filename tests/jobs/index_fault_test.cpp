@@ -76,12 +76,12 @@ LONG HookFPuts(DOSIFace* self, BPTR file, CONST_STRPTR text) {
 LONG HookFPrintf(DOSIFace* self, BPTR file, CONST_STRPTR format, ...) {
     va_list args;
     va_start(args, format);
-    RawDoFmtArg slots[9];
-    for (int i = 0; i < 8; ++i) {
-        slots[i] = i == 0 || i == 4 ? reinterpret_cast<RawDoFmtArg>(va_arg(args, const char*))
-                                    : static_cast<RawDoFmtArg>(va_arg(args, int));
+    RawDoFmtArg slots[10];
+    for (int i = 0; i < 9; ++i) {
+        slots[i] = i == 0 || i == 4 || i == 5 ? reinterpret_cast<RawDoFmtArg>(va_arg(args, const char*))
+                                              : static_cast<RawDoFmtArg>(va_arg(args, int));
     }
-    slots[8] = 0;
+    slots[9] = 0;
     va_end(args);
     return Step() ? -1 : saved.VFPrintfMethod(self, file, format, slots);
 }

@@ -16,14 +16,6 @@ protected:
         IDOS->FreeDosObject(DOS_RDARGS, args_);
         JobStoreTest::TearDown();
     }
-    std::string CommentOf(const char* name) {
-        BPTR lock = IDOS->Lock(name, SHARED_LOCK);
-        EXPECT_NE(lock, ZERO);
-        FileInfoBlock info{};
-        IDOS->Examine(lock, &info);
-        IDOS->UnLock(lock);
-        return info.fib_Comment;
-    }
     RDArgs* args_ = nullptr;
 };
 
@@ -57,6 +49,7 @@ TEST_F(JobComment, ReadAgainstTheTemplate) {
         bool spool;
         UWORD unit, printCount;
         bool locked;
+        bool incomplete = false;
     };
     const Case cases[] = {
         {"RAWPRINTERDATA UNIT 1 PRINTCOUNT 2 LOCKED", true, 1, 2, true},
@@ -64,18 +57,21 @@ TEST_F(JobComment, ReadAgainstTheTemplate) {
         {"UNIT 1", false, 0, 0, false},
         {"", false, 0, 0, false},
         {"locked printcount=3 rawprinterdata unit=2", true, 2, 3, true},
+        {"RAWPRINTERDATA UNIT 0 PRINTCOUNT 1 LOCKED INCOMPLETE", true, 0, 1, true, true},
+        {"incomplete RAWPRINTERDATA", true, 0, 7, false, true},
         {"RAWPRINTERDATA UNIT 65537 PRINTCOUNT 2", true, 1, 2, false},
         {"RAWPRINTERDATA UNIT one", false, 0, 0, false},
         {"RAWPRINTERDATA COPIES 2", false, 0, 0, false},
         {"Made by a paint program", false, 0, 0, false},
     };
     for (const Case& c : cases) {
-        SpoolComment read{99, 99, TRUE};
+        SpoolComment read{99, 99, TRUE, TRUE};
         ASSERT_EQ(ReadJobComment(args_, c.comment, &read), c.spool) << c.comment;
         if (!c.spool) continue;
         EXPECT_EQ(read.unit, c.unit) << c.comment;
         EXPECT_EQ(read.printCount, c.printCount) << c.comment;
         EXPECT_EQ(read.locked, c.locked) << c.comment;
+        EXPECT_EQ(read.incomplete, c.incomplete) << c.comment;
     }
 }
 
@@ -89,7 +85,7 @@ TEST_F(JobComment, APrintCountOutsideTheWindowsRangeIsTheMarkers) {
     } cases[] = {{"-3", 7}, {"0", 7}, {"1", 1}, {"999", 999}, {"1000", 7}, {"65538", 7}};
     for (const auto& c : cases) {
         std::string comment = std::string("RAWPRINTERDATA UNIT 1 PRINTCOUNT ") + c.count;
-        SpoolComment read{99, 99, TRUE};
+        SpoolComment read{99, 99, TRUE, TRUE};
         ASSERT_TRUE(ReadJobComment(args_, comment.c_str(), &read)) << comment;
         EXPECT_EQ(read.printCount, c.printCount) << comment;
         EXPECT_EQ(read.unit, 1) << comment;

@@ -12,15 +12,6 @@ namespace {
 
 using JobEditTest = OperationsTest;
 
-std::string CommentOf(const char* name) {
-    BPTR lock = IDOS->Lock(name, SHARED_LOCK);
-    if (!lock) return "<no file>";
-    FileInfoBlock fib;
-    IDOS->Examine(lock, &fib);
-    IDOS->UnLock(lock);
-    return fib.fib_Comment;
-}
-
 TEST_F(JobEditTest, UniqueSpoolNameTakesTheLowestNumberNoJobHas) {
     Queue("sw000Letter", true);
     Queue("SW002LETTER", true);  // names compare ignoring case

@@ -318,6 +318,40 @@ TEST_F(PrintEngineTest, PauseKeepsTheJobCurrentAndResumes) {
     EXPECT_EQ(Output("par0"), data);
 }
 
+// Stop, in print or while the job waits for the printer: the job stays in
+// the queue with its file, paused and back at its first copy, and the job
+// behind it prints instead.
+TEST_F(PrintEngineTest, StopPausesTheJobInPrintOrWaitingAndTheNextPrints) {
+    for (bool waiting : {false, true}) {
+        settings[OPT_CHKSTATE] = waiting ? 1 : 0;  // with the check an off-line printer refuses the print
+        SetLine(0, SimulatedPrinterState::OffLine);
+        MakeFile("sw000held", std::string(20000, 'h'), nullptr);
+        Job* held = AddJob("sw000held", 20000, 3);
+        MakeSpoolFile("sw000next", 4);
+        AddJob("sw000next", 4);
+        StartNextJob();
+        ASSERT_TRUE(Pump([&] {
+            return currentJob == held && (waiting ? std::string(statusText) == "Printer not ready !?" : printing != 0);
+        })) << waiting;
+        held->copyNumber = 2;
+        // A waiting job's printer is ready again before the Stop, so that the
+        // next job's request is taken at once (the retry would wait for
+        // platform time); a printing job's printer would print it then.
+        if (waiting) SetLine(0, SimulatedPrinterState::OnLine);
+        HoldCurrentJob();
+        EXPECT_EQ(held->active, 0) << waiting;
+        EXPECT_EQ(held->copyNumber, 1) << waiting;
+        EXPECT_NE(currentJob, held) << waiting;
+        SetLine(0, SimulatedPrinterState::OnLine);
+        ASSERT_TRUE(Pump([&] { return Idle() && !FindJob("sw000next"); })) << waiting;
+        EXPECT_EQ(FindJob("sw000held"), held) << waiting;
+        EXPECT_TRUE(HostExists("sw000held")) << waiting;
+        EXPECT_EQ(Output("par0"), "xxxx") << waiting;
+        RemoveJob(held);
+        std::filesystem::remove(std::filesystem::path(root_) / "Output/par0");
+    }
+}
+
 TEST_F(PrintEngineTest, RemovingThePrintingJobStopsItAndDeletesTheFile) {
     SetLine(0, SimulatedPrinterState::OffLine);
     MakeFile("sw000a", std::string(20000, 'r'), nullptr);
@@ -483,6 +517,20 @@ TEST_F(PrintEngineTest, ASpoolTheDiskRefusesLeavesTheQueueSayingWhy) {
     ASSERT_TRUE(Pump([&] { return Idle() && SpoolFiles().size() == 1; }));
     EXPECT_EQ(Output("par0"), "fine");
     EXPECT_EQ(watch.Texts().size(), 2u);
+}
+
+// While its data arrives a spool file's comment says it is not whole, so
+// that a kill in the middle leaves a file the next start knows to be a
+// part; the end of its data takes the word back.
+TEST_F(PrintEngineTest, ASpoolFileIsMarkedIncompleteUntilItsDataEnds) {
+    nextJobMarker->active = 0;
+    IOStdReq* client = Spool(0, "@{SWCMD:NAMEJOB/Letter}" + std::string(1, '\0') + "text", false);
+    ASSERT_TRUE(Pump([&] { return FindJob("sw000Letter") != nullptr; }));
+    EXPECT_EQ(CommentOf("sw000Letter"), "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1 INCOMPLETE");
+    CloseClient(client);
+    ASSERT_TRUE(Pump([&] { return FindJob("sw000Letter")->size == 4; }));
+    EXPECT_EQ(CommentOf("sw000Letter"), "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1");
+    EXPECT_EQ(FindJob("sw000Letter")->incomplete, 0);
 }
 
 // A spool file deleted by hand while its job waits: the job, locked or

@@ -2,6 +2,8 @@
 // the same volume and on another file system, the project icon of
 // CREATEICONS, the question before overwriting, and no partial file when
 // the destination fills up.
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -212,6 +214,49 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CopyFileTest,
                                            CopyCase{"OneBufferElsewhere", kBuffer, true, false},
                                            CopyCase{"SeveralBuffersElsewhere", 4 * kBuffer + 1, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What a crash in the middle of a copy would find: the destination's name
+// is not there until the copy is whole, and the copy, with its comment,
+// takes the name by one rename (replacing a file of that name).
+DOSIFace savedDos;
+std::vector<std::string> renameSeen;  // per rename: "OLD -> NEW: SIZE bytes, COMMENT, destination there"
+LONG SeeRename(DOSIFace* self, CONST_STRPTR oldName, CONST_STRPTR newName) {
+    BPTR lock = savedDos.LockMethod(self, oldName, SHARED_LOCK);
+    FileInfoBlock info{};
+    if (lock) savedDos.ExamineMethod(self, lock, &info);
+    if (lock) savedDos.UnLockMethod(self, lock);
+    BPTR there = savedDos.LockMethod(self, newName, SHARED_LOCK);
+    if (there) savedDos.UnLockMethod(self, there);
+    renameSeen.push_back(std::string(IDOS->FilePart(oldName)) + " -> " + IDOS->FilePart(newName) + ": " +
+                         std::to_string(info.fib_Size) + " bytes, " + info.fib_Comment +
+                         (there ? ", destination there" : ""));
+    return savedDos.RenameMethod(self, oldName, newName);
+}
+
+TEST_F(SaveAsTest, ACopyTakesItsNameOnlyOnceWhole) {
+    MakeFile("sw000a", std::string(300000, 'a'), "RAWPRINTERDATA UNIT 0 PRINTCOUNT 1");
+    StoreHostFile(saved_ / "old", "the file being replaced");
+    savedDos = *IDOS;
+    renameSeen.clear();
+    IExec->SetMethod(reinterpret_cast<Interface*>(IDOS), offsetof(DOSIFace, RenameMethod),
+                     reinterpret_cast<APTR>(SeeRename));
+    LONG first = CopyFile("sw000a", (saved_ / "copy").c_str());
+    LONG second = CopyFile("sw000a", (saved_ / "old").c_str());
+    IExec->SetMethod(reinterpret_cast<Interface*>(IDOS), offsetof(DOSIFace, RenameMethod),
+                     reinterpret_cast<APTR>(savedDos.RenameMethod));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(renameSeen, (std::vector<std::string>{
+                              ".copy.part -> copy: 300000 bytes, RAWPRINTERDATA UNIT 0 PRINTCOUNT 1",
+                              ".old.part -> old: 300000 bytes, RAWPRINTERDATA UNIT 0 PRINTCOUNT 1, destination there",
+                              ".old.part -> old: 300000 bytes, RAWPRINTERDATA UNIT 0 PRINTCOUNT 1",
+                          }));
+    EXPECT_EQ(HostFileContents(saved_ / "old"), std::string(300000, 'a'));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(saved_)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"copy", "old"}));
+}
 
 TEST_F(SaveAsTest, AMissingSourceIsItsErrorAndMakesNoFile) {
     EXPECT_EQ(CopyFile("sw000none", (saved_ / "copy").c_str()), ERROR_OBJECT_NOT_FOUND);

@@ -117,6 +117,15 @@ protected:
     }
 
     std::string ReadHostFile(const std::string& name) { return HostFileContents(drawer_ / name); }
+    // The file comment of a file of the spool drawer, "<no file>" without one.
+    static std::string CommentOf(const char* name) {
+        BPTR lock = IDOS->Lock(name, SHARED_LOCK);
+        if (!lock) return "<no file>";
+        FileInfoBlock info{};
+        IDOS->Examine(lock, &info);
+        IDOS->UnLock(lock);
+        return info.fib_Comment;
+    }
     bool HostExists(const std::string& name) { return std::filesystem::exists(drawer_ / name); }
 
     // Answers every requester with its rightmost button from a host thread

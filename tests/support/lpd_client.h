@@ -87,6 +87,13 @@ public:
         return fd_ >= 0 && read(fd_, &byte, 1) == 0;
     }
 
+    // Whether anything comes from the server (an answer, or its close)
+    // within `ms` milliseconds.
+    bool RepliesWithin(int ms) {
+        pollfd wait = {fd_, POLLIN, 0};
+        return fd_ >= 0 && poll(&wait, 1, ms) == 1;
+    }
+
     // Whether the server closes the connection within `ms` milliseconds,
     // with nothing more sent before.
     bool EndsWithin(int ms) {

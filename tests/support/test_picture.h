@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/types.h"
@@ -82,4 +83,59 @@ inline int LargestBlockDifference(const RgbImage& printed, const RgbImage& sourc
         }
     }
     return largest;
+}
+
+// Pictures of true colour for the printers' quality: a smooth gradient
+// of every channel, and a photograph's soft fields, sun and sensor grain.
+inline RgbImage GradientPicture(ULONG width, ULONG height) {
+    RgbImage image;
+    image.width = width;
+    image.height = height;
+    for (ULONG y = 0; y < height; ++y) {
+        for (ULONG x = 0; x < width; ++x) {
+            image.pixels.push_back({UBYTE(x * 255 / (width - 1)), UBYTE(y * 255 / (height - 1)),
+                                    UBYTE((x + y) * 255 / (width + height - 2))});
+        }
+    }
+    return image;
+}
+
+inline RgbImage PhotographPicture(ULONG width, ULONG height) {
+    RgbImage image;
+    image.width = width;
+    image.height = height;
+    uint32_t noise = 2463534242u;
+    for (ULONG y = 0; y < height; ++y) {
+        double v = double(y) / height;
+        for (ULONG x = 0; x < width; ++x) {
+            double u = double(x) / width;
+            bool sky = v < 0.62 + 0.08 * std::sin(u * 7.0);
+            bool sun = std::hypot(u - 0.7, (v - 0.25) * 0.66) < 0.06;
+            double field = std::sin(u * 40.0 + v * 9.0) * 0.5 + 0.5;
+            double channels[3] = {60 + 70 * field, 110 + 60 * (1 - v) + 30 * field, 40 + 20 * field};
+            if (sky) channels[0] = 70 + 120 * v, channels[1] = 110 + 100 * v, channels[2] = 200 + 40 * v;
+            if (sky && sun) channels[0] = 255, channels[1] = 240, channels[2] = 190;
+            std::array<UBYTE, 3> pixel;
+            for (int c = 0; c < 3; ++c) {
+                noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
+                pixel[c] = UBYTE(std::clamp(channels[c] + int(noise % 13) - 6, 0.0, 255.0));
+            }
+            image.pixels.push_back(pixel);
+        }
+    }
+    return image;
+}
+
+// The peak signal-to-noise ratio of a printed copy against its source,
+// in dB: each printed pixel against the source's pixel under it.
+inline double Psnr(const RgbImage& printed, const RgbImage& source) {
+    double squares = 0;
+    for (ULONG y = 0; y < printed.height; ++y) {
+        for (ULONG x = 0; x < printed.width; ++x) {
+            const auto& want = source.At(x * source.width / printed.width, y * source.height / printed.height);
+            for (int c = 0; c < 3; ++c) squares += std::pow(double(printed.At(x, y)[c]) - want[c], 2);
+        }
+    }
+    double mean = squares / (3.0 * printed.width * printed.height);
+    return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
 }

@@ -1,13 +1,19 @@
 // DumpRastPort and CheckDump; see graphics_dump.h.
 //
-// Each printed row samples its source row (nearest pixel both ways), and
-// each dot becomes, by the shade setting:
+// A bitmap's pixels are pens of the colour map, or true colour in a
+// bitmap of depth 24. A printer that shades itself (PostScript) gets the
+// picture's own pixels where it prints them larger, and scales them
+// itself; a printer of dots gets a sample for every dot. Each sample is
+// the nearest pixel both ways, and becomes, by the shade setting:
 // - black and white: a dot where the brightness is below the threshold
 //   (16ths of full brightness);
 // - grey: the brightness, or for a printer of dots that brightness
 //   dithered to black dots;
 // - colour: red, green and blue, or for a printer of dots their dithered
 //   complements cyan, magenta and yellow.
+// A baseline JPEG of the picture given with the request goes to a
+// printer that reads JPEG as it is, when the whole bitmap of true colour
+// prints in colour: its pixels unchanged, and far fewer bytes.
 // Dithering: ordered (a 4 × 4 Bayer matrix), halftone (4 × 4 clustered
 // dots growing from the cell's centre) or error diffusion (Floyd and
 // Steinberg, one row of errors carried down per plane).
@@ -22,12 +28,16 @@
 #include <vector>
 
 #include "devices/printer/picture_size.h"
+#include "graphics/gfx.h"
+#include "utility/tag_lists.h"
 
 namespace printer {
 
 namespace {
 
 const size_t kBandBytes = 64 * 1024;
+// The JPEG's bytes a band takes: its ASCII85 text is a quarter larger.
+const size_t kJpegBandBytes = 48 * 1024;
 
 typedef std::array<UBYTE, 3> Rgb;
 
@@ -90,6 +100,21 @@ void SetDot(UBYTE* plane, ULONG x) {
     plane[x / 8] |= UBYTE(0x80 >> (x % 8));
 }
 
+// The colour of pixel x of a bitmap row: true colour, or its pen's.
+class PixelColours {
+public:
+    explicit PixelColours(const IODRPReq& request)
+        : deep_(request.io_RastPort->BitMap->Depth == BITMAP_TRUECOLOR_DEPTH), palette_(Palette(request)) {}
+    Rgb At(const UBYTE* row, ULONG x) const {
+        if (deep_) return {row[3 * x], row[3 * x + 1], row[3 * x + 2]};
+        return palette_[row[x]];
+    }
+
+private:
+    bool deep_;
+    std::array<Rgb, 256> palette_;
+};
+
 }  // namespace
 
 BYTE CheckDump(const IODRPReq& request, const PrinterDriver& driver) {
@@ -97,20 +122,60 @@ BYTE CheckDump(const IODRPReq& request, const PrinterDriver& driver) {
     const RastPort* rp = request.io_RastPort;
     const BitMap* bitMap = rp ? rp->BitMap : nullptr;
     if (!bitMap || !bitMap->Planes[0] || request.io_SrcWidth == 0 || request.io_SrcHeight == 0 ||
-        ULONG(request.io_SrcX) + request.io_SrcWidth > bitMap->BytesPerRow ||
+        ULONG(request.io_SrcX) + request.io_SrcWidth > gfx::BitMapWidth(bitMap) ||
         ULONG(request.io_SrcY) + request.io_SrcHeight > bitMap->Rows) {
         return PDERR_BADDIMENSION;
     }
     return 0;
 }
 
-BYTE DumpRastPort(const IODRPReq& request, const Preferences& preferences, PrinterDriver& driver,
+namespace {
+
+// The request's JPEG, when it may print instead of the pixels; NULL else.
+const UBYTE* PassedJpeg(const IODRPReq& request, const TagItem* tags, const Preferences& preferences,
+                        const PrinterDriver& driver, ULONG* size) {
+    const BitMap* bitMap = request.io_RastPort->BitMap;
+    auto* jpeg = reinterpret_cast<const UBYTE*>(utility::GetTagData(DRPA_JPEGData, 0, tags));
+    *size = ULONG(utility::GetTagData(DRPA_JPEGSize, 0, tags));
+    bool whole = request.io_SrcX == 0 && request.io_SrcY == 0 && request.io_SrcWidth == gfx::BitMapWidth(bitMap) &&
+                 request.io_SrcHeight == bitMap->Rows;
+    bool passes = jpeg && *size > 0 && driver.PrintsJpeg() && preferences.PrintShade == SHADE_COLOR &&
+                  bitMap->Depth == BITMAP_TRUECOLOR_DEPTH && whole;
+    return passes ? jpeg : nullptr;
+}
+
+// The JPEG as the picture, band by band.
+BYTE DumpJpeg(DriverPicture picture, const UBYTE* jpeg, ULONG size, PrinterDriver& driver, const SendBand& send) {
+    picture.planes = 3;
+    picture.bits = 8;
+    std::string band;
+    driver.BeginJpeg(picture, band);
+    for (ULONG at = 0; at < size; at += ULONG(kJpegBandBytes)) {
+        driver.JpegBytes(jpeg + at, std::min<size_t>(kJpegBandBytes, size - at), band);
+        if (BYTE error = send(band)) return error;
+    }
+    driver.EndPicture(band);
+    return send(band);
+}
+
+}  // namespace
+
+BYTE DumpRastPort(const IODRPReq& request, const TagItem* tags, const Preferences& preferences, PrinterDriver& driver,
                   const SendBand& send) {
     DriverPicture picture;
     picture.dpi = driver.Dpi(preferences.PrintDensity);
     Dots size = PictureSize(request, preferences, picture.dpi);
-    picture.width = size.width;
-    picture.height = size.height;
+    picture.columns = size.width;
+    picture.rows = size.height;
+    bool ownPixels = driver.ContinuousTone();
+    picture.width = ownPixels ? std::min<ULONG>(size.width, request.io_SrcWidth) : size.width;
+    picture.height = ownPixels ? std::min<ULONG>(size.height, request.io_SrcHeight) : size.height;
+    ULONG jpegSize = 0;
+    if (const UBYTE* jpeg = PassedJpeg(request, tags, preferences, driver, &jpegSize)) {
+        picture.width = request.io_SrcWidth;
+        picture.height = request.io_SrcHeight;
+        return DumpJpeg(picture, jpeg, jpegSize, driver, send);
+    }
     const UBYTE shade = preferences.PrintShade;
     picture.planes = shade == SHADE_COLOR ? 3 : 1;
     picture.bits = driver.ContinuousTone() && shade != SHADE_BW ? 8 : 1;
@@ -123,7 +188,7 @@ BYTE DumpRastPort(const IODRPReq& request, const Preferences& preferences, Print
     for (ULONG x = 0; x < picture.width; ++x) {
         sourceColumn[x] = UWORD(request.io_SrcX + ULONG((unsigned long long)x * request.io_SrcWidth / picture.width));
     }
-    const std::array<Rgb, 256> palette = Palette(request);
+    const PixelColours colours(request);
     Ditherer ditherer(preferences.PrintDither, picture.width, picture.planes);
     const BitMap* bitMap = request.io_RastPort->BitMap;
 
@@ -131,10 +196,10 @@ BYTE DumpRastPort(const IODRPReq& request, const Preferences& preferences, Print
     driver.BeginPicture(picture, band);
     for (ULONG y = 0; y < picture.height; ++y) {
         ULONG sourceRow = request.io_SrcY + ULONG((unsigned long long)y * request.io_SrcHeight / picture.height);
-        const UBYTE* pens = bitMap->Planes[0] + size_t(sourceRow) * bitMap->BytesPerRow;
+        const UBYTE* pixels = bitMap->Planes[0] + size_t(sourceRow) * bitMap->BytesPerRow;
         std::fill(row.begin(), row.end(), 0);
         for (ULONG x = 0; x < picture.width; ++x) {
-            const Rgb& rgb = palette[pens[sourceColumn[x]]];
+            const Rgb rgb = colours.At(pixels, sourceColumn[x]);
             if (shade == SHADE_BW) {
                 if (Brightness(rgb) < threshold) SetDot(row.data(), x);
             } else if (picture.bits == 8 && shade == SHADE_COLOR) {

@@ -20,7 +20,9 @@ BYTE CheckDump(const IODRPReq& request, const PrinterDriver& driver);
 // that ends the picture.
 typedef std::function<BYTE(std::string& band)> SendBand;
 
-// Prints a checked request; 0 or the error of the band that failed.
-BYTE DumpRastPort(const IODRPReq& request, const Preferences& preferences, PrinterDriver& driver, const SendBand& send);
+// Prints a checked request with the tags of PRD_DUMPRPORTTAGS (or NULL);
+// 0 or the error of the band that failed.
+BYTE DumpRastPort(const IODRPReq& request, const TagItem* tags, const Preferences& preferences, PrinterDriver& driver,
+                  const SendBand& send);
 
 }  // namespace printer

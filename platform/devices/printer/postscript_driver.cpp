@@ -4,13 +4,17 @@
 // a form feed, begin a new page. The printer commands change the font's
 // style, pitch, underline and line spacing. A picture is an image at the
 // left margin, its top at the top of the current line, on a new page when
-// it does not fit below; the text goes on under it.
+// it does not fit below; the text goes on under it. Its samples are the
+// picture's own pixels where it prints larger (the image matrix scales
+// them), packed with RunLengthDecode's runs and written as ASCII85; a
+// JPEG handed on with the picture goes as it is, through DCTDecode.
 //
 // The document begins with the first text or picture (so that raw data
 // sent before, such as a job's name, stays ahead of it) and ends at the
 // device's close with the last page.
 #include <cstdio>
 
+#include "devices/printer/image_data_encoder.h"
 #include "devices/printer/paper.h"
 #include "devices/printer/printer_driver.h"
 
@@ -44,8 +48,6 @@ std::string Format(const char* format, double a, double b = 0) {
     std::snprintf(text, sizeof(text), format, a, b);
     return text;
 }
-
-const char kHex[] = "0123456789abcdef";
 
 class PostScriptDriver : public PrinterDriver {
 public:
@@ -155,9 +157,30 @@ public:
     }
 
     void BeginPicture(const DriverPicture& picture, std::string& out) override {
+        Image(picture, "/RunLengthDecode", out);
+        samples_.Begin(true);
+    }
+    bool PrintsJpeg() const override { return true; }
+    void BeginJpeg(const DriverPicture& picture, std::string& out) override {
+        Image(picture, "/DCTDecode", out);
+        samples_.Begin(false);
+    }
+    void JpegBytes(const UBYTE* bytes, size_t count, std::string& out) override { samples_.Add(bytes, count, out); }
+    void PictureRow(const UBYTE* row, std::string& out) override {
+        size_t bytes = picture_.bits == 1 ? (picture_.width + 7) / 8 : size_t(picture_.width) * picture_.planes;
+        samples_.Add(row, bytes, out);
+    }
+    void EndPicture(std::string& out) override {
+        samples_.Finish(out);
+        out += "grestore PE\n";
+    }
+
+private:
+    // The head of an image whose data follows through `filter`.
+    void Image(const DriverPicture& picture, const char* filter, std::string& out) {
         Begin(out);
         picture_ = picture;
-        double width = picture.width * 72.0 / picture.dpi, height = picture.height * 72.0 / picture.dpi;
+        double width = picture.columns * 72.0 / picture.dpi, height = picture.rows * 72.0 / picture.dpi;
         out += Format("%.3f P gsave M py translate %.3f ", height, width) + Format("%.3f scale\n", height);
         out += picture.planes == 3 ? "/DeviceRGB" : "/DeviceGray";
         out += " setcolorspace\n<< /ImageType 1 /Width " + std::to_string(picture.width) + " /Height " +
@@ -165,21 +188,10 @@ public:
         // One bit a dot is black where set.
         out += picture.bits == 1 ? " /Decode [1 0]" : picture.planes == 3 ? " /Decode [0 1 0 1 0 1]" : " /Decode [0 1]";
         out += " /ImageMatrix [" + std::to_string(picture.width) + " 0 0 -" + std::to_string(picture.height) + " 0 " +
-               std::to_string(picture.height) + "]\n /DataSource currentfile /ASCIIHexDecode filter >> image\n";
+               std::to_string(picture.height) + "]\n /DataSource currentfile /ASCII85Decode filter " +
+               std::string(filter) + " filter >> image\n";
         marked_ = true;
     }
-    void PictureRow(const UBYTE* row, std::string& out) override {
-        size_t bytes = picture_.bits == 1 ? (picture_.width + 7) / 8 : size_t(picture_.width) * picture_.planes;
-        for (size_t i = 0; i < bytes; ++i) {
-            out += kHex[row[i] >> 4];
-            out += kHex[row[i] & 15];
-            if (i % 40 == 39) out += '\n';
-        }
-        out += '\n';
-    }
-    void EndPicture(std::string& out) override { out += ">\ngrestore PE\n"; }
-
-private:
     void Begin(std::string& out) {
         if (begun_) return;
         begun_ = true;
@@ -204,6 +216,7 @@ private:
     int style_ = 0;
     ULONG column_ = 0;
     DriverPicture picture_;
+    ImageDataEncoder samples_;
 };
 
 }  // namespace

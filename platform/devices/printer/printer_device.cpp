@@ -132,11 +132,15 @@ void PortFromPreferences(PrinterState* state) {
 
 const UBYTE kEsc = 0x1B;
 
+bool IsDump(const IOStdReq* request) {
+    return request->io_Command == PRD_DUMPRPORT || request->io_Command == PRD_DUMPRPORTTAGS;
+}
+
 // Sends a client's request on its way to the port; under the kernel
 // lock. FALSE when it needed no port and has been replied.
 bool Start(PrinterState* state, IOStdReq* request) {
     state->current = request;
-    if (request->io_Command == PRD_DUMPRPORT) {
+    if (IsDump(request)) {
         state->dumpAborted = false;
         kernel::SignalLocked(state->task, SIGBREAKF_CTRL_D);
         return true;
@@ -189,7 +193,7 @@ void WriteDone(APTR data) {
     auto* state = static_cast<PrinterState*>(data);
     exec::GetMsg(&state->replies);
     IOStdReq* request = state->current;
-    if (request->io_Command == PRD_DUMPRPORT) {
+    if (IsDump(request)) {
         state->bandAtPort = false;
         kernel::SignalLocked(state->task, SIGBREAKF_CTRL_E);
         return;
@@ -208,7 +212,7 @@ void WriteDone(APTR data) {
 // Stops the request under way: a write at the port is aborted; a picture
 // stops before its next band. Under the kernel lock.
 void AbortCurrent(PrinterState* state) {
-    if (state->current->io_Command == PRD_DUMPRPORT) {
+    if (IsDump(state->current)) {
         state->dumpAborted = true;
         if (state->bandAtPort) exec::AbortIO(reinterpret_cast<IORequest*>(&state->forward));
     } else {
@@ -232,14 +236,18 @@ BYTE SendBand(PrinterState* state, std::string& band) {
     return state->dumpAborted ? BYTE(IOERR_ABORTED) : port->io_Error;
 }
 
-// The task's part of a PRD_DUMPRPORT at the head of the queue.
+// The task's part of a PRD_DUMPRPORT or PRD_DUMPRPORTTAGS at the head of
+// the queue.
 void Dump(PrinterState* state) {
     IODRPReq* request;
+    const TagItem* tags = nullptr;
     {
         kernel::KernelLock lock;
         request = reinterpret_cast<IODRPReq*>(state->current);
+        if (state->current->io_Command == PRD_DUMPRPORTTAGS)
+            tags = reinterpret_cast<IODRPTagsReq*>(state->current)->io_TagList;
     }
-    BYTE error = DumpRastPort(*request, state->preferences, *state->driver,
+    BYTE error = DumpRastPort(*request, tags, state->preferences, *state->driver,
                               [state](std::string& band) { return SendBand(state, band); });
     kernel::KernelLock lock;
     request->io_Error = error;
@@ -426,6 +434,7 @@ void BeginIO(IORequest* ioRequest) {
     ioRequest->io_Message.mn_Node.ln_Type = NT_MESSAGE;
     switch (ioRequest->io_Command) {
         case PRD_DUMPRPORT:
+        case PRD_DUMPRPORTTAGS:
             ioRequest->io_Error = CheckDump(*reinterpret_cast<IODRPReq*>(ioRequest), *state->driver);
             if (ioRequest->io_Error) break;
             Queue(state, request);

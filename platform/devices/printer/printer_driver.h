@@ -34,15 +34,19 @@ enum class PrinterCommand {
     LineSpacing6,  // 6 lines an inch
 };
 
-// A picture as the driver receives it: `height` rows of `width` dots at
-// `dpi`, top row first. With `bits` 8 a row holds `planes` samples a dot
-// (1: grey, 0 black; 3: red, green, blue); with `bits` 1 it holds
-// `planes` planes one after the other, each (width + 7) / 8 bytes, high
-// bit first, a set bit an inked dot (1 plane: black; 3: cyan, magenta,
-// yellow).
+// A picture as the driver receives it: `height` rows of `width` samples,
+// top row first, printed `columns` × `rows` dots at `dpi` (for a printer
+// of dots, a sample a dot; one that shades itself may get fewer samples,
+// the picture's own pixels, and scales them). With `bits` 8 a row holds
+// `planes` bytes a sample (1: grey, 0 black; 3: red, green, blue); with
+// `bits` 1 it holds `planes` planes one after the other, each
+// (width + 7) / 8 bytes, high bit first, a set bit an inked dot (1 plane:
+// black; 3: cyan, magenta, yellow).
 struct DriverPicture {
     ULONG width = 0;
     ULONG height = 0;
+    ULONG columns = 0;
+    ULONG rows = 0;
     ULONG dpi = 0;
     UBYTE planes = 1;
     UBYTE bits = 1;
@@ -72,6 +76,11 @@ public:
     virtual void BeginPicture(const DriverPicture&, std::string&) {}
     virtual void PictureRow(const UBYTE*, std::string&) {}
     virtual void EndPicture(std::string&) {}
+    // TRUE when the printer reads a baseline JPEG itself; then a picture
+    // may come as BeginJpeg, the JPEG's bytes in pieces, EndPicture.
+    virtual bool PrintsJpeg() const { return false; }
+    virtual void BeginJpeg(const DriverPicture&, std::string&) {}
+    virtual void JpegBytes(const UBYTE*, size_t, std::string&) {}
 };
 
 // A printer's resolutions of the density settings 1 to 7, and the one of

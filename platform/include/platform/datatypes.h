@@ -7,12 +7,14 @@
 // - pictures (GID_PICTURE: PNG, JPEG, GIF, BMP, ILBM): PDTA_BitMapHeader
 //   at once; PDTA_BitMap, PDTA_ColorRegisters and PDTA_NumColors after
 //   DTM_PROCLAYOUT. The bitmap is the machine's one, a byte per pixel,
-//   each byte a pen of the colour map of PDTA_ColorRegisters (the form a
-//   printer dump reads through io_RastPort and io_ColorMap).
-//   Note: the platform's picture objects may hold deep pixels and remap
-//   to a screen; here pictures keep their own colours (PDTA_Remap is
-//   accepted and has no effect) and a picture of more than 256 colours
-//   is reduced to a colour cube of 252 when it is loaded.
+//   each byte a pen of the colour map of PDTA_ColorRegisters, or for a
+//   picture of more than 256 colours a bitmap of depth 24 in true colour
+//   (the forms a printer dump reads through io_RastPort and io_ColorMap).
+//   A baseline JPEG of colour is printed with PRD_DUMPRPORTTAGS and its
+//   own file (DRPA_JPEGData), which a PostScript printer is sent as it is.
+//   Note: the platform's picture objects also remap to a screen; here
+//   pictures keep their own colours (PDTA_Remap is accepted and has no
+//   effect).
 // - text (GID_TEXT): TDTA_Buffer and TDTA_BufferLen; printed line by
 //   line, each line (with its newline) one CMD_WRITE.
 // - sound (GID_SOUND: RIFF WAVE, IFF 8SVX): recognised, but without
@@ -102,7 +104,7 @@ struct DataType {
 struct BitMapHeader {
     UWORD bmh_Width;
     UWORD bmh_Height;
-    UBYTE bmh_Depth;  // bits per pen: 1 to 8
+    UBYTE bmh_Depth;  // bits per pen: 1 to 8; 24 for true colour
 };
 struct ColorRegister {
     UBYTE red, green, blue;

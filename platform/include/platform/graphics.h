@@ -3,7 +3,10 @@
 //
 // Note: the platform's bitmaps are planar; the stand-in's are chunky, one
 // byte per pixel (a pen number, depth up to 8), kept in Planes[0] with
-// BytesPerRow bytes per row.
+// BytesPerRow bytes per row. A bitmap of depth 24 holds true colour, as
+// the platform's deep bitmaps of pictures do: three bytes a pixel, red,
+// green and blue, BytesPerRow three times its width; only picture
+// objects make them and only printer.device reads them (no blits).
 #pragma once
 
 #include "platform/exec.h"
@@ -28,6 +31,9 @@ struct BitMap {
     UWORD pad;
     PLANEPTR Planes[8];  // Planes[0]: the chunky pixels; the rest unused
 };
+
+// The depth of a bitmap of true colour.
+#define BITMAP_TRUECOLOR_DEPTH 24
 
 // The colours of a bitmap's pens.
 // Note: the platform's colour map belongs to a viewport and is read

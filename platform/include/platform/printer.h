@@ -14,9 +14,10 @@
 
 #define PRINTERNAME "printer.device"
 
-#define PRD_RAWWRITE (CMD_NONSTD + 0)    // bytes to the port unchanged; io_Length -1: a NUL-terminated text
-#define PRD_PRTCOMMAND (CMD_NONSTD + 1)  // one printer command with its parameters
-#define PRD_DUMPRPORT (CMD_NONSTD + 2)   // a rastport's picture, through the driver's graphics
+#define PRD_RAWWRITE (CMD_NONSTD + 0)       // bytes to the port unchanged; io_Length -1: a NUL-terminated text
+#define PRD_PRTCOMMAND (CMD_NONSTD + 1)     // one printer command with its parameters
+#define PRD_DUMPRPORT (CMD_NONSTD + 2)      // a rastport's picture, through the driver's graphics
+#define PRD_DUMPRPORTTAGS (CMD_NONSTD + 3)  // the same, with a tag list of how to print it
 
 // The request of PRD_PRTCOMMAND.
 struct IOPrtCmdReq {
@@ -55,6 +56,23 @@ struct IODRPReq {
     UWORD io_Special;
 };
 
+// The request of PRD_DUMPRPORTTAGS: a PRD_DUMPRPORT's and its tags.
+// Note: on the platform the fields follow each other in one record; here
+// the IODRPReq is the first field, so that the device reads both alike.
+struct IODRPTagsReq {
+    struct IODRPReq iodrp;
+    struct TagItem* io_TagList;
+};
+
+// Tags of PRD_DUMPRPORTTAGS.
+// Note: the stand-in's own: the picture's file as a baseline JPEG, which
+// a printer that reads JPEG itself (PostScript's DCTDecode) is sent as it
+// is instead of the pixels, when the whole bitmap of true colour prints
+// in colour. Both or neither.
+#define DRPA_Dummy (TAG_USER + 0x60000)
+#define DRPA_JPEGData (DRPA_Dummy + 0x100)  // const UBYTE*
+#define DRPA_JPEGSize (DRPA_Dummy + 0x101)  // ULONG
+
 // io_Special of PRD_DUMPRPORT.
 #define SPECIAL_MILCOLS 0x0001   // io_DestCols in thousandths of an inch
 #define SPECIAL_MILROWS 0x0002   // io_DestRows in thousandths of an inch
@@ -70,6 +88,7 @@ struct IODRPReq {
 union printerIO {
     struct IOStdReq ios;
     struct IODRPReq iodrp;
+    struct IODRPTagsReq iodrpt;
     struct IOPrtCmdReq iopc;
 };
 

@@ -119,6 +119,9 @@ TEST_F(DataTypesObjects, FilesLongerThanTheRecognisersLookLoadWhole) {
                 const ColorRegister& colour = decoded.colours[pen];
                 expected.push_back({colour.red, colour.green, colour.blue});
             }
+            for (size_t i = 0; i < decoded.rgb.size(); i += 3) {
+                expected.push_back({decoded.rgb[i], decoded.rgb[i + 1], decoded.rgb[i + 2]});
+            }
         } else {
             for (uint8_t pen : pens) expected.push_back(colours[pen]);
         }
@@ -131,10 +134,13 @@ TEST_F(DataTypesObjects, FilesLongerThanTheRecognisersLookLoadWhole) {
         ASSERT_EQ(IDataTypes->GetDTAttrs(picture, PDTA_BitMap, &bitMap, PDTA_ColorRegisters, &registers, TAG_DONE), 2u);
         ASSERT_NE(bitMap, nullptr);
         size_t wrong = 0;
+        bool deep = bitMap->Depth == BITMAP_TRUECOLOR_DEPTH;  // a true-colour bitmap's red, green, blue
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                const ColorRegister& got = registers[bitMap->Planes[0][y * bitMap->BytesPerRow + x]];
-                wrong += !(Rgb{got.red, got.green, got.blue} == expected[y * width + x]);
+                const UBYTE* pixel = bitMap->Planes[0] + y * bitMap->BytesPerRow + (deep ? 3 * x : x);
+                Rgb got = deep ? Rgb{pixel[0], pixel[1], pixel[2]}
+                               : Rgb{registers[*pixel].red, registers[*pixel].green, registers[*pixel].blue};
+                wrong += !(got == expected[y * width + x]);
             }
         }
         EXPECT_EQ(wrong, 0u) << c.name;

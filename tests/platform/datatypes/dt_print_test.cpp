@@ -12,6 +12,7 @@
 #include "platform/datatypes.h"
 #include "platform/dos.h"
 #include "support/display_fixture.h"
+#include "support/ghostscript_page.h"
 #include "utility/tag_lists.h"
 
 namespace {
@@ -177,6 +178,46 @@ TEST_F(DataTypesPrint, APictureIsOneDumpOfItsWholeBitmapWithItsColours) {
     for (uint8_t pen : Pens4x2()) want.push_back(Palette4()[pen]);
     EXPECT_EQ(printed, want);
     IDataTypes->DisposeDTObject(o);
+}
+
+// The whole road of a photograph's colours: a gradient's PNG and a
+// photograph's JPEG, printed through the PostScript printer across the
+// paper and rendered back at the printed size, keep their true colour
+// (a reduced palette bands them far below 30 dB); the JPEG goes as
+// itself.
+TEST_F(DataTypesPrint, TrueColourPicturesPrintThroughPostScriptWithinThirtyDecibels) {
+    WriteContents("Env/Sys/printer.prefs", "type postscript\nshade colour\ndensity 2\n");
+    auto bytes = [](const RgbImage& image) {
+        std::vector<uint8_t> rgb;
+        for (const auto& pixel : image.pixels) rgb.insert(rgb.end(), pixel.begin(), pixel.end());
+        return rgb;
+    };
+    const RgbImage gradient = GradientPicture(300, 200), photograph = PhotographPicture(300, 200);
+    const struct {
+        const char* name;
+        std::string file;
+        const RgbImage& source;
+        const char* filter;
+    } cases[] = {
+        {"gradient.png", Png(300, 200, bytes(gradient)), gradient, "/RunLengthDecode"},
+        {"photograph.jpg", Jpeg(300, 200, bytes(photograph)), photograph, "/DCTDecode"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteContents("Output/parallel0", "");
+        Object* o = Load(c.name, c.file);
+        ASSERT_NE(o, nullptr);
+        ASSERT_NE(Print(o, nullptr), 0u);
+        EXPECT_EQ(EndOfPrint(), 0);
+        IDataTypes->DisposeDTObject(o);
+        std::string printed = Contents("Output/parallel0");
+        EXPECT_NE(printed.find(c.filter), std::string::npos);
+        WriteContents("printed.ps", printed);
+        ASSERT_TRUE(Ghostscript(root_ + "/printed.ps", "ppmraw", 100, root_ + "/page.ppm"));
+        RgbImage picture = Marked(ReadPpm(root_ + "/page.ppm"));
+        EXPECT_NEAR(double(picture.width), 777, 2);  // A4 less its margins at 100 dpi
+        EXPECT_GE(Psnr(picture, c.source), 30.0);
+    }
 }
 
 TEST_F(DataTypesPrint, APrinterWithoutGraphicsEndsThePrintWithItsError) {

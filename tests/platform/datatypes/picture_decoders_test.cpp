@@ -15,9 +15,11 @@ const UBYTE* Bytes(const std::string& s) {
     return reinterpret_cast<const UBYTE*>(s.data());
 }
 
-// Each pixel's colour as the picture's pens and colours give it.
+// Each pixel's colour as the picture's true colour, or its pens and
+// colours, give it.
 std::vector<Rgb> Colours(const Picture& p) {
     std::vector<Rgb> out;
+    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3) out.push_back({p.rgb[i], p.rgb[i + 1], p.rgb[i + 2]});
     for (UBYTE pen : p.pens) {
         EXPECT_LT(pen, p.colours.size());
         if (pen >= p.colours.size()) return out;
@@ -104,17 +106,82 @@ TEST(PictureDecoders, AJpegOfThinLinesKeepsTheirDarkColour) {
     EXPECT_LT(line.red + line.green + line.blue, 3 * 80);
 }
 
-TEST(PictureDecoders, TrueColourOfMoreThan256ColoursBecomesTheCube) {
+// A gradient of 64 × 32 pixels of 2048 colours.
+const int kGradientWidth = 64, kGradientHeight = 32;
+std::vector<uint8_t> Gradient() {
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < kGradientHeight; ++y) {
+        for (int x = 0; x < kGradientWidth; ++x)
+            rgb.insert(rgb.end(), {uint8_t(4 * x), uint8_t(8 * y), uint8_t(2 * (x + y))});
+    }
+    return rgb;
+}
+
+TEST(PictureDecoders, TrueColourOfMoreThan256ColoursStaysTrueColour) {
+    std::vector<uint8_t> rgb = Gradient();
+    const struct {
+        const char* name;
+        LONG (*decode)(const UBYTE*, size_t, Picture*);
+        std::string file;
+        int tolerance;
+    } cases[] = {
+        {"PNG", datatypes::DecodePng, Png(kGradientWidth, kGradientHeight, rgb), 0},
+        {"JPEG", datatypes::DecodeJpeg, Jpeg(kGradientWidth, kGradientHeight, rgb), 12},
+    };
+    for (const auto& c : cases) {
+        Picture p;
+        ASSERT_EQ(c.decode(Bytes(c.file), c.file.size(), &p), 0) << c.name;
+        EXPECT_EQ(p.depth, datatypes::trueColourDepth) << c.name;
+        EXPECT_TRUE(p.pens.empty()) << c.name;
+        ASSERT_EQ(p.rgb.size(), rgb.size()) << c.name;
+        for (size_t i = 0; i < rgb.size(); ++i) ASSERT_NEAR(p.rgb[i], rgb[i], c.tolerance) << c.name << " " << i;
+    }
+}
+
+// An interlaced GIF's rows come in four passes (every eighth from 0, from
+// 4, every fourth from 2, every second from 1); each lands on its own row,
+// and an image smaller than its screen lies at its place on the
+// background.
+TEST(PictureDecoders, AnInterlacedGifImageLandsRowByRowAtItsPlace) {
+    const int width = 2, height = 9;
+    std::string file;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&file, GifWrite, &error);
+    std::vector<GifColorType> table(16);
+    for (int i = 0; i < 16; ++i) table[i] = {GifByteType(i * 16), 0, 0};
+    ColorMapObject* map = GifMakeMapObject(16, table.data());
+    EGifPutScreenDesc(gif, width + 1, height, 4, 15, map);
+    EGifPutImageDesc(gif, 1, 0, width, height, true, nullptr);
+    for (int y : {0, 8, 4, 2, 6, 1, 3, 5, 7}) {
+        std::vector<GifPixelType> row(width, GifPixelType(y));
+        EGifPutLine(gif, row.data(), width);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
     Picture p;
-    ASSERT_TRUE(datatypes::StartPicture(&p, 300, 1, 8));
-    std::vector<UBYTE> rgb;
-    for (int x = 0; x < 300; ++x) rgb.insert(rgb.end(), {UBYTE(x % 256), UBYTE(x / 256 * 255), 0});
-    datatypes::PensFromRgb(rgb, &p);
-    EXPECT_EQ(p.colours.size(), 252u);
-    const ColorRegister& nearest = p.colours[p.pens[299]];  // (43, 255, 0): the cube's nearest
-    EXPECT_EQ(nearest.red, 51);
-    EXPECT_EQ(nearest.green, 255);
-    EXPECT_EQ(nearest.blue, 0);
+    ASSERT_EQ(datatypes::DecodeGif(Bytes(file), file.size(), &p), 0);
+    ASSERT_EQ(p.pens.size(), size_t(width + 1) * height);
+    for (int y = 0; y < height; ++y) {
+        EXPECT_EQ(p.pens[y * (width + 1)], 15) << y;  // the background left of the image
+        EXPECT_EQ(p.pens[y * (width + 1) + 1], y) << y;
+        EXPECT_EQ(p.pens[y * (width + 1) + 2], y) << y;
+    }
+}
+
+TEST(PictureDecoders, APngsTransparentPartsLieOnWhitePaper) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 3;
+    image.height = 1;
+    image.format = PNG_FORMAT_RGBA;
+    const uint8_t rgba[] = {255, 0, 0, 0, 0, 0, 255, 255, 0, 0, 0, 128};  // clear red, blue, half black
+    png_alloc_size_t size = 0;
+    ASSERT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba, 0, nullptr));
+    std::string file(size, '\0');
+    ASSERT_TRUE(png_image_write_to_memory(&image, file.data(), &size, 0, rgba, 0, nullptr));
+    Picture p;
+    ASSERT_EQ(datatypes::DecodePng(Bytes(file), size, &p), 0);
+    EXPECT_EQ(Colours(p), (std::vector<Rgb>{{255, 255, 255}, {0, 0, 255}, {127, 127, 127}}));
 }
 
 struct Broken {

@@ -1,8 +1,11 @@
 // The LPD input inside a booted machine, through a real socket: a job
 // named by its control file prints byte for byte under that name, in
-// either order of its files and with two data files; each way a job fails
-// drops it (nothing printed, a line on stderr) and the next job prints;
-// queue state comes from the program's public port; removal is refused.
+// either order of its files and with two data files; its last answer
+// comes once the printer took it, so one connection's jobs keep their
+// order; each way a job fails drops it (nothing printed, a line on
+// stderr) and the next job prints; a job the printer does not take is
+// answered 1; queue state comes from the program's public port; removal
+// is refused.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,6 +21,7 @@
 #include "exec/kernel.h"
 #include "host/bridge.h"
 #include "platform/command_message.h"
+#include "platform/printer.h"
 #include "support/booted_platform.h"
 #include "support/lpd_client.h"
 #include "support/open_device_watch.h"
@@ -49,7 +53,7 @@ class LpdInput : public BootedPlatform {
 protected:
     void SetUp() override {
         hostConf_ = "[bridge]\nlpdport = " + std::to_string(port_) +
-                    "\nlpdport_timeout = " + std::to_string(idleSeconds) + "\n";
+                    "\nlpdport_timeout = " + std::to_string(idleSeconds) + "\n" + settings_;
         BootedPlatform::SetUp();
         if (HasFatalFailure()) return;
         // Watched before the bridge's tasks start, which open devices too.
@@ -81,10 +85,14 @@ protected:
     void SendJob(const std::string& name, const std::string& data) {
         LpdClient client(port_);
         ASSERT_EQ(client.ReceiveJob(), 0);
-        ASSERT_EQ(client.SendControlFile("cfA001vm", "Hvm\nPann\nJ" + name + "\nldfA001vm\nUdfA001vm\n"), 0);
+        ASSERT_EQ(client.SendControlFile("cfA001vm", ControlFile(name)), 0);
         ASSERT_EQ(client.SendDataFile("dfA001vm", data), 0);
     }
+    static std::string ControlFile(const std::string& name) {
+        return "Hvm\nPann\nJ" + name + "\nldfA001vm\nUdfA001vm\n";
+    }
 
+    std::string settings_;
     const int port_ = FreeLoopbackPort();
     std::optional<OpenDeviceWatch> watch_;
 };
@@ -252,6 +260,104 @@ TEST_F(LpdInput, AConnectionThatStopsInTheMiddleEndsAfterTheTimeOut) {
         << errors;
     SendJob("Next", "next");
     EXPECT_TRUE(PrintsNext("", "next"));
+}
+
+// While the printer is held by another, the job's last answer waits: the
+// client keeps the job until it is taken, and the wait counts for neither
+// time-out. The jobs that follow on the connection print in the order
+// they came.
+TEST_F(LpdInput, AJobIsAnsweredOnceTakenAndAConnectionsJobsKeepTheirOrder) {
+    MsgPort* port = IExec->CreateMsgPort();
+    auto* held = reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(port, sizeof(IOStdReq)));
+    ASSERT_EQ(IExec->OpenDevice(PRINTERNAME, 0, reinterpret_cast<IORequest*>(held), 0), 0);
+    LpdClient client(port_);
+    ASSERT_EQ(client.ReceiveJob(), 0);
+    ASSERT_EQ(client.SendControlFile("cfA001vm", ControlFile("First")), 0);
+    ASSERT_TRUE(
+        client.Send("\x03"
+                    "5 dfA001vm\n"));
+    ASSERT_EQ(client.Answer(), 0);
+    ASSERT_TRUE(client.Send(std::string("first\0", 6)));
+    EXPECT_FALSE(client.RepliesWithin(200)) << "answered before the printer took the job";
+    AdvanceClock(idleSeconds + 1, 0);  // the wait for the printer is not the client's silence
+    IExec->CloseDevice(reinterpret_cast<IORequest*>(held));
+    IExec->DeleteIORequest(reinterpret_cast<IORequest*>(held));
+    IExec->DeleteMsgPort(port);
+    EXPECT_EQ(client.Answer(), 0);
+    EXPECT_EQ(Printed(), "first");
+    std::string printed = "first";
+    for (int i = 0; i < 30; ++i) {
+        std::string data = " job " + std::to_string(i);
+        ASSERT_EQ(client.SendControlFile("cfA001vm", ControlFile("Next")), 0) << i;
+        ASSERT_EQ(client.SendDataFile("dfA001vm", data), 0) << i;
+        printed += data;
+        EXPECT_EQ(Printed(), printed) << "answered before printed";
+    }
+}
+
+class FullLpdInput : public LpdInput {
+protected:
+    void SetUp() override {
+        settings_ = "[parallel.device]\nunit0 = device:/dev/full\n";
+        LpdInput::SetUp();
+    }
+};
+
+// The client keeps a job the printer did not take: its answer is a 1.
+TEST_F(FullLpdInput, AJobNotTakenIsAnsweredNo) {
+    testing::internal::CaptureStderr();
+    {
+        LpdClient client(port_);
+        ASSERT_EQ(client.ReceiveJob(), 0);
+        ASSERT_EQ(client.SendControlFile("cfA001vm", ControlFile("Full")), 0);
+        EXPECT_EQ(client.SendDataFile("dfA001vm", "data"), 1);
+        EXPECT_TRUE(client.EndsWithin(10000));
+    }
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("spoolsteward: lpd: dropped \"Full\" from 127.0.0.1:"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("the job failed at printer.device"), std::string::npos) << errors;
+}
+
+class SlowLpdInput : public LpdInput {
+protected:
+    void SetUp() override {
+        settings_ = "lpdport_timeout = 1000\nlpdport_joblimit = 100\n";
+        LpdInput::SetUp();
+    }
+};
+
+// A client that never stalls for the idle time-out is ended by the job's
+// time limit, counted from the connection or from its last job; its job
+// is dropped.
+TEST_F(SlowLpdInput, AJobPastItsTimeLimitIsDropped) {
+    testing::internal::CaptureStderr();
+    {
+        LpdClient client(port_);
+        ASSERT_EQ(client.ReceiveJob(), 0);
+        ASSERT_EQ(client.SendControlFile("cfA001vm", ControlFile("Whole")), 0);
+        AdvanceClock(80, 0);
+        ASSERT_EQ(client.SendDataFile("dfA001vm", "whole"), 0);
+        ASSERT_EQ(client.SendControlFile("cfA001vm", ControlFile("Slow")), 0);
+        ASSERT_TRUE(
+            client.Send("\x03"
+                        "100 dfA001vm\n"));
+        ASSERT_EQ(client.Answer(), 0);
+        ASSERT_TRUE(client.Send("half of it"));
+        AdvanceClock(80, 0);
+        EXPECT_FALSE(client.EndsWithin(50)) << "cut before its own time limit";
+        // The limit's request may not be out yet when the clock first
+        // moves: move it on until the input ends the connection.
+        EXPECT_TRUE(Within(10, [&] {
+            AdvanceClock(20, 0);
+            return client.EndsWithin(10);
+        }));
+    }
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("dropped \"Slow\""), std::string::npos) << errors;
+    EXPECT_NE(errors.find("ended after 10 of 100 bytes (the job took longer than the port's time limit)"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(Printed(), "whole");
 }
 
 TEST_F(LpdInput, RemovingJobsIsRefused) {

@@ -1,15 +1,18 @@
 // The raw print port in a booted machine: jobs are named after their
 // data's titles, each job that arrives is one line on standard error, a
-// connection that stalls ends after the time-out on the platform clock
-// (and what it sent prints, and the next job after it), one that sends
-// slowly but steadily is not cut, and connections beyond the limit wait in
-// the listen queue until a place frees.
+// job prints once whole, so a connection still sending holds no other
+// job; a connection that stalls ends after the time-out on the platform
+// clock (and what it sent prints), one that sends slowly but steadily is
+// not cut until the job's time limit (and then nothing of it prints), a
+// job the printer does not take resets the connection, and connections
+// beyond the limit wait in the listen queue until a place frees.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -84,6 +87,12 @@ protected:
         pollfd wait = {fd, POLLIN, 0};
         char byte;
         return poll(&wait, 1, 5000) == 1 && read(fd, &byte, 1) == 0;
+    }
+    // Whether the port resets the connection: its job was not taken.
+    static bool SeesReset(int fd) {
+        pollfd wait = {fd, POLLIN, 0};
+        char byte;
+        return poll(&wait, 1, 5000) == 1 && read(fd, &byte, 1) == -1 && errno == ECONNRESET;
     }
     static std::string LocalPort(int fd) {
         sockaddr_in address{};
@@ -169,20 +178,23 @@ TEST_F(WatchedPrintPort, TitlesNameTheJobsAndEachJobIsOneLine) {
     EXPECT_EQ(printerOpeners, names);
 }
 
-TEST_F(PrintPort, AnIdleConnectionEndsAfterTheTimeOutAndTheNextJobPrints) {
+// The connection still sending holds nothing: the whole job behind it
+// prints first.
+TEST_F(PrintPort, AnIdleConnectionEndsAfterTheTimeOutAndHoldsNoOtherJob) {
     int idle = Connect();
     Send(idle, "first ");
-    ASSERT_TRUE(PrintedIs("first "));
-    int next = Connect();  // its job waits for printer.device
+    ASSERT_TRUE(Eventually([&] { return Waiting() == 0 && Unread(idle) == 0; }));
+    int next = Connect();
     Send(next, "second");
     shutdown(next, SHUT_WR);
+    ASSERT_TRUE(PrintedIs("second"));
+    EXPECT_TRUE(SeesEnd(next));
     AdvanceClock(89, 0);
     Send(idle, "more");
-    ASSERT_TRUE(PrintedIs("first more")) << "cut before the time-out";
+    ASSERT_TRUE(Eventually([&] { return Unread(idle) == 0; }));
     AdvanceClock(90, 0);  // the default, since "more"
     EXPECT_TRUE(SeesEnd(idle));
-    EXPECT_TRUE(PrintedIs("first moresecond"));
-    EXPECT_TRUE(SeesEnd(next));
+    EXPECT_TRUE(PrintedIs("secondfirst more"));
 }
 
 // A connection still being read for its title ends too, and what it sent
@@ -206,7 +218,7 @@ TEST_F(PrintPort, AShutdownEndsConnectionsAndNoJobStartsAfterIt) {
     Send(fd, "%!PS-Adobe-3.0\n");
     ASSERT_TRUE(Eventually([&] { return Waiting() == 0 && Unread(fd) == 0; }));
     bridge::StopBridge();
-    EXPECT_TRUE(SeesEnd(fd));
+    EXPECT_TRUE(SeesReset(fd));
     EXPECT_EQ(Printed(), "");
     int data[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, data), 0);
@@ -221,24 +233,74 @@ TEST_F(PrintPort, AShutdownEndsConnectionsAndNoJobStartsAfterIt) {
 class SlowPrintPort : public PrintPort {
 protected:
     void SetUp() override {
-        settings_ = "printport_timeout = 30\n";
+        settings_ = "printport_timeout = 30\nprintport_joblimit = 200\n";
         PrintPort::SetUp();
+    }
+    // Sends `data` a byte each 20 seconds of platform time, each read
+    // before the clock moves.
+    void Trickle(int fd, const std::string& data) {
+        for (char c : data) {
+            Send(fd, std::string(1, c));
+            ASSERT_TRUE(Eventually([&] { return Waiting() == 0 && Unread(fd) == 0; }));
+            AdvanceClock(20, 0);
+        }
     }
 };
 
 TEST_F(SlowPrintPort, AConnectionSendingSlowlyButSteadilyIsNotCut) {
     int fd = Connect();
-    std::string sent;
-    for (char c : std::string("12345")) {
-        Send(fd, std::string(1, c));
-        sent += c;
-        ASSERT_TRUE(PrintedIs(sent));
-        AdvanceClock(20, 0);  // 100 seconds in all, never 30 without data
-    }
+    Trickle(fd, "12345");  // 100 seconds in all, never 30 without data
     Send(fd, "6");
-    ASSERT_TRUE(PrintedIs("123456"));
-    AdvanceClock(30, 0);
+    shutdown(fd, SHUT_WR);
     EXPECT_TRUE(SeesEnd(fd));
+    EXPECT_TRUE(PrintedIs("123456"));
+}
+
+// The job's time limit ends a connection that never stalls; what it sent
+// is no whole job, so nothing of it prints, and the client sees a reset.
+TEST_F(SlowPrintPort, AConnectionPastTheJobsTimeLimitIsResetAndNothingPrints) {
+    testing::internal::CaptureStderr();
+    int fd = Connect();
+    Trickle(fd, "123456789");  // 180 seconds
+    Send(fd, "0");             // so that only the time limit has passed at 200
+    ASSERT_TRUE(Eventually([&] { return Unread(fd) == 0; }));
+    pollfd wait = {fd, POLLIN, 0};
+    EXPECT_EQ(poll(&wait, 1, 0), 0) << "cut before the job's time limit";
+    AdvanceClock(20, 0);
+    EXPECT_TRUE(SeesReset(fd));
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("spoolsteward: print port: dropped \"printport\" from 127.0.0.1:" + LocalPort(fd) +
+                          ": the job took longer than the port's time limit"),
+              std::string::npos)
+        << errors;
+    int next = Connect();
+    Send(next, "next");
+    shutdown(next, SHUT_WR);
+    EXPECT_TRUE(SeesEnd(next));
+    EXPECT_EQ(Printed(), "next");
+}
+
+// A printer that does not take the job (a full disk): the port resets the
+// connection instead of closing it, so the client learns of it.
+class FullPrintPort : public PrintPort {
+protected:
+    void SetUp() override {
+        settings_ = "[parallel.device]\nunit0 = device:/dev/full\n";
+        PrintPort::SetUp();
+    }
+};
+
+TEST_F(FullPrintPort, AJobNotTakenResetsTheConnection) {
+    testing::internal::CaptureStderr();
+    int fd = Connect();
+    Send(fd, "%!PS\nshowpage\n");
+    shutdown(fd, SHUT_WR);
+    EXPECT_TRUE(SeesReset(fd));
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("spoolsteward: print port: dropped \"printport\" from 127.0.0.1:" + LocalPort(fd) +
+                          ": the job failed at printer.device"),
+              std::string::npos)
+        << errors;
 }
 
 TEST_F(PrintPort, ConnectionsBeyondTheLimitWaitToBeAccepted) {

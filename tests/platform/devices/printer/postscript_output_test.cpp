@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "../../datatypes/picture_files.h"
+#include "datatypes/picture.h"
 #include "printer_output.h"
 #include "support/ghostscript_page.h"
 
@@ -54,6 +56,103 @@ TEST_F(PostScriptOutput, TheFullWidthKeepsTheAspectOnTheChosenPaper) {
     EXPECT_NEAR(double(picture.width), 576, 1);  // the paper less two margins of a quarter inch
     EXPECT_NEAR(double(picture.height), 384, 1);
     EXPECT_LE(LargestBlockDifference(picture, SourcePicture(), 4), kContinuousTolerance);
+}
+
+// True colour rendered back at the printed size: a gradient across the
+// paper (enlarged, as its own pixels) and a photograph an inch wide
+// (shrunk to the printer's dots) keep their tones, with no bands of a
+// reduced palette.
+TEST_F(PostScriptOutput, TrueColourRendersBackWithinThirtyDecibels) {
+    const struct {
+        const char* name;
+        RgbImage source;
+        LONG columns;
+        UWORD special;
+    } cases[] = {
+        {"gradient", GradientPicture(600, 400), 0, SPECIAL_FULLCOLS | SPECIAL_ASPECT},
+        {"photograph", PhotographPicture(400, 300), 1000, SPECIAL_MILCOLS | SPECIAL_ASPECT},
+    };
+    Preferences("type postscript\nshade colour\ndensity 4\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseTrueColour(c.source);
+        std::string printed = PrintPicture(c.columns, 0, c.special);
+        WriteContents("Output/parallel0", "");
+        EXPECT_NE(printed.find("/ASCII85Decode filter /RunLengthDecode filter"), std::string::npos);
+        RgbImage picture = Marked(ReadPpm(Render(printed, "ppmraw", 200)));
+        ASSERT_GT(picture.width, 100u);
+        EXPECT_GE(Psnr(picture, c.source), 30.0);
+    }
+}
+
+// A picture printed larger goes as its own pixels, however many dots it
+// covers: the gradient across the paper is 600 samples wide.
+TEST_F(PostScriptOutput, APictureEnlargedGoesAsItsOwnPixels) {
+    Preferences("type postscript\nshade colour\ndensity 7\n");
+    UseTrueColour(GradientPicture(600, 400));
+    std::string printed = PrintPicture(0, 0, SPECIAL_FULLCOLS | SPECIAL_ASPECT);
+    EXPECT_NE(printed.find("/Width 600 /Height 400"), std::string::npos);
+    // The samples, grown by ASCII85's fifth, its line ends and the runs' length bytes.
+    EXPECT_LT(double(printed.size()), 600 * 400 * 3 * 1.3 + 4096);
+}
+
+// The ASCII85 text of the image that follows `head` in `printed`, as bytes.
+std::string ImageBytes(const std::string& printed, const std::string& head) {
+    size_t at = printed.find(head);
+    if (at == std::string::npos) return "";
+    std::string bytes;
+    uint64_t value = 0;
+    int digits = 0;
+    for (at = printed.find('\n', at) + 1; at < printed.size() && printed[at] != '~'; ++at) {
+        char c = printed[at];
+        if (c == '\n') continue;
+        if (c == 'z') {
+            bytes.append(4, '\0');
+            continue;
+        }
+        value = value * 85 + uint64_t(c - '!');
+        if (++digits == 5) {
+            for (int shift : {24, 16, 8, 0}) bytes += char(value >> shift);
+            value = 0, digits = 0;
+        }
+    }
+    for (int i = digits; digits > 0 && i < 5; ++i) value = value * 85 + 84;
+    for (int i = 0; i + 1 < digits; ++i) bytes += char(value >> (24 - 8 * i));
+    return bytes;
+}
+
+// A JPEG given with the picture goes to the printer as it is, its pixels
+// for the image matrix to scale, when the whole picture prints in colour;
+// in grey the printer gets the samples.
+TEST_F(PostScriptOutput, AJpegGivenWithTheWholePictureGoesUnchanged) {
+    RgbImage photograph = PhotographPicture(160, 120);
+    std::vector<uint8_t> rgb;
+    for (const auto& pixel : photograph.pixels) rgb.insert(rgb.end(), pixel.begin(), pixel.end());
+    std::string file = Jpeg(160, 120, rgb);
+    datatypes::Picture decoded;
+    ASSERT_EQ(datatypes::DecodeJpeg(reinterpret_cast<const UBYTE*>(file.data()), file.size(), &decoded), 0);
+    ASSERT_EQ(std::string(decoded.jpeg.begin(), decoded.jpeg.end()), file);
+    RgbImage source{160, 120, {}};
+    for (size_t i = 0; i < decoded.rgb.size(); i += 3)
+        source.pixels.push_back({decoded.rgb[i], decoded.rgb[i + 1], decoded.rgb[i + 2]});
+    UseTrueColour(source);
+    TagItem tags[] = {{DRPA_JPEGData, reinterpret_cast<uintptr_t>(decoded.jpeg.data())},
+                      {DRPA_JPEGSize, decoded.jpeg.size()},
+                      {TAG_DONE, 0}};
+
+    Preferences("type postscript\nshade colour\ndensity 4\n");
+    std::string printed = PrintPicture(2000, 0, SPECIAL_MILCOLS | SPECIAL_ASPECT, tags);
+    WriteContents("Output/parallel0", "");
+    EXPECT_NE(printed.find("/Width 160 /Height 120"), std::string::npos);
+    EXPECT_EQ(ImageBytes(printed, "/DCTDecode filter >> image"), file);
+    RgbImage picture = Marked(ReadPpm(Render(printed, "ppmraw", 200)));
+    EXPECT_NEAR(double(picture.width), 400, 1);
+    EXPECT_GE(Psnr(picture, source), 30.0);
+
+    Preferences("type postscript\nshade grey\ndensity 4\n");
+    printed = PrintPicture(2000, 0, SPECIAL_MILCOLS | SPECIAL_ASPECT, tags);
+    EXPECT_EQ(printed.find("/DCTDecode"), std::string::npos);
+    EXPECT_NE(printed.find("/RunLengthDecode"), std::string::npos);
 }
 
 TEST_F(PostScriptOutput, TextReadsBackAsTheSameTextOnItsPages) {

@@ -16,7 +16,7 @@ class PrinterOutput : public PortFixture {
 protected:
     void SetUp() override {
         Boot(HostConf());
-        request_ = NewRequest<IODRPReq>();
+        request_ = reinterpret_cast<IODRPReq*>(NewRequest<IODRPTagsReq>());
         MakePicture();
     }
     void TearDown() override {
@@ -44,16 +44,18 @@ protected:
         return Contents("Output/parallel0");
     }
 
-    // Sends the test picture as PRD_DUMPRPORT; its io_Error.
-    BYTE Dump(LONG columns, LONG rows, UWORD special) {
-        request_->io_Command = PRD_DUMPRPORT;
+    // Sends the test picture as PRD_DUMPRPORT (PRD_DUMPRPORTTAGS with
+    // `tags`); its io_Error.
+    BYTE Dump(LONG columns, LONG rows, UWORD special, TagItem* tags = nullptr) {
+        request_->io_Command = tags ? PRD_DUMPRPORTTAGS : PRD_DUMPRPORT;
+        reinterpret_cast<IODRPTagsReq*>(request_)->io_TagList = tags;
         request_->io_RastPort = &rastPort_;
         request_->io_ColorMap = &colorMap_;
         request_->io_Modes = 0;
         request_->io_SrcX = 0;
         request_->io_SrcY = 0;
-        request_->io_SrcWidth = UWORD(kPictureWidth);
-        request_->io_SrcHeight = UWORD(kPictureHeight);
+        request_->io_SrcWidth = UWORD(width_);
+        request_->io_SrcHeight = UWORD(height_);
         request_->io_DestCols = columns;
         request_->io_DestRows = rows;
         request_->io_Special = special;
@@ -61,11 +63,23 @@ protected:
     }
 
     // One open period that prints the test picture; what reached the printer.
-    std::string PrintPicture(LONG columns, LONG rows, UWORD special) {
+    std::string PrintPicture(LONG columns, LONG rows, UWORD special, TagItem* tags = nullptr) {
         EXPECT_EQ(IExec->OpenDevice(PRINTERNAME, 0, Req(), 0), 0);
-        EXPECT_EQ(Dump(columns, rows, special), 0);
+        EXPECT_EQ(Dump(columns, rows, special, tags), 0);
         IExec->CloseDevice(Req());
         return Contents("Output/parallel0");
+    }
+
+    // The picture to print from now on: `image` in a bitmap of true colour.
+    void UseTrueColour(const RgbImage& image) {
+        pixels_.clear();
+        for (const auto& pixel : image.pixels) pixels_.insert(pixels_.end(), pixel.begin(), pixel.end());
+        bitMapRecord_.BytesPerRow = UWORD(3 * image.width);
+        bitMapRecord_.Rows = UWORD(image.height);
+        bitMapRecord_.Depth = BITMAP_TRUECOLOR_DEPTH;
+        bitMapRecord_.Planes[0] = pixels_.data();
+        width_ = image.width;
+        height_ = image.height;
     }
 
     IODRPReq* request_ = nullptr;
@@ -93,5 +107,7 @@ private:
 
     UBYTE colours_[3 * 256] = {};
     std::vector<UBYTE> pixels_;
+    ULONG width_ = kPictureWidth;
+    ULONG height_ = kPictureHeight;
     BitMap bitMapRecord_{};
 };

@@ -47,6 +47,22 @@ TEST_F(RasterOutput, ThePrintedDotsShowTheSourcePictureInEachShadeAndDithering) 
     }
 }
 
+// A smooth gradient of true colour, dithered from its own colours: over
+// blocks of 8 × 8 dots the printed tone follows the source closely, with
+// no steps of a reduced palette (a cube of six levels a channel misses by
+// up to 25).
+TEST_F(RasterOutput, ATrueColourGradientShowsNoBandsBeyondTheDither) {
+    UseTrueColour(GradientPicture(192, 128));
+    for (const ShadeCase& shade : kShades) {
+        SCOPED_TRACE(shade.preferences);
+        Raster raster = Print(shade.preferences, 192);
+        ASSERT_EQ(raster.width, 192u);
+        ASSERT_EQ(raster.rows.size(), 128u);
+        RgbImage source = shade.colour ? GradientPicture(192, 128) : Grey(GradientPicture(192, 128));
+        EXPECT_LE(LargestBlockDifference(raster.Picture(), source, 8), 12);
+    }
+}
+
 TEST_F(RasterOutput, BlackAndWhiteInksWhatIsDarkerThanTheThreshold) {
     Raster raster = Print("type pcl\nshade bw\nthreshold 8\n", 48);
     ASSERT_EQ(raster.rows.size(), kPictureHeight);
