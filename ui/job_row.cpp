@@ -7,7 +7,8 @@
 // Each row also tells its job's state without being selected: a mark in
 // the four pixels left of the name (a solid bar: printing; two thin bars:
 // paused; a dotted line: active but below the marker, so held until the
-// user moves it), and a locked job's name is underlined. The job in print
+// user moves it); a locked job's name is underlined, an incomplete one's
+// (its data cut off) slanted. The job in print
 // lies on SHADOWPEN while not selected, so that its HIGHLIGHTTEXTPEN
 // reads as well as the other rows' text.
 #include "ui/job_row.h"
@@ -111,7 +112,10 @@ uintptr_t RenderJobRow(struct Hook*, APTR node, APTR message) {
     char name[DISPLAY_NAME_SIZE];
     FormatDisplayName(job, name);
     IGraphics->Move(rp, x0, y);
-    if (!marker && job->locked) IGraphics->SetSoftStyle(rp, FSF_UNDERLINED, styleMask);
+    if (!marker) {
+        ULONG nameStyle = (job->locked ? FSF_UNDERLINED : 0) | (job->incomplete ? FSF_ITALIC : 0);
+        IGraphics->SetSoftStyle(rp, nameStyle, styleMask);
+    }
     IGraphics->Text(rp, name, FitText(rp, name, nameWidth, fontHeight));
     IGraphics->SetSoftStyle(rp, marker ? FSF_BOLD : FS_NORMAL, styleMask);
 

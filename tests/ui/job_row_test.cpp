@@ -165,15 +165,23 @@ TEST_F(JobRowTest, EachRowShowsItsStateInAMarkBesideTheName) {
     }
 }
 
-TEST_F(JobRowTest, ALockedJobsNameIsUnderlined) {
+TEST_F(JobRowTest, ALockedJobsNameIsUnderlinedAndAnIncompleteOnesSlanted) {
     Job* job = Queue("sw001Kept", 100);
     selectedIndex = 1;
     RefreshJobList(FALSE);
     Row row = RowAt(0);
     EXPECT_TRUE(ShowsText("Kept", row.x0, row.baseline, Pen(TEXTPEN)));
-    job->locked = 1;
-    RefreshJobList(TRUE);
-    EXPECT_TRUE(ShowsText("Kept", row.x0, row.baseline, Pen(TEXTPEN), FSF_UNDERLINED));
+    const struct {
+        WORD locked, incomplete;
+        ULONG style;
+    } cases[] = {{1, 0, FSF_UNDERLINED}, {0, 1, FSF_ITALIC}, {1, 1, FSF_UNDERLINED | FSF_ITALIC}};
+    for (const auto& c : cases) {
+        job->locked = c.locked;
+        job->incomplete = c.incomplete;
+        RefreshJobList(TRUE);
+        EXPECT_TRUE(ShowsText("Kept", row.x0, row.baseline, Pen(TEXTPEN), c.style)) << c.style;
+        EXPECT_FALSE(ShowsText("Kept", row.x0, row.baseline, Pen(TEXTPEN))) << c.style;
+    }
 }
 
 // Relative luminance and contrast as the web's accessibility rules define
