@@ -18,6 +18,7 @@
 #include "ui/main_window.h"
 #include "ui/requesters.h"
 #include "ui/window_events.h"
+#include "workbench/app_icon.h"
 #include "workbench/commodity.h"
 #include "workbench/workbench.h"
 
@@ -45,6 +46,7 @@ void ServeMainLoopRound(ULONG received) {
     if (received & SIGBREAKF_CTRL_E) CloseMainWindow();
     if (received & SIGBREAKF_CTRL_F) OpenMainWindow();
     if (HostShutdownRequested() && !QuitRefused()) Quit();  // the shutdown waited for the last client
+    FollowWindowWithAppIcon();
 }
 
 void RunMainLoop() {
