@@ -95,4 +95,6 @@ const CONST_STRPTR builtinTexts[MSG_LAST + 1] = {
     "off line",                                                 // 90
     "paper out",                                                // 91
     "busy",                                                     // 92
+    "Give a time of day as HH:MM, from 00:00 to 23:59",         // 93
+    "Jobs to remove: %ld (locked ones stay)",                   // 94
 };

@@ -89,5 +89,7 @@ enum MessageId {
     MSG_PRINTER_OFF_LINE = 90,
     MSG_PAPER_OUT = 91,
     MSG_PRINTER_BUSY = 92,
-    MSG_LAST = 92,
+    MSG_TIME_FORM = 93,
+    MSG_REMOVE_ALL_COUNT = 94,
+    MSG_LAST = 94,
 };

@@ -28,6 +28,7 @@ namespace {
 
 constexpr LONG kCountChars = 3;
 constexpr LONG kNameChars = 25;
+constexpr size_t kRemoveAllFormatSize = 256;  // two catalog texts, translated too
 
 // The label of a menu item: its text behind the command key and the NUL.
 CONST_STRPTR ItemLabel(LONG id) {
@@ -216,8 +217,16 @@ BOOL JobMayBeDuplicated(const struct Job* job) {
 
 // Remove all: the whole queue goes after one warning, but for the locked
 // jobs, which RemoveJob keeps, and the marker. The job in print goes too.
+// The warning says how many jobs go: every job but the locked ones.
 void RemoveAllJobs() {
-    if (!AskYesNo(MSG_REMOVE_ALL_WARNING)) return;
+    LONG going = 0;
+    for (Job* job = FirstJob(); job; job = NextJob(job)) {
+        if (job != nextJobMarker && !job->locked) ++going;
+    }
+    char format[kRemoveAllFormatSize];
+    FormatText(format, "%s\n%s", GetString(MSG_REMOVE_ALL_WARNING), GetString(MSG_REMOVE_ALL_COUNT));
+    const RawDoFmtArg args[] = {FormatArg(going)};
+    if (!AskYesNoFormat(format, args)) return;
     BusyOn(TRUE);
     for (Job* job = FirstJob(); job;) {
         Job* next = NextJob(job);

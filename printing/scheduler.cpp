@@ -117,7 +117,7 @@ void ScheduleRequest() {
     ULONG now = LocalNow();
     FormatText(scheduleTime, "%02ld:%02ld", static_cast<LONG>(now / 3600 % 24), static_cast<LONG>(now / 60 % 60));
     if (!RequestValue(GetString(MSG_ITEM_SCHEDULE) + 2, scheduleTime, kTimeChars, FALSE)) return;
-    if (!ScheduleAt(scheduleTime)) ShowMessageId(MSG_WEIRD_TIME);
+    if (!ScheduleAt(scheduleTime)) ShowMessage("%s\n%s", GetString(MSG_WEIRD_TIME), GetString(MSG_TIME_FORM));
 }
 
 BOOL ScheduleAt(CONST_STRPTR text) {

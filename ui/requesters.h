@@ -31,6 +31,8 @@ void ShowMessageId(LONG id);
 // The catalog text of `id` formatted with the arguments, with the locale's
 // yes and no buttons; 1 for yes, 0 for no.
 LONG AskYesNoArgs(LONG id, const RawDoFmtArg* args);
+// The same for a format of the caller's.
+LONG AskYesNoFormat(CONST_STRPTR format, const RawDoFmtArg* args);
 template <typename... Args>
 LONG AskYesNo(LONG id, Args... args) {
     const RawDoFmtArg slots[sizeof...(Args) + 1] = {FormatArg(args)..., 0};

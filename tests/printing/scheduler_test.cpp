@@ -110,7 +110,9 @@ TEST_P(SchedulerTimes, AreReadOrRefused) {
     EXPECT_STREQ(scheduleTime, c.stored);
     EXPECT_EQ(Running(), !c.weird);
     EXPECT_EQ(job->active, c.weird ? 1 : 0);
-    EXPECT_EQ(answers.Texts(), c.weird ? std::vector<std::string>{"Weird time specified"} : std::vector<std::string>{});
+    EXPECT_EQ(answers.Texts(), c.weird ? std::vector<std::string>{"Weird time specified\n"
+                                                                  "Give a time of day as HH:MM, from 00:00 to 23:59"}
+                                       : std::vector<std::string>{});
     StopTimer(TIMER_SCHEDULE);
 }
 
