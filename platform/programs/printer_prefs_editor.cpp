@@ -326,6 +326,24 @@ Choice KeyChoice(Editor& editor, UWORD code, UWORD qualifier) {
     return CHOSE_NOTHING;
 }
 
+// A number field the user left: a value out of its range is refused at
+// once, with a beep and the value that stays shown in the field, rather
+// than dropped silently when the settings are taken.
+void KeepInRange(Editor& editor, const Gadget* gadget) {
+    for (const SettingRow& row : settingRows) {
+        if (row.labels || row.id != gadget->GadgetID) continue;
+        LONG typed = 0;
+        editor.gadtools->GT_GetGadgetAttrs(editor.gadgets[row.id], editor.window, nullptr, GTIN_Number, &typed,
+                                           TAG_DONE);
+        Preferences kept = Shown(editor);
+        LONG value = row.number ? kept.*row.number : kept.*row.smallNumber;
+        if (value == typed) return;
+        editor.intuition->DisplayBeep(editor.screen);
+        editor.gadtools->GT_SetGadgetAttrs(editor.gadgets[row.id], editor.window, nullptr, GTIN_Number, value,
+                                           TAG_DONE);
+    }
+}
+
 // Serves the window until a choice is made; CTRL-C is Cancel.
 Choice Serve(Editor& editor) {
     ULONG windowSignal = 1UL << editor.window->UserPort->mp_SigBit;
@@ -340,7 +358,10 @@ Choice Serve(Editor& editor) {
             editor.gadtools->GT_ReplyIMsg(message);
             if (cls == IDCMP_RAWKEY && choice == CHOSE_NOTHING) choice = KeyChoice(editor, code, qualifier);
             if (cls == IDCMP_CLOSEWINDOW) choice = CHOSE_CANCEL;
-            if (cls == IDCMP_GADGETUP && choice == CHOSE_NOTHING) choice = ChoiceOf(static_cast<Gadget*>(address));
+            if (cls == IDCMP_GADGETUP && choice == CHOSE_NOTHING) {
+                choice = ChoiceOf(static_cast<Gadget*>(address));
+                KeepInRange(editor, static_cast<Gadget*>(address));
+            }
             if (cls == IDCMP_REFRESHWINDOW) {
                 editor.gadtools->GT_BeginRefresh(editor.window);
                 editor.gadtools->GT_EndRefresh(editor.window, TRUE);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "keymap/type_text.h"
+#include "platform/gadtools.h"
 #include "programs_fixture.h"
 
 namespace {
@@ -109,6 +110,39 @@ TEST_F(PrinterPrefsEditor, TheUnderlinedLettersReturnAndEscWorkTheWindow) {
         EXPECT_EQ(now.PrinterType, c.used ? c.type : PT_GENERIC) << c.keys;
         EXPECT_EQ(now.PrintDither, c.used ? c.dither : DITHER_ORDERED) << c.keys;
     }
+}
+
+// A threshold out of its range (1 to 15) is refused when the field is
+// left: the field shows the value that stays, and that is saved.
+TEST_F(PrinterPrefsEditor, AThresholdOutOfRangeShowsTheValueThatStays) {
+    GadToolsIFace* gadtools = nullptr;
+    ASSERT_NE(OpenInterface("gadtools.library", gadtools), nullptr);
+    Window* window = OpenEditor();
+    ASSERT_NE(window, nullptr);
+    Gadget* field = nullptr;
+    {
+        gfx::DisplayLock guard(gfx::DisplayMutex());
+        for (Gadget* g = window->FirstGadget; g; g = g->NextGadget) {
+            if (g->GadgetID == programs::PRINTERPREFS_THRESHOLD && !(g->GadgetType & GTYP_SYSGADGET)) field = g;
+        }
+    }
+    ASSERT_NE(field, nullptr);
+    UWORD code = 0, qualifier = 0;
+    ASSERT_TRUE(keymap::KeyForChar('o', &code, &qualifier));  // Thresh_old: the field takes the typing
+    host::InjectKeyStroke(code, qualifier);
+    for (int n = 0; n < 3; ++n) host::InjectKeyStroke(0x41, 0);  // backspace
+    ASSERT_TRUE(keymap::TypeText("99"));
+    host::InjectKeyStroke(0x44, 0);  // Return leaves the field
+    EXPECT_TRUE(Eventually([&] {
+        ULONG shown = 0;
+        gadtools->GT_GetGadgetAttrs(field, window, nullptr, GTIN_Number, &shown, TAG_DONE);
+        return shown == 8;
+    }));
+    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_SAVE));
+    ASSERT_TRUE(Ended());
+    Preferences saved;
+    ASSERT_TRUE(prefs::ReadPrinterPrefs(&saved));
+    EXPECT_EQ(saved.PrintThreshold, 8);
 }
 
 TEST_F(PrinterPrefsEditor, TheCloseGadgetIsCancel) {
