@@ -97,4 +97,7 @@ const CONST_STRPTR builtinTexts[MSG_LAST + 1] = {
     "busy",                                                     // 92
     "Give a time of day as HH:MM, from 00:00 to 23:59",         // 93
     "Jobs to remove: %ld (locked ones stay)",                   // 94
+    "Time of day (HH:MM):",                                     // 95
+    "Copies (1 to 999):",                                       // 96
+    "New name:",                                                // 97
 };

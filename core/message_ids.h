@@ -91,5 +91,8 @@ enum MessageId {
     MSG_PRINTER_BUSY = 92,
     MSG_TIME_FORM = 93,
     MSG_REMOVE_ALL_COUNT = 94,
-    MSG_LAST = 94,
+    MSG_PROMPT_TIME = 95,
+    MSG_PROMPT_COPIES = 96,
+    MSG_PROMPT_NAME = 97,
+    MSG_LAST = 97,
 };

@@ -41,7 +41,8 @@ void ChangePrintCount() {
     Job* job = selectedJob;
     if (!job) return;
     LONG count = job->printCount;
-    if (!RequestValue(ItemLabel(MSG_ITEM_PRINT_COUNT), &count, kCountChars, TRUE) || count <= 0) return;
+    if (!RequestValue(ItemLabel(MSG_ITEM_PRINT_COUNT), &count, kCountChars, TRUE,
+                      GetString(MSG_PROMPT_COPIES)) || count <= 0) return;
     SetPrintCount(job, count);
 }
 
@@ -62,7 +63,7 @@ void RenameSelectedJob() {
     if (!job || job == nextJobMarker) return;
     char name[kNameChars + 1];
     SetJobName(name, ShownJobName(job->fileName), kNameChars);
-    if (!RequestValue(ItemLabel(MSG_ITEM_RENAME), name, kNameChars, FALSE)) return;
+    if (!RequestValue(ItemLabel(MSG_ITEM_RENAME), name, kNameChars, FALSE, GetString(MSG_PROMPT_NAME))) return;
     if (!RenameJob(job, name)) ShowError(GetString(MSG_CANNOT_RENAME));
 }
 

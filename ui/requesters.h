@@ -56,8 +56,9 @@ extern BOOL firstFileRequest;
 // `maxChars` characters in the buffer `value` (maxChars + 1 bytes), or,
 // `numeric`, the LONG at `value`. 1 when the user confirmed a new value,
 // which is then in `value`; 0 when cancelled, the text is unchanged
-// (ignoring case) or the window cannot open.
-LONG RequestValue(CONST_STRPTR title, APTR value, LONG maxChars, BOOL numeric);
+// (ignoring case) or the window cannot open. A `prompt` is one line above
+// the field that says what it wants.
+LONG RequestValue(CONST_STRPTR title, APTR value, LONG maxChars, BOOL numeric, CONST_STRPTR prompt = nullptr);
 
 // Shows `format` with `name` and the percentage of `current` in `total`
 // in the open window's status gauge, with the bar at current of total.

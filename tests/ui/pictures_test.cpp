@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/catalog.h"
 #include "intuition/menu_strip.h"
 #include "jobs/job_dates.h"
 #include "printing/job_actions.h"
@@ -90,7 +91,7 @@ TEST_F(Pictures, TheInputWindow) {
         host::InjectKeyStroke(0x45, 0);  // Esc
         done = true;
     });
-    EXPECT_EQ(RequestValue("Rename ...", text, 25, FALSE), 0);
+    EXPECT_EQ(RequestValue("Rename ...", text, 25, FALSE, GetString(MSG_PROMPT_NAME)), 0);
     EXPECT_TRUE(Eventually([&] { return done.load(); }));
     EXPECT_TRUE(saved);
 }
