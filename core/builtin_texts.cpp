@@ -100,4 +100,5 @@ const CONST_STRPTR builtinTexts[MSG_LAST + 1] = {
     "Time of day (HH:MM):",                                     // 95
     "Copies (1 to 999):",                                       // 96
     "New name:",                                                // 97
+    "Settings saved",                                           // 98
 };

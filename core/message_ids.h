@@ -94,5 +94,6 @@ enum MessageId {
     MSG_PROMPT_TIME = 95,
     MSG_PROMPT_COPIES = 96,
     MSG_PROMPT_NAME = 97,
-    MSG_LAST = 97,
+    MSG_SETTINGS_SAVED = 98,
+    MSG_LAST = 98,
 };
