@@ -184,6 +184,7 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), C
         return 20;
     }
     bridge::SetHostProgram(programName, entry);
+    host::SetHostWindowName(programName);
     // Without the bridge the machine still runs; it has said why.
     if (bridge::StartBridge() && std::strcmp(host::DisplayBackendName(), "headless") == 0) {
         AnnounceHeadless(programName);

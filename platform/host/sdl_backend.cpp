@@ -78,7 +78,18 @@ private:
         UWORD width = 0;  // the texture's, as the screen was last shown
         UWORD height = 0;
         bool workbench = false;
+        std::string title;  // the host window's, as last set
     };
+
+    // The host window's title: the program's name and the screen's title
+    // (the active window's screen title), e.g. "Spoolsteward - Workbench";
+    // display lock held.
+    static std::string HostTitle(const std::string& name, const Screen* s) {
+        std::string title = s->Title != nullptr ? s->Title : s->DefaultTitle != nullptr ? s->DefaultTitle : "";
+        title.erase(0, title.find_first_not_of(' '));
+        if (name.empty() || title.rfind(name, 0) == 0) return title.empty() ? name : title;
+        return title.empty() ? name : name + " - " + title;
+    }
 
     void Report(int state) {
         {
@@ -161,20 +172,27 @@ private:
         struct Picture {
             std::vector<UBYTE> rgb;
             UWORD width = 0, height = 0;
+            std::string title;
         };
         std::vector<Picture> pictures(outputs_.size());
+        std::string name = HostWindowName();
         {
             gfx::DisplayLock lock(gfx::DisplayMutex());
             FindScreens();
             for (size_t i = 0; i < outputs_.size(); ++i) {
                 if (outputs_[i].screen == nullptr) continue;
                 pictures[i].rgb = ComposeScreenRGB(outputs_[i].screen, &pictures[i].width, &pictures[i].height);
+                pictures[i].title = HostTitle(name, outputs_[i].screen);
             }
         }
         for (size_t i = 0; i < outputs_.size(); ++i) {
             Output& o = outputs_[i];
             UWORD w = pictures[i].width, h = pictures[i].height;
             if (pictures[i].rgb.empty()) continue;
+            if (pictures[i].title != o.title) {
+                o.title = pictures[i].title;
+                SDL_SetWindowTitle(o.window, o.title.c_str());
+            }
             if ((w != o.width || h != o.height) && !MakeTexture(o, w, h)) continue;
             int shownW = 0, shownH = 0;
             SDL_GetWindowSize(o.window, &shownW, &shownH);
