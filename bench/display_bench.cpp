@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "host/display.h"
-#include "host/display_control.h"
+#include "display/display.h"
+#include "display/display_control.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/intuition.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "host/display.h"
+#include "display/display.h"
 #include "platform/gadtools.h"
 #include "platform/graphics.h"
 #include "platform/host.h"

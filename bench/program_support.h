@@ -13,7 +13,7 @@
 #include "core/memory_pool.h"
 #include "core/settings.h"
 #include "core/wedge_table.h"
-#include "host/display.h"
+#include "display/display.h"
 #include "jobs/job.h"
 #include "jobs/selection.h"
 #include "platform/dos.h"

@@ -74,25 +74,10 @@ void AnswerStatus(IORequest* request) {
     reinterpret_cast<IOExtPar*>(request)->io_Status = IOPTF_PARSEL;  // selected, not busy, paper present
 }
 
-void AnswerDeviceQuery(IOStdReq* request) {
+// The query's record as the port devices give it (platform/exec.h).
+void AnswerSpoolDeviceQuery(IOStdReq* request) {
     static UWORD commands[] = {PDCMD_QUERY, CMD_WRITE, NSCMD_DEVICEQUERY, 0};
-    // Note: the platform's result record is 16 bytes. Here the command
-    // list's pointer lies behind byte 16, so a 16-byte buffer gets the
-    // record without it, as the port devices do; a buffer of
-    // sizeof(NSDeviceQueryResult) gets the whole record.
-    const ULONG header = offsetof(NSDeviceQueryResult, SupportedCommands);
-    if (!request->io_Data || request->io_Length < header) {
-        request->io_Error = IOERR_BADLENGTH;
-        return;
-    }
-    ULONG size = request->io_Length >= sizeof(NSDeviceQueryResult) ? ULONG(sizeof(NSDeviceQueryResult)) : header;
-    auto* result = static_cast<NSDeviceQueryResult*>(request->io_Data);
-    result->DevQueryFormat = 0;
-    result->SizeAvailable = size;
-    result->DeviceType = NSDEVTYPE_PARALLEL;
-    result->DeviceSubType = 0;
-    if (size == sizeof(NSDeviceQueryResult)) result->SupportedCommands = commands;
-    request->io_Actual = size;
+    AnswerDeviceQuery(request, NSDEVTYPE_PARALLEL, commands);
 }
 
 bool IsQueued(const MsgPort* port, const IORequest* request) {
@@ -127,10 +112,6 @@ LONG SpoolOpen(struct DeviceManagerInterface* self, struct IORequest* request, U
     request->io_Error = 0;
     request->io_Flags = 0;
     device->device.dd_Library.lib_OpenCnt++;
-    unit->spoolFile = nullptr;
-    unit->bytesSpooled = 0;
-    unit->spoolFailed = 0;
-    unit->spoolError = 0;
     unit->openCount++;
     IExec->ReleaseSemaphore(&device->lock);
     return 0;
@@ -165,7 +146,7 @@ void SpoolBeginIO(struct DeviceManagerInterface* self, struct IORequest* request
             AnswerStatus(request);
             break;
         case NSCMD_DEVICEQUERY:
-            AnswerDeviceQuery(reinterpret_cast<IOStdReq*>(request));
+            AnswerSpoolDeviceQuery(reinterpret_cast<IOStdReq*>(request));
             break;
         default:
             request->io_Error = IOERR_NOCMD;

@@ -97,8 +97,23 @@ void AddNumberField(PortReply* reply, ULONG number) {
     AddField(reply, text);
 }
 
-// POSITION NAME FILE COPIES SIZE DATE STATE, tab-separated.
-void AddJobLine(PortReply* reply, Job* job, LONG position) {
+// The job's id: the disk key of its spool file, which stays the file's
+// through reorders, renames and restarts; 0 for the marker and for a job
+// without a spool file yet (a file printed through datatypes).
+ULONG JobId(const Job* job) {
+    if (job == nextJobMarker || job->sourceDir) return 0;
+    BPTR lock = IDOS->Lock(job->fileName, SHARED_LOCK);
+    if (!lock) return 0;
+    FileInfoBlock info{};
+    ULONG id = IDOS->Examine(lock, &info) ? static_cast<ULONG>(info.fib_DiskKey) : 0;
+    IDOS->UnLock(lock);
+    return id;
+}
+
+// POSITION NAME FILE COPIES SIZE DATE STATE, tab-separated; the long form
+// (`jobs long`) adds ID and CREATED, the creation date as "DAYS MINUTE
+// TICK", so that the host can write it in its own form.
+void AddJobLine(PortReply* reply, Job* job, LONG position, bool longForm = false) {
     char name[DISPLAY_NAME_SIZE];
     FormatDisplayName(job, name);
     bool marker = job == nextJobMarker;
@@ -118,7 +133,13 @@ void AddJobLine(PortReply* reply, Job* job, LONG position) {
     if (JobIsSpooling(job)) std::strcat(state, " spooling");
     if (job->locked) std::strcat(state, " locked");
     if (job->incomplete) std::strcat(state, " incomplete");
-    AddField(reply, state, true);
+    AddField(reply, state, !longForm);
+    if (!longForm) return;
+    AddNumberField(reply, JobId(job));
+    char created[40];
+    FormatText(created, marker ? "" : "%ld %ld %ld", job->created.ds_Days, job->created.ds_Minute,
+               job->created.ds_Tick);
+    AddField(reply, created, true);
 }
 
 // The answer of a job command: the job's line as it stands now.
@@ -288,12 +309,17 @@ constexpr CONST_STRPTR kJobForms =
 
 // ---- the commands.
 
-void RunJobs(char**, int, PortReply* reply) {
+void RunJobs(char** words, int count, PortReply* reply) {
+    bool longForm = count == 2;
+    if (longForm && IUtility->Stricmp(words[1], "long") != 0) {
+        Fail(reply, "the listing's form is \"long\" or none");
+        return;
+    }
     reply->result = RETURN_OK;
     LONG position = 1;
     for (Job* job = FirstJob(); job; job = NextJob(job)) {
         if (position > 1) AddReply(reply, "\n");
-        AddJobLine(reply, job, position++);
+        AddJobLine(reply, job, position++, longForm);
     }
 }
 
@@ -383,7 +409,7 @@ struct Command {
 };
 
 const Command commands[] = {
-    {"jobs", 1, 1, RunJobs, "jobs"},
+    {"jobs", 1, 2, RunJobs, "jobs [long]"},
     {"job", 3, 4, RunJob, kJobForms},
     {"hold", 1, 1, RunHold, "hold"},
     {"release", 1, 1, RunRelease, "release"},

@@ -20,10 +20,10 @@
 #include "jobs/display_name.h"
 #include "jobs/job.h"
 #include "platform/graphics.h"
-#include "printing/print_engine.h"
 #include "ui/main_window.h"
 
 struct Hook jobRowHook = {{nullptr, nullptr}, RenderJobRow, nullptr, nullptr};
+struct Job* highlightedJob = nullptr;
 
 void FormatJobSize(STRPTR text, ULONG size) {
     if (size < 1024) {
@@ -72,7 +72,7 @@ bool BelowMarker(Job* job) {
 // The state mark, three pixels wide, in the row's left margin.
 void DrawStateMark(RastPort* rp, Job* job, const Rectangle& bounds) {
     LONG left = bounds.MinX, top = bounds.MinY + 1, bottom = bounds.MaxY - 1;
-    if (job == currentJob) {
+    if (job == highlightedJob) {
         IGraphics->RectFill(rp, left, top, left + 2, bottom);
     } else if (!job->active) {
         IGraphics->RectFill(rp, left, top, left, bottom);
@@ -94,7 +94,7 @@ uintptr_t RenderJobRow(struct Hook*, APTR node, APTR message) {
     bool normal = draw->lvdm_State == LVR_NORMAL;
     ULONG textPen = pens[normal ? TEXTPEN : FILLTEXTPEN];
     ULONG backgroundPen = pens[normal ? BACKGROUNDPEN : FILLPEN];
-    if (job == currentJob) {
+    if (job == highlightedJob) {
         textPen = pens[HIGHLIGHTTEXTPEN];
         if (normal) backgroundPen = pens[SHADOWPEN];
     }

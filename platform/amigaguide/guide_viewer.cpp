@@ -24,7 +24,8 @@
 #include "dos/dos_calls.h"
 #include "exec/kernel.h"
 #include "gadtools/gt_calls.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
+#include "intuition/open_dialogs.h"
 
 namespace guide {
 
@@ -96,9 +97,8 @@ struct Pending {
     bool waiting;  // in Wait with nothing left to serve
 };
 
-std::mutex pendingMutex;  // guards pending and what it tells of each viewer
-std::vector<Pending*> pending;
-ULONG nextId = 1;
+// Its mutex guards what the list tells of each viewer.
+intui::OpenDialogs<Pending> viewers;
 
 const GuideNode* Current(const Viewer& v) {
     return v.node >= 0 ? &v.doc.nodes[static_cast<size_t>(v.node)] : nullptr;
@@ -219,7 +219,7 @@ void Publish(Viewer& v, std::vector<LayoutLine> lines) {
     const TagItem detach[] = {{GTLV_Labels, ~static_cast<uintptr_t>(0)}, {TAG_DONE, 0}};
     gadtools::GT_SetGadgetAttrsA(v.g[TEXT], v.window, nullptr, detach);
     {
-        std::lock_guard<std::mutex> lock(pendingMutex);
+        std::lock_guard<std::mutex> lock(viewers.mutex);
         v.lines = std::move(lines);
         v.stops.clear();
         v.focus = -1;
@@ -315,7 +315,7 @@ bool ShowNode(Viewer& v, const Place& place, bool record) {
     if (record && v.node >= 0)
         v.history.push_back(Place{v.file, v.doc.nodes[static_cast<size_t>(v.node)].name, Top(v)});
     {
-        std::lock_guard<std::mutex> lock(pendingMutex);
+        std::lock_guard<std::mutex> lock(viewers.mutex);
         if (!sameFile) {
             v.doc = std::move(other);
             v.file = file;
@@ -378,7 +378,7 @@ void Button(Viewer& v, int which) {
 void Refocus(Viewer& v, LONG focus) {
     {
         // The render hook reads it, also in the input task.
-        std::lock_guard<std::mutex> lock(pendingMutex);
+        std::lock_guard<std::mutex> lock(viewers.mutex);
         gfx::DisplayLock display(gfx::DisplayMutex());
         v.focus = focus;
     }
@@ -475,7 +475,7 @@ bool Key(Viewer& v, UWORD code, UWORD qualifier) {
 bool Resize(Viewer& v) {
     LONG top = Top(v), before = static_cast<LONG>(std::max<size_t>(v.lines.size(), 1));
     {
-        std::lock_guard<std::mutex> lock(pendingMutex);  // the host side reads the gadgets
+        std::lock_guard<std::mutex> lock(viewers.mutex);  // the host side reads the gadgets
         intui::RemoveGList(v.window, v.glist, -1);
         gadtools::FreeGadgets(v.glist);
         v.glist = nullptr;
@@ -556,7 +556,7 @@ bool Serve(Viewer& v) {
 
 }  // namespace
 
-bool RunViewer(const std::string& path, Screen* screen, const std::string& node, LONG line) {
+bool RunViewer(const std::string& path, Screen* screen, const std::string& node, LONG line, ULONG stop) {
     Viewer v;
     v.screen = screen;
     v.file = path;
@@ -566,7 +566,7 @@ bool RunViewer(const std::string& path, Screen* screen, const std::string& node,
     IExec->NewList(&v.labels);
     {
         gfx::DisplayLock lock(gfx::DisplayMutex());
-        v.font = intui::StateOf(screen)->font;
+        v.font = intui::ScreenFont(screen);
         v.borderTop = screen->WBorTop + v.font->tf_YSize + 1;
     }
     v.vi = gadtools::GetVisualInfoA(screen, nullptr);
@@ -583,35 +583,29 @@ bool RunViewer(const std::string& path, Screen* screen, const std::string& node,
         ShowTitle(v);
         UpdateButtons(v);
     }
-    {
-        std::lock_guard<std::mutex> lock(pendingMutex);
-        entry.id = nextId++;
-        pending.push_back(&entry);
-    }
+    viewers.Add(&entry);
     ULONG signal = 1UL << v.window->UserPort->mp_SigBit;
-    while (Serve(v)) {
+    bool stopped = false;
+    while (!stopped && Serve(v)) {
         {
-            std::lock_guard<std::mutex> lock(pendingMutex);
+            std::lock_guard<std::mutex> lock(viewers.mutex);
             entry.waiting = true;
         }
-        IExec->Wait(signal);
-        std::lock_guard<std::mutex> lock(pendingMutex);
+        stopped = (IExec->Wait(signal | stop) & stop) != 0;
+        std::lock_guard<std::mutex> lock(viewers.mutex);
         entry.waiting = false;
     }
-    {
-        std::lock_guard<std::mutex> lock(pendingMutex);
-        std::erase(pending, &entry);
-    }
+    viewers.Remove(&entry);
     CloseViewer(v);
     dos::calls::SetIoErr(nullptr, 0);
     return true;
 }
 
 std::vector<ViewerInfo> ListGuideViewers() {
-    std::lock_guard<std::mutex> lock(pendingMutex);
+    std::lock_guard<std::mutex> lock(viewers.mutex);
     gfx::DisplayLock display(gfx::DisplayMutex());  // the gadgets' state
     std::vector<ViewerInfo> out;
-    for (Pending* p : pending) {
+    for (Pending* p : viewers.All()) {
         const Viewer& v = *p->viewer;
         ViewerInfo info{};
         info.id = p->id;
@@ -644,15 +638,13 @@ std::vector<ViewerInfo> ListGuideViewers() {
 }
 
 bool GuideViewerIdle(ULONG id) {
-    std::lock_guard<std::mutex> lock(pendingMutex);
-    for (Pending* p : pending) {
-        if (p->id != id) continue;
-        IExec->Forbid();
-        bool empty = IsListEmpty(&p->viewer->window->UserPort->mp_MsgList);
-        IExec->Permit();
-        return p->waiting && empty;
-    }
-    return true;  // gone: nothing more will happen
+    std::lock_guard<std::mutex> lock(viewers.mutex);
+    Pending* p = viewers.Find(id);
+    if (p == nullptr) return true;  // gone: nothing more will happen
+    IExec->Forbid();
+    bool empty = IsListEmpty(&p->viewer->window->UserPort->mp_MsgList);
+    IExec->Permit();
+    return p->waiting && empty;
 }
 
 }  // namespace guide

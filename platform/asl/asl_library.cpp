@@ -22,14 +22,14 @@ BOOL AslRequestMethod(AslIFace*, APTR requester, const TagItem* tags) {
 
 Library* CreateAslLibrary() {
     static const APTR vectors[] = {
-        reinterpret_cast<APTR>(kernel::InterfaceObtain),
-        reinterpret_cast<APTR>(kernel::InterfaceRelease),
+        kernel::Vector(kernel::InterfaceObtain),
+        kernel::Vector(kernel::InterfaceRelease),
         nullptr,
         nullptr,
-        reinterpret_cast<APTR>(AllocAslRequestMethod),
-        reinterpret_cast<APTR>(FreeAslRequestMethod),
-        reinterpret_cast<APTR>(AslRequestMethod),
-        reinterpret_cast<APTR>(-1),
+        kernel::Vector(AllocAslRequestMethod),
+        kernel::Vector(FreeAslRequestMethod),
+        kernel::Vector(AslRequestMethod),
+        kernel::VectorsEnd(),
     };
     return kernel::MakeLibrary("asl.library", 53, 1, sizeof(Library), {{"main", vectors}});
 }

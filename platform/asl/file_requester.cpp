@@ -20,11 +20,13 @@
 #include <mutex>
 #include <new>
 
+#include "display/display.h"
 #include "dos/dos_calls.h"
 #include "exec/kernel.h"
 #include "gadtools/gt_calls.h"
-#include "host/display.h"
-#include "intuition/intuition_state.h"
+#include "intuition/headless_timer.h"
+#include "intuition/intuition_platform.h"
+#include "intuition/open_dialogs.h"
 #include "platform/dos.h"
 #include "platform/timer.h"
 #include "utility/latin1_case.h"
@@ -66,9 +68,7 @@ struct Pending {
     std::vector<std::string> files;
 };
 
-std::mutex pendingMutex;
-std::vector<Pending*> pending;
-ULONG nextId = 1;
+intui::OpenDialogs<Pending> requests;
 
 void ApplyTags(Request* r, const TagItem* tags) {
     const TagItem* state = tags;
@@ -241,7 +241,7 @@ void ShowDrawer(Dialog& d, const std::string& drawer) {
     std::vector<Entry> fresh = ListDrawer(drawer, d.r->rejectIcons);
     {
         // The host side reads both while the requester is listed.
-        std::lock_guard<std::mutex> lock(pendingMutex);
+        std::lock_guard<std::mutex> lock(requests.mutex);
         d.r->shownDrawer = drawer;
         d.entries.swap(fresh);
     }
@@ -257,7 +257,7 @@ void ShowDrawer(Dialog& d, const std::string& drawer) {
 }
 
 bool BuildGadgets(Dialog& d, Screen* s, LONG width, LONG height, LONG borderTop) {
-    TextFont* font = intui::StateOf(s)->font;
+    TextFont* font = intui::ScreenFont(s);
     LONG fh = font->tf_YSize, rowH = fh + 6, gap = 4;
     LONG inner = width - s->WBorLeft - s->WBorRight;
     LONG left = s->WBorLeft + 8, right = s->WBorLeft + inner - 8;
@@ -330,7 +330,7 @@ void Accept(Request* r, const std::string& drawer, const std::vector<std::string
     ReleaseArgs(r);
     r->drawer = drawer;
     {
-        std::lock_guard<std::mutex> lock(pendingMutex);  // the host side may be listing it
+        std::lock_guard<std::mutex> lock(requests.mutex);  // the host side may be listing it
         r->shownDrawer = drawer;
     }
     r->file = names.empty() ? "" : names.front();
@@ -368,41 +368,6 @@ void PickEntry(Dialog& d, LONG index, UWORD qualifier, ULONG seconds, ULONG micr
         *done = true;
     }
 }
-
-// On the headless display nobody sees the requester: after the time the
-// display configuration gives, it is cancelled, as unanswered requesters
-// there take their default.
-struct HeadlessTimer {
-    MsgPort* port = nullptr;
-    TimeRequest* request = nullptr;
-    ULONG Signal() const { return request != nullptr ? 1UL << port->mp_SigBit : 0; }
-    bool Start(const std::string& title) {
-        if (std::strcmp(host::DisplayBackendName(), "headless") != 0) return false;
-        std::fprintf(stderr, "display: file requester \"%s\" is open\n", title.c_str());
-        port = IExec->CreateMsgPort();
-        if (port != nullptr)
-            request = reinterpret_cast<TimeRequest*>(IExec->CreateIORequest(port, sizeof(TimeRequest)));
-        if (request == nullptr || IExec->OpenDevice(TIMERNAME, UNIT_VBLANK, &request->tr_node, 0) != 0) {
-            if (request != nullptr) IExec->DeleteIORequest(&request->tr_node);
-            request = nullptr;
-            return false;
-        }
-        request->tr_node.io_Command = TR_ADDREQUEST;
-        request->tr_time = {host::CurrentDisplayConfig().requesterTimeoutSeconds, 0};
-        IExec->SendIO(&request->tr_node);
-        return true;
-    }
-    bool Expired() const { return request != nullptr && IExec->CheckIO(&request->tr_node) != nullptr; }
-    ~HeadlessTimer() {
-        if (request != nullptr) {
-            if (!IExec->CheckIO(&request->tr_node)) IExec->AbortIO(&request->tr_node);
-            IExec->WaitIO(&request->tr_node);
-            IExec->CloseDevice(&request->tr_node);
-            IExec->DeleteIORequest(&request->tr_node);
-        }
-        if (port != nullptr) IExec->DeleteMsgPort(port);
-    }
-};
 
 // A new size: the gadgets are made again for it, keeping what they show.
 bool Relayout(Dialog& d, Screen* s, LONG borderTop) {
@@ -476,19 +441,11 @@ BOOL RequestFile(APTR requester, const TagItem* tags) {
 
 namespace {
 
-BOOL RunRequest(Request* r, const TagItem* tags) {
-    ApplyTags(r, tags);
-    Screen* s = r->parent != nullptr ? r->parent->WScreen : r->screen;
-    if (s == nullptr) {
-        gfx::DisplayLock lock(gfx::DisplayMutex());
-        s = intui::DefaultScreen();
-    }
-    if (s == nullptr) {
-        dos::calls::SetIoErr(nullptr, ERROR_NO_FREE_STORE);
-        return FALSE;
-    }
-    Dialog d;
-    d.r = r;
+// The requester's window, where the record keeps it or centred on the
+// parent or the screen, with its gadgets; FALSE with d.window NULL when it
+// cannot open.
+bool OpenDialog(Dialog& d, Screen* s, LONG borderTop, const std::string& title) {
+    Request* r = d.r;
     d.render.h_Entry = RenderEntry;
     IExec->NewList(&d.labels);
     d.vi = gadtools::GetVisualInfoA(s, nullptr);
@@ -500,13 +457,7 @@ BOOL RunRequest(Request* r, const TagItem* tags) {
     }
     left = std::clamp<LONG>(left, 0, s->Width - width);
     top = std::clamp<LONG>(top, 0, s->Height - height);
-    LONG borderTop = s->WBorTop + intui::StateOf(s)->font->tf_YSize + 1;
-    if (d.vi == nullptr || !BuildGadgets(d, s, width, height, borderTop)) {
-        CloseDialog(d);
-        dos::calls::SetIoErr(nullptr, ERROR_NO_FREE_STORE);
-        return FALSE;
-    }
-    std::string title = !r->title.empty() ? r->title : r->saveMode ? "Save file" : "Select file";
+    if (d.vi == nullptr || !BuildGadgets(d, s, width, height, borderTop)) return false;
     const TagItem windowTags[] = {
         {WA_Left, static_cast<uintptr_t>(left)},
         {WA_Top, static_cast<uintptr_t>(top)},
@@ -525,115 +476,151 @@ BOOL RunRequest(Request* r, const TagItem* tags) {
         {TAG_DONE, 0},
     };
     d.window = intui::OpenWindowTagList(windowTags);
-    if (d.window == nullptr) {
+    return d.window != nullptr;
+}
+
+// The parent window, with a sleeping requester when the program asked for
+// one: it takes no input and shows the busy pointer while the file
+// requester is open.
+class ParentAsleep {
+public:
+    explicit ParentAsleep(const Request* r) : parent_(r->sleep ? r->parent : nullptr) {
+        if (parent_ == nullptr) return;
+        intui::InitRequester(&sleeper_);
+        intui::Request(&sleeper_, parent_);
+        const TagItem busy[] = {{WA_BusyPointer, TRUE}, {TAG_DONE, 0}};
+        intui::SetWindowPointerA(parent_, busy);
+    }
+    ParentAsleep(const ParentAsleep&) = delete;
+    ParentAsleep& operator=(const ParentAsleep&) = delete;
+    ~ParentAsleep() {
+        if (parent_ == nullptr) return;
+        intui::SetWindowPointerA(parent_, nullptr);
+        intui::EndRequest(&sleeper_, parent_);
+    }
+
+private:
+    Window* parent_;
+    Requester sleeper_;
+};
+
+// One message of the requester's window; sets `done` (and `cancelled`)
+// when it ends the requester.
+void Serve(Dialog& d, Screen* s, LONG borderTop, const IntuiMessage& msg, bool* done, bool* cancelled) {
+    auto* gadget = static_cast<Gadget*>(msg.IAddress);
+    if (msg.Class == IDCMP_NEWSIZE && !Relayout(d, s, borderTop)) {
+        *done = *cancelled = true;  // no memory for the new gadgets
+    } else if (msg.Class == IDCMP_REFRESHWINDOW) {
+        gadtools::GT_BeginRefresh(d.window);
+        gadtools::GT_EndRefresh(d.window, TRUE);
+    } else if (msg.Class == IDCMP_RAWKEY && msg.Code == 0x45) {
+        *done = *cancelled = true;
+    } else if (msg.Class == IDCMP_GADGETUP && gadget == d.g[LIST]) {
+        PickEntry(d, msg.Code, msg.Qualifier, msg.Seconds, msg.Micros, done);
+    } else if (msg.Class == IDCMP_GADGETUP && gadget == d.g[DRAWER]) {
+        ShowDrawer(d, FieldText(d.g[DRAWER]));
+    } else if (msg.Class == IDCMP_GADGETUP && gadget == d.g[PARENT]) {
+        ShowDrawer(d, ParentOf(FieldText(d.g[DRAWER])));
+    } else if (msg.Class == IDCMP_GADGETUP && (gadget == d.g[OK] || (gadget == d.g[FILE_FIELD] && msg.Code == 0))) {
+        Accept(d.r, FieldText(d.g[DRAWER]), Chosen(d));
+        *done = true;
+    } else if (msg.Class == IDCMP_GADGETUP && gadget == d.g[CANCEL]) {
+        *done = *cancelled = true;
+    }
+}
+
+// Serves the window until the user, the host side or the headless timer
+// ends the requester; TRUE when it ended with a choice.
+bool AwaitChoice(Dialog& d, Screen* s, LONG borderTop, Pending& entry, const intui::HeadlessTimer& timer,
+                 const std::string& title) {
+    for (;;) {
+        if (timer.Expired()) {
+            std::fprintf(stderr, "display: file requester \"%s\" got no answer; cancelled\n", title.c_str());
+            return false;
+        }
+        bool answered;
+        {
+            std::lock_guard<std::mutex> lock(requests.mutex);
+            answered = entry.answered;
+        }
+        if (answered) {
+            // The host side is done with the entry; Accept takes the mutex itself.
+            if (!entry.cancel) Accept(d.r, entry.drawer, entry.files);
+            return !entry.cancel;
+        }
+        bool done = false, cancelled = false;
+        while (IntuiMessage* msg = gadtools::GT_GetIMsg(d.window->UserPort)) {
+            IntuiMessage copy = *msg;
+            gadtools::GT_ReplyIMsg(msg);
+            Serve(d, s, borderTop, copy, &done, &cancelled);
+            if (done) return !cancelled;
+        }
+        {
+            std::lock_guard<std::mutex> lock(requests.mutex);
+            entry.waiting = true;
+        }
+        IExec->Wait(entry.signal | timer.Signal());
+        std::lock_guard<std::mutex> lock(requests.mutex);
+        entry.waiting = false;
+    }
+}
+
+BOOL RunRequest(Request* r, const TagItem* tags) {
+    ApplyTags(r, tags);
+    Screen* s = r->parent != nullptr ? r->parent->WScreen : r->screen;
+    if (s == nullptr) {
+        gfx::DisplayLock lock(gfx::DisplayMutex());
+        s = intui::DefaultScreen();
+    }
+    if (s == nullptr) {
+        dos::calls::SetIoErr(nullptr, ERROR_NO_FREE_STORE);
+        return FALSE;
+    }
+    Dialog d;
+    d.r = r;
+    LONG borderTop = s->WBorTop + intui::ScreenFont(s)->tf_YSize + 1;
+    std::string title = !r->title.empty() ? r->title : r->saveMode ? "Save file" : "Select file";
+    if (!OpenDialog(d, s, borderTop, title)) {
         CloseDialog(d);
         dos::calls::SetIoErr(nullptr, ERROR_NO_FREE_STORE);
         return FALSE;
     }
-    Requester sleeper;
-    bool slept = r->sleep && r->parent != nullptr;
-    if (slept) {
-        intui::InitRequester(&sleeper);
-        intui::Request(&sleeper, r->parent);
-        const TagItem busy[] = {{WA_BusyPointer, TRUE}, {TAG_DONE, 0}};
-        intui::SetWindowPointerA(r->parent, busy);
-    }
-    Pending entry{0,
-                  r,
-                  d.window,
-                  &d.entries,
-                  kernel::CurrentTask(),
-                  static_cast<ULONG>(1UL << d.window->UserPort->mp_SigBit),
-                  false,
-                  false,
-                  false,
-                  {},
-                  {}};
-    ShowDrawer(d, r->shownDrawer);
-    SetField(d, FILE_FIELD, r->file);
-    gadtools::GT_RefreshWindow(d.window, nullptr);
-    // Listed only once its timer runs, so that whoever sees it listed and
-    // moves the clock on reaches the cancel.
-    HeadlessTimer timer;
-    timer.Start(title);
+    bool chosen;
     {
-        std::lock_guard<std::mutex> lock(pendingMutex);
-        entry.id = nextId++;
-        pending.push_back(&entry);
-    }
-    bool done = false, cancelled = false;
-    while (!done) {
-        if (timer.Expired()) {
-            std::fprintf(stderr, "display: file requester \"%s\" got no answer; cancelled\n", title.c_str());
-            done = cancelled = true;
-            break;
-        }
-        {
-            std::lock_guard<std::mutex> lock(pendingMutex);
-            if (entry.answered) {
-                done = true;
-                cancelled = entry.cancel;
-            }
-        }
-        if (done) {
-            if (!cancelled) Accept(r, entry.drawer, entry.files);
-            break;
-        }
-        while (IntuiMessage* msg = gadtools::GT_GetIMsg(d.window->UserPort)) {
-            ULONG cls = msg->Class;
-            UWORD code = msg->Code, qualifier = msg->Qualifier;
-            ULONG seconds = msg->Seconds, micros = msg->Micros;
-            auto* gadget = static_cast<Gadget*>(msg->IAddress);
-            gadtools::GT_ReplyIMsg(msg);
-            if (cls == IDCMP_NEWSIZE && !Relayout(d, s, borderTop)) {
-                done = cancelled = true;  // no memory for the new gadgets
-            } else if (cls == IDCMP_REFRESHWINDOW) {
-                gadtools::GT_BeginRefresh(d.window);
-                gadtools::GT_EndRefresh(d.window, TRUE);
-            } else if (cls == IDCMP_RAWKEY && code == 0x45) {
-                done = cancelled = true;
-            } else if (cls == IDCMP_GADGETUP && gadget == d.g[LIST]) {
-                PickEntry(d, code, qualifier, seconds, micros, &done);
-            } else if (cls == IDCMP_GADGETUP && gadget == d.g[DRAWER]) {
-                ShowDrawer(d, FieldText(d.g[DRAWER]));
-            } else if (cls == IDCMP_GADGETUP && gadget == d.g[PARENT]) {
-                ShowDrawer(d, ParentOf(FieldText(d.g[DRAWER])));
-            } else if (cls == IDCMP_GADGETUP && (gadget == d.g[OK] || (gadget == d.g[FILE_FIELD] && code == 0))) {
-                Accept(r, FieldText(d.g[DRAWER]), Chosen(d));
-                done = true;
-            } else if (cls == IDCMP_GADGETUP && gadget == d.g[CANCEL]) {
-                done = cancelled = true;
-            }
-            if (done) break;
-        }
-        if (done) break;
-        {
-            std::lock_guard<std::mutex> lock(pendingMutex);
-            entry.waiting = true;
-        }
-        IExec->Wait(entry.signal | timer.Signal());
-        std::lock_guard<std::mutex> lock(pendingMutex);
-        entry.waiting = false;
-    }
-    {
-        std::lock_guard<std::mutex> lock(pendingMutex);
-        std::erase(pending, &entry);
-    }
-    if (slept) {
-        intui::SetWindowPointerA(r->parent, nullptr);
-        intui::EndRequest(&sleeper, r->parent);
+        ParentAsleep asleep(r);
+        Pending entry{0,
+                      r,
+                      d.window,
+                      &d.entries,
+                      kernel::CurrentTask(),
+                      static_cast<ULONG>(1UL << d.window->UserPort->mp_SigBit),
+                      false,
+                      false,
+                      false,
+                      {},
+                      {}};
+        ShowDrawer(d, r->shownDrawer);
+        SetField(d, FILE_FIELD, r->file);
+        gadtools::GT_RefreshWindow(d.window, nullptr);
+        // Listed only once its timer runs, so that whoever sees it listed and
+        // moves the clock on reaches the cancel.
+        intui::HeadlessTimer timer;
+        timer.Start("display: file requester \"" + title + "\" is open");
+        requests.Add(&entry);
+        chosen = AwaitChoice(d, s, borderTop, entry, timer, title);
+        requests.Remove(&entry);
     }
     CloseDialog(d);
-    dos::calls::SetIoErr(nullptr, cancelled ? ERROR_NO_MORE_ENTRIES : 0);
-    return cancelled ? FALSE : TRUE;
+    dos::calls::SetIoErr(nullptr, chosen ? 0 : ERROR_NO_MORE_ENTRIES);
+    return chosen ? TRUE : FALSE;
 }
 
 }  // namespace
 
 std::vector<FileRequestInfo> ListFileRequests() {
-    std::lock_guard<std::mutex> lock(pendingMutex);
+    std::lock_guard<std::mutex> lock(requests.mutex);
     std::vector<FileRequestInfo> out;
-    for (Pending* p : pending) {
+    for (Pending* p : requests.All()) {
         FileRequestInfo info{
             p->id, p->request->title, p->request->shownDrawer, p->request->saveMode, p->request->multiSelect,
             {},    p->window};
@@ -646,17 +633,15 @@ std::vector<FileRequestInfo> ListFileRequests() {
 namespace {
 
 bool Answer(ULONG id, bool cancel, const std::string& drawer, const std::vector<std::string>& files) {
-    std::lock_guard<std::mutex> lock(pendingMutex);
-    for (Pending* p : pending) {
-        if (p->id != id || p->answered) continue;
-        p->answered = true;
-        p->cancel = cancel;
-        p->drawer = drawer;
-        p->files = files;
-        IExec->Signal(p->task, p->signal);
-        return true;
-    }
-    return false;
+    std::lock_guard<std::mutex> lock(requests.mutex);
+    Pending* p = requests.Find(id);
+    if (p == nullptr || p->answered) return false;
+    p->answered = true;
+    p->cancel = cancel;
+    p->drawer = drawer;
+    p->files = files;
+    IExec->Signal(p->task, p->signal);
+    return true;
 }
 
 }  // namespace
@@ -670,15 +655,13 @@ bool CancelFileRequest(ULONG id) {
 }
 
 bool FileRequestIdle(ULONG id) {
-    std::lock_guard<std::mutex> lock(pendingMutex);
-    for (Pending* p : pending) {
-        if (p->id != id) continue;
-        IExec->Forbid();
-        bool empty = IsListEmpty(&p->window->UserPort->mp_MsgList);
-        IExec->Permit();
-        return p->waiting && empty;
-    }
-    return true;  // gone: nothing more will happen
+    std::lock_guard<std::mutex> lock(requests.mutex);
+    Pending* p = requests.Find(id);
+    if (p == nullptr) return true;  // gone: nothing more will happen
+    IExec->Forbid();
+    bool empty = IsListEmpty(&p->window->UserPort->mp_MsgList);
+    IExec->Permit();
+    return p->waiting && empty;
 }
 
 }  // namespace asl

@@ -37,8 +37,8 @@ APTR Call() {
 Library* CreateCommoditiesLibrary() {
     // In the order of CommoditiesIFace.
     static const APTR vectors[] = {
-        reinterpret_cast<APTR>(kernel::InterfaceObtain),
-        reinterpret_cast<APTR>(kernel::InterfaceRelease),
+        kernel::Vector(kernel::InterfaceObtain),
+        kernel::Vector(kernel::InterfaceRelease),
         nullptr,
         nullptr,
         Call<MakeBroker>(),
@@ -58,7 +58,7 @@ Library* CreateCommoditiesLibrary() {
         Call<CopyBrokers>(),
         Call<FreeBrokers>(),
         Call<CommandBroker>(),
-        reinterpret_cast<APTR>(-1),
+        kernel::VectorsEnd(),
     };
     Library* library =
         kernel::MakeLibrary("commodities.library", kVersion, kRevision, sizeof(Library), {{"main", vectors}});

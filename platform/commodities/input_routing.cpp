@@ -9,7 +9,7 @@
 #include "commodities/cx_messages.h"
 #include "commodities/exchange.h"
 #include "commodities/input_description.h"
-#include "host/input_chain.h"
+#include "display/input_chain.h"
 
 namespace cx {
 

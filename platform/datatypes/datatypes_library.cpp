@@ -8,7 +8,7 @@
 #include "datatypes/dt_object.h"
 #include "dos/dos_calls.h"
 #include "exec/kernel.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 #include "platform/datatypes.h"
 #include "utility/tag_lists.h"
 
@@ -99,29 +99,24 @@ uintptr_t DoDTMethodA(DataTypesIFace* self, Object* o, Window* window, Requester
     return intui::DoMethodA(o, msg);
 }
 
-template <typename Function>
-APTR Vector(Function* function) {
-    return reinterpret_cast<APTR>(function);
-}
-
 }  // namespace
 
 Library* CreateDataTypesLibrary() {
     // In the order of DataTypesIFace.
     static const APTR vectors[] = {
-        Vector(kernel::InterfaceObtain),
-        Vector(kernel::InterfaceRelease),
+        kernel::Vector(kernel::InterfaceObtain),
+        kernel::Vector(kernel::InterfaceRelease),
         nullptr,
         nullptr,
-        Vector(GetDTStringMethod),
-        Vector(NewDTObjectA),
-        Vector(DisposeDTObject),
-        Vector(GetDTMethods),
-        Vector(GetDTAttrsA),
-        Vector(SetDTAttrsA),
-        Vector(DoDTMethodA),
-        Vector(PrintDTObjectA),
-        reinterpret_cast<APTR>(-1),
+        kernel::Vector(GetDTStringMethod),
+        kernel::Vector(NewDTObjectA),
+        kernel::Vector(DisposeDTObject),
+        kernel::Vector(GetDTMethods),
+        kernel::Vector(GetDTAttrsA),
+        kernel::Vector(SetDTAttrsA),
+        kernel::Vector(DoDTMethodA),
+        kernel::Vector(PrintDTObjectA),
+        kernel::VectorsEnd(),
     };
     dataTypesClass = MakeDataTypesClass();
     if (dataTypesClass == nullptr) return nullptr;

@@ -10,7 +10,7 @@
 #include "datatypes/recogniser.h"
 #include "datatypes/sound_check.h"
 #include "dos/dos_calls.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 #include "utility/tag_lists.h"
 
 namespace datatypes {

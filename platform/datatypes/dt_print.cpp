@@ -8,7 +8,7 @@
 #include "datatypes/dt_object.h"
 #include "dos/dos_calls.h"
 #include "graphics/gfx.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 
 namespace datatypes {
 

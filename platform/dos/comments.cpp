@@ -22,7 +22,7 @@
 
 #include "dos/dos_internal.h"
 #include "dos/dos_testing.h"
-#include "host/root.h"
+#include "machine/root.h"
 
 namespace dos {
 

@@ -3,9 +3,9 @@
 
 #include "dos/dos_internal.h"
 #include "dos/folded_names.h"
-#include "host/assigns.h"
-#include "host/host_conf.h"
-#include "host/root.h"
+#include "machine/assigns.h"
+#include "machine/host_conf.h"
+#include "machine/root.h"
 
 namespace dos {
 

@@ -1,6 +1,6 @@
 // The inside of the DOS layer, shared by its files: the lock and file
-// objects behind BPTRs, the host side of paths, error mapping, and the
-// helpers that several calls use. Program code never sees it.
+// objects behind BPTRs, the host side of paths, and the helpers that
+// several calls use (the rest of the platform has dos_platform.h).
 #pragma once
 
 #include <sys/stat.h>
@@ -11,40 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_platform.h"
 #include "platform/dos.h"
 
 namespace dos {
 
 // ---------------------------------------------------------------- errors
 
-// The calling process's secondary result (a thread of its own for callers
-// that are no process).
-LONG GetIoErr();
-void SetIoErrCode(LONG code);
-// A host errno as a DOS error code.
-LONG ErrnoToDos(int error);
 // Sets IoErr from errno and returns the DOS code.
 LONG FailFromErrno();
 
-// ---------------------------------------------------------------- memory
-
-// Allocations of the DOS layer go through the kernel's fault hook, so that
-// tests can make them fail like exec memory.
-bool AllocationAllowed();
-
 // ---------------------------------------------------------------- paths
 
-// A DOS name turned into a host path, with the case of existing components
-// taken from the disk. `exists` tells whether the whole path was found;
-// when only the last component is missing, `parentExists` is set and the
-// path ends in the name as given. Fails (FALSE, IoErr set) for an unknown
-// assign or a missing drawer on the way.
-struct HostPath {
-    std::string path;
-    bool exists = false;
-    bool parentExists = false;
-};
-bool ResolvePath(CONST_STRPTR name, HostPath& out);
 // The host drawer that relative names start from for the calling task.
 std::string CurrentDirPath();
 // The directory part and last component of a host path.
@@ -193,7 +171,6 @@ std::vector<RawDoFmtArg> CollectFormatArgs(CONST_STRPTR format, va_list args);
 
 // ---------------------------------------------------------------- processes
 
-struct Process* CurrentProcess();
 // Frees what a process owns when it ends (current directory, handles, CLI).
 void ReleaseProcessResources(struct Process* process);
 
@@ -201,8 +178,7 @@ void ReleaseProcessResources(struct Process* process);
 
 namespace dos {
 
-// Fault texts: the words for a code (NULL when unknown) and "header: text".
+// Fault texts: the words for a code (NULL when unknown).
 const char* FaultTextOf(LONG code);
-LONG FormatFault(LONG code, CONST_STRPTR header, STRPTR buffer, LONG length);
 
 }  // namespace dos

@@ -61,15 +61,18 @@ LONG Examine(DOSIFace*, BPTR lock, FileInfoBlock* fib) {
     if (!fib) return DOSFALSE;
     std::string path = lock ? LockPath(ToLock(lock)) : CurrentDirPath();
     if (!FillInfoBlock(path, path == "/" ? "/" : HostBaseName(path), fib)) return DOSFALSE;
+    bool drawer = true;
     if (lock) {
         // The drawer is read at the first ExNext: an Examine for the
         // object's own data costs no listing.
         LockObject* object = ToLock(lock);
         object->entries.clear();
         object->listed = !object->isDir;
+        drawer = object->isDir;
     }
-    // fib_DiskKey now counts the entries ExNext has handed out.
-    fib->fib_DiskKey = 0;
+    // Note: a drawer's fib_DiskKey counts the entries ExNext has handed out;
+    // a file's is its host inode, which stays the file's through renames.
+    if (drawer) fib->fib_DiskKey = 0;
     return DOSTRUE;
 }
 

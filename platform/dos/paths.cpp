@@ -12,7 +12,7 @@
 
 #include "dos/dos_internal.h"
 #include "dos/folded_names.h"
-#include "host/assigns.h"
+#include "machine/assigns.h"
 
 namespace dos {
 

@@ -1,5 +1,5 @@
 // SystemTagList: a command whose first word names one of the machine's
-// own programs starts that program (programs/program_start.h); every other
+// own programs starts that program (the runner that programs/ sets); every other
 // command runs through /bin/sh, with DOS handles as its standard input and
 // output.
 //
@@ -14,13 +14,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <thread>
 
 #include "dos/dos_boot.h"
 #include "dos/dos_calls.h"
 #include "dos/dos_internal.h"
-#include "programs/program_start.h"
 #include "utility/tag_lists.h"
 
 extern char** environ;
@@ -28,6 +28,8 @@ extern char** environ;
 namespace dos {
 
 namespace {
+
+std::atomic<MachineCommandRunner> machineCommands{nullptr};
 
 struct Watcher {
     pid_t pid;
@@ -76,7 +78,23 @@ int WaitFor(pid_t pid) {
 
 }  // namespace
 
+void SetMachineCommandRunner(MachineCommandRunner runner) {
+    machineCommands = runner;
+}
+
+LONG CommandNotFound(CONST_STRPTR word, BPTR output) {
+    if (output) {
+        char text[300];
+        FormatFault(ERROR_OBJECT_NOT_FOUND, word, text, sizeof text);
+        std::string line = std::string(text) + "\n";
+        calls::Write(nullptr, output, line.data(), static_cast<LONG>(line.size()));
+    }
+    SetIoErrCode(ERROR_OBJECT_NOT_FOUND);
+    return RETURN_FAIL;
+}
+
 void StopCommands() {
+    machineCommands = nullptr;
     std::vector<Watcher*> ending;
     {
         std::lock_guard<std::mutex> guard(watcherMutex);
@@ -111,8 +129,10 @@ LONG SystemTagList(DOSIFace* self, CONST_STRPTR command, const TagItem* tags) {
     }
     bool asynch = GetTagData(SYS_Asynch, FALSE, tags) != 0;
     LONG result = 0;
-    if (programs::RunMachineCommand(command, input, output, asynch,
-                                    static_cast<ULONG>(GetTagData(NP_StackSize, 0, tags)), &result)) {
+    MachineCommandRunner runMachineCommand = machineCommands.load();
+    if (runMachineCommand != nullptr &&
+        runMachineCommand(command, input, output, asynch, static_cast<ULONG>(GetTagData(NP_StackSize, 0, tags)),
+                          &result)) {
         return result;
     }
 
@@ -157,7 +177,7 @@ LONG SystemTagList(DOSIFace* self, CONST_STRPTR command, const TagItem* tags) {
         size_t start = text.find_first_not_of(" \t");
         std::string word =
             start == std::string::npos ? "" : text.substr(start, text.find_first_of(" \t\n", start) - start);
-        return programs::NotFound(word.c_str(), output);
+        return CommandNotFound(word.c_str(), output);
         return code;
     }
 

@@ -118,6 +118,19 @@ struct BuiltinDevice {
 extern const BuiltinLibrary builtinLibraries[];  // ended by a NULL name
 extern const BuiltinDevice builtinDevices[];
 
+// Vector tables: each entry is a method that takes the interface first,
+// as kernel::Vector(method), or a plain function made one by
+// kernel::Method<Iface, function>() (below); a table ends with
+// VectorsEnd(). Both are functions, so that tables at namespace scope need
+// no other file's initialisation first.
+template <typename Function>
+APTR Vector(Function* method) {
+    return reinterpret_cast<APTR>(method);
+}
+inline APTR VectorsEnd() {
+    return reinterpret_cast<APTR>(-1);
+}
+
 // Turns a plain function into an interface method: the method takes the
 // interface first and passes the rest on, so a vector table entry reads
 // kernel::Method<Iface, exec::PutMsg>() and the function itself stays
@@ -140,8 +153,8 @@ APTR NoDeviceOperation();
 template <auto Open, auto Close, auto BeginIO, auto AbortIO>
 const APTR* DeviceVectors() {
     static const APTR vectors[] = {
-        reinterpret_cast<APTR>(&InterfaceObtain),
-        reinterpret_cast<APTR>(&InterfaceRelease),
+        Vector(&InterfaceObtain),
+        Vector(&InterfaceRelease),
         nullptr,
         nullptr,
         Method<DeviceManagerInterface, Open>(),
@@ -150,7 +163,7 @@ const APTR* DeviceVectors() {
         Method<DeviceManagerInterface, NoDeviceOperation>(),
         Method<DeviceManagerInterface, BeginIO>(),
         Method<DeviceManagerInterface, AbortIO>(),
-        reinterpret_cast<APTR>(-1),
+        VectorsEnd(),
     };
     return vectors;
 }

@@ -10,8 +10,8 @@ Library* CreateGadToolsLibrary() {
     using G = GadToolsIFace;
     // In the order of GadToolsIFace.
     static const APTR vectors[] = {
-        reinterpret_cast<APTR>(kernel::InterfaceObtain),
-        reinterpret_cast<APTR>(kernel::InterfaceRelease),
+        kernel::Vector(kernel::InterfaceObtain),
+        kernel::Vector(kernel::InterfaceRelease),
         nullptr,
         nullptr,
         kernel::Method<G, CreateContext>(),
@@ -30,7 +30,7 @@ Library* CreateGadToolsLibrary() {
         kernel::Method<G, CreateMenusA>(),
         kernel::Method<G, FreeMenus>(),
         kernel::Method<G, LayoutMenusA>(),
-        reinterpret_cast<APTR>(-1),
+        kernel::VectorsEnd(),
     };
     if (!MakeFaceImageClass()) return nullptr;
     Library* lib = kernel::MakeLibrary("gadtools.library", 53, 1, sizeof(Library), {{"main", vectors}});

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "graphics/gfx.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 #include "platform/gadtools.h"
 
 namespace gadtools {

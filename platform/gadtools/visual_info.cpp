@@ -9,7 +9,7 @@ namespace gadtools {
 
 APTR GetVisualInfoA(Screen* screen, const TagItem*) {
     if (screen == nullptr) return nullptr;
-    auto* vi = new (std::nothrow) VisualInfo{screen, &intui::StateOf(screen)->drawInfo};
+    auto* vi = new (std::nothrow) VisualInfo{screen, intui::ScreenDrawInfo(screen)};
     return vi;
 }
 

@@ -6,15 +6,18 @@
 
 #include "console/console_handler.h"
 #include "devices/port/port_device.h"
+#include "display/display.h"
+#include "display/workbench_feed.h"
 #include "dos/dos_boot.h"
 #include "exec/kernel.h"
-#include "host/clock.h"
-#include "host/display.h"
-#include "host/root.h"
+#include "icon/default_icons.h"
+#include "machine/clock.h"
+#include "machine/root.h"
 #include "platform/host.h"
 #include "prefs/printer_prefs.h"
 #include "programs/program_start.h"
 #include "workbench/app_objects.h"
+#include "workbench/workbench_input.h"
 #include "workbench/workbench_process.h"
 
 namespace {
@@ -37,6 +40,8 @@ BOOL BootPlatform(const PlatformConfig& config) {
         running = false;
         return FALSE;
     }
+    // The default icons, for the user to change as files of the machine.
+    icon::InstallDefaultIcons(host::RootPath() + "/Env/Sys");
     if (!kernel::AdoptThread(config.taskName, true)) {
         dos::ShutdownDos();
         host::ReleaseRoot();
@@ -44,6 +49,7 @@ BOOL BootPlatform(const PlatformConfig& config) {
         running = false;
         return FALSE;
     }
+    host::SetWorkbenchOwnFeed({wb::WorkbenchDropHostFiles, wb::WorkbenchScreenModeChange});
     if (!host::BootDisplay()) {
         host::ShutdownDisplay();
         dos::ShutdownDos();

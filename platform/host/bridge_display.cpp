@@ -1,9 +1,10 @@
 #include "host/bridge_display.h"
 
+#include "display/display_control.h"
+#include "display/workbench_feed.h"
 #include "host/bridge_fields.h"
-#include "host/display_control.h"
 #include "host/protocol/bridge_protocol.h"
-#include "host/workbench_feed.h"
+#include "intuition/easy_request.h"
 
 namespace bridge {
 

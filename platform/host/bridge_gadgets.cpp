@@ -40,7 +40,7 @@ std::string Describe(gadtools::GTGadget* g) {
 bool ServeGadgets(const std::vector<std::string>& fields, bool* ok, std::string* text) {
     if (fields[0] != "gadgets" || fields.size() != 1) return false;
     gfx::DisplayLock lock(gfx::DisplayMutex());
-    Window* w = intui::M().activeWindow;
+    Window* w = intui::ActiveWindow();
     *ok = w != nullptr;
     if (!*ok) {
         *text = "no window is active";

@@ -40,7 +40,7 @@
 #include "host/print_port.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/protocol/machine_root.h"
-#include "host/root.h"
+#include "machine/root.h"
 
 namespace bridge {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "asl/file_requester.h"
+#include "display/type_text.h"
 #include "host/protocol/bridge_protocol.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 #include "intuition/menu_strip.h"
-#include "keymap/type_text.h"
 
 namespace bridge {
 
@@ -24,7 +24,7 @@ std::string ListFileRequests() {
 
 bool ChooseMenu(const std::string& title, const std::string& item, std::string* text) {
     gfx::DisplayLock lock(gfx::DisplayMutex());
-    Window* w = intui::M().activeWindow;
+    Window* w = intui::ActiveWindow();
     if (w == nullptr) {
         *text = "no window is active";
         return false;
@@ -66,7 +66,7 @@ bool ServeToolkit(const std::vector<std::string>& fields, bool* ok, std::string*
     if (command == "menu" && fields.size() == 3) {
         *ok = ChooseMenu(fields[1], fields[2], text);
     } else if (command == "type" && fields.size() == 2) {
-        *ok = keymap::TypeText(fields[1]);
+        *ok = host::TypeText(fields[1]);
         *text = *ok ? "typed" : "the text has a character that no key gives";
     } else if (command == "filerequester" && fields.size() == 1) {
         *ok = true;

@@ -3,7 +3,7 @@
 
 #include "graphics/gfx.h"
 #include "host/protocol/bridge_protocol.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 
 namespace bridge {
 
@@ -11,11 +11,11 @@ bool ServeWindows(const std::vector<std::string>& fields, bool* ok, std::string*
     if (fields[0] != "windows" || fields.size() != 1) return false;
     gfx::DisplayLock lock(gfx::DisplayMutex());
     std::vector<std::string> lines;
-    for (Screen* screen : intui::M().screens) {
+    for (Screen* screen : intui::ScreensFrontToBack()) {
         for (Window* window : intui::WindowsFrontToBack(screen)) {
             if (window->Flags & WFLG_BACKDROP) continue;  // the screen's own background, such as the Workbench's
             lines.push_back(std::string(window->Title ? window->Title : "") +
-                            (window == intui::M().activeWindow ? " [active]" : ""));
+                            (window == intui::ActiveWindow() ? " [active]" : ""));
         }
     }
     *text = JoinLines(lines);

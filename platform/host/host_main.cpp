@@ -15,19 +15,19 @@
 #include <string>
 #include <thread>
 
+#include "display/display.h"
 #include "dos/dos_boot.h"
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
 #include "exec/kernel.h"
-#include "host/assigns.h"
 #include "host/bridge.h"
 #include "host/bridge_start.h"
-#include "host/display.h"
 #include "host/host_shutdown.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/protocol/machine_root.h"
-#include "host/root.h"
 #include "host/service_notify.h"
+#include "machine/assigns.h"
+#include "machine/root.h"
 #include "platform/host.h"
 #include "programs/program_start.h"
 

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "host/clock.h"
+#include "machine/clock.h"
 #include "platform/exec.h"
 #include "platform/timer.h"
 

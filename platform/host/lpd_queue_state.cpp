@@ -3,11 +3,13 @@
 
 #include <vector>
 
+#include "host/protocol/queue_listing.h"
+
 namespace lpd {
 
 namespace {
 
-enum Field { kPosition, kName, kFile, kCopies, kSize, kDate, kState, kFields };
+using namespace bridge;
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -29,7 +31,7 @@ std::string FormatQueueState(const std::string& listing, bool longForm) {
     std::string text;
     for (const std::string& line : Split(listing, '\n')) {
         std::vector<std::string> f = Split(line, '\t');
-        if (f.size() != kFields) continue;
+        if (f.size() != kQueueFields) continue;
         text += Padded(f[kPosition], 4) + Padded(f[kName], 34);
         if (longForm) text += Padded(f[kFile], 38) + Padded(f[kCopies] + (f[kCopies] == "1" ? " copy" : " copies"), 12);
         text += Padded(f[kSize] + " bytes", 16);

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/root.h"
+#include "machine/root.h"
 
 namespace bridge {
 

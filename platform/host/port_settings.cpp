@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/host_conf.h"
+#include "machine/host_conf.h"
 
 namespace bridge {
 

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 
 namespace icon {
 

@@ -151,30 +151,25 @@ BOOL DeleteDiskObjectCall(IconIFace*, CONST_STRPTR name) {
     return dos::calls::DeleteFile(nullptr, path.c_str()) ? TRUE : FALSE;
 }
 
-template <typename Function>
-APTR Vector(Function* function) {
-    return reinterpret_cast<APTR>(function);
-}
-
 }  // namespace
 
 Library* CreateIconLibrary() {
     // In the order of IconIFace.
     static const APTR vectors[] = {
-        Vector(kernel::InterfaceObtain),
-        Vector(kernel::InterfaceRelease),
+        kernel::Vector(kernel::InterfaceObtain),
+        kernel::Vector(kernel::InterfaceRelease),
         nullptr,
         nullptr,
-        Vector(GetDiskObject),
-        Vector(GetDiskObjectNew),
-        Vector(GetIconTagList),
-        Vector(GetDefDiskObject),
-        Vector(PutDiskObject),
-        Vector(FreeDiskObject),
-        Vector(FindToolTypeCall),
-        Vector(MatchToolValueCall),
-        Vector(DeleteDiskObjectCall),
-        reinterpret_cast<APTR>(-1),
+        kernel::Vector(GetDiskObject),
+        kernel::Vector(GetDiskObjectNew),
+        kernel::Vector(GetIconTagList),
+        kernel::Vector(GetDefDiskObject),
+        kernel::Vector(PutDiskObject),
+        kernel::Vector(FreeDiskObject),
+        kernel::Vector(FindToolTypeCall),
+        kernel::Vector(MatchToolValueCall),
+        kernel::Vector(DeleteDiskObjectCall),
+        kernel::VectorsEnd(),
     };
     return kernel::MakeLibrary("icon.library", kVersion, kRevision, sizeof(Library), {{"main", vectors}});
 }

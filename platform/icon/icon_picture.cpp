@@ -6,7 +6,7 @@
 
 #include <png.h>
 
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 
 namespace icon {
 

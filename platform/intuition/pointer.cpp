@@ -1,6 +1,6 @@
 // The window's pointer: normal, or the busy pointer, which with
 // WA_PointerDelay shows only once the busy state has lasted a moment.
-#include "host/display.h"
+#include "display/display.h"
 #include "intuition/intuition_state.h"
 #include "utility/tag_lists.h"
 

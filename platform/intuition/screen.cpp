@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/display.h"
+#include "display/display.h"
 #include "intuition/intuition_state.h"
 #include "layers/layer_state.h"
 

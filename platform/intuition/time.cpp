@@ -2,7 +2,7 @@
 // and the double-click rule.
 #include <ctime>
 
-#include "host/display.h"
+#include "display/display.h"
 #include "intuition/intuition_state.h"
 
 namespace intui {

@@ -1,4 +1,4 @@
-// The US keymap over the raw codes the display produces (host/raw_keys.cpp):
+// The US keymap over the raw codes the display produces (display/raw_keys.cpp):
 // the main block, the numeric pad, and the keys that give control
 // characters (Return, Backspace, Tab, Esc, Del). Cursor, function and
 // qualifier keys give no character here.

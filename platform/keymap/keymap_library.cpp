@@ -24,13 +24,13 @@ KeyMap* AskKeyMapDefaultMethod(KeymapIFace*) {
 
 Library* CreateKeymapLibrary() {
     static const APTR vectors[] = {
-        reinterpret_cast<APTR>(kernel::InterfaceObtain),
-        reinterpret_cast<APTR>(kernel::InterfaceRelease),
+        kernel::Vector(kernel::InterfaceObtain),
+        kernel::Vector(kernel::InterfaceRelease),
         nullptr,
         nullptr,
-        reinterpret_cast<APTR>(MapRawKeyMethod),
-        reinterpret_cast<APTR>(AskKeyMapDefaultMethod),
-        reinterpret_cast<APTR>(-1),
+        kernel::Vector(MapRawKeyMethod),
+        kernel::Vector(AskKeyMapDefaultMethod),
+        kernel::VectorsEnd(),
     };
     return kernel::MakeLibrary("keymap.library", 53, 1, sizeof(Library), {{"main", vectors}});
 }

@@ -1,9 +1,8 @@
 // The inverse of the default keymap, for typing from the host side.
 #include "keymap/type_text.h"
 
-#include <vector>
+#include <initializer_list>
 
-#include "host/display_control.h"
 #include "keymap/default_keymap.h"
 #include "platform/inputevent.h"
 
@@ -21,17 +20,6 @@ bool KeyForChar(char c, UWORD* code, UWORD* qualifier) {
         }
     }
     return false;
-}
-
-bool TypeText(const std::string& text) {
-    std::vector<std::pair<UWORD, UWORD>> strokes;
-    for (char c : text) {
-        UWORD code, qualifier;
-        if (!KeyForChar(c, &code, &qualifier)) return false;
-        strokes.emplace_back(code, qualifier);
-    }
-    for (auto [code, qualifier] : strokes) host::InjectKeyStroke(code, qualifier);
-    return true;
 }
 
 }  // namespace keymap

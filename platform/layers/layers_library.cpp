@@ -54,23 +54,23 @@ void MUnlockLayer(L*, Layer*) {
 }
 
 const APTR vectors[] = {
-    reinterpret_cast<APTR>(kernel::InterfaceObtain),
-    reinterpret_cast<APTR>(kernel::InterfaceRelease),
+    kernel::Vector(kernel::InterfaceObtain),
+    kernel::Vector(kernel::InterfaceRelease),
     nullptr,
     nullptr,
-    reinterpret_cast<APTR>(MNewLayerInfo),
-    reinterpret_cast<APTR>(MDisposeLayerInfo),
-    reinterpret_cast<APTR>(MCreateUpfrontHookLayer),
-    reinterpret_cast<APTR>(MDeleteLayer),
-    reinterpret_cast<APTR>(MMoveSizeLayer),
-    reinterpret_cast<APTR>(MUpfrontLayer),
-    reinterpret_cast<APTR>(MBehindLayer),
-    reinterpret_cast<APTR>(MBeginUpdate),
-    reinterpret_cast<APTR>(MEndUpdate),
-    reinterpret_cast<APTR>(MInstallLayerHook),
-    reinterpret_cast<APTR>(MLockLayer),
-    reinterpret_cast<APTR>(MUnlockLayer),
-    reinterpret_cast<APTR>(-1),
+    kernel::Vector(MNewLayerInfo),
+    kernel::Vector(MDisposeLayerInfo),
+    kernel::Vector(MCreateUpfrontHookLayer),
+    kernel::Vector(MDeleteLayer),
+    kernel::Vector(MMoveSizeLayer),
+    kernel::Vector(MUpfrontLayer),
+    kernel::Vector(MBehindLayer),
+    kernel::Vector(MBeginUpdate),
+    kernel::Vector(MEndUpdate),
+    kernel::Vector(MInstallLayerHook),
+    kernel::Vector(MLockLayer),
+    kernel::Vector(MUnlockLayer),
+    kernel::VectorsEnd(),
 };
 
 }  // namespace

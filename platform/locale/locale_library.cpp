@@ -95,27 +95,22 @@ void CloseLocale(LocaleIFace*, Locale* locale) {
     delete reinterpret_cast<LocaleObject*>(locale);
 }
 
-template <typename Function>
-APTR Vector(Function* function) {
-    return reinterpret_cast<APTR>(function);
-}
-
 }  // namespace
 
 Library* CreateLocaleLibrary() {
     // In the order of LocaleIFace.
     static const APTR vectors[] = {
-        Vector(kernel::InterfaceObtain),
-        Vector(kernel::InterfaceRelease),
+        kernel::Vector(kernel::InterfaceObtain),
+        kernel::Vector(kernel::InterfaceRelease),
         nullptr,
         nullptr,
-        Vector(OpenCatalogA),
-        Vector(GetCatalogStr),
-        Vector(CloseCatalog),
-        Vector(OpenLocale),
-        Vector(GetLocaleStr),
-        Vector(CloseLocale),
-        reinterpret_cast<APTR>(-1),
+        kernel::Vector(OpenCatalogA),
+        kernel::Vector(GetCatalogStr),
+        kernel::Vector(CloseCatalog),
+        kernel::Vector(OpenLocale),
+        kernel::Vector(GetLocaleStr),
+        kernel::Vector(CloseLocale),
+        kernel::VectorsEnd(),
     };
     const TagItem mainInterface[] = {
         {MIT_Name, reinterpret_cast<uintptr_t>("main")},

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "dos/dos_calls.h"
-#include "dos/dos_internal.h"
+#include "dos/dos_platform.h"
 #include "platform/dos.h"
 
 namespace prefs {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/dos_internal.h"
+#include "dos/dos_platform.h"
 #include "prefs/dos_text_file.h"
 #include "utility/latin1_case.h"
 

@@ -16,6 +16,7 @@
 #include "platform/gadtools.h"
 #include "platform/graphics.h"
 #include "platform/intuition.h"
+#include "programs/startup_message.h"
 
 namespace programs {
 
@@ -324,12 +325,7 @@ LONG RunWindow(Exchange& x) {
 }  // namespace
 
 LONG ExchangeMain() {
-    auto* self = reinterpret_cast<Process*>(IExec->FindTask(nullptr));
-    Message* startup = nullptr;
-    if (!self->pr_CLI) {
-        IExec->WaitPort(&self->pr_MsgPort);
-        startup = IExec->GetMsg(&self->pr_MsgPort);
-    }
+    StartupMessage startup;
     Exchange x;
     IExec->NewList(&x.brokers);
     LONG result = RETURN_FAIL;
@@ -338,10 +334,6 @@ LONG ExchangeMain() {
     if (x.cx) x.cx->FreeBrokerList(&x.brokers);
     RemoveBroker(x);
     Close(x);
-    if (startup) {
-        IExec->Forbid();
-        IExec->ReplyMsg(startup);
-    }
     return result;
 }
 

@@ -24,6 +24,7 @@
 #include "platform/intuition.h"
 #include "platform/keymap.h"
 #include "prefs/printer_prefs.h"
+#include "programs/startup_message.h"
 
 namespace programs {
 
@@ -435,23 +436,14 @@ LONG RunShell(Editor& editor) {
 }  // namespace
 
 LONG PrinterPrefsMain() {
-    auto* self = reinterpret_cast<Process*>(IExec->FindTask(nullptr));
-    Message* startup = nullptr;
-    if (!self->pr_CLI) {
-        IExec->WaitPort(&self->pr_MsgPort);
-        startup = IExec->GetMsg(&self->pr_MsgPort);
-    }
+    StartupMessage startup;
     Editor editor;
     LONG result = RETURN_FAIL;
     if (Open(editor)) {
         prefs::ReadPrinterPrefs(&editor.preferences);
-        result = startup ? RunWindow(editor) : RunShell(editor);
+        result = startup.FromWorkbench() ? RunWindow(editor) : RunShell(editor);
     }
     Close(editor);
-    if (startup) {
-        IExec->Forbid();
-        IExec->ReplyMsg(startup);
-    }
     return result;
 }
 

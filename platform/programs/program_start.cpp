@@ -13,7 +13,7 @@
 
 #include "dos/dos_boot.h"
 #include "dos/dos_calls.h"
-#include "dos/dos_internal.h"
+#include "dos/dos_platform.h"
 #include "exec/exec_calls.h"
 #include "exec/kernel.h"
 
@@ -110,17 +110,6 @@ LONG StartShellProgram(const MachineProgram* program, const std::string& word, c
 
 }  // namespace
 
-LONG NotFound(CONST_STRPTR word, BPTR output) {
-    if (output) {
-        char text[300];
-        dos::FormatFault(ERROR_OBJECT_NOT_FOUND, word, text, sizeof text);
-        std::string line = std::string(text) + "\n";
-        dos::calls::Write(nullptr, output, line.data(), static_cast<LONG>(line.size()));
-    }
-    dos::SetIoErrCode(ERROR_OBJECT_NOT_FOUND);
-    return RETURN_FAIL;
-}
-
 bool RunMachineCommand(CONST_STRPTR command, BPTR input, BPTR output, bool asynch, ULONG stackSize, LONG* result) {
     std::string word, rest;
     if (!command || !SplitCommand(command, word, rest)) return false;
@@ -132,7 +121,7 @@ bool RunMachineCommand(CONST_STRPTR command, BPTR input, BPTR output, bool async
     }
     // A device or an assign is nothing /bin/sh could find.
     if (word.find(':') == std::string::npos) return false;
-    *result = NotFound(word.c_str(), output);
+    *result = dos::CommandNotFound(word.c_str(), output);
     if (asynch) {
         // The handles were given to the command, which has ended.
         dos::calls::Close(nullptr, input);

@@ -8,7 +8,8 @@
 
 namespace programs {
 
-// Makes each machine program's file at its DOS path when it is missing.
+// Makes each machine program's file at its DOS path when it is missing,
+// and has SystemTagList start the programs.
 void InstallMachinePrograms();
 
 // The machine program a bare command word (no ':' or '/') names through
@@ -21,16 +22,12 @@ const MachineProgram* FindOnCommandPath(CONST_STRPTR word);
 // line is its argument line, `input` and `output` its handles (an
 // asynchronous start gives them to the program, which closes them at its
 // end). A first word that is a DOS path with a device or assign but names
-// no machine program fails the platform's way (NotFound; an asynchronous
+// no machine program fails the platform's way (dos::CommandNotFound; an asynchronous
 // start closes the handles it was given). Returns FALSE
 // when the command is not the machine's, for /bin/sh; else TRUE with the
 // program's result (0 at once for an asynchronous start, -1 when it could
 // not be started) in `result`.
 bool RunMachineCommand(CONST_STRPTR command, BPTR input, BPTR output, bool asynch, ULONG stackSize, LONG* result);
-
-// A command that names nothing: IoErr ERROR_OBJECT_NOT_FOUND, "WORD: object
-// not found" on `output` (when there is one) and RETURN_FAIL.
-LONG NotFound(CONST_STRPTR word, BPTR output);
 
 // A Workbench start-up message: sm_ArgList holds `drawer` (taken over; it
 // is unlocked with the message) with `name`, then copies of `extraArgs`.

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "dos/dos_calls.h"
-#include "dos/dos_internal.h"
+#include "dos/dos_platform.h"
 #include "programs/exchange_program.h"
 #include "programs/machine_programs.h"
 #include "programs/printer_prefs_editor.h"
@@ -65,6 +65,7 @@ const MachineProgram* FindOnCommandPath(CONST_STRPTR word) {
 }
 
 void InstallMachinePrograms() {
+    dos::SetMachineCommandRunner(RunMachineCommand);
     for (const MachineProgram& program : table) {
         // Each drawer on the way, then the file, as far as they are missing.
         std::string path = program.path;

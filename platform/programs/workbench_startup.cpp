@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dos/dos_calls.h"
-#include "dos/dos_internal.h"
+#include "dos/dos_platform.h"
 #include "exec/exec_calls.h"
 #include "programs/program_start.h"
 

@@ -43,28 +43,23 @@ uintptr_t GetTagDataMethod(UtilityIFace*, Tag tagValue, uintptr_t defaultValue, 
     return GetTagData(tagValue, defaultValue, tagList);
 }
 
-template <typename Function>
-APTR Vector(Function* function) {
-    return reinterpret_cast<APTR>(function);
-}
-
 }  // namespace
 
 Library* CreateUtilityLibrary() {
     // In the order of UtilityIFace.
     static const APTR vectors[] = {
-        Vector(kernel::InterfaceObtain),
-        Vector(kernel::InterfaceRelease),
+        kernel::Vector(kernel::InterfaceObtain),
+        kernel::Vector(kernel::InterfaceRelease),
         nullptr,
         nullptr,
-        Vector(StricmpMethod),
-        Vector(StrnicmpMethod),
-        Vector(ToUpperMethod),
-        Vector(ToLowerMethod),
-        Vector(NextTagItemMethod),
-        Vector(FindTagItemMethod),
-        Vector(GetTagDataMethod),
-        reinterpret_cast<APTR>(-1),
+        kernel::Vector(StricmpMethod),
+        kernel::Vector(StrnicmpMethod),
+        kernel::Vector(ToUpperMethod),
+        kernel::Vector(ToLowerMethod),
+        kernel::Vector(NextTagItemMethod),
+        kernel::Vector(FindTagItemMethod),
+        kernel::Vector(GetTagDataMethod),
+        kernel::VectorsEnd(),
     };
     return kernel::MakeLibrary("utility.library", kVersion, kRevision, sizeof(Library), {{"main", vectors}});
 }

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "dos/dos_calls.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 #include "platform/icon.h"
 #include "programs/machine_programs.h"
 #include "workbench/app_message.h"

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "host/assigns.h"
-#include "host/host_conf.h"
-#include "host/root.h"
+#include "machine/assigns.h"
+#include "machine/host_conf.h"
+#include "machine/root.h"
 
 namespace wb {
 

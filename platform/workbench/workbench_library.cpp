@@ -12,8 +12,8 @@ Library* CreateWorkbenchLibrary() {
     using W = WorkbenchIFace;
     // In the order of WorkbenchIFace.
     static const APTR vectors[] = {
-        reinterpret_cast<APTR>(kernel::InterfaceObtain),
-        reinterpret_cast<APTR>(kernel::InterfaceRelease),
+        kernel::Vector(kernel::InterfaceObtain),
+        kernel::Vector(kernel::InterfaceRelease),
         nullptr,
         nullptr,
         kernel::Method<W, AddAppIconA>(),
@@ -26,7 +26,7 @@ Library* CreateWorkbenchLibrary() {
         kernel::Method<W, RemoveAppWindowDropZone>(),
         kernel::Method<W, WorkbenchControlA>(),
         kernel::Method<W, programs::OpenWorkbenchObjectA>(),
-        reinterpret_cast<APTR>(-1),
+        kernel::VectorsEnd(),
     };
     return kernel::MakeLibrary("workbench.library", 45, 1, sizeof(Library), {{"main", vectors}});
 }

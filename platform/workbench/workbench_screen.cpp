@@ -15,9 +15,9 @@
 // since a hook here asks its program by signal to close its window.
 #include <algorithm>
 
+#include "display/display_control.h"
 #include "dos/dos_calls.h"
-#include "host/display_control.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 #include "workbench/app_message.h"
 #include "workbench/workbench_state.h"
 
@@ -29,7 +29,7 @@ const ULONG kFreeWaitTicks = 100;  // two seconds of platform time
 
 bool ScreenFree(Screen* screen) {
     gfx::DisplayLock lock(gfx::DisplayMutex());
-    return screen->FirstWindow == nullptr && intui::StateOf(screen)->locks == 0;
+    return screen->FirstWindow == nullptr && !intui::ScreenLocked(screen);
 }
 
 bool ScreenThere() {

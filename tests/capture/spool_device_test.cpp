@@ -117,6 +117,23 @@ TEST_F(SpoolDeviceTest, DeviceQueryAnswersAParallelDevice) {
     Close(request);
 }
 
+// The short record is the port devices' to the byte: what lies between
+// the sub-type and the command list is cleared, not left as it was.
+TEST_F(SpoolDeviceTest, AShortDeviceQueryRecordIsClearedAsThePortDevicesClearIt) {
+    MakeDevice(1);
+    IOStdReq* request = OpenUnit(0);
+    ASSERT_NE(request, nullptr);
+    UBYTE buffer[16];
+    std::memset(buffer, 0xFF, sizeof buffer);
+    request->io_Command = NSCMD_DEVICEQUERY;
+    request->io_Data = buffer;
+    request->io_Length = sizeof buffer;
+    EXPECT_EQ(IExec->DoIO(reinterpret_cast<IORequest*>(request)), 0);
+    const size_t filled = offsetof(NSDeviceQueryResult, DeviceSubType) + sizeof(UWORD);
+    for (size_t i = filled; i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], 0) << i;
+    Close(request);
+}
+
 TEST_F(SpoolDeviceTest, OtherCommandsAreUnknown) {
     MakeDevice(1);
     IOStdReq* request = OpenUnit(0);
@@ -186,6 +203,25 @@ TEST_F(SpoolDeviceTest, AbortBeforeTheServerTakesTheRequestFailsTheJob) {
     IExec->AbortIO(reinterpret_cast<IORequest*>(request));
     EXPECT_EQ(request->io_Error, 0);
     Close(request);
+}
+
+// Open never writes the server's spool fields, which the server may be
+// reading for a print meanwhile: the server clears them as the period
+// ends, whether the job was stored or failed.
+TEST_F(SpoolDeviceTest, TheCloseLeavesTheUnitClearForTheNextOpen) {
+    MakeDevice(1);
+    const SpoolUnit& unit = device_->units[0];
+    for (bool fail : {false, true}) {
+        IOStdReq* request = OpenUnit(0);
+        ASSERT_NE(request, nullptr);
+        ASSERT_EQ(Write(request, "data"), 0);
+        if (fail) Control(SPM_ABORTSPOOL, 0, "sw000test");
+        Close(request);
+        EXPECT_EQ(unit.spoolFile, nullptr) << fail;
+        EXPECT_EQ(unit.bytesSpooled, 0u) << fail;
+        EXPECT_EQ(unit.spoolFailed, 0) << fail;
+        EXPECT_EQ(unit.spoolError, 0) << fail;
+    }
 }
 
 TEST_F(SpoolDeviceTest, JobNameIsTheOpenersNameCutTo25) {

@@ -4,11 +4,15 @@
 // in the next index save, and the take-down answering what still waits.
 #include "program/command_port.h"
 
+#include <sys/stat.h>
+
 #include <initializer_list>
 #include <string>
 
 #include "core/timer_service.h"
+#include "host/protocol/bridge_protocol.h"
 #include "jobs/index_file.h"
+#include "jobs/job_dates.h"
 #include "printing/scheduler.h"
 #include "support/port_lines.h"
 #include "support/queue_fixture.h"
@@ -73,6 +77,35 @@ TEST_F(CommandPortTest, TheListingHasEveryEntryWithTheMarkerInItsPlace) {
               "3|<< Next Job >>||1|0|marker paused\n"
               "4|c|sw002c|1|10|paused");
     EXPECT_EQ(answer.text.back(), 'd');  // no newline after the last line
+}
+
+// The long listing gives each job the disk key of its spool file as its
+// id, which a move, a rename and a restart leave as it was, and its
+// creation date stamp.
+TEST_F(CommandPortTest, TheLongListingGivesEachJobAStableIdAndItsDateStamp) {
+    auto idAndStamp = [this](const std::string& file) {
+        port_lines::Answer answer = Ask("jobs long");
+        EXPECT_TRUE(answer.ok) << answer.text;
+        size_t at = answer.text.find("\t" + file + "\t");
+        if (at == std::string::npos) return std::string("<none>");
+        size_t line = answer.text.rfind('\n', at) + 1;
+        std::string whole = answer.text.substr(line, answer.text.find('\n', at) - line);
+        std::vector<std::string> fields = bridge::SplitFields(whole);
+        return fields.size() == 9 ? fields[7] + "|" + fields[8] : "<fields: " + whole + ">";
+    };
+    Job* a = FindJob("sw000a");
+    DateStamp created = {17900, 600, 25};
+    SetJobDate(a, &created);
+    std::string before = idAndStamp("sw000a");
+    struct stat info {};
+    ASSERT_EQ(stat((drawer_ / "sw000a").c_str(), &info), 0);
+    EXPECT_EQ(before, std::to_string(static_cast<ULONG>(static_cast<LONG>(info.st_ino))) + "|17900 600 25");
+    ASSERT_TRUE(Ask("job sw000a down").ok);
+    ASSERT_TRUE(Ask("job sw000a rename Renamed").ok);
+    EXPECT_EQ(idAndStamp("sw000Renamed"), before);
+    std::string shortListing = Ask("jobs").text;
+    EXPECT_EQ(bridge::SplitFields(shortListing.substr(0, shortListing.find('\n'))).size(), 7u);
+    EXPECT_FALSE(Ask("jobs longer").ok);
 }
 
 struct LineCase {
@@ -164,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"OpenQuote", "job \"sw000a remove", false,
                  "a command is at most 6 words, 255 characters, with every quote closed", kAsBefore},
         LineCase{"Empty", "  ", false, "no command; \"help\" lists them", kAsBefore},
-        LineCase{"Help", "help", true, "jobs\n" + kJobForms + "\nhold\nrelease\nschedule [HH:MM|cancel]\nquit\nhelp",
-                 kAsBefore}),
+        LineCase{"Help", "help", true,
+                 "jobs [long]\n" + kJobForms + "\nhold\nrelease\nschedule [HH:MM|cancel]\nquit\nhelp", kAsBefore}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandPortTest, RenameAndDuplicateRefuseAJobStillSpooled) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "display/display.h"
 #include "exec/kernel.h"
-#include "host/display.h"
 #include "platform/exec.h"
 #include "platform/host.h"
 #include "support/host_file.h"

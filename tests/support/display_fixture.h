@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "host/display.h"
-#include "host/display_control.h"
+#include "display/display.h"
+#include "display/display_control.h"
 #include "platform/graphics.h"
 #include "platform/intuition.h"
 #include "platform/layers.h"

@@ -18,7 +18,7 @@
 #include "core/libraries.h"
 #include "core/memory_pool.h"
 #include "core/settings.h"
-#include "host/display.h"
+#include "display/display.h"
 #include "intuition/easy_request.h"
 #include "jobs/index_file.h"
 #include "jobs/job.h"

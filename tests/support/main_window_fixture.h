@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/libraries.h"
-#include "host/display_control.h"
+#include "display/display_control.h"
 #include "jobs/selection.h"
 #include "platform/asl.h"
 #include "platform/gadtools.h"

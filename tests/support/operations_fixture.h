@@ -38,7 +38,7 @@ protected:
                 return;
             }
             for (int n = 0; n < 40; ++n) host::InjectKeyStroke(kBackspace, 0);
-            EXPECT_TRUE(keymap::TypeText(typed));
+            EXPECT_TRUE(host::TypeText(typed));
             host::InjectKeyStroke(kReturn, 0);  // leaves the field
             host::InjectKeyStroke(kReturn, 0);  // confirms
         });

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/display.h"
-#include "host/display_control.h"
+#include "display/display.h"
+#include "display/display_control.h"
 #include "platform/intuition.h"
 #include "support/booted_platform.h"
 #include "support/virtual_x.h"

@@ -7,9 +7,10 @@
 #include <string>
 
 #include "core/catalog.h"
+#include "display/display_control.h"
+#include "display/type_text.h"
 #include "gadtools/gt_gadget.h"
-#include "host/display_control.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 #include "keymap/type_text.h"
 #include "platform/asl.h"
 #include "platform/datatypes.h"

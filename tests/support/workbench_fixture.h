@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/display_control.h"
+#include "display/display_control.h"
 #include "platform/icon.h"
 #include "platform/intuition.h"
 #include "platform/workbench.h"

@@ -31,7 +31,7 @@ protected:
     void AwaitUser() {
         EXPECT_TRUE(Eventually([&] { return done_.load(); }));
     }
-    static void Type(const std::string& text) { ASSERT_TRUE(keymap::TypeText(text)); }
+    static void Type(const std::string& text) { ASSERT_TRUE(host::TypeText(text)); }
     static void Key(UWORD code) { host::InjectKeyStroke(code, 0); }
 
 private:

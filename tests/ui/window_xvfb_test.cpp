@@ -2,7 +2,7 @@
 // and xdotool's key press and click reach the window through SDL and
 // remove the selected job. Skipped, with the reason, where no X server
 // can be started.
-#include "host/display.h"
+#include "display/display.h"
 #include "support/eventually.h"
 #include "support/virtual_x.h"
 #include "support/window_fixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/display_control.h"
+#include "display/display_control.h"
 #include "support/operations_fixture.h"
 #include "workbench/app_icon.h"
 #include "workbench/workbench.h"

@@ -85,7 +85,7 @@ protected:
 
     static Window* ActiveWindow() {
         host::WaitInputIdle();
-        return intui::M().activeWindow;
+        return intui::ActiveWindow();
     }
     static Window* FrontWindow() { return intui::WindowsFrontToBack(mainWindow->WScreen).front(); }
 

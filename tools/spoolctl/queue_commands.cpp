@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <sstream>
 
 #include "bridge_client.h"
 #include "bridge_protocol.h"
 #include "host_text.h"
+#include "queue_listing.h"
 
 namespace spoolctl {
 
@@ -28,16 +30,17 @@ std::string Quoted(const std::string& word) {
     return quoted + "\"";
 }
 
-// The entries of the answer to `jobs`: the seven fields of each line,
-// POSITION NAME FILE COPIES SIZE DATE STATE, as host texts.
-enum { kPosition, kName, kFile, kCopies, kSize, kDate, kState, kFields };
+using namespace bridge;
 
-std::vector<std::vector<std::string>> Entries(const std::string& answer) {
+// The entries of the answer to `jobs` (POSITION NAME FILE COPIES SIZE DATE
+// STATE) or `jobs long` (ID and CREATED too): `count` fields a line, as
+// host texts.
+std::vector<std::vector<std::string>> Entries(const std::string& answer, size_t count) {
     std::vector<std::vector<std::string>> entries;
     std::istringstream lines(answer);
     for (std::string line; std::getline(lines, line);) {
         std::vector<std::string> fields = bridge::SplitFields(line);
-        if (fields.size() != kFields) continue;
+        if (fields.size() != count) continue;
         for (std::string& field : fields) field = HostText(field);
         entries.push_back(fields);
     }
@@ -66,6 +69,33 @@ std::string Padded(const std::string& text, size_t width) {
     return used >= width ? text : text + std::string(width - used, ' ');
 }
 
+}  // namespace
+
+std::string IsoDate(const std::string& stamp) {
+    long days, minute, tick;
+    char end;
+    if (std::sscanf(stamp.c_str(), "%ld %ld %ld%c", &days, &minute, &tick, &end) != 3 || days < 0 || minute < 0 ||
+        minute >= 24 * 60 || tick < 0 || tick >= 60 * 50) {
+        return "";
+    }
+    // The machine's date stamp is local time counted from 1978-01-01.
+    std::tm local{};
+    local.tm_year = 78;
+    local.tm_mday = 1 + static_cast<int>(days);
+    local.tm_min = static_cast<int>(minute);
+    local.tm_sec = static_cast<int>(tick / 50);
+    local.tm_isdst = -1;
+    std::time_t time = std::mktime(&local);
+    if (time == static_cast<std::time_t>(-1) || !localtime_r(&time, &local)) return "";
+    char text[40];
+    if (std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local) == 0) return "";
+    std::string iso = text;
+    iso.insert(iso.size() - 2, ":");  // +0100 -> +01:00
+    return iso;
+}
+
+namespace {
+
 int Usage() {
     fprintf(stderr,
             "usage: spoolctl jobs [--json]\n"
@@ -86,15 +116,16 @@ bool IsQueueCommand(const std::string& command) {
 }
 
 std::string JobsTable(const std::string& answer) {
+    constexpr size_t kShown = kQueueFields;
     std::vector<std::vector<std::string>> rows = {{"POS", "NAME", "FILE", "COPIES", "SIZE", "DATE", "STATE"}};
-    for (const std::vector<std::string>& entry : Entries(answer)) rows.push_back(entry);
-    size_t widths[kFields] = {};
+    for (const std::vector<std::string>& entry : Entries(answer, kQueueFields)) rows.push_back(entry);
+    size_t widths[kShown] = {};
     for (const std::vector<std::string>& row : rows) {
-        for (size_t i = 0; i < kFields; ++i) widths[i] = std::max(widths[i], HostWidth(row[i]));
+        for (size_t i = 0; i < kShown; ++i) widths[i] = std::max(widths[i], HostWidth(row[i]));
     }
     std::string table;
     for (const std::vector<std::string>& row : rows) {
-        for (size_t i = 0; i + 1 < kFields; ++i) table += Padded(row[i], widths[i] + 2);
+        for (size_t i = 0; i + 1 < kShown; ++i) table += Padded(row[i], widths[i] + 2);
         table += row[kState] + "\n";
     }
     return table;
@@ -102,7 +133,7 @@ std::string JobsTable(const std::string& answer) {
 
 std::string JobsJson(const std::string& answer) {
     std::string json = "[";
-    for (const std::vector<std::string>& e : Entries(answer)) {
+    for (const std::vector<std::string>& e : Entries(answer, kLongQueueFields)) {
         if (json.size() > 1) json += ",";
         std::string words;
         bool marker = false;
@@ -114,10 +145,12 @@ std::string JobsJson(const std::string& answer) {
                 words += (words.empty() ? "" : ", ") + JsonString(word);
             }
         }
-        json += "\n  {\"position\": " + e[kPosition] + ", \"name\": " + JsonString(e[kName]) +
-                ", \"file\": " + JsonString(e[kFile]) + ", \"copies\": " + e[kCopies] + ", \"size\": " + e[kSize] +
-                ", \"date\": " + JsonString(e[kDate]) + ", \"marker\": " + (marker ? "true" : "false") +
-                ", \"state\": [" + words + "]}";
+        std::string created = IsoDate(e[kCreated]);
+        json += "\n  {\"position\": " + e[kPosition] + ", \"id\": " + (e[kId] == "0" ? "null" : e[kId]) +
+                ", \"name\": " + JsonString(e[kName]) + ", \"file\": " + JsonString(e[kFile]) +
+                ", \"copies\": " + e[kCopies] + ", \"size\": " + e[kSize] + ", \"date\": " + JsonString(e[kDate]) +
+                ", \"created\": " + (created.empty() ? "null" : JsonString(created)) +
+                ", \"marker\": " + (marker ? "true" : "false") + ", \"state\": [" + words + "]}";
     }
     return json + (json.size() > 1 ? "\n]\n" : "]\n");
 }
@@ -136,6 +169,7 @@ int QueueCommand(const std::string& command, const std::vector<std::string>& arg
         }
         line += " " + Quoted(word);
     }
+    if (json) line += " long";  // with each job's id and creation date
     Answer answer = Ask({"port", kPortName, line});
     std::string text = bridge::UnescapeText(answer.text);
     if (!answer.ok) {

@@ -26,4 +26,9 @@ int QueueCommand(const std::string& command, const std::vector<std::string>& arg
 std::string JobsTable(const std::string& answer);
 std::string JobsJson(const std::string& answer);
 
+// A machine date stamp "DAYS MINUTE TICK" (local time since 1978-01-01) as
+// ISO 8601 with the host's offset, "2027-01-04T18:30:43+01:00"; "" when
+// it is not one.
+std::string IsoDate(const std::string& stamp);
+
 }  // namespace spoolctl

@@ -48,7 +48,7 @@
 #include "devices/sinks/sink.h"
 #include "exec/exec_calls.h"
 #include "exec/kernel.h"
-#include "host/host_conf.h"
+#include "machine/host_conf.h"
 #include "platform/parallel.h"
 #include "platform/serial.h"
 
@@ -362,24 +362,7 @@ void DeviceQuery(PortDevice* device, PortUnit* unit, IOStdReq* request) {
         request->io_Error = IOERR_NOCMD;
         return;
     }
-    // Note: the platform's result record is 16 bytes. Here the command
-    // list's pointer lies behind byte 16, so a 16-byte buffer gets the
-    // record without it, and SizeAvailable says so; a buffer of
-    // sizeof(NSDeviceQueryResult) gets the whole record.
-    const ULONG header = offsetof(NSDeviceQueryResult, SupportedCommands);
-    if (!request->io_Data || request->io_Length < header) {
-        request->io_Error = IOERR_BADLENGTH;
-        return;
-    }
-    ULONG size = request->io_Length >= sizeof(NSDeviceQueryResult) ? ULONG(sizeof(NSDeviceQueryResult)) : header;
-    auto* result = static_cast<NSDeviceQueryResult*>(request->io_Data);
-    std::memset(result, 0, header);
-    result->DevQueryFormat = 0;
-    result->SizeAvailable = size;
-    result->DeviceType = device->kind == Kind::Parallel ? NSDEVTYPE_PARALLEL : NSDEVTYPE_SERIAL;
-    result->DeviceSubType = 0;
-    if (size == sizeof(NSDeviceQueryResult)) result->SupportedCommands = commands;
-    request->io_Actual = size;
+    ::AnswerDeviceQuery(request, device->kind == Kind::Parallel ? NSDEVTYPE_PARALLEL : NSDEVTYPE_SERIAL, commands);
 }
 
 void BeginIO(IORequest* ioRequest) {

@@ -9,7 +9,7 @@
 #include "devices/sinks/simulated_printer.h"
 #include "exec/exec_calls.h"
 #include "exec/kernel.h"
-#include "host/host_conf.h"
+#include "machine/host_conf.h"
 #include "platform/parallel.h"
 #include "platform/serial.h"
 

@@ -9,7 +9,7 @@
 
 #include "exec/exec_calls.h"
 #include "exec/kernel.h"
-#include "host/host_conf.h"
+#include "machine/host_conf.h"
 
 namespace sinks {
 

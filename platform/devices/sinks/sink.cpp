@@ -8,13 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 
 #include "devices/sinks/character_device_sink.h"
 #include "devices/sinks/file_sink.h"
 #include "devices/sinks/simulated_printer.h"
 #include "devices/sinks/tcp_sink.h"
-#include "dos/dos_internal.h"
-#include "host/root.h"
+#include "dos/dos_platform.h"
+#include "machine/root.h"
 
 namespace sinks {
 
@@ -74,32 +75,62 @@ WriteResult WriteAll(int fd, const UBYTE* data, ULONG length, const AbortEvent& 
 
 namespace {
 
-// The sink a value names, not yet set up; NULL for none.
-std::unique_ptr<Sink> SinkOfValue(const std::string& value, const std::string& device, ULONG unit) {
-    std::string kind = value.substr(0, value.find(':'));
-    std::string rest = value.find(':') == std::string::npos ? "" : value.substr(value.find(':') + 1);
-    if (kind == "file" && !rest.empty()) return std::make_unique<FileSink>(SinkPath(rest));
-    if (kind == "device" && !rest.empty()) return std::make_unique<CharacterDeviceSink>(rest);
-    if (kind == "tcp") {
-        size_t colon = rest.rfind(':');
-        if (colon != std::string::npos && colon > 0 && colon + 1 < rest.size()) {
-            return std::make_unique<TcpSink>(rest.substr(0, colon), rest.substr(colon + 1));
-        }
+// The kinds of sink: a host.conf value is PREFIX or PREFIX:REST, and the
+// factory makes the sink of REST (not yet set up), NULL when REST names none.
+struct SinkKind {
+    const char* prefix;
+    const char* syntax;  // for the user: how a value of this kind is written
+    std::unique_ptr<Sink> (*make)(const std::string& rest, const std::string& device, ULONG unit);
+};
+
+const SinkKind kSinkKinds[] = {
+    {"file", "file:PATH",
+     [](const std::string& rest, const std::string&, ULONG) -> std::unique_ptr<Sink> {
+         if (rest.empty()) return nullptr;
+         return std::make_unique<FileSink>(SinkPath(rest));
+     }},
+    {"device", "device:PATH",
+     [](const std::string& rest, const std::string&, ULONG) -> std::unique_ptr<Sink> {
+         if (rest.empty()) return nullptr;
+         return std::make_unique<CharacterDeviceSink>(rest);
+     }},
+    {"tcp", "tcp:HOST:PORT",
+     [](const std::string& rest, const std::string&, ULONG) -> std::unique_ptr<Sink> {
+         size_t colon = rest.rfind(':');
+         if (colon == std::string::npos || colon == 0 || colon + 1 >= rest.size()) return nullptr;
+         return std::make_unique<TcpSink>(rest.substr(0, colon), rest.substr(colon + 1));
+     }},
+    {"simulated", "simulated",
+     [](const std::string& rest, const std::string& device, ULONG unit) -> std::unique_ptr<Sink> {
+         std::string stem = device.substr(0, device.find('.'));
+         std::string path = rest.empty() ? "Output/" + stem + std::to_string(unit) : rest;
+         return std::make_unique<SimulatedPrinter>(device, unit, SinkPath(path));
+     }},
+};
+
+// "file:PATH, device:PATH, tcp:HOST:PORT or simulated"
+std::string SinkSyntaxes() {
+    std::string text;
+    size_t count = std::size(kSinkKinds);
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) text += i + 1 == count ? " or " : ", ";
+        text += kSinkKinds[i].syntax;
     }
-    if (kind == "simulated") {
-        std::string stem = device.substr(0, device.find('.'));
-        std::string path = rest.empty() ? "Output/" + stem + std::to_string(unit) : rest;
-        return std::make_unique<SimulatedPrinter>(device, unit, SinkPath(path));
-    }
-    return nullptr;
+    return text;
 }
 
 }  // namespace
 
 std::unique_ptr<Sink> MakeSink(const std::string& value, const std::string& device, ULONG unit, std::string* error) {
-    auto sink = SinkOfValue(value, device, unit);
+    size_t colon = value.find(':');
+    std::string prefix = value.substr(0, colon);
+    std::string rest = colon == std::string::npos ? "" : value.substr(colon + 1);
+    std::unique_ptr<Sink> sink;
+    for (const SinkKind& kind : kSinkKinds) {
+        if (prefix == kind.prefix) sink = kind.make(rest, device, unit);
+    }
     if (!sink) {
-        *error = "\"" + value + "\" names no sink (file:PATH, device:PATH, tcp:HOST:PORT or simulated)";
+        *error = "\"" + value + "\" names no sink (" + SinkSyntaxes() + ")";
         return nullptr;
     }
     if (!sink->SetUp(error)) return nullptr;

@@ -84,8 +84,9 @@ protected:
     AbortEvent abort_;
 };
 
-// Makes and sets up the sink a host.conf value describes ("file:PATH",
-// "device:PATH", "tcp:HOST:PORT", "simulated" or "simulated:PATH") for unit
+// Makes and sets up the sink a host.conf value describes (the kinds are
+// the table kSinkKinds of sink.cpp: "file:PATH", "device:PATH",
+// "tcp:HOST:PORT", "simulated" or "simulated:PATH") for unit
 // `unit` of `device`; NULL with `error` set for a value that names none or
 // a sink that cannot be set up. A sink made with `error` set cannot work
 // yet (SetUp).

@@ -14,7 +14,7 @@
 
 #include "exec/exec_calls.h"
 #include "exec/kernel.h"
-#include "host/clock.h"
+#include "machine/clock.h"
 #include "platform/timer.h"
 
 namespace timer {

@@ -8,6 +8,9 @@
 // forwarding members need a pointer-typed null.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+
 #include "platform/tagitem.h"
 #include "platform/types.h"
 
@@ -376,6 +379,30 @@ struct NSDeviceQueryResult {
     UWORD DeviceSubType;
     UWORD* SupportedCommands;  // zero-terminated
 };
+
+// The answer to NSCMD_DEVICEQUERY of a device of `type` that knows the
+// zero-terminated `commands`, in the request's buffer; IOERR_BADLENGTH for
+// a buffer too small. Note: the platform's result record is 16 bytes. Here
+// the command list's pointer lies behind byte 16, so a 16-byte buffer gets
+// the record without it, and SizeAvailable says so; a buffer of
+// sizeof(NSDeviceQueryResult) gets the whole record. Every device that
+// answers the query answers through this, so that all follow one rule.
+inline void AnswerDeviceQuery(struct IOStdReq* request, UWORD type, UWORD* commands) {
+    const ULONG header = offsetof(NSDeviceQueryResult, SupportedCommands);
+    if (!request->io_Data || request->io_Length < header) {
+        request->io_Error = IOERR_BADLENGTH;
+        return;
+    }
+    ULONG size = request->io_Length >= sizeof(NSDeviceQueryResult) ? ULONG(sizeof(NSDeviceQueryResult)) : header;
+    auto* result = static_cast<NSDeviceQueryResult*>(request->io_Data);
+    memset(result, 0, header);
+    result->DevQueryFormat = 0;
+    result->SizeAvailable = size;
+    result->DeviceType = type;
+    result->DeviceSubType = 0;
+    if (size == sizeof(NSDeviceQueryResult)) result->SupportedCommands = commands;
+    request->io_Actual = size;
+}
 
 // The "__device" interface of a device: the operations that OpenDevice,
 // CloseDevice, BeginIO and AbortIO call in the caller's task.

@@ -5,8 +5,9 @@
 
 #include <thread>
 
-#include "host/display.h"
-#include "host/display_control.h"
+#include "display/display.h"
+#include "display/display_control.h"
+#include "intuition/easy_request.h"
 #include "support/booted_platform.h"
 
 namespace {

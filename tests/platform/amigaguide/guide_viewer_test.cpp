@@ -10,10 +10,10 @@
 #include <future>
 #include <thread>
 
+#include "display/display_control.h"
 #include "dos/dos_calls.h"
 #include "host/bridge.h"
-#include "host/display_control.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 #include "platform/amigaguide.h"
 #include "platform/dos.h"
 #include "support/display_fixture.h"

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "console/console_view.h"
+#include "display/display_control.h"
+#include "display/type_text.h"
 #include "exec/exec_calls.h"
 #include "graphics/gfx.h"
-#include "host/display_control.h"
-#include "intuition/intuition_state.h"
-#include "keymap/type_text.h"
+#include "intuition/intuition_platform.h"
 #include "platform/dos.h"
 #include "support/display_fixture.h"
 #include "support/eventually.h"
@@ -154,7 +154,7 @@ TEST_F(ConsoleWindowTest, ATypedLineIsEchoedAndHandedToTheRead) {
     ASSERT_NE(w, nullptr);
     Reader reader;
     StartReader(con, reader);
-    ASSERT_TRUE(keymap::TypeText("hi there!"));
+    ASSERT_TRUE(host::TypeText("hi there!"));
     host::InjectKeyStroke(kBackspaceKey, 0);
     host::WaitInputIdle();
     EXPECT_TRUE(Eventually([&] { return RowShows(w, 0, "hi there"); }));
@@ -211,7 +211,7 @@ TEST_F(ConsoleWindowTest, WaitKeepsTheWindowUntilTheUserClosesIt) {
     dos_->FPuts(con, "Done.\n");
     EXPECT_TRUE(dos_->Close(con));
     // The console still serves its window: what is typed shows.
-    ASSERT_TRUE(keymap::TypeText("x"));
+    ASSERT_TRUE(host::TypeText("x"));
     EXPECT_TRUE(Eventually([&] { return RowShows(w, 1, "x"); }));
     EXPECT_EQ(WindowTitled("Waiting"), w);
     ClickCloseGadget(w);

@@ -1,8 +1,8 @@
 #include <cstring>
 
 #include "dos_fixture.h"
-#include "host/assigns.h"
-#include "host/host_conf.h"
+#include "machine/assigns.h"
+#include "machine/host_conf.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // events: the list view and its render hook, the cycle gadget, buttons,
 // text and number fields, disabled gadgets, attributes without a window.
 #include "demo_window.h"
+#include "display/type_text.h"
 #include "host/bridge_gadgets.h"
 #include "host/bridge_windows.h"
 #include "host/protocol/bridge_protocol.h"
-#include "keymap/type_text.h"
 
 namespace {
 
@@ -257,8 +257,8 @@ TEST_F(Gadgets, CreationFailsDownTheChain) {
 TEST_F(Gadgets, HostSideTypesIntoTheActiveField) {
     IGadTools->GT_SetGadgetAttrs(gadgets[STRING], window, nullptr, GTST_String, "", TAG_DONE);
     ASSERT_TRUE(IIntuition->ActivateGadget(gadgets[STRING], window, nullptr));
-    EXPECT_FALSE(keymap::TypeText("\x01"));  // no key gives it: nothing is typed
-    ASSERT_TRUE(keymap::TypeText("Mo 7!\r"));
+    EXPECT_FALSE(host::TypeText("\x01"));  // no key gives it: nothing is typed
+    ASSERT_TRUE(host::TypeText("Mo 7!\r"));
     auto ups = Only(GtDrain(), IDCMP_GADGETUP);
     EXPECT_EQ(Text(STRING), "Mo 7!");
     EXPECT_EQ(ups.size(), 1u);

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/display_control.h"
+#include "display/display_control.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "display/workbench_feed.h"
 #include "host/bridge_display.h"
-#include "host/workbench_feed.h"
 #include "support/display_fixture.h"
 #include "support/workbench_fixture.h"
 

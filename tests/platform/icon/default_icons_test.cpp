@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 #include "support/host_file.h"
 #include "support/temp_root.h"
 

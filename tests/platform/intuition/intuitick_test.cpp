@@ -1,6 +1,6 @@
 // IDCMP_INTUITICKS: one tick at a time to the active window, and a window
 // that closes after its tick was replied and freed.
-#include "host/display_control.h"
+#include "display/display_control.h"
 #include "support/display_fixture.h"
 
 namespace {

@@ -4,8 +4,9 @@
 // and the input handler chain.
 #include <thread>
 
+#include "display/input_chain.h"
+#include "intuition/easy_request.h"
 #include "support/display_fixture.h"
-#include "host/input_chain.h"
 
 namespace {
 

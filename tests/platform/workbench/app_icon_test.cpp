@@ -2,7 +2,7 @@
 // drop each send one AppMessage, Snapshot writes the icon's place into its
 // DiskObject, and messages outlive the AppIcon until they are replied.
 #include "dos/dos_calls.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 #include "intuition/menu_strip.h"
 #include "support/workbench_fixture.h"
 #include "workbench/app_message.h"
@@ -165,7 +165,7 @@ TEST_F(AppIcons, SnapshotWritesTheNewPlaceIntoTheDiskObject) {
 
     {
         gfx::DisplayLock lock(gfx::DisplayMutex());
-        ASSERT_TRUE(intui::ChooseMenuItem(intui::M().activeWindow, "Icons", "Snapshot"));
+        ASSERT_TRUE(intui::ChooseMenuItem(intui::ActiveWindow(), "Icons", "Snapshot"));
     }
     AppMessage* msg = NextMessage();
     ASSERT_NE(msg, nullptr);

@@ -1,6 +1,6 @@
 // Tools menu items: an item added by a program appears in the Workbench's
 // Tools menu and, chosen, sends its message with the icons selected then.
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 #include "intuition/menu_strip.h"
 #include "support/workbench_fixture.h"
 
@@ -25,7 +25,7 @@ bool Choose(const char* menu, const char* item) {
     host::InjectClick(1, 479);  // the backdrop becomes the active window
     host::WaitInputIdle();
     gfx::DisplayLock lock(gfx::DisplayMutex());
-    return intui::ChooseMenuItem(intui::M().activeWindow, menu, item);
+    return intui::ChooseMenuItem(intui::ActiveWindow(), menu, item);
 }
 
 TEST_F(AppMenuItems, AppearInToolsAndSendTheirMessage) {
@@ -66,7 +66,7 @@ TEST_F(AppMenuItems, ChosenWithAnIconSelectedCarryIt) {
     Settle();
     {
         gfx::DisplayLock lock(gfx::DisplayMutex());
-        ASSERT_TRUE(intui::ChooseMenuItem(intui::M().activeWindow, "Tools", "Spoolsteward"));
+        ASSERT_TRUE(intui::ChooseMenuItem(intui::ActiveWindow(), "Tools", "Spoolsteward"));
     }
     AppMessage* msg = NextMessage();
     ASSERT_NE(msg, nullptr);

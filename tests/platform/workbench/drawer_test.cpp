@@ -6,7 +6,7 @@
 
 #include "host/bridge_workbench.h"
 #include "host/protocol/bridge_protocol.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 #include "intuition/menu_strip.h"
 #include "support/workbench_fixture.h"
 
@@ -79,7 +79,7 @@ TEST_F(Drawers, IconsOpenOpensTheSelectedDisks) {
     host::WaitInputIdle();
     {
         gfx::DisplayLock lock(gfx::DisplayMutex());
-        ASSERT_TRUE(intui::ChooseMenuItem(intui::M().activeWindow, "Icons", "Open"));
+        ASSERT_TRUE(intui::ChooseMenuItem(intui::ActiveWindow(), "Icons", "Open"));
     }
     Settle();
     EXPECT_TRUE(Labels("SYS").count("Prefs"));

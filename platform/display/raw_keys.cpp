@@ -1,5 +1,5 @@
 // Host scancodes to raw key codes.
-#include "host/raw_keys.h"
+#include "display/raw_keys.h"
 
 #include <SDL2/SDL_scancode.h>
 

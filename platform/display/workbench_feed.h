@@ -19,6 +19,9 @@ struct WorkbenchFeed {
 
 // Where the calls go from now on; NULL: the Workbench's own again.
 void SetWorkbenchFeed(const WorkbenchFeed* feed);
+// The Workbench's own calls, which boot hands over (the display lies below
+// the Workbench).
+void SetWorkbenchOwnFeed(const WorkbenchFeed& feed);
 
 // All files of one drop at the pointer's position on the Workbench screen,
 // in one call; FALSE when nothing took them.

@@ -1,6 +1,6 @@
 // Host-side control of the display: input injection, screen pictures and
 // the busy pointer's state.
-#include "host/display_control.h"
+#include "display/display_control.h"
 
 #include <png.h>
 
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
 
 namespace host {
 
@@ -107,7 +107,7 @@ void InjectDrag(LONG x0, LONG y0, LONG x1, LONG y1, UWORD qualifier) {
 
 std::vector<UBYTE> ComposeScreenPens(Screen* screen, UWORD* width, UWORD* height) {
     gfx::DisplayLock lock(gfx::DisplayMutex());
-    if (screen == nullptr) screen = intui::M().screens.empty() ? nullptr : intui::M().screens.front();
+    if (screen == nullptr) screen = intui::ScreensFrontToBack().empty() ? nullptr : intui::ScreensFrontToBack().front();
     if (screen == nullptr) return {};
     BitMap* frame =
         gfx::AllocBitMap(static_cast<ULONG>(screen->Width), static_cast<ULONG>(screen->Height), 8, BMF_CLEAR, nullptr);
@@ -122,15 +122,15 @@ std::vector<UBYTE> ComposeScreenPens(Screen* screen, UWORD* width, UWORD* height
 
 std::vector<UBYTE> ComposeScreenRGB(Screen* screen, UWORD* width, UWORD* height) {
     gfx::DisplayLock lock(gfx::DisplayMutex());
-    if (screen == nullptr) screen = intui::M().screens.empty() ? nullptr : intui::M().screens.front();
+    if (screen == nullptr) screen = intui::ScreensFrontToBack().empty() ? nullptr : intui::ScreensFrontToBack().front();
     if (screen == nullptr) return {};
     std::vector<UBYTE> pens = ComposeScreenPens(screen, width, height);
     std::vector<UBYTE> rgb(pens.size() * 3);
-    const auto& palette = intui::StateOf(screen)->palette;
     for (size_t i = 0; i < pens.size(); ++i) {
-        rgb[3 * i] = palette[pens[i]][0];
-        rgb[3 * i + 1] = palette[pens[i]][1];
-        rgb[3 * i + 2] = palette[pens[i]][2];
+        const UBYTE* colour = intui::ScreenColour(screen, pens[i]);
+        rgb[3 * i] = colour[0];
+        rgb[3 * i + 1] = colour[1];
+        rgb[3 * i + 2] = colour[2];
     }
     return rgb;
 }

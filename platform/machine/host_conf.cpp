@@ -1,5 +1,5 @@
 // Reading host.conf, and its defaults for a first start.
-#include "host/host_conf.h"
+#include "machine/host_conf.h"
 
 #include <strings.h>
 

@@ -1,9 +1,7 @@
 // Handing host drops and screen sizes to the Workbench, or to a test.
-#include "host/workbench_feed.h"
+#include "display/workbench_feed.h"
 
 #include <mutex>
-
-#include "workbench/workbench_input.h"
 
 namespace host {
 
@@ -12,8 +10,14 @@ namespace {
 std::mutex feedMutex;
 WorkbenchFeed caught{};
 bool catching = false;
+WorkbenchFeed own{};
 
 }  // namespace
+
+void SetWorkbenchOwnFeed(const WorkbenchFeed& feed) {
+    std::lock_guard<std::mutex> lock(feedMutex);
+    own = feed;
+}
 
 void SetWorkbenchFeed(const WorkbenchFeed* feed) {
     std::lock_guard<std::mutex> lock(feedMutex);
@@ -24,7 +28,7 @@ void SetWorkbenchFeed(const WorkbenchFeed* feed) {
 // The call is made without the mutex: the Workbench may take its time.
 static WorkbenchFeed Current() {
     std::lock_guard<std::mutex> lock(feedMutex);
-    return catching ? caught : WorkbenchFeed{wb::WorkbenchDropHostFiles, wb::WorkbenchScreenModeChange};
+    return catching ? caught : own;
 }
 
 BOOL FeedHostDrop(LONG screenX, LONG screenY, const std::vector<std::string>& hostPaths) {

@@ -24,12 +24,12 @@
 #include <thread>
 #include <vector>
 
-#include "host/display.h"
-#include "host/display_backend.h"
-#include "host/display_control.h"
-#include "host/raw_keys.h"
-#include "host/workbench_feed.h"
-#include "intuition/intuition_state.h"
+#include "display/display.h"
+#include "display/display_backend.h"
+#include "display/display_control.h"
+#include "display/raw_keys.h"
+#include "display/workbench_feed.h"
+#include "intuition/intuition_platform.h"
 
 namespace host {
 
@@ -108,7 +108,7 @@ private:
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         scale_ = CurrentDisplayConfig().scale;
         gfx::DisplayLock lock(gfx::DisplayMutex());
-        std::vector<Screen*> screens = intui::M().screens;
+        std::vector<Screen*> screens = intui::ScreensFrontToBack();
         std::stable_partition(screens.begin(), screens.end(), [](Screen* s) { return (s->Flags & WBENCHSCREEN) != 0; });
         int x = 0;
         for (Screen* s : screens) {
@@ -155,7 +155,7 @@ private:
     // The Workbench screen, when it was closed and opened again, is shown
     // again, at its new size; display lock held.
     void FindScreens() {
-        const auto& screens = intui::M().screens;
+        const auto& screens = intui::ScreensFrontToBack();
         for (Output& o : outputs_) {
             if (!o.workbench || std::find(screens.begin(), screens.end(), o.screen) != screens.end()) continue;
             auto found =
@@ -210,9 +210,7 @@ private:
         for (Output& o : outputs_) {
             if (SDL_GetWindowID(o.window) != windowId) continue;
             gfx::DisplayLock lock(gfx::DisplayMutex());
-            auto& list = intui::M().screens;
-            if (!list.empty() && list.front() != o.screen && std::erase(list, o.screen) > 0)
-                list.insert(list.begin(), o.screen);
+            intui::PutScreenFirst(o.screen);
             return;
         }
     }
@@ -221,7 +219,7 @@ private:
         bool busy;
         {
             gfx::DisplayLock lock(gfx::DisplayMutex());
-            Window* active = intui::M().activeWindow;
+            Window* active = intui::ActiveWindow();
             busy = active != nullptr && intui::PointerShownBusy(active);
         }
         if (busy != busyShown_) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/workbench_feed.h"
+#include "display/workbench_feed.h"
 #include "platform/workbench.h"
 #include "support/eventually.h"
 #include "support/file_manager.h"

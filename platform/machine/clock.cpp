@@ -2,7 +2,7 @@
 // the host's steady time since, so platform time never runs backwards when
 // the host's wall clock is set. Manual time moves only by AdvanceClock (or
 // a ClockDelay on it).
-#include "host/clock.h"
+#include "machine/clock.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,5 +1,5 @@
 // The input handler chain, ordered by priority.
-#include "host/input_chain.h"
+#include "display/input_chain.h"
 
 #include <algorithm>
 #include <mutex>

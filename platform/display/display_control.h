@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "intuition/easy_request.h"
 #include "platform/inputevent.h"
 #include "platform/intuition.h"
 

@@ -1,7 +1,7 @@
 // The display's settings in host.conf: a value the display cannot use is
 // reported with its line, as a line that is no setting is, and the default
 // holds; good values are taken.
-#include "host/display.h"
+#include "display/display.h"
 #include "support/booted_platform.h"
 
 namespace {

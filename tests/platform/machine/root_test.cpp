@@ -1,6 +1,6 @@
 // The root's lock: a booted machine holds it until it shuts down, and a
 // machine whose root another holds does not boot.
-#include "host/root.h"
+#include "machine/root.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

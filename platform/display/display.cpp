@@ -6,7 +6,7 @@
 // port. It waits for its event signal (events were queued by a backend
 // or a test), for replies, and for CTRL-C, which ends it at shutdown.
 // Each queued event runs the input chain and then Intuition's handler.
-#include "host/display.h"
+#include "display/display.h"
 
 #include <cerrno>
 #include <condition_variable>
@@ -17,12 +17,12 @@
 #include <memory>
 #include <mutex>
 
+#include "display/display_backend.h"
+#include "display/display_control.h"
+#include "display/input_chain.h"
 #include "exec/kernel.h"
-#include "host/display_backend.h"
-#include "host/display_control.h"
-#include "host/host_conf.h"
-#include "host/input_chain.h"
-#include "intuition/intuition_state.h"
+#include "intuition/intuition_platform.h"
+#include "machine/host_conf.h"
 
 namespace host {
 
@@ -253,12 +253,7 @@ void ShutdownDisplay() {
     }
     {
         gfx::DisplayLock lock(gfx::DisplayMutex());
-        while (!intui::M().screens.empty()) {
-            Screen* s = intui::M().screens.back();
-            while (s->FirstWindow != nullptr) intui::CloseWindow(s->FirstWindow);
-            intui::CloseScreen(s);
-        }
-        intui::M().activeWindow = nullptr;
+        intui::CloseAllScreens();
     }
     intui::ShutdownClasses();
     gfx::ShutdownFonts();

@@ -11,7 +11,7 @@
 // replaces the root's bridge socket, so a socket left by a machine that
 // died is replaced by the next machine, and a newcomer that finds the
 // lock held talks to the socket of a machine that runs.
-#include "host/root.h"
+#include "machine/root.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,7 +23,6 @@
 #include <cstring>
 
 #include "host/protocol/machine_root.h"
-#include "icon/default_icons.h"
 
 namespace host {
 
@@ -97,8 +96,6 @@ bool PrepareRoot(const char* configured) {
             return false;
         }
     }
-    // The default icons, for the user to change as files of the machine.
-    icon::InstallDefaultIcons(chosen + "/Env/Sys");
     root = chosen;
     return true;
 }

@@ -1,5 +1,5 @@
 // The assign table.
-#include "host/assigns.h"
+#include "machine/assigns.h"
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
-#include "host/host_conf.h"
-#include "host/root.h"
+#include "machine/host_conf.h"
+#include "machine/root.h"
 
 namespace host {
 
