@@ -41,8 +41,9 @@ void ChangePrintCount() {
     Job* job = selectedJob;
     if (!job) return;
     LONG count = job->printCount;
-    if (!RequestValue(ItemLabel(MSG_ITEM_PRINT_COUNT), &count, kCountChars, TRUE,
-                      GetString(MSG_PROMPT_COPIES)) || count <= 0) return;
+    if (!RequestValue(ItemLabel(MSG_ITEM_PRINT_COUNT), &count, kCountChars, TRUE, GetString(MSG_PROMPT_COPIES)) ||
+        count <= 0)
+        return;
     SetPrintCount(job, count);
 }
 

@@ -116,7 +116,8 @@ void ScheduleRequest() {
     }
     ULONG now = LocalNow();
     FormatText(scheduleTime, "%02ld:%02ld", static_cast<LONG>(now / 3600 % 24), static_cast<LONG>(now / 60 % 60));
-    if (!RequestValue(GetString(MSG_ITEM_SCHEDULE) + 2, scheduleTime, kTimeChars, FALSE, GetString(MSG_PROMPT_TIME))) return;
+    if (!RequestValue(GetString(MSG_ITEM_SCHEDULE) + 2, scheduleTime, kTimeChars, FALSE, GetString(MSG_PROMPT_TIME)))
+        return;
     if (!ScheduleAt(scheduleTime)) ShowMessage("%s\n%s", GetString(MSG_WEIRD_TIME), GetString(MSG_TIME_FORM));
 }
 

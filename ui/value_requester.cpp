@@ -110,10 +110,10 @@ void DrawBackground(BitMap* background, LONG width, LONG height, CONST_STRPTR pr
         IGraphics->Text(rp, prompt, FitText(rp, prompt, static_cast<ULONG>(room), fontHeight));
     }
     IGraphics->SetAPen(rp, pen);
-    if (APTR frame =
-            IIntuition->NewObject(nullptr, "frameiclass", IA_Left, mainWindow->BorderLeft + hSpace, IA_Top,
-                                  mainWindow->BorderTop + vSpace + promptRoom, IA_Width, kFieldChars * charWidth + 4 * hSpace + 2,
-                                  IA_Height, 4 * vSpace + fontHeight + 2, IA_Recessed, TRUE, TAG_DONE)) {
+    if (APTR frame = IIntuition->NewObject(nullptr, "frameiclass", IA_Left, mainWindow->BorderLeft + hSpace, IA_Top,
+                                           mainWindow->BorderTop + vSpace + promptRoom, IA_Width,
+                                           kFieldChars * charWidth + 4 * hSpace + 2, IA_Height,
+                                           4 * vSpace + fontHeight + 2, IA_Recessed, TRUE, TAG_DONE)) {
         IIntuition->DrawImageState(rp, static_cast<Image*>(frame), 0, 0, IDS_NORMAL, drawInfo);
         IIntuition->DisposeObject(frame);
     }

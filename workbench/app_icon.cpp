@@ -30,8 +30,7 @@ bool QueueHoldsJobs() {
 
 bool IconWanted() {
     return windowIconified || SettingIs(OPT_APPICON, "ALWAYS") ||
-           (SettingIs(OPT_APPICON, "ACTIVE") && QueueHoldsJobs()) ||
-           (!mainWindow && !SettingIs(OPT_APPICON, "NEVER"));
+           (SettingIs(OPT_APPICON, "ACTIVE") && QueueHoldsJobs()) || (!mainWindow && !SettingIs(OPT_APPICON, "NEVER"));
 }
 
 void AddAppIconIfWanted() {

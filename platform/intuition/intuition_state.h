@@ -30,7 +30,7 @@ struct WindowState {
     bool pointerDelay = false;
     PlatformTime busySince{0, 0};
     ULONG outstandingTicks = 0;
-    bool verifyPending = false;  // an IDCMP_SIZEVERIFY is out
+    bool verifyPending = false;       // an IDCMP_SIZEVERIFY is out
     Window* activatedFrom = nullptr;  // the window active before this one opened active, or none
 };
 

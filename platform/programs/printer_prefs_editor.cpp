@@ -90,7 +90,7 @@ struct Editor {
     APTR visualInfo = nullptr;
     Gadget* gadgetList = nullptr;
     Gadget* gadgets[GADGET_END] = {};
-    const char* labels[GADGET_END] = {};                // with the '_' before the gadget's key
+    const char* labels[GADGET_END] = {};              // with the '_' before the gadget's key
     const char* const* cycleLabels[GADGET_END] = {};  // of a cycle gadget, else none
     Window* window = nullptr;
     Preferences preferences{};
@@ -118,8 +118,8 @@ bool Open(Editor& editor) {
 
 void Close(Editor& editor) {
     Interface* ifaces[] = {reinterpret_cast<Interface*>(editor.dos), reinterpret_cast<Interface*>(editor.intuition),
-                           reinterpret_cast<Interface*>(editor.graphics),
-                           reinterpret_cast<Interface*>(editor.gadtools), reinterpret_cast<Interface*>(editor.keymap)};
+                           reinterpret_cast<Interface*>(editor.graphics), reinterpret_cast<Interface*>(editor.gadtools),
+                           reinterpret_cast<Interface*>(editor.keymap)};
     for (size_t i = kLibraryCount; i-- > 0;) {
         if (ifaces[i]) IExec->DropInterface(ifaces[i]);
         if (editor.bases[i]) IExec->CloseLibrary(editor.bases[i]);

@@ -63,7 +63,8 @@ TEST_F(WorkbenchStart, ASecondStartOnARunningRootShowsTheWindow) {
     auto windowShown = [&] {
         std::unique_ptr<ProgramProcess> spoolctl(spoolctl_run::New(machine));
         if (!spoolctl->Start({"windows"}, "/dev/null")) return false;
-        return spoolctl_run::Finish(*spoolctl).code == 0 && spoolctl->Output().find("Spoolsteward") != std::string::npos;
+        return spoolctl_run::Finish(*spoolctl).code == 0 &&
+               spoolctl->Output().find("Spoolsteward") != std::string::npos;
     };
     ASSERT_FALSE(windowShown());
     ProgramProcess second(machine);

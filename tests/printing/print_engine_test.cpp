@@ -335,7 +335,8 @@ TEST_F(PrintEngineTest, StopPausesTheJobInPrintOrWaitingAndTheNextPrints) {
         AddJob("sw000next", 4);
         StartNextJob();
         ASSERT_TRUE(Pump([&] {
-            return currentJob == held && (waiting ? std::string(statusText) == "Printer not ready !? (off line)" : printing != 0);
+            return currentJob == held &&
+                   (waiting ? std::string(statusText) == "Printer not ready !? (off line)" : printing != 0);
         })) << waiting;
         held->copyNumber = 2;
         // A waiting job's printer is ready again before the Stop, so that the

@@ -9,9 +9,9 @@
 #include "intuition/menu_strip.h"
 #include "jobs/job_dates.h"
 #include "printing/job_actions.h"
+#include "printing/print_engine.h"
 #include "support/eventually.h"
 #include "support/window_fixture.h"
-#include "printing/print_engine.h"
 #include "ui/job_list.h"
 #include "ui/requesters.h"
 

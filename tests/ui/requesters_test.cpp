@@ -275,7 +275,8 @@ TEST_F(Requesters, TheInputWindowShowsItsPromptAboveTheField) {
                 IGraphics->Text(&probe, "New name:", 9);
                 UWORD sw = 0, sh = 0;
                 std::vector<UBYTE> pens = host::ComposeScreenPens(nullptr, &sw, &sh);
-                LONG left = w->LeftEdge + mainWindow->BorderLeft + hSpace, top = w->TopEdge + mainWindow->BorderTop + vSpace;
+                LONG left = w->LeftEdge + mainWindow->BorderLeft + hSpace,
+                     top = w->TopEdge + mainWindow->BorderTop + vSpace;
                 UBYTE textPen = static_cast<UBYTE>(drawInfo->dri_Pens[TEXTPEN]);
                 promptShown = true;
                 for (LONG y = 0; y < height; ++y) {

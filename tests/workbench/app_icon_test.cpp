@@ -20,12 +20,9 @@ TEST_F(AppIconTest, ShowAndRemovalRules) {
         bool windowOpen, atStart, withJob, afterRemoval;
     };
     const Case cases[] = {
-        {"ALWAYS", true, true, true, true},
-        {"active", true, false, true, false},  // compared ignoring case
-        {"NEVER", true, false, false, false},
-        {"ALWAYS", false, true, true, true},
-        {"ACTIVE", false, true, true, true},
-        {"NEVER", false, false, false, false},
+        {"ALWAYS", true, true, true, true},   {"active", true, false, true, false},  // compared ignoring case
+        {"NEVER", true, false, false, false}, {"ALWAYS", false, true, true, true},
+        {"ACTIVE", false, true, true, true},  {"NEVER", false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.appIcon) + (c.windowOpen ? " open" : " closed"));

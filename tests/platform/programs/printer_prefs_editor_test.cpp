@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "display/type_text.h"
 #include "keymap/type_text.h"
 #include "platform/gadtools.h"
 #include "programs_fixture.h"
@@ -131,7 +132,7 @@ TEST_F(PrinterPrefsEditor, AThresholdOutOfRangeShowsTheValueThatStays) {
     ASSERT_TRUE(keymap::KeyForChar('o', &code, &qualifier));  // Thresh_old: the field takes the typing
     host::InjectKeyStroke(code, qualifier);
     for (int n = 0; n < 3; ++n) host::InjectKeyStroke(0x41, 0);  // backspace
-    ASSERT_TRUE(keymap::TypeText("99"));
+    ASSERT_TRUE(host::TypeText("99"));
     host::InjectKeyStroke(0x44, 0);  // Return leaves the field
     EXPECT_TRUE(Eventually([&] {
         ULONG shown = 0;
