@@ -99,6 +99,11 @@ private:
         started_.notify_all();
     }
 
+    // Note: the platform's screen modes have sizes of their own; here the
+    // host window sets the Workbench screen's size, never below a size on
+    // which a program's window of the usual fonts still opens.
+    static constexpr LONG kMinScreenWidth = 640, kMinScreenHeight = 400;
+
     // One host window per screen; the default public screen's at the top
     // left, the others beside it.
     bool Open() {
@@ -120,6 +125,8 @@ private:
                 SDL_CreateWindow(s->DefaultTitle != nullptr ? s->DefaultTitle : "Screen", x, 0, s->Width * scale_,
                                  s->Height * scale_, out.workbench ? SDL_WINDOW_RESIZABLE : 0);
             if (out.window == nullptr) return false;
+            if (out.workbench)
+                SDL_SetWindowMinimumSize(out.window, kMinScreenWidth * scale_, kMinScreenHeight * scale_);
             outputs_.push_back(out);
             Output& o = outputs_.back();
             o.renderer = SDL_CreateRenderer(o.window, -1, SDL_RENDERER_SOFTWARE);
@@ -323,8 +330,8 @@ private:
     void Resized(Uint32 windowId, int width, int height) {
         Output* o = WorkbenchOutput(windowId);
         if (o == nullptr) return;
-        LONG w = std::clamp(width / scale_, 160, 8192);
-        LONG h = std::clamp(height / scale_, 120, 8192);
+        LONG w = std::clamp(width / scale_, kMinScreenWidth, 8192);
+        LONG h = std::clamp(height / scale_, kMinScreenHeight, 8192);
         if (w == o->width && h == o->height) return;
         wantedWidth_ = w;
         wantedHeight_ = h;
