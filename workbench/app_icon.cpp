@@ -28,13 +28,17 @@ bool QueueHoldsJobs() {
     return JobList.lh_Head != JobList.lh_TailPred;
 }
 
-bool IconWanted() {
+// `hiddenWindowCounts`: the closed window wants the icon too. Only after
+// a round of the main loop, so that a window about to open at start-up
+// shows no icon for a moment.
+bool IconWanted(bool hiddenWindowCounts) {
     return windowIconified || SettingIs(OPT_APPICON, "ALWAYS") ||
-           (SettingIs(OPT_APPICON, "ACTIVE") && QueueHoldsJobs()) || (!mainWindow && !SettingIs(OPT_APPICON, "NEVER"));
+           (SettingIs(OPT_APPICON, "ACTIVE") && QueueHoldsJobs()) ||
+           (hiddenWindowCounts && !mainWindow && !SettingIs(OPT_APPICON, "NEVER"));
 }
 
-void AddAppIconIfWanted() {
-    if (appIcon || !appPort || !IconWanted()) return;
+void AddAppIconIfWanted(bool hiddenWindowCounts) {
+    if (appIcon || !appPort || !IconWanted(hiddenWindowCounts)) return;
     CONST_STRPTR label = SettingText(OPT_APPICONNAME);
     // A failure leaves no icon; the next call tries again.
     appIcon = IWorkbench->AddAppIcon(0, 0, label ? label : "Spoolsteward", appPort, ZERO, programIcon,
@@ -44,7 +48,7 @@ void AddAppIconIfWanted() {
 }  // namespace
 
 void UpdateAppIcon() {
-    AddAppIconIfWanted();
+    AddAppIconIfWanted(false);
     if (SettingIs(OPT_POPWINDOW, "ALWAYS")) {
         OpenMainWindow();
     } else if (SettingIs(OPT_POPWINDOW, "ACTIVE") && reinterpret_cast<Job*>(JobList.lh_Head) != nextJobMarker) {
@@ -62,6 +66,6 @@ void FollowWindowWithAppIcon() {
     if (mainWindow) {
         DropAppIcon();
     } else {
-        AddAppIconIfWanted();
+        AddAppIconIfWanted(true);
     }
 }

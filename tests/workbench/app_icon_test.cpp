@@ -28,6 +28,9 @@ TEST_F(AppIconTest, ShowAndRemovalRules) {
         SCOPED_TRACE(std::string(c.appIcon) + (c.windowOpen ? " open" : " closed"));
         SetText(OPT_APPICON, c.appIcon);
         SetUpWorkbench();
+        // Before the main loop only APPICON counts: a window that opens at
+        // start-up shows no icon for a moment.
+        EXPECT_EQ(appIcon != nullptr, std::string(c.appIcon) == "ALWAYS");
         if (c.windowOpen) OpenMainWindow();
         FollowWindowWithAppIcon();  // as after a round of the main loop
         EXPECT_EQ(appIcon != nullptr, c.atStart);
