@@ -103,7 +103,7 @@ void TakeInNotice(struct Message* message) {
     auto* notice = reinterpret_cast<SpoolMessage*>(message);
     switch (notice->command) {
         case SPM_PRINT:
-            PrintRequestAnswered(notice->flag);
+            PrintRequestAnswered(notice->flag, notice->count);
             break;
         case SPM_PRINTDONE:
             if (notice->flag == PRINT_DONE) {
