@@ -40,7 +40,8 @@ enum WindowGadgetSlot {
 // (job_row.cpp) reads the metrics and column widths also on the input
 // task, for a scroll or a click, under the display lock; the layout
 // changes them only while the list view is detached or freed. Other
-// tasks learn whether the window is open through MainWindowShown alone.
+// tasks learn whether the window is open through MainWindowShown and
+// MainWindowAwaitsScreen alone.
 
 // Open or closed: main_window.cpp (OpenMainWindow, CloseMainWindow).
 extern struct Window* mainWindow;  // the open window, or NULL: the window is open exactly when set
@@ -53,6 +54,10 @@ extern WORD zoomBox[4];  // left, top, width, height of the zoomed window
 // hook on Workbench's task): OpenMainWindow and CloseMainWindow publish
 // it as they set mainWindow, which only the main task reads.
 BOOL MainWindowShown();
+// Whether the latest opening failed for want of room on the screen: the
+// Workbench hook then opens the window again when the screen comes back,
+// whatever it was at the closing. Read from any task, like MainWindowShown.
+BOOL MainWindowAwaitsScreen();
 
 // The screen and its handles, held while open: main_window.cpp.
 extern struct Screen* windowScreen;
