@@ -44,8 +44,8 @@ enum WindowGadgetSlot {
 // MainWindowAwaitsScreen alone.
 
 // Open or closed: main_window.cpp (OpenMainWindow, CloseMainWindow).
-extern struct Window* mainWindow;  // the open window, or NULL: the window is open exactly when set
-extern ULONG windowSignal;         // mainWindow's port signal; 0 while closed
+extern struct Window* mainWindow;    // the open window, or NULL: the window is open exactly when set
+extern ULONG windowSignal;           // mainWindow's port signal; 0 while closed
 extern struct AppWindow* appWindow;  // the window registered for drops, or NULL
 extern char windowTitle[80];
 extern WORD zoomBox[4];  // left, top, width, height of the zoomed window

@@ -12,8 +12,9 @@
 
 #include "platform/exec.h"
 
+// The port and its signal are set up and taken down by commodity.cpp;
+// main task only.
 extern const char brokerName[];        // "Spoolsteward", unique in the exchange
-// Set up and taken down by commodity.cpp; main task only.
 extern struct MsgPort* commodityPort;  // the broker's port, or NULL
 extern ULONG brokerSignal;             // commodityPort's signal mask; 0 while Absent
 
