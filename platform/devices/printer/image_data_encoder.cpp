@@ -16,7 +16,9 @@ namespace printer {
 namespace {
 
 const size_t kLongestRun = 128;
-const int kLineLength = 75;  // a line ends at the first group that reaches it
+// A line ends at the first group that reaches it, within the 255
+// characters a line of a PostScript document may have.
+const int kLineLength = 250;
 // The most text of one group: five digits and a line's end.
 const size_t kGroupText = 6;
 const int kClearTable = 256, kEndOfData = 257, kFirstCode = 258;
@@ -86,15 +88,17 @@ void ImageDataEncoder::AddLzw(const UBYTE* samples, size_t count, std::string& o
             string_ = codes_[slot];
             continue;
         }
-        Code(UWORD(string_), out);
+        Code(UWORD(string_));
         keys_[slot] = key;
         codes_[slot] = UWORD(next_++);
         if (next_ > kLastCode) {
-            Code(kClearTable, out);
+            Code(kClearTable);
             ClearTable();
         }
         string_ = samples[at];
     }
+    Packed(codeBytes_.data(), codeBytes_.size(), out);
+    codeBytes_.clear();
 }
 
 // The table holds the single bytes alone again; the generation stamped
@@ -105,14 +109,13 @@ void ImageDataEncoder::ClearTable() {
     width_ = 9;
 }
 
-void ImageDataEncoder::Code(UWORD code, std::string& out) {
+void ImageDataEncoder::Code(UWORD code) {
     while (width_ < 12 && next_ >= 1 << width_) ++width_;
     bits_ = bits_ << width_ | code;
     pending_ += width_;
     while (pending_ >= 8) {
         pending_ -= 8;
-        const UBYTE byte = UBYTE(bits_ >> pending_);
-        Packed(&byte, 1, out);
+        codeBytes_.push_back(UBYTE(bits_ >> pending_));
     }
     bits_ &= (ULONG(1) << pending_) - 1;
 }
@@ -132,14 +135,13 @@ void ImageDataEncoder::Finish(std::string& out) {
         Packed(&end, 1, out);
     } else if (packing_ == Packing::Lzw) {
         if (string_ >= 0) {
-            Code(UWORD(string_), out);
+            Code(UWORD(string_));
             ++next_;  // the entry the decoder adds on reading that code
         }
-        Code(kEndOfData, out);
-        if (pending_ > 0) {
-            const UBYTE last = UBYTE(bits_ << (8 - pending_));
-            Packed(&last, 1, out);
-        }
+        Code(kEndOfData);
+        if (pending_ > 0) codeBytes_.push_back(UBYTE(bits_ << (8 - pending_)));
+        Packed(codeBytes_.data(), codeBytes_.size(), out);
+        codeBytes_.clear();
         pending_ = 0;
         string_ = -1;
     }

@@ -1,7 +1,7 @@
 // The samples of a PostScript image as a level 2 interpreter reads them
 // through `/ASCII85Decode filter` and then `/LZWDecode filter` or
 // `/RunLengthDecode filter`: packed, then written as ASCII85 text (five
-// characters for four bytes, lines of about 75), which passes any channel
+// characters for four bytes, lines of about 250), which passes any channel
 // to the printer. LZW packs the grain of 8-bit samples (a photograph, a
 // gradient) that runs miss; runs pack black and white. Bytes that are
 // packed already (a JPEG for `/DCTDecode`) go as ASCII85 alone.
@@ -30,7 +30,7 @@ public:
 private:
     void AddRuns(const UBYTE* samples, size_t count, std::string& out);
     void AddLzw(const UBYTE* samples, size_t count, std::string& out);
-    void Code(UWORD code, std::string& out);
+    void Code(UWORD code);
     void ClearTable();
     void Copied(const UBYTE* bytes, size_t count, std::string& out);
     void Packed(const UBYTE* bytes, size_t count, std::string& out);
@@ -54,6 +54,7 @@ private:
     uint64_t generation_ = 0;
     std::vector<uint64_t> keys_;
     std::vector<UWORD> codes_;
+    std::vector<UBYTE> codeBytes_;  // the codes packed since the last text
 };
 
 }  // namespace printer

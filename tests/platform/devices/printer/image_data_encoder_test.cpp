@@ -139,7 +139,7 @@ TEST(ImageDataEncoder, ReadsBackAsTheSamples) {
                 line = c == '\n' ? 0 : line + 1;
                 longest = std::max(longest, line);
             }
-            EXPECT_LE(longest, 80u);
+            EXPECT_LE(longest, 255u);
         }
 }
 
