@@ -79,24 +79,32 @@ void ImageDataEncoder::AddLzw(const UBYTE* samples, size_t count, std::string& o
     size_t at = 0;
     if (string_ < 0 && count > 0) string_ = samples[at++];
     const uint32_t mask = (uint32_t(1) << kHashBits) - 1;
+    uint64_t* keys = keys_.data();
+    UWORD* codes = codes_.data();
+    uint64_t generation = generation_ << 20;
+    uint32_t string = uint32_t(string_);
     for (; at < count; ++at) {
-        uint64_t key = generation_ << 20 | uint64_t(string_) << 8 | samples[at];
-        uint32_t slot = uint32_t(key * 0x9E3779B97F4A7C15ull >> (64 - kHashBits));
+        const uint32_t pair = string << 8 | samples[at];
+        const uint64_t key = generation | pair;
+        uint32_t slot = (pair * 2654435761u) >> (32 - kHashBits);
+        uint64_t found;
         // A key of an older generation marks a free slot.
-        while (keys_[slot] >> 20 == generation_ && keys_[slot] != key) slot = (slot + 1) & mask;
-        if (keys_[slot] == key) {
-            string_ = codes_[slot];
+        while ((found = keys[slot]) != key && (found & ~uint64_t(0xFFFFF)) == generation) slot = (slot + 1) & mask;
+        if (found == key) {
+            string = codes[slot];
             continue;
         }
-        Code(UWORD(string_));
-        keys_[slot] = key;
-        codes_[slot] = UWORD(next_++);
+        Code(UWORD(string));
+        keys[slot] = key;
+        codes[slot] = UWORD(next_++);
         if (next_ > kLastCode) {
             Code(kClearTable);
             ClearTable();
+            generation = generation_ << 20;
         }
-        string_ = samples[at];
+        string = samples[at];
     }
+    string_ = int(string);
     Packed(codeBytes_.data(), codeBytes_.size(), out);
     codeBytes_.clear();
 }
