@@ -50,8 +50,8 @@ bool Send(sd_bus* bus, const Notice& notice) {
     sd_bus_message* reply = nullptr;
     sd_bus_error error = SD_BUS_ERROR_NULL;
     std::string title = Utf8(notice.title), text = Utf8(notice.text);
-    int r = sd_bus_message_new_method_call(bus, &call, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-                                           "org.freedesktop.Notifications", "Notify");
+    int r = sd_bus_message_new_method_call(bus, &call, "org.freedesktop.Notifications",
+                                           "/org/freedesktop/Notifications", "org.freedesktop.Notifications", "Notify");
     if (r >= 0) r = sd_bus_message_append(call, "susssas", "Spoolsteward", 0u, "", title.c_str(), text.c_str(), 0);
     if (r >= 0) r = sd_bus_message_append(call, "a{sv}", 1, "urgency", "y", UrgencyOf(notice.priority));
     if (r >= 0) r = sd_bus_message_append(call, "i", -1);

@@ -9,7 +9,6 @@
 #include "intuition/easy_request.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -186,8 +185,8 @@ LONG AwaitAnswer(Window* w, Layout& l, Pending& entry, const HeadlessTimer& time
         }
         if (timer.Expired()) {
             LONG answer = host::CurrentDisplayConfig().requesterDefaultAnswer;
-            desktop::Log(desktop::Priority::Notice, "display: requester \"" + entry.title +
-                                                        "\" got no answer; taking the default " + std::to_string(answer));
+            std::string said = "display: requester \"" + entry.title + "\" got no answer; taking the default ";
+            desktop::Log(desktop::Priority::Notice, said + std::to_string(answer));
             return answer;
         }
         while (auto* msg = reinterpret_cast<IntuiMessage*>(IExec->GetMsg(w->UserPort))) {

@@ -36,7 +36,8 @@ TEST_F(DesktopNotice, CarriesTitleTextAndTheUrgencyOfItsPriority) {
     const Case cases[] = {
         {Priority::Error, "Printing 'Report' failed at parallel.device: disk is full",
          "Printing 'Report' failed at parallel.device: disk is full", 2},
-        {Priority::Warning, "Do you really want to remove 'Caf\xe9'?", "Do you really want to remove 'Caf\xc3\xa9'?", 1},
+        {Priority::Warning, "Do you really want to remove 'Caf\xe9'?", "Do you really want to remove 'Caf\xc3\xa9'?",
+         1},
         {Priority::Notice, "Print queue not empty", "Print queue not empty", 0},
     };
     for (const Case& c : cases) desktop::PostNotice(c.priority, "Spoolsteward", c.text);

@@ -53,8 +53,7 @@ TEST_F(UnseenRequesters, BecomeNotificationsAndJournalLinesByTheirKind) {
         const char* line;
     };
     const Case cases[] = {
-        {"Printer not ready", "Continue", 2,
-         "<3>display: requester \"Spoolsteward\": Printer not ready [Continue]\n"},
+        {"Printer not ready", "Continue", 2, "<3>display: requester \"Spoolsteward\": Printer not ready [Continue]\n"},
         {"Do you really want to remove 'Caf\xe9'?\nSure?", "Yes|No", 1,
          "<4>display: requester \"Spoolsteward\": Do you really want to remove 'Caf\xe9'? Sure? [Yes|No]\n"},
     };
