@@ -58,7 +58,7 @@ void FileDone(const SpoolMessage* notice) {
             TellSpoolFailure(job, notice->error);
             job->locked = 0;
             selectedJob = job;
-            RemoveJob(job);
+            if (!RemoveJob(job)) ShowError(ShownJobName(notice->fileName));
             StartNextJob();
         } else {
             // A job whose spooling ends while the host shuts the machine

@@ -221,7 +221,13 @@ CONST_STRPTR RefuseDuplicate(Job* job) {
 void RunRemove(Job* job, CONST_STRPTR, PortReply* reply) {
     char fileName[SPOOL_NAME_SIZE];
     std::strcpy(fileName, job->fileName);
-    RemoveQueuedJob(job);
+    if (!RemoveQueuedJob(job)) {
+        // The file stays, and so does its job: told, not reported removed.
+        char text[kTextSize];
+        IDOS->Fault(IDOS->IoErr(), fileName, text, sizeof text);
+        Fail(reply, text);
+        return;
+    }
     reply->result = RETURN_OK;
     AddReply(reply, "removed ");
     AddReply(reply, fileName);

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include "utility/host_text.h"
+
 namespace desktop {
 
 namespace {
@@ -24,21 +26,6 @@ struct Notice {
     std::string title, text;
 };
 
-// Machine text is Latin-1; the bus takes UTF-8 alone.
-std::string Utf8(const std::string& latin1) {
-    std::string text;
-    for (char c : latin1) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            text += c;
-        } else {
-            text += static_cast<char>(0xC0 | (byte >> 6));
-            text += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return text;
-}
-
 uint8_t UrgencyOf(Priority priority) {
     return priority == Priority::Error ? 2 : priority == Priority::Warning ? 1 : 0;
 }
@@ -49,7 +36,8 @@ bool Send(sd_bus* bus, const Notice& notice) {
     sd_bus_message* call = nullptr;
     sd_bus_message* reply = nullptr;
     sd_bus_error error = SD_BUS_ERROR_NULL;
-    std::string title = Utf8(notice.title), text = Utf8(notice.text);
+    // The bus takes UTF-8 alone.
+    std::string title = utility::HostText(notice.title), text = utility::HostText(notice.text);
     int r = sd_bus_message_new_method_call(bus, &call, "org.freedesktop.Notifications",
                                            "/org/freedesktop/Notifications", "org.freedesktop.Notifications", "Notify");
     if (r >= 0) r = sd_bus_message_append(call, "susssas", "Spoolsteward", 0u, "", title.c_str(), text.c_str(), 0);

@@ -21,7 +21,6 @@
 // that waits in exec (held, or for a write). The flag stays until the
 // bridge starts again (HoldPrintJobs), so that no job starts past a stop.
 #include "host/bridge_print.h"
-#include "host/service_notify.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -37,7 +36,9 @@
 
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
+#include "utility/host_text.h"
 #include "host/protocol/bridge_protocol.h"
+#include "host/service_notify.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/printer.h"
@@ -148,6 +149,25 @@ std::string FailureText(const std::string& device, BYTE error, ULONG cause) {
     return "the job failed at " + device + ": " + (cause != 0 ? std::string(text) : IoErrorText(error));
 }
 
+// Whether the data's first chunk is host text, UTF-8 beyond ASCII: no
+// control characters but those of lines and pages, and no PostScript,
+// which is the printer's language already.
+bool IsHostText(std::string_view chunk) {
+    for (unsigned char c : chunk) {
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') return false;
+        if (c == 0x7F) return false;
+    }
+    return chunk.substr(0, 2) != "%!" && utility::IsUtf8Text(chunk, false);
+}
+
+// The chunk of *n bytes as the machine's text, in place: a character
+// of UTF-8 never takes fewer bytes than its Latin-1 form.
+void ToMachineText(utility::MachineTextStream* text, UBYTE* chunk, ssize_t* n, bool last) {
+    std::string converted = text->Convert(std::string_view(reinterpret_cast<char*>(chunk), *n), last);
+    std::memcpy(chunk, converted.data(), converted.size());
+    *n = static_cast<ssize_t>(converted.size());
+}
+
 // Prints the job; the empty text on success, else what went wrong. Sets
 // *clientGone when the client left before the data ended, and *bytes to
 // the data bytes sent to the device.
@@ -165,13 +185,28 @@ std::string Print(const PrintJob& job, bool* clientGone, UQUAD* bytes) {
         error = "cannot open " + device + " unit " + std::to_string(unit);
     } else {
         UWORD command = job.device.empty() && job.raw ? PRD_RAWWRITE : CMD_WRITE;
+        // Text from the host prints as the machine's characters through
+        // the printer's driver; every other job's data passes unchanged.
+        bool hostText = false;
+        bool textEnded = false;
+        utility::MachineTextStream text;
         BYTE writeError = 0;
         bool out = false;
         bool stopped = false;
-        for (int current = 0;; current ^= 1) {
+        for (int current = 0, first = 1;; current ^= 1, first = 0) {
             UBYTE* chunk = buffers + current * chunkSize;
             ssize_t n = 0;
-            ReadEnd end = ReadChunk(job, chunk, chunkSize, &n);
+            ReadEnd end = textEnded ? ReadEnd::End : ReadChunk(job, chunk, chunkSize, &n);
+            if (first && end == ReadEnd::Data && job.device.empty() && command == CMD_WRITE) {
+                hostText = job.utf8Text || IsHostText(std::string_view(reinterpret_cast<char*>(chunk), n));
+            }
+            if (hostText && !textEnded && (end == ReadEnd::Data || end == ReadEnd::End)) {
+                // A character cut short by the data's end prints as its
+                // substitute, in a chunk of its own.
+                textEnded = end == ReadEnd::End;
+                ToMachineText(&text, chunk, &n, textEnded);
+                if (textEnded && n > 0) end = ReadEnd::Data;
+            }
             if (end == ReadEnd::Failed) error = "cannot read the data: " + std::string(strerror(errno));
             *clientGone = end == ReadEnd::ClientGone;
             stopped = end == ReadEnd::Stopped;
@@ -213,7 +248,8 @@ LONG PrintProcess() {
     UQUAD bytes = 0;
     std::string error = Print(*job, &clientGone, &bytes);
     if (job->replyFd >= 0) {
-        std::string answer = JoinFields({error.empty() ? "ok" : "error", error.empty() ? "printed" : error});
+        std::string answer =
+            JoinFields({error.empty() ? "ok" : "error", error.empty() ? "printed" : utility::HostText(error)});
         if (!clientGone) (void)!send(job->replyFd, answer.data(), answer.size(), MSG_NOSIGNAL);
         close(job->replyFd);
     }

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 
@@ -106,6 +107,33 @@ TEST_F(CommandPortTest, TheLongListingGivesEachJobAStableIdAndItsDateStamp) {
     std::string shortListing = Ask("jobs").text;
     EXPECT_EQ(bridge::SplitFields(shortListing.substr(0, shortListing.find('\n'))).size(), 7u);
     EXPECT_FALSE(Ask("jobs longer").ok);
+}
+
+// A spool file that cannot be deleted (a drawer the user may not write)
+// keeps its job, paused: removed from the queue it would come back at the
+// next start. The port says why instead of "removed".
+DOSIFace dosBefore;
+LONG RefuseDelete(DOSIFace*, CONST_STRPTR) {
+    IDOS->SetIoErr(ERROR_DISK_WRITE_PROTECTED);
+    return DOSFALSE;
+}
+
+TEST_F(CommandPortTest, ARemoveWhoseFileStaysKeepsTheJobAndSaysWhy) {
+    dosBefore = *IDOS;
+    IExec->SetMethod(reinterpret_cast<Interface*>(IDOS), offsetof(DOSIFace, DeleteFileMethod),
+                     reinterpret_cast<APTR>(RefuseDelete));
+    port_lines::Answer refused = Ask("job sw000a remove");
+    IExec->SetMethod(reinterpret_cast<Interface*>(IDOS), offsetof(DOSIFace, DeleteFileMethod),
+                     reinterpret_cast<APTR>(dosBefore.DeleteFileMethod));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.text, "sw000a: disk is write-protected");
+    ASSERT_NE(FindJob("sw000a"), nullptr);
+    EXPECT_EQ(FindJob("sw000a")->active, 0);  // and so not printed again
+    EXPECT_TRUE(std::filesystem::exists(drawer_ / "sw000a"));
+    port_lines::Answer removed = Ask("job sw000a remove");
+    EXPECT_TRUE(removed.ok) << removed.text;
+    EXPECT_EQ(FindJob("sw000a"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(drawer_ / "sw000a"));
 }
 
 struct LineCase {
