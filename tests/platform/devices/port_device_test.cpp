@@ -1,8 +1,9 @@
 // The port devices: units on host sinks, asynchronous writes, the status
 // and device queries, abort, and the devices host.conf adds.
+#include "devices/port/port_device.h"
+
 #include <cstring>
 
-#include "devices/port/port_device.h"
 #include "devices/sinks/simulated_printer.h"
 #include "platform/parallel.h"
 #include "platform/serial.h"
