@@ -18,6 +18,7 @@
 #include "jobs/index_file.h"
 #include "jobs/job.h"
 #include "jobs/job_comment.h"
+#include "jobs/job_journal.h"
 #include "jobs/selection.h"
 #include "printing/copy_file.h"
 #include "printing/print_engine.h"
@@ -76,6 +77,7 @@ BOOL RenameJob(struct Job* job, CONST_STRPTR name) {
     if (!IDOS->Rename(job->fileName, fileName)) return FALSE;
     // The old name is free again for the spool server.
     CountSpoolFileGone();
+    RecordJobEvent(JOURNAL_RENAMED, job->fileName, fileName);
     DetachJobList();
     std::strcpy(job->fileName, fileName);
     RefreshJobList(TRUE);

@@ -17,6 +17,7 @@
 #include "core/timer_service.h"
 #include "core/wedge_table.h"
 #include "jobs/index_file.h"
+#include "jobs/job_journal.h"
 #include "jobs/selection.h"
 #include "platform/host.h"
 #include "printing/datatypes_print.h"
@@ -216,6 +217,7 @@ void DelayTimerExpired() {
 // print: it leaves the queue, so that the jobs behind it go on, and only
 // then is the user told, while they print.
 void DropVanishedJob(Job* job) {
+    RecordJobEvent(JOURNAL_FAILED, job->fileName, nullptr, ERROR_OBJECT_NOT_FOUND);
     DropCurrentJob();
     DetachJobList();
     UnlinkJob(job);
@@ -266,7 +268,9 @@ void JobPrinted(CONST_STRPTR fileName) {
     if (job) {
         job->copyNumber += 1;
         if (job == currentJob) printing = 0;  // the server has ended the print
-        if (job->copyNumber <= job->printCount) {
+        bool lastCopy = job->copyNumber > job->printCount;
+        if (lastCopy) RecordJobEvent(JOURNAL_PRINTED, job->fileName);
+        if (!lastCopy) {
             if (job == currentJob) DropCurrentJob();  // the next start takes the same job again
         } else if (!job->locked) {
             if (!RemoveJob(job)) ShowError(ShownJobName(fileName));  // it stays, paused, not printed again
@@ -345,6 +349,7 @@ BOOL RemoveJob(struct Job* job) {
         IDOS->SetIoErr(error);
         return FALSE;
     }
+    RecordJobEvent(JOURNAL_REMOVED, job->fileName);
     WORD aborts = 0;
     if (JobIsSpooling(job) && SendToSpoolServer(SPM_ABORTSPOOL, job->unit, job->fileName, 0)) ++aborts;
     if (job == currentJob && DropCurrentJob()) ++aborts;
