@@ -82,7 +82,7 @@ void HandleNotice(struct Message* message) {
     auto* notice = reinterpret_cast<SpoolMessage*>(message);
     switch (notice->command) {
         case SPM_PRINT:
-            PrintRequestAnswered(notice->flag);
+            PrintRequestAnswered(notice->flag, notice->count);
             break;
         case SPM_PRINTDONE:
             if (notice->flag == PRINT_DONE) {

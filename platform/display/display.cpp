@@ -191,6 +191,23 @@ bool ScreenSeen(const Screen* screen) {
     return backend && backend->Shows(screen);
 }
 
+namespace {
+
+std::mutex hostWindowNameMutex;
+std::string hostWindowName;  // guarded by hostWindowNameMutex
+
+}  // namespace
+
+void SetHostWindowName(const std::string& name) {
+    std::lock_guard<std::mutex> guard(hostWindowNameMutex);
+    hostWindowName = name;
+}
+
+std::string HostWindowName() {
+    std::lock_guard<std::mutex> guard(hostWindowNameMutex);
+    return hostWindowName;
+}
+
 bool BootDisplay() {
     config = nextConfig;
     ReadSettings(config);

@@ -54,4 +54,10 @@ const char* DisplayBackendName();
 // that is neither hidden nor minimised. Never on the headless display.
 bool ScreenSeen(const Screen* screen);
 
+// The name of the host program, which leads the title of each host window
+// ("Spoolsteward - Workbench"); empty: the screen's title alone. Set by the
+// host entry, read by the backend from any thread.
+void SetHostWindowName(const std::string& name);
+std::string HostWindowName();
+
 }  // namespace host
