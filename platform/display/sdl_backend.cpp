@@ -463,7 +463,7 @@ private:
     bool holding_ = false;
     UWORD lastKey_ = 0x40;  // the last key that types text, and its qualifier
     UWORD lastQualifier_ = 0;
-    LONG wantedWidth_ = 0;              // a screen size to ask for, or 0
+    LONG wantedWidth_ = 0;  // a screen size to ask for, or 0
     LONG wantedHeight_ = 0;
     std::vector<const Screen*> seen_;  // mutex_; written by the backend's thread
 };
