@@ -6,9 +6,13 @@
 // - held: until the program serves (HostProgramReady) the job waits,
 //   before it opens anything, so that an early print is not printed past
 //   the program's capture. A stop ends it here with no device opened.
-// - printing: the device is open; chunks are read and written in turn.
-//   Printing ends at the end of the data, at a read error, at the first failed write (nothing more is sent), when the
-//   client's connection closes or hangs up (the client is gone: the job
+// - preparing: a job to convert has its document typed and, by the
+//   printer's type, passed, converted or refused (PrepareDocument); a stop
+//   ends a conversion under way.
+// - printing: the device is open; a picture document is one dump of it
+//   (PrintPictureDocument), other data goes in chunks read and written in
+//   turn. Printing ends at the end of the data, at a read error, at the
+//   first failed write (nothing more is sent), when the client's connection closes or hangs up (the client is gone: the job
 //   ends as if it had closed the device early), or at a stop (the write
 //   out is aborted).
 // - closing: CloseDevice; its close result (io_Error, with the DOS error
@@ -21,7 +25,6 @@
 // that waits in exec (held, or for a write). The flag stays until the
 // bridge starts again (HoldPrintJobs), so that no job starts past a stop.
 #include "host/bridge_print.h"
-#include "host/service_notify.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -37,7 +40,10 @@
 
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
+#include "host/document_conversion.h"
+#include "host/picture_print.h"
 #include "host/protocol/bridge_protocol.h"
+#include "host/service_notify.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/printer.h"
@@ -148,13 +154,51 @@ std::string FailureText(const std::string& device, BYTE error, ULONG cause) {
     return "the job failed at " + device + ": " + (cause != 0 ? std::string(text) : IoErrorText(error));
 }
 
+// Sends the data in chunks, one read while the other is written. Sets
+// *clientGone, *stopped and *bytes as Print says; the empty text, else
+// why the data could not be read.
+std::string WriteChunks(const PrintJob& job, IOStdReq* request, UBYTE* buffers, BYTE* writeError, bool* clientGone,
+                        bool* stopped, UQUAD* bytes) {
+    UWORD command = job.device.empty() && job.raw ? PRD_RAWWRITE : CMD_WRITE;
+    std::string error;
+    bool out = false;
+    for (int current = 0;; current ^= 1) {
+        UBYTE* chunk = buffers + current * chunkSize;
+        ssize_t n = 0;
+        ReadEnd end = ReadChunk(job, chunk, chunkSize, &n);
+        if (end == ReadEnd::Failed) error = "cannot read the data: " + std::string(strerror(errno));
+        *clientGone = end == ReadEnd::ClientGone;
+        *stopped = end == ReadEnd::Stopped;
+        if (out) {
+            *stopped = AwaitWrite(request) || *stopped;
+            *writeError = request->io_Error;
+        }
+        out = false;
+        if (end != ReadEnd::Data || *writeError != 0 || *stopped || !error.empty()) return error;
+        request->io_Command = command;
+        request->io_Data = chunk;
+        request->io_Length = static_cast<ULONG>(n);
+        IExec->SendIO(reinterpret_cast<IORequest*>(request));
+        out = true;
+        *bytes += static_cast<UQUAD>(n);
+    }
+}
+
 // Prints the job; the empty text on success, else what went wrong. Sets
 // *clientGone when the client left before the data ended, and *bytes to
-// the data bytes sent to the device.
-std::string Print(const PrintJob& job, bool* clientGone, UQUAD* bytes) {
+// the data bytes sent to the device. A job to convert has its data made
+// ready first, which may replace its descriptor.
+std::string Print(PrintJob& job, bool* clientGone, UQUAD* bytes) {
     if (!AwaitServing()) return stoppedText;
+    ReadyDocument ready;
+    if (job.convert && job.device.empty()) {
+        std::string refusal = PrepareDocument(job.dataFd, job.raw, stopFd, &ready);
+        job.dataFd = ready.fd;
+        if (!refusal.empty()) return Stopping() ? stoppedText : refusal;
+        job.raw = ready.raw;
+    }
     MsgPort* port = IExec->CreateMsgPort();
-    auto* request = port ? reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(port, sizeof(IOExtSer))) : nullptr;
+    auto* request = port ? reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(port, std::max(sizeof(IOExtSer), sizeof(printerIO)))) : nullptr;
     auto* buffers = static_cast<UBYTE*>(IExec->AllocVec(2 * chunkSize, MEMF_PUBLIC));
     std::string device = job.device.empty() ? PRINTERNAME : job.device;
     ULONG unit = job.device.empty() ? 0 : job.unit;
@@ -164,29 +208,14 @@ std::string Print(const PrintJob& job, bool* clientGone, UQUAD* bytes) {
     } else if (IExec->OpenDevice(device.c_str(), unit, reinterpret_cast<IORequest*>(request), 0) != 0) {
         error = "cannot open " + device + " unit " + std::to_string(unit);
     } else {
-        UWORD command = job.device.empty() && job.raw ? PRD_RAWWRITE : CMD_WRITE;
         BYTE writeError = 0;
-        bool out = false;
         bool stopped = false;
-        for (int current = 0;; current ^= 1) {
-            UBYTE* chunk = buffers + current * chunkSize;
-            ssize_t n = 0;
-            ReadEnd end = ReadChunk(job, chunk, chunkSize, &n);
-            if (end == ReadEnd::Failed) error = "cannot read the data: " + std::string(strerror(errno));
-            *clientGone = end == ReadEnd::ClientGone;
-            stopped = end == ReadEnd::Stopped;
-            if (out) {
-                stopped = AwaitWrite(request) || stopped;
-                writeError = request->io_Error;
-            }
-            out = false;
-            if (end != ReadEnd::Data || writeError != 0 || stopped || !error.empty()) break;
-            request->io_Command = command;
-            request->io_Data = chunk;
-            request->io_Length = static_cast<ULONG>(n);
-            IExec->SendIO(reinterpret_cast<IORequest*>(request));
-            out = true;
-            *bytes += static_cast<UQUAD>(n);
+        if (ready.picture) {
+            writeError = PrintPictureDocument(job.dataFd, reinterpret_cast<printerIO*>(request), &error);
+            if (writeError < 0) writeError = 0;  // not loaded: said in `error`
+            *bytes = static_cast<UQUAD>(lseek(job.dataFd, 0, SEEK_END));
+        } else {
+            error = WriteChunks(job, request, buffers, &writeError, clientGone, &stopped, bytes);
         }
         // Cleared first: a device that gives no close result leaves them so.
         request->io_Error = 0;
@@ -217,7 +246,7 @@ LONG PrintProcess() {
         if (!clientGone) (void)!send(job->replyFd, answer.data(), answer.size(), MSG_NOSIGNAL);
         close(job->replyFd);
     }
-    close(job->dataFd);
+    if (job->dataFd >= 0) close(job->dataFd);
     if (job->ended) job->ended(job->context, bytes, error);
     delete job;
     std::lock_guard<std::mutex> guard(jobsMutex);

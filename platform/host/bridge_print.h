@@ -15,6 +15,9 @@ struct PrintJob {
     int replyFd = -1;    // where the answer goes, or -1; the job closes it
     std::string name;    // the client process's name: the job's name
     bool raw = false;    // PRD_RAWWRITE rather than CMD_WRITE to printer.device
+    // Typed and made the printer's language first (document_conversion.h),
+    // or refused; only for printer.device.
+    bool convert = false;
     std::string device;  // empty: printer.device unit 0
     ULONG unit = 0;
     // Called in the job's process once it has ended and closed its

@@ -1,0 +1,190 @@
+// Preparing a print job's document (document_conversion.h): its first
+// bytes, the printer's type, then the plan's conversion. A document that
+// cannot be read again from its start (a pipe) is first taken whole into
+// a file of its own, so that typing looks at its head and every plan can
+// read it from the start.
+#include "host/document_conversion.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "host/document_format.h"
+#include "host/ghostscript_job.h"
+#include "host/latin1_text.h"
+#include "host/port_job_file.h"
+#include "platform/preferences.h"
+#include "prefs/printer_prefs.h"
+
+namespace bridge {
+
+namespace {
+
+const size_t chunkSize = 64 * 1024;
+const char* const stoppedText = "the machine shut down before the document was ready";
+
+// Reads up to `size` bytes, waiting for them; 0 at the end, -1 on failure
+// or at the stop (errno ECANCELED).
+ssize_t ReadSome(int fd, char* buffer, size_t size, int stopFd) {
+    for (;;) {
+        pollfd waits[2] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
+        if (poll(waits, stopFd >= 0 ? 2 : 1, -1) < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (waits[1].revents) {
+            errno = ECANCELED;
+            return -1;
+        }
+        ssize_t n = read(fd, buffer, size);
+        if (n >= 0 || (errno != EINTR && errno != EAGAIN)) return n;
+    }
+}
+
+std::string ReadFailure(const char* what) {
+    return errno == ECANCELED ? stoppedText : std::string(what) + ": " + strerror(errno);
+}
+
+// The first kDocumentHead bytes of `fd` (fewer for a shorter document).
+bool ReadHead(int fd, int stopFd, std::string* head) {
+    head->resize(kDocumentHead);
+    size_t got = 0;
+    while (got < kDocumentHead) {
+        ssize_t n = ReadSome(fd, head->data() + got, kDocumentHead - got, stopFd);
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    head->resize(got);
+    return true;
+}
+
+// Takes the document into a file of its own: `head` and the rest of
+// `fd`, each piece passed through `convert`. The file's descriptor, from
+// its start, or -1 with *why.
+template <typename Convert>
+int Copy(const std::string& head, int fd, int stopFd, Convert convert, std::string* why) {
+    PortJobFile file;
+    std::string piece = convert(head);
+    std::vector<char> buffer(chunkSize);
+    for (;;) {
+        if (!file.Add(piece.data(), piece.size())) {
+            *why = "the document cannot be stored: " + std::string(strerror(errno));
+            return -1;
+        }
+        ssize_t n = ReadSome(fd, buffer.data(), buffer.size(), stopFd);
+        if (n < 0) {
+            *why = ReadFailure("the document cannot be read");
+            return -1;
+        }
+        if (n == 0) break;
+        piece = convert(std::string(buffer.data(), static_cast<size_t>(n)));
+    }
+    return file.Take();
+}
+
+std::string Same(const std::string& piece) {
+    return piece;
+}
+
+// The text in the machine's Latin-1, in a file of its own.
+int Latin1File(const std::string& head, int fd, int stopFd, std::string* why) {
+    Latin1Text text;
+    int latin1 = Copy(head, fd, stopFd, [&text](const std::string& piece) { return text.Add(piece); }, why);
+    std::string rest = text.End();
+    if (latin1 >= 0 && !rest.empty()) {
+        lseek(latin1, 0, SEEK_END);
+        if (write(latin1, rest.data(), rest.size()) != static_cast<ssize_t>(rest.size())) {
+            *why = "the document cannot be stored: " + std::string(strerror(errno));
+            close(latin1);
+            return -1;
+        }
+        lseek(latin1, 0, SEEK_SET);
+    }
+    return latin1;
+}
+
+const char* const paperSizes[] = {"a4", "letter", "legal"};  // by PAPER_
+
+// Ghostscript's settings for the device: PostScript of level 2 in the
+// document's own page sizes; a printer of dots gets pages of the paper
+// in the preferences, each page scaled to fit it.
+std::vector<std::string> GhostscriptOptions(const std::string& device, const Preferences& preferences) {
+    if (device == "ps2write") return {"-dLanguageLevel=2"};
+    UBYTE paper = preferences.PaperSize <= PAPER_LEGAL ? preferences.PaperSize : PAPER_A4;
+    std::vector<std::string> options = {"-sPAPERSIZE=" + std::string(paperSizes[paper]), "-dFIXEDMEDIA", "-dPDFFitPage"};
+    if (device == "stcolor" && preferences.PrintShade != SHADE_COLOR) options.push_back("-dBitsPerPixel=1");
+    return options;
+}
+
+std::string Ghostscript(int fd, const std::string& device, const Preferences& preferences, int stopFd,
+                        int* converted) {
+    PortJobFile file;
+    if (!file.Open()) return "the converted document cannot be stored: " + std::string(strerror(errno));
+    int out = file.Take();
+    std::string why = RunGhostscript(fd, out, device, GhostscriptOptions(device, preferences), GhostscriptLimits{},
+                                     stopFd);
+    if (!why.empty()) {
+        close(out);
+        return why;
+    }
+    lseek(out, 0, SEEK_SET);
+    *converted = out;
+    return "";
+}
+
+}  // namespace
+
+std::string PrepareDocument(int fd, bool raw, int stopFd, ReadyDocument* ready) {
+    std::string head, why;
+    if (!ReadHead(fd, stopFd, &head)) {
+        why = ReadFailure("the document cannot be read");
+        close(fd);
+        return why;
+    }
+    bool seekable = lseek(fd, 0, SEEK_SET) == 0;
+    if (!seekable) {
+        int whole = Copy(head, fd, stopFd, &Same, &why);
+        close(fd);
+        if (whole < 0) return why;
+        fd = whole;
+    }
+    Preferences preferences{};
+    prefs::ReadPrinterPrefs(&preferences);
+    DocumentPlan plan = PlanDocument(TypeDocument(head), preferences.PrinterType);
+    int data = fd;
+    switch (plan.action) {
+        case DOC_PASS:
+        case DOC_GHOSTSCRIPT:
+            raw = true;
+            break;
+        case DOC_TYPESET:
+            raw = false;
+            break;
+        default:
+            break;
+    }
+    if (plan.action == DOC_REFUSE) {
+        why = plan.refusal;
+    } else if (plan.action == DOC_TEXT || plan.action == DOC_TYPESET) {
+        lseek(fd, static_cast<off_t>(head.size()), SEEK_SET);
+        data = Latin1File(head, fd, stopFd, &why);
+    } else if (plan.action == DOC_GHOSTSCRIPT) {
+        why = Ghostscript(fd, plan.device, preferences, stopFd, &data);
+    }
+    if (!why.empty()) {
+        if (data >= 0 && data != fd) close(data);
+        close(fd);
+        return why;
+    }
+    if (data != fd) close(fd);
+    ready->fd = data;
+    ready->raw = raw;
+    ready->picture = plan.action == DOC_PICTURE;
+    return "";
+}
+
+}  // namespace bridge
