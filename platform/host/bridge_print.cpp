@@ -41,6 +41,7 @@
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
 #include "host/document_conversion.h"
+#include "host/latin1_text.h"
 #include "host/picture_print.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/service_notify.h"
@@ -154,18 +155,38 @@ std::string FailureText(const std::string& device, BYTE error, ULONG cause) {
     return "the job failed at " + device + ": " + (cause != 0 ? std::string(text) : IoErrorText(error));
 }
 
-// Sends the data in chunks, one read while the other is written. Sets
-// *clientGone, *stopped and *bytes as Print says; the empty text, else
-// why the data could not be read.
-std::string WriteChunks(const PrintJob& job, IOStdReq* request, UBYTE* buffers, BYTE* writeError, bool* clientGone,
-                        bool* stopped, UQUAD* bytes) {
+// Sends the data in chunks, one read while the other is written: the
+// document's head first when it has one, each chunk into Latin-1 when it
+// asks for it. Sets *clientGone, *stopped and *bytes as Print says; the
+// empty text, else why the data could not be read.
+std::string WriteChunks(const PrintJob& job, const ReadyDocument& ready, IOStdReq* request, UBYTE* buffers,
+                        BYTE* writeError, bool* clientGone, bool* stopped, UQUAD* bytes) {
     UWORD command = job.device.empty() && job.raw ? PRD_RAWWRITE : CMD_WRITE;
+    // Room for a UTF-8 sequence cut at the last chunk's end, which Latin-1
+    // never makes longer.
+    const ULONG readSize = chunkSize - 4;
+    Latin1Text text;
+    std::string head = ready.head;
     std::string error;
     bool out = false;
     for (int current = 0;; current ^= 1) {
         UBYTE* chunk = buffers + current * chunkSize;
         ssize_t n = 0;
-        ReadEnd end = ReadChunk(job, chunk, chunkSize, &n);
+        ReadEnd end = ReadEnd::Data;
+        if (!head.empty()) {
+            std::memcpy(chunk, head.data(), head.size());
+            n = static_cast<ssize_t>(head.size());
+            head.clear();
+        } else {
+            end = ReadChunk(job, chunk, readSize, &n);
+        }
+        if (ready.latin1 && (end == ReadEnd::Data || end == ReadEnd::End)) {
+            std::string latin1 = end == ReadEnd::Data ? text.Add(std::string(reinterpret_cast<char*>(chunk), n))
+                                                      : text.End();
+            if (end == ReadEnd::End && !latin1.empty()) end = ReadEnd::Data;
+            std::memcpy(chunk, latin1.data(), latin1.size());
+            n = static_cast<ssize_t>(latin1.size());
+        }
         if (end == ReadEnd::Failed) error = "cannot read the data: " + std::string(strerror(errno));
         *clientGone = end == ReadEnd::ClientGone;
         *stopped = end == ReadEnd::Stopped;
@@ -175,6 +196,7 @@ std::string WriteChunks(const PrintJob& job, IOStdReq* request, UBYTE* buffers, 
         }
         out = false;
         if (end != ReadEnd::Data || *writeError != 0 || *stopped || !error.empty()) return error;
+        if (n == 0) continue;
         request->io_Command = command;
         request->io_Data = chunk;
         request->io_Length = static_cast<ULONG>(n);
@@ -215,7 +237,7 @@ std::string Print(PrintJob& job, bool* clientGone, UQUAD* bytes) {
             if (writeError < 0) writeError = 0;  // not loaded: said in `error`
             *bytes = static_cast<UQUAD>(lseek(job.dataFd, 0, SEEK_END));
         } else {
-            error = WriteChunks(job, request, buffers, &writeError, clientGone, &stopped, bytes);
+            error = WriteChunks(job, ready, request, buffers, &writeError, clientGone, &stopped, bytes);
         }
         // Cleared first: a device that gives no close result leaves them so.
         request->io_Error = 0;

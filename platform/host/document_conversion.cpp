@@ -1,8 +1,8 @@
 // Preparing a print job's document (document_conversion.h): its first
 // bytes, the printer's type, then the plan's conversion. A document that
-// cannot be read again from its start (a pipe) is first taken whole into
-// a file of its own, so that typing looks at its head and every plan can
-// read it from the start.
+// cannot be read again from its start (a pipe) keeps its first bytes for
+// the print to send first, or, for ghostscript and datatypes, which read
+// a whole file, is first taken whole into a file of its own.
 #include "host/document_conversion.h"
 
 #include <poll.h>
@@ -14,7 +14,6 @@
 
 #include "host/document_format.h"
 #include "host/ghostscript_job.h"
-#include "host/latin1_text.h"
 #include "host/port_job_file.h"
 #include "platform/preferences.h"
 #include "prefs/printer_prefs.h"
@@ -49,10 +48,15 @@ std::string ReadFailure(const char* what) {
 }
 
 // The first kDocumentHead bytes of `fd` (fewer for a shorter document).
+// From a pipe, what has come by the first data: a print that is still
+// being written prints as it arrives, and a program that writes a
+// document at once gives all of its head.
 bool ReadHead(int fd, int stopFd, std::string* head) {
     head->resize(kDocumentHead);
     size_t got = 0;
     while (got < kDocumentHead) {
+        pollfd ready = {fd, POLLIN, 0};
+        if (got > 0 && poll(&ready, 1, 0) == 0) break;
         ssize_t n = ReadSome(fd, head->data() + got, kDocumentHead - got, stopFd);
         if (n < 0) return false;
         if (n == 0) break;
@@ -63,48 +67,22 @@ bool ReadHead(int fd, int stopFd, std::string* head) {
 }
 
 // Takes the document into a file of its own: `head` and the rest of
-// `fd`, each piece passed through `convert`. The file's descriptor, from
-// its start, or -1 with *why.
-template <typename Convert>
-int Copy(const std::string& head, int fd, int stopFd, Convert convert, std::string* why) {
+// `fd`. The file's descriptor, from its start, or -1 with *why.
+int Whole(const std::string& head, int fd, int stopFd, std::string* why) {
     PortJobFile file;
-    std::string piece = convert(head);
     std::vector<char> buffer(chunkSize);
-    for (;;) {
-        if (!file.Add(piece.data(), piece.size())) {
-            *why = "the document cannot be stored: " + std::string(strerror(errno));
-            return -1;
-        }
+    bool stored = file.Add(head.data(), head.size());
+    while (stored) {
         ssize_t n = ReadSome(fd, buffer.data(), buffer.size(), stopFd);
         if (n < 0) {
             *why = ReadFailure("the document cannot be read");
             return -1;
         }
-        if (n == 0) break;
-        piece = convert(std::string(buffer.data(), static_cast<size_t>(n)));
+        if (n == 0) return file.Take();
+        stored = file.Add(buffer.data(), static_cast<size_t>(n));
     }
-    return file.Take();
-}
-
-std::string Same(const std::string& piece) {
-    return piece;
-}
-
-// The text in the machine's Latin-1, in a file of its own.
-int Latin1File(const std::string& head, int fd, int stopFd, std::string* why) {
-    Latin1Text text;
-    int latin1 = Copy(head, fd, stopFd, [&text](const std::string& piece) { return text.Add(piece); }, why);
-    std::string rest = text.End();
-    if (latin1 >= 0 && !rest.empty()) {
-        lseek(latin1, 0, SEEK_END);
-        if (write(latin1, rest.data(), rest.size()) != static_cast<ssize_t>(rest.size())) {
-            *why = "the document cannot be stored: " + std::string(strerror(errno));
-            close(latin1);
-            return -1;
-        }
-        lseek(latin1, 0, SEEK_SET);
-    }
-    return latin1;
+    *why = "the document cannot be stored: " + std::string(strerror(errno));
+    return -1;
 }
 
 const char* const paperSizes[] = {"a4", "letter", "legal"};  // by PAPER_
@@ -145,44 +123,32 @@ std::string PrepareDocument(int fd, bool raw, int stopFd, ReadyDocument* ready) 
         close(fd);
         return why;
     }
-    bool seekable = lseek(fd, 0, SEEK_SET) == 0;
-    if (!seekable) {
-        int whole = Copy(head, fd, stopFd, &Same, &why);
-        close(fd);
-        if (whole < 0) return why;
-        fd = whole;
-    }
     Preferences preferences{};
     prefs::ReadPrinterPrefs(&preferences);
     DocumentPlan plan = PlanDocument(TypeDocument(head), preferences.PrinterType);
-    int data = fd;
-    switch (plan.action) {
-        case DOC_PASS:
-        case DOC_GHOSTSCRIPT:
-            raw = true;
-            break;
-        case DOC_TYPESET:
-            raw = false;
-            break;
-        default:
-            break;
-    }
     if (plan.action == DOC_REFUSE) {
-        why = plan.refusal;
-    } else if (plan.action == DOC_TEXT || plan.action == DOC_TYPESET) {
-        lseek(fd, static_cast<off_t>(head.size()), SEEK_SET);
-        data = Latin1File(head, fd, stopFd, &why);
-    } else if (plan.action == DOC_GHOSTSCRIPT) {
-        why = Ghostscript(fd, plan.device, preferences, stopFd, &data);
-    }
-    if (!why.empty()) {
-        if (data >= 0 && data != fd) close(data);
         close(fd);
-        return why;
+        return plan.refusal;
     }
-    if (data != fd) close(fd);
-    ready->fd = data;
-    ready->raw = raw;
+    bool seekable = lseek(fd, 0, SEEK_SET) == 0;
+    if (!seekable && (plan.action == DOC_GHOSTSCRIPT || plan.action == DOC_PICTURE)) {
+        int whole = Whole(head, fd, stopFd, &why);
+        close(fd);
+        if (whole < 0) return why;
+        fd = whole;
+        seekable = true;
+    }
+    if (plan.action == DOC_GHOSTSCRIPT) {
+        int converted = -1;
+        why = Ghostscript(fd, plan.device, preferences, stopFd, &converted);
+        close(fd);
+        if (!why.empty()) return why;
+        fd = converted;
+    }
+    ready->fd = fd;
+    ready->head = seekable ? "" : head;
+    ready->raw = plan.action == DOC_PASS || plan.action == DOC_GHOSTSCRIPT || (raw && plan.action != DOC_TYPESET);
+    ready->latin1 = plan.action == DOC_TEXT || plan.action == DOC_TYPESET;
     ready->picture = plan.action == DOC_PICTURE;
     return "";
 }

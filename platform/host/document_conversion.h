@@ -1,8 +1,10 @@
 // A print job's document made ready for the printer in the printer
 // preferences, before it goes to printer.device: typed by its first bytes
 // (document_format.h) and passed, converted or refused by the plan for
-// the printer's type. Conversions write a file of their own in the
-// private root (port_job_file.h), which takes the document's place.
+// the printer's type. Text is converted as it is sent, so a document
+// that arrives through a pipe prints as it arrives; ghostscript writes a
+// file of its own in the private root (port_job_file.h), which takes the
+// document's place.
 #pragma once
 
 #include <string>
@@ -10,8 +12,10 @@
 namespace bridge {
 
 struct ReadyDocument {
-    int fd = -1;           // the data to send, from its start; the caller's to close
+    int fd = -1;           // the data to send; the caller's to close
+    std::string head;      // the data's first bytes, already read from a pipe: sent before fd's
     bool raw = false;      // PRD_RAWWRITE rather than CMD_WRITE
+    bool latin1 = false;   // UTF-8 to be made Latin-1 as it is sent (latin1_text.h)
     bool picture = false;  // a picture file for datatypes, printed with PRD_DUMPRPORT
 };
 

@@ -38,7 +38,7 @@ DocumentFormat TypeText(const std::string& head) {
     for (size_t at = 0; at < head.size(); ++at) {
         auto byte = static_cast<UBYTE>(head[at]);
         if (byte == 0x1b && at + 1 < head.size() && head[at + 1] == '[') continue;
-        if ((byte < 0x20 && !std::strchr("\t\n\f\r\b", byte)) || byte == 0x7f) return DOC_UNKNOWN;
+        if ((byte < 0x20 && (byte == 0 || !std::strchr("\t\n\f\r\b", byte))) || byte == 0x7f) return DOC_UNKNOWN;
         if (byte < 0x80) continue;
         size_t length = Utf8Sequence(head, at, full);
         if (length == 0) {

@@ -29,8 +29,10 @@ namespace {
 // What is kept of ghostscript's messages: its last words say why it failed.
 const size_t keptMessages = 4096;
 
+// The hard limit a little above the soft one, so that the soft one's
+// signal (SIGXCPU, SIGXFSZ) tells which limit it was.
 void Limit(int resource, UQUAD value) {
-    rlimit limit = {static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+    rlimit limit = {static_cast<rlim_t>(value), static_cast<rlim_t>(value + 1)};
     setrlimit(resource, &limit);
 }
 
@@ -48,24 +50,31 @@ void Limit(int resource, UQUAD value) {
     _exit(127);
 }
 
-// The last line of ghostscript's messages, without blanks around it.
+// Ghostscript's words on what went wrong: its first error line, else its
+// last line, without blanks around it.
 std::string LastWords(const std::string& messages) {
-    size_t end = messages.find_last_not_of(" \t\r\n");
-    if (end == std::string::npos) return "";
-    size_t begin = messages.find_last_of('\n', end);
+    size_t error = messages.find("Error");
+    size_t end = error != std::string::npos ? messages.find('\n', error) : messages.find_last_not_of(" \t\r\n") + 1;
+    if (error == std::string::npos && end == 0) return "";
+    if (end == std::string::npos) end = messages.size();
+    size_t begin = messages.find_last_of('\n', end - 1);
     begin = begin == std::string::npos ? 0 : begin + 1;
-    return messages.substr(begin, end + 1 - begin);
+    std::string line = messages.substr(begin, end - begin);
+    size_t first = line.find_first_not_of(" \t*"), last = line.find_last_not_of(" \t\r");
+    return first == std::string::npos ? "" : line.substr(first, last + 1 - first);
 }
 
 std::string ExitText(int status, const GhostscriptLimits& limits, const std::string& messages) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
+    // Past the hard CPU limit the kernel kills it (this code kills only on
+    // its own limits, which it says itself).
+    if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL))
         return "ghostscript took more than " + std::to_string(limits.cpuSeconds) + " seconds of CPU time";
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ)
         return "ghostscript's output grew past " + std::to_string(limits.outputBytes >> 20) + " MiB";
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return "ghostscript cannot be run";
     std::string words = LastWords(messages);
-    if (words.find("VMerror") != std::string::npos || words.find("out of memory") != std::string::npos)
+    if (messages.find("VMerror") != std::string::npos || messages.find("out of memory") != std::string::npos)
         return "ghostscript ran out of its " + std::to_string(limits.memoryBytes >> 20) + " MiB of memory";
     return "ghostscript failed" + (words.empty() ? std::string() : ": " + words);
 }
@@ -133,7 +142,11 @@ std::string RunGhostscript(int inFd, int outFd, const std::string& device, const
     }
     close(messages[0]);
     close(pidFd);
-    return why.empty() ? ExitText(status, limits, text) : why;
+    if (why.empty()) why = ExitText(status, limits, text);
+    // A document ghostscript cannot read may still end well, with no page made.
+    if (why.empty() && text.find("No pages will be processed") != std::string::npos)
+        why = "ghostscript found no pages in it: " + LastWords(text);
+    return why;
 }
 
 }  // namespace bridge
