@@ -93,9 +93,7 @@ const char* const paperSizes[] = {"a4", "letter", "legal"};  // by PAPER_
 std::vector<std::string> GhostscriptOptions(const std::string& device, const Preferences& preferences) {
     if (device == "ps2write") return {"-dLanguageLevel=2"};
     UBYTE paper = preferences.PaperSize <= PAPER_LEGAL ? preferences.PaperSize : PAPER_A4;
-    std::vector<std::string> options = {"-sPAPERSIZE=" + std::string(paperSizes[paper]), "-dFIXEDMEDIA", "-dPDFFitPage"};
-    if (device == "stcolor" && preferences.PrintShade != SHADE_COLOR) options.push_back("-dBitsPerPixel=1");
-    return options;
+    return {"-sPAPERSIZE=" + std::string(paperSizes[paper]), "-dFIXEDMEDIA", "-dPDFFitPage"};
 }
 
 std::string Ghostscript(int fd, const std::string& device, const Preferences& preferences, int stopFd,
