@@ -121,6 +121,36 @@ TEST_F(Spoolctl, ANameGivenIsKeptWhole) {
     EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000Re_ Meeting_Q3"), "minutes\n");
 }
 
+// A print that is not raw is typed and made the printer's language: UTF-8
+// text becomes the machine's Latin-1, a PDF becomes PostScript on a
+// PostScript printer and is refused on the generic one with the reason;
+// --raw keeps the bytes as they are.
+TEST_F(Spoolctl, APrintIsMadeThePrintersLanguageUnlessRaw) {
+    StartMachine();
+    std::string pdf = "%PDF-1.4\n" + std::string(200, 'p');
+    EXPECT_EQ(Run({"print", "--name", "Greeting", File("greeting.txt", "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac\n")}).code, 0);
+    EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000Greeting"), "Gr\xfc\xdf" "e ?\n");
+    EXPECT_EQ(Run({"print", "--raw", "--name", "Raw", File("raw.pdf", pdf)}).code, 0);
+    EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000Raw"), pdf);
+    Result refused = Run({"print", "--name", "Refused", File("doc.pdf", pdf)});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.errors.find("PDF cannot be printed on the generic printer of the printer preferences"),
+              std::string::npos)
+        << refused.errors;
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/T/spool/sw000Refused"));
+
+    StoreHostFile(root_ + "/Env/Sys/printer.prefs", "type postscript\n");
+    StoreHostFile(root_ + "/page.ps", "%!PS\n72 72 moveto (Page) show showpage\n");
+    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile='" + root_ +
+                           "/page.pdf' '" + root_ + "/page.ps' >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    Result converted = Run({"print", "--name", "Converted", root_ + "/page.pdf"});
+    EXPECT_EQ(converted.code, 0) << converted.errors;
+    std::string spooled = HostFileContents(root_ + "/T/spool/sw000Converted");
+    EXPECT_EQ(spooled.rfind("%!PS-Adobe-3.0\n", 0), 0u) << spooled.substr(0, 40);
+}
+
 // Printer output is caught into the spool drawer; a program that opens
 // the port itself reaches it.
 TEST_F(Spoolctl, PrintReturnsOnceTheFileIsSpooled) {
