@@ -74,8 +74,9 @@ int main(int argc, char** argv) {
     std::vector<double> straight, converted;
     for (int run = 0; run < runs; ++run) {
         bool made = false;
-        straight.push_back(bench::Time(
-            [&] { made = Ghostscript({"-sDEVICE=ps2write", "-sOutputFile=" + root + "/straight.ps", pdf}); }));
+        straight.push_back(bench::Time([&] {
+            made = Ghostscript({"-sDEVICE=ps2write", "-sOutputFile=" + root + "/straight.ps", pdf});
+        }));
         unlink(sink.c_str());  // the file sink appends
         converted.push_back(bench::BridgePrint(pdf, true));
         if (!made || converted.back() < 0) {

@@ -12,9 +12,11 @@
 // - printing: the device is open; a picture document is one dump of it
 //   (PrintPictureDocument), other data goes in chunks read and written in
 //   turn. Printing ends at the end of the data, at a read error, at the
-//   first failed write (nothing more is sent), when the client's connection closes or hangs up (the client is gone: the job
-//   ends as if it had closed the device early), or at a stop (the write
-//   out is aborted).
+//   first failed write (nothing more is sent), when the client's
+//   connection closes or hangs up (the client is gone: the job ends as if
+//   it had closed the device early), or at a stop (the write out is
+//   aborted). A picture's dump is not aborted by a stop: the stop waits
+//   for its end.
 // - closing: CloseDevice; its close result (io_Error, with the DOS error
 //   code of the cause in io_Actual) tells whether the device took the
 //   data. The answer is "ok" only when nothing failed; else it says what
@@ -181,8 +183,8 @@ std::string WriteChunks(const PrintJob& job, const ReadyDocument& ready, IOStdRe
             end = ReadChunk(job, chunk, readSize, &n);
         }
         if (ready.latin1 && (end == ReadEnd::Data || end == ReadEnd::End)) {
-            std::string latin1 = end == ReadEnd::Data ? text.Add(std::string(reinterpret_cast<char*>(chunk), n))
-                                                      : text.End();
+            std::string latin1 =
+                end == ReadEnd::Data ? text.Add(std::string(reinterpret_cast<char*>(chunk), n)) : text.End();
             if (end == ReadEnd::End && !latin1.empty()) end = ReadEnd::Data;
             std::memcpy(chunk, latin1.data(), latin1.size());
             n = static_cast<ssize_t>(latin1.size());
@@ -220,7 +222,9 @@ std::string Print(PrintJob& job, bool* clientGone, UQUAD* bytes) {
         job.raw = ready.raw;
     }
     MsgPort* port = IExec->CreateMsgPort();
-    auto* request = port ? reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(port, std::max(sizeof(IOExtSer), sizeof(printerIO)))) : nullptr;
+    auto* request =
+        port ? reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(port, std::max(sizeof(IOExtSer), sizeof(printerIO))))
+             : nullptr;
     auto* buffers = static_cast<UBYTE*>(IExec->AllocVec(2 * chunkSize, MEMF_PUBLIC));
     std::string device = job.device.empty() ? PRINTERNAME : job.device;
     ULONG unit = job.device.empty() ? 0 : job.unit;

@@ -11,10 +11,10 @@
 namespace bridge {
 
 struct PrintJob {
-    int dataFd = -1;     // where the data comes from; the job closes it
-    int replyFd = -1;    // where the answer goes, or -1; the job closes it
-    std::string name;    // the client process's name: the job's name
-    bool raw = false;    // PRD_RAWWRITE rather than CMD_WRITE to printer.device
+    int dataFd = -1;   // where the data comes from; the job closes it
+    int replyFd = -1;  // where the answer goes, or -1; the job closes it
+    std::string name;  // the client process's name: the job's name
+    bool raw = false;  // PRD_RAWWRITE rather than CMD_WRITE to printer.device
     // Typed and made the printer's language first (document_conversion.h),
     // or refused; only for printer.device.
     bool convert = false;

@@ -96,13 +96,12 @@ std::vector<std::string> GhostscriptOptions(const std::string& device, const Pre
     return {"-sPAPERSIZE=" + std::string(paperSizes[paper]), "-dFIXEDMEDIA", "-dPDFFitPage"};
 }
 
-std::string Ghostscript(int fd, const std::string& device, const Preferences& preferences, int stopFd,
-                        int* converted) {
+std::string Ghostscript(int fd, const std::string& device, const Preferences& preferences, int stopFd, int* converted) {
     PortJobFile file;
     if (!file.Open()) return "the converted document cannot be stored: " + std::string(strerror(errno));
     int out = file.Take();
-    std::string why = RunGhostscript(fd, out, device, GhostscriptOptions(device, preferences), GhostscriptLimits{},
-                                     stopFd);
+    std::string why =
+        RunGhostscript(fd, out, device, GhostscriptOptions(device, preferences), GhostscriptLimits{}, stopFd);
     if (!why.empty()) {
         close(out);
         return why;

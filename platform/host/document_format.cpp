@@ -69,7 +69,7 @@ DocumentFormat TypeBehindPjl(const std::string& head) {
     }
     if (StartsWith(head, at, "%!")) return DOC_POSTSCRIPT;
     if (StartsWith(head, at, "%PDF-")) return DOC_PDF;
-    if (StartsWith(head, at, "\x1b" "E")) return DOC_PCL;
+    if (StartsWith(head, at, "\033E")) return DOC_PCL;
     return DOC_UNKNOWN;
 }
 
@@ -83,7 +83,7 @@ const Signature signatures[] = {
     {"%PDF-", 5, DOC_PDF},
     {"%!", 2, DOC_POSTSCRIPT},
     {"\x04%!", 3, DOC_POSTSCRIPT},  // after a PostScript printer's end of job
-    {"\x1b" "E", 2, DOC_PCL},
+    {"\033E", 2, DOC_PCL},
     {"\x1b@", 2, DOC_ESCP2},
     {"RaS2", 4, DOC_PWG_RASTER},
     {"\xff\xd8\xff", 3, DOC_JPEG},
@@ -91,8 +91,16 @@ const Signature signatures[] = {
 };
 
 // By DocumentFormat.
-const char* const names[] = {"data of an unknown kind", "PDF", "PostScript", "PCL", "ESC/P 2", "PWG raster",
-                             "JPEG", "PNG", "UTF-8 text", "plain text"};
+const char* const names[] = {"data of an unknown kind",
+                             "PDF",
+                             "PostScript",
+                             "PCL",
+                             "ESC/P 2",
+                             "PWG raster",
+                             "JPEG",
+                             "PNG",
+                             "UTF-8 text",
+                             "plain text"};
 
 const char* const typeNames[] = {"generic", "PostScript", "PCL", "ESC/P 2"};  // by PT_
 
@@ -102,6 +110,24 @@ const char* const typeNames[] = {"generic", "PostScript", "PCL", "ESC/P 2"};  //
 // stcolor speaks ESC/P 2 raster (ESC ( G), which the epson and eps9
 // devices (ESC/P of 9-pin printers) do not.
 const char* const ghostscriptDevices[] = {nullptr, "ps2write", "ljet4", "stcolor"};  // by PT_
+
+// What becomes of each format (by DocumentFormat) on each printer type
+// (by PT_: generic, PostScript, PCL, ESC/P 2). A generic printer's
+// language is not known: it may well take PostScript, PCL or ESC/P 2, so
+// those pass as before; PDF, pictures and raster it never prints.
+// Ghostscript reads no PWG raster and datatypes has no type for it.
+const DocumentAction plans[][4] = {
+    {DOC_AS_GIVEN, DOC_AS_GIVEN, DOC_AS_GIVEN, DOC_AS_GIVEN},         // unknown
+    {DOC_REFUSE, DOC_GHOSTSCRIPT, DOC_GHOSTSCRIPT, DOC_GHOSTSCRIPT},  // PDF
+    {DOC_AS_GIVEN, DOC_PASS, DOC_GHOSTSCRIPT, DOC_GHOSTSCRIPT},       // PostScript
+    {DOC_AS_GIVEN, DOC_REFUSE, DOC_PASS, DOC_REFUSE},                 // PCL
+    {DOC_AS_GIVEN, DOC_REFUSE, DOC_REFUSE, DOC_PASS},                 // ESC/P 2
+    {DOC_REFUSE, DOC_REFUSE, DOC_REFUSE, DOC_REFUSE},                 // PWG raster
+    {DOC_REFUSE, DOC_PICTURE, DOC_PICTURE, DOC_PICTURE},              // JPEG
+    {DOC_REFUSE, DOC_PICTURE, DOC_PICTURE, DOC_PICTURE},              // PNG
+    {DOC_TEXT, DOC_TYPESET, DOC_TEXT, DOC_TEXT},                      // UTF-8 text
+    {DOC_TEXT, DOC_TYPESET, DOC_TEXT, DOC_TEXT},                      // plain text
+};
 
 }  // namespace
 
@@ -118,52 +144,13 @@ const char* DocumentFormatName(DocumentFormat format) {
 }
 
 DocumentPlan PlanDocument(DocumentFormat format, UBYTE printerType) {
-    DocumentPlan plan;
     UBYTE type = printerType <= PT_ESCP2 ? printerType : PT_GENERIC;
-    auto refuse = [&](const char* what) {
-        plan.action = DOC_REFUSE;
-        plan.refusal = std::string(DocumentFormatName(format)) + " " + what + " on the " + typeNames[type] +
+    DocumentPlan plan;
+    plan.action = plans[format][type];
+    if (plan.action == DOC_GHOSTSCRIPT) plan.device = ghostscriptDevices[type];
+    if (plan.action == DOC_REFUSE) {
+        plan.refusal = std::string(DocumentFormatName(format)) + " cannot be printed on the " + typeNames[type] +
                        " printer of the printer preferences";
-    };
-    auto convert = [&] {
-        plan.device = ghostscriptDevices[type];
-        plan.action = DOC_GHOSTSCRIPT;
-    };
-    switch (format) {
-        case DOC_PDF:
-            if (type == PT_GENERIC) refuse("cannot be printed");
-            else convert();
-            break;
-        case DOC_POSTSCRIPT:
-            // A generic printer's language is not known: it may well be
-            // PostScript, so PostScript passes as before.
-            if (type == PT_GENERIC) plan.action = DOC_AS_GIVEN;
-            else if (type == PT_POSTSCRIPT) plan.action = DOC_PASS;
-            else convert();
-            break;
-        case DOC_PCL:
-        case DOC_ESCP2: {
-            UBYTE own = format == DOC_PCL ? PT_PCL : PT_ESCP2;
-            if (type == PT_GENERIC) plan.action = DOC_AS_GIVEN;
-            else if (type == own) plan.action = DOC_PASS;
-            else refuse("cannot be converted");
-            break;
-        }
-        case DOC_JPEG:
-        case DOC_PNG:
-            if (type == PT_GENERIC) refuse("cannot be printed (it prints no pictures)");
-            else plan.action = DOC_PICTURE;
-            break;
-        case DOC_PWG_RASTER:
-            refuse("cannot be converted");
-            break;
-        case DOC_UTF8_TEXT:
-        case DOC_PLAIN_TEXT:
-            plan.action = type == PT_POSTSCRIPT ? DOC_TYPESET : DOC_TEXT;
-            break;
-        case DOC_UNKNOWN:
-            plan.action = DOC_AS_GIVEN;
-            break;
     }
     return plan;
 }

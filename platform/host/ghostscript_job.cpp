@@ -22,7 +22,7 @@
 
 namespace bridge {
 
-const char* ghostscriptProgram = "/usr/bin/gs";
+const char* const ghostscriptProgram = "/usr/bin/gs";
 
 namespace {
 
@@ -83,8 +83,8 @@ std::string ExitText(int status, const GhostscriptLimits& limits, const std::str
 
 std::string RunGhostscript(int inFd, int outFd, const std::string& device, const std::vector<std::string>& options,
                            const GhostscriptLimits& limits, int stopFd) {
-    std::vector<std::string> args = {ghostscriptProgram, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPROMPT",
-                                     "-sDEVICE=" + device};
+    std::vector<std::string> args = {ghostscriptProgram, "-q",         "-dSAFER",           "-dBATCH",
+                                     "-dNOPAUSE",        "-dNOPROMPT", "-sDEVICE=" + device};
     args.insert(args.end(), options.begin(), options.end());
     // The document's output goes to standard output, PostScript's own
     // prints to the messages.

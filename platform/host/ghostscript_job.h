@@ -18,14 +18,14 @@
 namespace bridge {
 
 struct GhostscriptLimits {
-    ULONG seconds = 300;                     // real time
-    ULONG cpuSeconds = 300;                  // CPU time
-    UQUAD memoryBytes = UQUAD(2) << 30;      // address space
-    UQUAD outputBytes = UQUAD(4) << 30;      // the largest output
+    ULONG seconds = 300;                 // real time
+    ULONG cpuSeconds = 300;              // CPU time
+    UQUAD memoryBytes = UQUAD(2) << 30;  // address space
+    UQUAD outputBytes = UQUAD(4) << 30;  // the largest output
 };
 
-// The path of the program; a test may point it elsewhere.
-extern const char* ghostscriptProgram;
+// The program's path.
+extern const char* const ghostscriptProgram;
 
 // Converts the document read from `inFd` (from its current offset) with
 // ghostscript's `device` and its `options` ("-dLanguageLevel=2") into

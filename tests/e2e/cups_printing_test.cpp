@@ -124,7 +124,8 @@ TEST_F(CupsPrinting, APdfToTheRawQueueReachesAPostScriptPrinterAsTheSamePage) {
     ASSERT_TRUE(machine_.WaitFor([&] {
         std::string printed = Printed();
         return printed.size() > 5 && printed.compare(printed.size() - 6, 6, "%%EOF\n") == 0;
-    })) << machine_.Errors() << cups_.ErrorLog();
+    })) << machine_.Errors()
+        << cups_.ErrorLog();
     std::string printed = Printed();
     EXPECT_EQ(printed.rfind("%!PS-Adobe-3.0\n", 0), 0u) << printed.substr(0, 40);
     EXPECT_NE(printed.find("%%LanguageLevel: 2"), std::string::npos);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ghostscript_page.h"
 #include "support/host_file.h"
 #include "support/program_process.h"
 #include "support/spoolctl_run.h"
@@ -128,8 +129,8 @@ TEST_F(Spoolctl, ANameGivenIsKeptWhole) {
 TEST_F(Spoolctl, APrintIsMadeThePrintersLanguageUnlessRaw) {
     StartMachine();
     std::string pdf = "%PDF-1.4\n" + std::string(200, 'p');
-    EXPECT_EQ(Run({"print", "--name", "Greeting", File("greeting.txt", "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac\n")}).code, 0);
-    EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000Greeting"), "Gr\xfc\xdf" "e ?\n");
+    EXPECT_EQ(Run({"print", "--name", "Greeting", File("greeting.txt", "Gr\303\274\303\237e \342\202\254\n")}).code, 0);
+    EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000Greeting"), "Gr\374\337e ?\n");
     EXPECT_EQ(Run({"print", "--raw", "--name", "Raw", File("raw.pdf", pdf)}).code, 0);
     EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000Raw"), pdf);
     Result refused = Run({"print", "--name", "Refused", File("doc.pdf", pdf)});
@@ -141,10 +142,7 @@ TEST_F(Spoolctl, APrintIsMadeThePrintersLanguageUnlessRaw) {
 
     StoreHostFile(root_ + "/Env/Sys/printer.prefs", "type postscript\n");
     StoreHostFile(root_ + "/page.ps", "%!PS\n72 72 moveto (Page) show showpage\n");
-    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile='" + root_ +
-                           "/page.pdf' '" + root_ + "/page.ps' >/dev/null 2>&1")
-                              .c_str()),
-              0);
+    ASSERT_TRUE(Ghostscript(root_ + "/page.ps", "pdfwrite", 72, root_ + "/page.pdf"));
     Result converted = Run({"print", "--name", "Converted", root_ + "/page.pdf"});
     EXPECT_EQ(converted.code, 0) << converted.errors;
     std::string spooled = HostFileContents(root_ + "/T/spool/sw000Converted");
@@ -414,8 +412,9 @@ TEST_F(Spoolctl, SigtermEndsTheMachineAndTheJobInPrintKeepsItsPlace) {
     EXPECT_NE(HostFileContents(root_ + "/T/spool/.index").find("sw000Long"), std::string::npos);
     EXPECT_LT(HostFileContents(root_ + "/Output/parallel0").size(), 100000u);  // it did not print to its end
     // The print cut off is kept as the part it is, not as a whole job.
-    EXPECT_NE(HostFileContents(root_ + "/T/spool/.index").find("\"sw000CutOff\" SIZE 5 PRINTCOUNT 1 UNIT 0 INCOMPLETE "),
-              std::string::npos)
+    EXPECT_NE(
+        HostFileContents(root_ + "/T/spool/.index").find("\"sw000CutOff\" SIZE 5 PRINTCOUNT 1 UNIT 0 INCOMPLETE "),
+        std::string::npos)
         << HostFileContents(root_ + "/T/spool/.index");
 }
 

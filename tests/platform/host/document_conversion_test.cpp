@@ -95,8 +95,8 @@ TEST_F(DocumentConversion, EachDocumentReachesThePrinterAsItsLanguageOrIsRefused
     std::string pdf = Contents("page.pdf"), png = Contents("page.png");
     ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
     ASSERT_EQ(png.rfind("\x89PNG", 0), 0u);
-    const std::string utf8 = "Gr\xc3\xbc\xc3\x9f" "e, 20 \xe2\x82\xac\n", latin1 = "Gr\xfc\xdf" "e, 20 ?\n";
-    const std::string pcl = "\x1b" "E\x1b&l0OPCL text\x1b" "E";
+    const std::string utf8 = "Gr\xc3\xbc\xc3\237e, 20 \xe2\x82\xac\n", latin1 = "Gr\xfc\337e, 20 ?\n";
+    const std::string pcl = "\033E\x1b&l0OPCL text\033E";
     struct Case {
         const char* type;
         std::string data;
@@ -108,8 +108,8 @@ TEST_F(DocumentConversion, EachDocumentReachesThePrinterAsItsLanguageOrIsRefused
     const Case cases[] = {
         {"postscript", pdf, true, false, "%!PS-Adobe-3.0\n", "%%LanguageLevel: 2", ""},
         {"postscript", pdf, false, true, "%!PS-Adobe-3.0\n", "%%Pages: 1", ""},
-        {"pcl", pdf, true, false, "\x1b" "E\x1b&l", "\x1b*b", ""},
-        {"pcl", page, true, false, "\x1b" "E\x1b&l", "\x1b*b", ""},
+        {"pcl", pdf, true, false, "\033E\x1b&l", "\x1b*b", ""},
+        {"pcl", page, true, false, "\033E\x1b&l", "\x1b*b", ""},
         {"escp2", page, true, true, "\x1b@\x1b(G", "\x1b(i", ""},
         {"postscript", page, true, false, page, "", ""},
         {"postscript", page, false, false, page, "", ""},  // not typeset as text
@@ -119,18 +119,19 @@ TEST_F(DocumentConversion, EachDocumentReachesThePrinterAsItsLanguageOrIsRefused
         {"generic", utf8, false, true, latin1, "", ""},
         {"postscript", utf8, true, false, "%!PS-Adobe", "(Gr\\374\\337e, 20 ?)", ""},
         {"postscript", png, true, false, "%!PS-Adobe", "image", ""},
-        {"generic", pdf, true, false, "", "", "PDF cannot be printed on the generic printer of the printer preferences"},
+        {"generic", pdf, true, false, "", "",
+         "PDF cannot be printed on the generic printer of the printer preferences"},
         {"postscript", pcl, true, false, "", "",
-         "PCL cannot be converted on the PostScript printer of the printer preferences"},
+         "PCL cannot be printed on the PostScript printer of the printer preferences"},
         {"generic", png, true, false, "", "",
-         "PNG cannot be printed (it prints no pictures) on the generic printer of the printer preferences"},
+         "PNG cannot be printed on the generic printer of the printer preferences"},
         {"postscript", "%PDF-1.4\nnothing of a PDF\n", true, false, "", "", "ghostscript found no pages in it"},
     };
     for (const Case& c : cases) {
         std::string error;
         std::string printed = Print(c.type, c.data, c.raw, c.pipe, &error);
-        std::string what = std::string(c.type) + (c.raw ? " raw" : "") + (c.pipe ? " pipe" : "") + ": " +
-                           c.data.substr(0, 12);
+        std::string what =
+            std::string(c.type) + (c.raw ? " raw" : "") + (c.pipe ? " pipe" : "") + ": " + c.data.substr(0, 12);
         EXPECT_EQ(error.rfind(c.refusal, 0), 0u) << what << ": " << error;
         EXPECT_EQ(error.empty(), c.refusal.empty()) << what << ": " << error;
         EXPECT_EQ(printed.rfind(c.begins, 0), 0u) << what << ": " << printed.substr(0, 40);

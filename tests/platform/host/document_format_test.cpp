@@ -22,18 +22,18 @@ TEST(DocumentFormat, TheFirstBytesTellTheFormat) {
         {"\x04%!PS\n", bridge::DOC_POSTSCRIPT},
         {"\x1b%-12345X@PJL JOB\r\n@PJL ENTER LANGUAGE=POSTSCRIPT\r\n%!PS\n", bridge::DOC_POSTSCRIPT},
         {"\x1b%-12345X@PJL\r\n%!PS\n\x01\x02", bridge::DOC_POSTSCRIPT},
-        {"\x1b%-12345X@PJL ENTER LANGUAGE=PCL\r\n\x1b" "E\x1b&l0O", bridge::DOC_PCL},
+        {"\x1b%-12345X@PJL ENTER LANGUAGE=PCL\r\n\033E\x1b&l0O", bridge::DOC_PCL},
         {"\x1b%-12345X@PJL ENTER LANGUAGE=PCLXL\r\n", bridge::DOC_PCL},
         {"\x1b%-12345X@PJL ENTER LANGUAGE=ESCPAGE\r\n", bridge::DOC_UNKNOWN},
-        {"\x1b" "E\x1b&l0O\x1b*t300R", bridge::DOC_PCL},
+        {"\033E\x1b&l0O\x1b*t300R", bridge::DOC_PCL},
         {"\x1b@\x1b(G\x01\x00\x01", bridge::DOC_ESCP2},
         {std::string("RaS2PwgRaster\0", 14), bridge::DOC_PWG_RASTER},
         {"\xff\xd8\xff\xe0\x00\x10JFIF", bridge::DOC_JPEG},
         {"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", bridge::DOC_PNG},
-        {"Gr\xc3\xbc\xc3\x9f" "e, 20 \xe2\x82\xac\n", bridge::DOC_UTF8_TEXT},
+        {"Gr\xc3\xbc\xc3\237e, 20 \xe2\x82\xac\n", bridge::DOC_UTF8_TEXT},
         {"Dear Anna,\r\n\tthe meeting\f\x1b[1mmoved\x1b[0m\n", bridge::DOC_PLAIN_TEXT},
-        {"Gr\xfc\xdf" "e\n", bridge::DOC_PLAIN_TEXT},              // Latin-1
-        {"Gr\xc3\xbc\xfc\n", bridge::DOC_PLAIN_TEXT},              // a Latin-1 byte beside UTF-8
+        {"Gr\xfc\337e\n", bridge::DOC_PLAIN_TEXT},     // Latin-1
+        {"Gr\xc3\xbc\xfc\n", bridge::DOC_PLAIN_TEXT},  // a Latin-1 byte beside UTF-8
         {std::string("text\0with a NUL", 15), bridge::DOC_UNKNOWN},
         {"\x1b*rB binary", bridge::DOC_UNKNOWN},
         {"", bridge::DOC_UNKNOWN},
@@ -89,7 +89,7 @@ TEST(DocumentFormat, EachFormatOnEachPrinterTypeIsPassedConvertedOrRefused) {
     EXPECT_EQ(bridge::PlanDocument(bridge::DOC_PDF, PT_GENERIC).refusal,
               "PDF cannot be printed on the generic printer of the printer preferences");
     EXPECT_EQ(bridge::PlanDocument(bridge::DOC_PCL, PT_POSTSCRIPT).refusal,
-              "PCL cannot be converted on the PostScript printer of the printer preferences");
+              "PCL cannot be printed on the PostScript printer of the printer preferences");
 }
 
 }  // namespace

@@ -13,12 +13,12 @@ TEST(Latin1Text, EachCharacterBecomesOneByte) {
         std::string latin1;
     };
     const Case cases[] = {
-        {"Gr\xc3\xbc\xc3\x9f" "e", "Gr\xfc\xdf" "e"},
-        {"20 \xe2\x82\xac", "20 ?"},                   // the euro sign: not in Latin-1
-        {"\xf0\x9f\x96\xa8 printer", "? printer"},      // four bytes, one character
-        {"caf\xe9 \xff", "caf\xe9 \xff"},               // Latin-1 already
-        {"\xe0\x80\xaf", "?"},                          // an overlong '/' is no '/'
-        {"\xc3(", "\xc3("},                             // a lead without its follower
+        {"Gr\xc3\xbc\xc3\237e", "Gr\xfc\337e"},
+        {"20 \xe2\x82\xac", "20 ?"},                // the euro sign: not in Latin-1
+        {"\xf0\x9f\x96\xa8 printer", "? printer"},  // four bytes, one character
+        {"caf\xe9 \xff", "caf\xe9 \xff"},           // Latin-1 already
+        {"\xe0\x80\xaf", "?"},                      // an overlong '/' is no '/'
+        {"\xc3(", "\xc3("},                         // a lead without its follower
         {"plain\r\n\f", "plain\r\n\f"},
     };
     for (const Case& c : cases) {
