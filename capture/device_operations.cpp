@@ -112,10 +112,6 @@ LONG SpoolOpen(struct DeviceManagerInterface* self, struct IORequest* request, U
     request->io_Error = 0;
     request->io_Flags = 0;
     device->device.dd_Library.lib_OpenCnt++;
-    unit->spoolFile = nullptr;
-    unit->bytesSpooled = 0;
-    unit->spoolFailed = 0;
-    unit->spoolError = 0;
     unit->openCount++;
     IExec->ReleaseSemaphore(&device->lock);
     return 0;

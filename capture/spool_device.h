@@ -19,6 +19,13 @@
 // or larger) io_Actual the DOS error code of the cause or 0.
 // The print-side fields run their own cycle in the server, independent of
 // this one.
+// Who touches a unit's fields: openCount, Open and Close under `lock`;
+// spoolFile, bytesSpooled, spoolFailed and spoolError the server alone
+// (HandleClose clears them as a period ends, before Close returns, so
+// that Open never writes what the server may be reading for a print);
+// jobName the opener in Open, while the unit is closed and spoolFile NULL,
+// and the server from the period's first write on (the write's message
+// hands it over); the print-side fields the server alone.
 #pragma once
 
 #include "capture/spool_message.h"

@@ -160,6 +160,11 @@ void HandleClose(struct SpoolDevice* device, struct SpoolUnit* unit, struct IOSt
     }
     request->io_Error = unit->spoolFailed ? IOERR_ABORTED : 0;
     request->io_Actual = unit->spoolFailed ? static_cast<ULONG>(unit->spoolError) : 0;
+    // The period's end, before the client hears of it: the next Open
+    // finds the spool fields clear and need not touch them.
+    unit->bytesSpooled = 0;
+    unit->spoolFailed = 0;
+    unit->spoolError = 0;
 }
 
 void AbortSpool(struct SpoolDevice* device, struct SpoolUnit* unit, CONST_STRPTR fileName) {

@@ -16,7 +16,8 @@
 //   SPM_FILEDONE with count 0.
 // - failed-closed: no spoolFile, spoolFailed 1; writes end with
 //   IOERR_ABORTED and the close sends nothing.
-// Open resets a unit to idle. No timer ends a job: only the close does.
+// The close leaves the unit idle for the next Open, from every state. No
+// timer ends a job: only the close does.
 #pragma once
 
 #include "capture/spool_device.h"

@@ -94,6 +94,7 @@ LONG LoadAndPrint(Job* job) {
 
 void StartDatatypeJob(struct Job* job) {
     BusyOn(FALSE);
+    DetachJobList();  // the record changes, and may go
     if (StartDatatypePrint(job)) {
         // The print's first sign: the captured file's notice, or its end.
         // The main loop still serves both.
@@ -107,6 +108,7 @@ void StartDatatypeJob(struct Job* job) {
         EndDatatypePrint();
         RemoveJob(job);
     }
+    RefreshJobList(TRUE);
     BusyOff();
 }
 

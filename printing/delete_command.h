@@ -18,7 +18,17 @@
 // '\'') instead of double quotes, in which $(...) and backquotes would run.
 BOOL BuildDeleteCommand(CONST_STRPTR commandTemplate, CONST_STRPTR fileName, STRPTR command);
 
-// Runs DELCOM for `fileName` with input from NIL: and deletes the file
-// when the command fails or cannot be built; a command that succeeds has
-// disposed of the file itself.
+// The signal of the commands' ends while one runs or has ended unheard,
+// else 0; a source of the main loop (main task only).
+extern ULONG deleteSignal;
+
+// Starts DELCOM for `fileName` with input from NIL: on a process of its
+// own and returns; the command's end comes to the main loop, which deletes
+// the file when the command failed. A command that cannot be built, or
+// started, fails at once. A command that succeeds has disposed of the file
+// itself.
 void RunDeleteCommand(CONST_STRPTR commandTemplate, CONST_STRPTR fileName);
+// The main loop's handler of deleteSignal: every command that has ended.
+void DeleteCommandsEnded();
+// Waits for the commands still running, for the program's end.
+void EndDeleteCommands();

@@ -22,6 +22,7 @@
 namespace {
 
 void NewFile(const SpoolMessage* notice) {
+    DetachJobList();
     Job* job = FindJob(notice->fileName);
     if (job) {
         SetJobDate(job, &notice->date);
@@ -51,6 +52,7 @@ void TellSpoolFailure(const Job* job, LONG error) {
 void FileDone(const SpoolMessage* notice) {
     BusyOn(TRUE);
     if (Job* job = FindJob(notice->fileName)) {
+        DetachJobList();
         job->size = notice->count;
         if (notice->count == 0) {  // nothing usable was spooled
             TellSpoolFailure(job, notice->error);
@@ -91,6 +93,10 @@ void HandleNotice(struct Message* message) {
             break;
         case SPM_FILEDONE:
             FileDone(notice);
+            break;
+        case SPM_ABORTPRINT:
+        case SPM_ABORTSPOOL:  // our own, answered
+            SpoolFileReleased(notice->fileName);
             break;
         case SPM_PROGRESS:
             PrintProgress(notice->count);

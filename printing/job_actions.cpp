@@ -45,6 +45,7 @@ void ChangePrintCount() {
 }
 
 void SetPrintCount(struct Job* job, LONG count) {
+    DetachJobList();
     job->printCount = static_cast<UWORD>(count);
     // The copy in print is not taken back: the job ends after it.
     if (job == currentJob) {
@@ -75,6 +76,7 @@ BOOL RenameJob(struct Job* job, CONST_STRPTR name) {
     if (!IDOS->Rename(job->fileName, fileName)) return FALSE;
     // The old name is free again for the spool server.
     CountSpoolFileGone();
+    DetachJobList();
     std::strcpy(job->fileName, fileName);
     RefreshJobList(TRUE);
     ScheduleIndexSave();
@@ -134,6 +136,7 @@ void MoveSelectedJobDown() {
 void MoveJobUp(struct Job* job) {
     if (!job || job == FirstJob()) return;
     auto* above = reinterpret_cast<Job*>(job->node.mln_Pred);
+    DetachJobList();
     SwapWithNext(above);
     KeepSelectionOnEntry();
     // A job brought into the printable part waits until the user
@@ -144,6 +147,7 @@ void MoveJobUp(struct Job* job) {
 
 void MoveJobDown(struct Job* job) {
     if (!job || !NextJob(job)) return;
+    DetachJobList();
     SwapWithNext(job);
     KeepSelectionOnEntry();
     if (job == nextJobMarker) StartNextJob();
@@ -182,6 +186,7 @@ struct Job* DuplicateJob(struct Job* job) {
         duplicate->unit = job->unit;
         duplicate->locked = job->locked;
         duplicate->incomplete = job->incomplete;
+        DetachJobList();
         InsertNewJob(duplicate);
         StartNextJob();
         RefreshJobList(TRUE);

@@ -88,7 +88,10 @@ void QueueFiles(const struct WBArg* args, LONG count) {
         BPTR previous = IDOS->CurrentDir(args[n].wa_Lock);
         BPTR lock = IDOS->Lock(name, SHARED_LOCK);
         if (lock && IDOS->Examine(lock, info)) {
-            if (Job* job = MakeJob(rdArgs, info, name, args[n].wa_Lock)) InsertNewJob(job);
+            if (Job* job = MakeJob(rdArgs, info, name, args[n].wa_Lock)) {
+                DetachJobList();
+                InsertNewJob(job);
+            }
         }
         if (lock) IDOS->UnLock(lock);
         IDOS->CurrentDir(previous);

@@ -68,6 +68,7 @@ void AwaitPrinter() {
     const LONG* timeout = SettingNumber(OPT_TIMEOUT);
     if (timeout && *timeout != 0 && notReadyTime >= *timeout) {
         ShowMessageId(MSG_PRINTER_NOT_READY);
+        DetachJobList();
         MoveMarkerToHead();
         currentJob = nullptr;
         RefreshJobList(TRUE);
@@ -93,26 +94,59 @@ void TellPrintFailure(const Job* job, LONG error) {
 
 const char kPrintingFormat[] = "%s (%ld/%ld) ... %ld%%";
 
-constexpr int kReleaseTries = 10;  // the server has up to 5 seconds to let go
-constexpr ULONG kReleaseWaitTicks = 25;
+// A removed job's spool file that the server still has open: it goes when
+// the server's answers to the aborts RemoveJob sent are back, so that the
+// main loop never waits for the server to let go. One print and one spool
+// per unit may hold a file, and the engine prints one job at a time.
+struct HeldFile {
+    WORD awaited;  // answers still to come; 0: the slot is free
+    char fileName[SPOOL_NAME_SIZE];
+};
+HeldFile heldFiles[MAX_WEDGE_ENTRIES + 1];  // main process only
 
-// Disposes of the spool file once nobody else has it open; a file that
-// cannot be locked (none, or a datatypes job's, which lies elsewhere) is
-// left alone.
-void DisposeOfFile(const Job* job) {
-    BPTR lock = IDOS->Lock(job->fileName, SHARED_LOCK);
+// Disposes of the spool file; a file that cannot be locked (none, or a
+// datatypes job's, which lies elsewhere) is left alone.
+void DisposeOfFile(CONST_STRPTR fileName) {
+    BPTR lock = IDOS->Lock(fileName, SHARED_LOCK);
     if (!lock) return;
-    for (int n = 0; n < kReleaseTries && !IDOS->ChangeMode(CHANGE_LOCK, lock, EXCLUSIVE_LOCK); ++n) {
-        IDOS->Delay(kReleaseWaitTicks);
-    }
     IDOS->UnLock(lock);
     CONST_STRPTR command = SettingText(OPT_DELCOM);
     if (command && *command) {
-        RunDeleteCommand(command, job->fileName);
-    } else if (!IDOS->DeleteFile(job->fileName)) {
-        ShowError(ShownJobName(job->fileName));
+        RunDeleteCommand(command, fileName);
+    } else if (!IDOS->DeleteFile(fileName)) {
+        ShowError(ShownJobName(fileName));
     }
     CountSpoolFileGone();  // its number may be free again
+}
+
+// Whether nobody has the file open now (or there is none).
+bool NobodyHolds(CONST_STRPTR fileName) {
+    BPTR lock = IDOS->Lock(fileName, SHARED_LOCK);
+    if (!lock) return true;
+    bool alone = IDOS->ChangeMode(CHANGE_LOCK, lock, EXCLUSIVE_LOCK);
+    IDOS->UnLock(lock);
+    return alone;
+}
+
+// The file once the server has answered `awaited` aborts of it; at once
+// when there are none, when the server has let go already, or when no
+// slot is free.
+void DisposeWhenReleased(CONST_STRPTR fileName, WORD awaited) {
+    HeldFile* slot = nullptr;
+    if (awaited != 0 && !NobodyHolds(fileName)) {
+        for (HeldFile& held : heldFiles) {
+            if (held.awaited == 0) {
+                slot = &held;
+                break;
+            }
+        }
+    }
+    if (!slot) {
+        DisposeOfFile(fileName);
+        return;
+    }
+    slot->awaited = awaited;
+    std::strcpy(slot->fileName, fileName);
 }
 
 }  // namespace
@@ -149,17 +183,19 @@ void SendPrintRequest() {
     BusyOff();
 }
 
-void StopPrinting() {
-    if (printing) SendToSpoolServer(SPM_ABORTPRINT, currentJob->unit, currentJob->fileName, 0);
+BOOL StopPrinting() {
+    BOOL sent = printing && SendToSpoolServer(SPM_ABORTPRINT, currentJob->unit, currentJob->fileName, 0);
     printing = 0;
     currentJob = nullptr;
+    return sent;
 }
 
-void DropCurrentJob() {
+BOOL DropCurrentJob() {
     delaying = 0;
     StopTimer(TIMER_DELAY);
-    StopPrinting();
+    BOOL sent = StopPrinting();
     UpdateStatus();
+    return sent;
 }
 
 void DelayTimerExpired() {
@@ -181,6 +217,7 @@ void DelayTimerExpired() {
 // then is the user told, while they print.
 void DropVanishedJob(Job* job) {
     DropCurrentJob();
+    DetachJobList();
     UnlinkJob(job);
     if (job->sourceDir) IDOS->UnLock(job->sourceDir);
     char name[SPOOL_NAME_SIZE];
@@ -286,11 +323,13 @@ void HoldCurrentJob() {
 // The job's spool file goes with it, to DELCOM or deleted.
 void RemoveJob(struct Job* job) {
     if (!job || job == nextJobMarker || job->locked) return;
-    if (JobIsSpooling(job)) SendToSpoolServer(SPM_ABORTSPOOL, job->unit, job->fileName, 0);
-    if (job == currentJob) DropCurrentJob();
+    WORD aborts = 0;
+    if (JobIsSpooling(job) && SendToSpoolServer(SPM_ABORTSPOOL, job->unit, job->fileName, 0)) ++aborts;
+    if (job == currentJob && DropCurrentJob()) ++aborts;
+    DetachJobList();  // the callers show the list again
     UnlinkJob(job);
     if (job == datatypeJob) AbortDatatypePrint();
-    DisposeOfFile(job);
+    DisposeWhenReleased(job->fileName, aborts);
     if (job->sourceDir) IDOS->UnLock(job->sourceDir);
     FreeMemory(job);
     ScheduleIndexSave();
@@ -320,4 +359,12 @@ void UpdateStatus() {
         std::strncpy(statusText, GetString(id), STATUS_TEXT_SIZE - 1);
     }
     if (mainWindow) SetStatusGauge(statusLevel, statusMaximum, statusText);
+}
+
+void SpoolFileReleased(CONST_STRPTR fileName) {
+    for (HeldFile& held : heldFiles) {
+        if (held.awaited == 0 || !SameSpoolName(held.fileName, fileName)) continue;
+        if (--held.awaited == 0) DisposeOfFile(held.fileName);
+        return;
+    }
 }

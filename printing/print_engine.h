@@ -54,14 +54,21 @@ extern char statusText[];
 void StartNextJob();
 void SendPrintRequest();
 // A print at the server is aborted; printing and currentJob are cleared.
-void StopPrinting();
+// TRUE when the abort went to the server, which answers it once it has
+// let go of the file.
+BOOL StopPrinting();
 // The engine lets go of its current job, whatever state it is in: the
-// delay and the retry stop, a print is aborted; idle.
-void DropCurrentJob();
+// delay and the retry stop, a print is aborted (TRUE, as StopPrinting);
+// idle.
+BOOL DropCurrentJob();
 // `job` (not the marker, not a locked one) leaves the queue, and its
 // spool file goes to DELCOM or is deleted; a spooling job is aborted at
-// the server, the current one dropped.
+// the server, the current one dropped. A file the server still has open
+// goes once the server has answered those aborts.
 void RemoveJob(struct Job* job);
+// HandleNotices' step for the server's answer to an abort of `fileName`:
+// a removed job's file that waited for it goes now.
+void SpoolFileReleased(CONST_STRPTR fileName);
 // `job` paused or activated: the current job is paused at the server while
 // it prints, dropped while it waits.
 void ToggleJobActive(struct Job* job);

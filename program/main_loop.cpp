@@ -1,7 +1,8 @@
 // The main loop: one Wait for every event source, then the handlers in a
 // fixed order. The loop serves the timers, the Workbench's messages, the
 // commodity, the spool notices, the window, the end of a datatypes print,
-// the command port and the break signals: CTRL-C quits, CTRL-E hides the
+// the command port, the manual's viewer, the ends of DELCOM and the break
+// signals: CTRL-C quits, CTRL-E hides the
 // window and CTRL-F shows it.
 #include "capture/capture.h"
 #include "core/message_ids.h"
@@ -9,6 +10,7 @@
 #include "jobs/index_file.h"
 #include "platform/host.h"
 #include "printing/datatypes_print.h"
+#include "printing/delete_command.h"
 #include "printing/handle_notices.h"
 #include "printing/handle_timers.h"
 #include "printing/print_engine.h"
@@ -16,6 +18,7 @@
 #include "program/program.h"
 #include "program/program_end.h"
 #include "ui/main_window.h"
+#include "ui/online_help.h"
 #include "ui/requesters.h"
 #include "ui/window_events.h"
 #include "workbench/commodity.h"
@@ -29,7 +32,7 @@ constexpr ULONG breakSignals = SIGBREAKF_CTRL_C | SIGBREAKF_CTRL_E | SIGBREAKF_C
 
 ULONG MainLoopSignals() {
     return timerSignal | appSignal | brokerSignal | spoolSignal | windowSignal | datatypeSignal | commandSignal |
-           breakSignals;
+           helpSignal | deleteSignal | breakSignals;
 }
 
 // Each mask is read anew: a handler may have created or removed a source.
@@ -41,6 +44,8 @@ void ServeMainLoopRound(ULONG received) {
     if (received & windowSignal) HandleWindowEvents();
     if (received & datatypeSignal) DatatypePrintSignalled();
     if (received & commandSignal) HandleCommandPort();
+    if (received & helpSignal) HandleHelpMessages();
+    if (received & deleteSignal) DeleteCommandsEnded();
     if (received & SIGBREAKF_CTRL_C) RequestQuit();
     if (received & SIGBREAKF_CTRL_E) CloseMainWindow();
     if (received & SIGBREAKF_CTRL_F) OpenMainWindow();

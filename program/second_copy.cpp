@@ -8,6 +8,7 @@
 #include "core/builtin_texts.h"
 #include "core/settings.h"
 #include "platform/commodities.h"
+#include "program/startup_message.h"
 #include "workbench/commodity.h"
 
 namespace {
@@ -68,17 +69,9 @@ void ReleaseProgramData() {
 }
 
 LONG RunSecondCopy() {
-    auto* self = reinterpret_cast<Process*>(IExec->FindTask(nullptr));
-    Message* startup = nullptr;
-    if (!self->pr_CLI) {
-        IExec->WaitPort(&self->pr_MsgPort);
-        startup = IExec->GetMsg(&self->pr_MsgPort);
-    }
+    Message* startup = TakeStartupMessage();
     bool shellArgumentsRead = startup || ArgumentsRead();
     LONG result = shellArgumentsRead && RunningCopyTold() ? RETURN_OK : RETURN_FAIL;
-    if (startup) {
-        IExec->Forbid();
-        IExec->ReplyMsg(startup);
-    }
+    ReplyStartupMessage(startup);
     return result;
 }

@@ -21,6 +21,7 @@
 #include "program/program.h"
 #include "program/program_end.h"
 #include "program/second_copy.h"
+#include "program/startup_message.h"
 #include "ui/main_window.h"
 #include "ui/manual.h"
 #include "ui/requesters.h"
@@ -39,12 +40,6 @@ bool PlatformIsNative() {
     if (SysBase->LibNode.lib_Version <= 38) return false;
     const EmuTrap* trap = JumpVectorTarget(&SysBase->LibNode, -6);
     return trap && trap->Instruction[0] == TRAPINST_HI && trap->Instruction[1] == TRAPINST_LO;
-}
-
-void ReplyStartupMessage() {
-    if (!startupMessage) return;
-    IExec->Forbid();
-    IExec->ReplyMsg(startupMessage);
 }
 
 void ReadSettings() {
@@ -160,17 +155,13 @@ void StartCommodity() {
 }
 
 void StartUp() {
-    Process* self = reinterpret_cast<Process*>(IExec->FindTask(nullptr));
-    if (!self->pr_CLI) {
-        IExec->WaitPort(&self->pr_MsgPort);
-        startupMessage = IExec->GetMsg(&self->pr_MsgPort);
-    }
+    startupMessage = TakeStartupMessage();
     if (!PlatformIsNative()) {
-        ReplyStartupMessage();
+        ReplyStartupMessage(startupMessage);
         LeaveProgram();
     }
     if (!OpenLibraries()) {
-        ReplyStartupMessage();
+        ReplyStartupMessage(startupMessage);
         CloseLibraries();
         LeaveProgram();
     }

@@ -7,10 +7,13 @@
 #include "core/timer_service.h"
 #include "jobs/job.h"
 #include "printing/config_file.h"
+#include "printing/delete_command.h"
 #include "program/command_port.h"
 #include "program/program.h"
 #include "program/program_end.h"
+#include "program/startup_message.h"
 #include "ui/main_window.h"
+#include "ui/online_help.h"
 #include "ui/requesters.h"
 #include "workbench/commodity.h"
 #include "workbench/workbench.h"
@@ -49,9 +52,13 @@ void Terminate(LONG messageId) {
     // Commands first: they use everything below, and each one waiting is
     // answered before it goes.
     RemoveCommandPort();
+    EndDeleteCommands();
     CloseTimer();
     StopCapture();
-    if (librariesOpen) CloseMainWindow();
+    if (librariesOpen) {
+        CloseHelp();  // its viewer is on the window's screen
+        CloseMainWindow();
+    }
     CloseMessages();
     RemoveCommodity();
     if (librariesOpen) RemoveWorkbench();
@@ -71,9 +78,6 @@ void Terminate(LONG messageId) {
     poolCreated = FALSE;
     if (librariesOpen) CloseLibraries();
     librariesOpen = FALSE;
-    if (startupMessage) {
-        IExec->Forbid();
-        IExec->ReplyMsg(startupMessage);
-    }
+    ReplyStartupMessage(startupMessage);
     LeaveProgram();
 }

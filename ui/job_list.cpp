@@ -11,9 +11,15 @@
 #include "jobs/selection.h"
 #include "printing/job_actions.h"
 #include "printing/print_engine.h"
+#include "ui/job_row.h"
 #include "ui/main_window.h"
 
 namespace {
+
+// Main process only: whether the labels are detached, and the first row
+// shown when they were.
+bool listDetached = false;
+ULONG detachedTop = 0;
 
 // The Jobs menu's items by position.
 constexpr ULONG kJobsMenu = 1;
@@ -80,8 +86,22 @@ void UpdateJobsMenu() {
 
 }  // namespace
 
+void DetachJobList() {
+    if (!jobListView || listDetached) return;
+    IGadTools->GT_GetGadgetAttrs(jobListView, mainWindow, nullptr, GTLV_Top, &detachedTop, TAG_DONE);
+    // Without the window the gadget is not drawn: the rows stay as they
+    // were shown until the list comes back.
+    IGadTools->GT_SetGadgetAttrs(jobListView, nullptr, nullptr, GTLV_Labels, ~static_cast<uintptr_t>(0), TAG_DONE);
+    listDetached = true;
+}
+
 void RefreshJobList(BOOL attach) {
-    if (!jobListView) return;
+    if (!jobListView) {
+        listDetached = false;
+        return;
+    }
+    if (highlightedJob != currentJob) DetachJobList();
+    if (listDetached) highlightedJob = currentJob;
     // An index past the list (its last entries went) selects the last
     // entry: the one nearest to where the selection was.
     LONG count = EntryCount();
@@ -89,8 +109,10 @@ void RefreshJobList(BOOL attach) {
     if (selectedIndex < 0) selectedIndex = 0;
     // One call, so that the list is drawn once; without attach the labels
     // tag is skipped.
-    IGadTools->GT_SetGadgetAttrs(jobListView, mainWindow, nullptr, attach ? GTLV_Labels : TAG_IGNORE, &JobList,
-                                 GTLV_Selected, selectedIndex, GTLV_MakeVisible, selectedIndex, TAG_DONE);
+    IGadTools->GT_SetGadgetAttrs(jobListView, mainWindow, nullptr, attach || listDetached ? GTLV_Labels : TAG_IGNORE,
+                                 &JobList, listDetached ? GTLV_Top : TAG_IGNORE, detachedTop, GTLV_Selected,
+                                 selectedIndex, GTLV_MakeVisible, selectedIndex, TAG_DONE);
+    listDetached = false;
     selectedIndex = -1;
     UpdateSelection();
 }

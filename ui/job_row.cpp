@@ -12,10 +12,10 @@
 #include "jobs/display_name.h"
 #include "jobs/job.h"
 #include "platform/graphics.h"
-#include "printing/print_engine.h"
 #include "ui/main_window.h"
 
 struct Hook jobRowHook = {{nullptr, nullptr}, RenderJobRow, nullptr, nullptr};
+struct Job* highlightedJob = nullptr;
 
 void FormatJobSize(STRPTR text, ULONG size) {
     if (size < 1024) {
@@ -63,7 +63,7 @@ uintptr_t RenderJobRow(struct Hook*, APTR node, APTR message) {
     const Rectangle& bounds = draw->lvdm_Bounds;
     bool normal = draw->lvdm_State == LVR_NORMAL;
     ULONG textPen = pens[normal ? TEXTPEN : FILLTEXTPEN];
-    if (job == currentJob) textPen = pens[HIGHLIGHTTEXTPEN];
+    if (job == highlightedJob) textPen = pens[HIGHLIGHTTEXTPEN];
 
     IGraphics->SetAPen(rp, pens[normal ? BACKGROUNDPEN : FILLPEN]);
     IGraphics->SetDrMd(rp, JAM1);

@@ -14,7 +14,16 @@
 // truncated hundredths.
 void FormatJobSize(STRPTR text, ULONG size);
 
+// The job drawn in the highlight pen: the print engine's currentJob as the
+// last refresh of the list found it. The hook runs on the input task when
+// a scroll arrives, so it never reads the engine's own variable; this copy
+// is written by RefreshJobList on the main process only while the list is
+// detached, when no row is drawn.
+extern struct Job* highlightedJob;
+
 // The list view's render hook (GTLV_CallBack): draws the Job `node` into
-// the LVDrawMsg's bounds.
+// the LVDrawMsg's bounds. It runs on whichever task draws the list view
+// (the main process, or the input task for a scroll or a click), always
+// under the display lock, and reads only jobs of the attached list.
 uintptr_t RenderJobRow(struct Hook* hook, APTR node, APTR message);
 extern struct Hook jobRowHook;

@@ -20,6 +20,22 @@
 #include "workbench/app_icon.h"
 
 struct Window* mainWindow = nullptr;
+
+namespace {
+
+// mainWindow as other tasks may read it: stored with release order by the
+// main task, loaded with acquire order.
+BOOL windowShown = FALSE;
+
+void PublishWindowShown() {
+    __atomic_store_n(&windowShown, mainWindow ? TRUE : FALSE, __ATOMIC_RELEASE);
+}
+
+}  // namespace
+
+BOOL MainWindowShown() {
+    return __atomic_load_n(&windowShown, __ATOMIC_ACQUIRE);
+}
 struct Screen* windowScreen = nullptr;
 APTR visualInfo = nullptr;
 struct DrawInfo* drawInfo = nullptr;
@@ -142,6 +158,7 @@ void OpenMainWindow() {
     if (appPort) appWindow = IWorkbench->AddAppWindow(1, 0, mainWindow, appPort, TAG_DONE);
     AddListDropZone();
     windowSignal = 1UL << mainWindow->UserPort->mp_SigBit;
+    PublishWindowShown();
     IIntuition->ScreenToFront(windowScreen);
 }
 
@@ -157,6 +174,7 @@ void CloseMainWindow() {
         IIntuition->ClearMenuStrip(mainWindow);
         IIntuition->CloseWindow(mainWindow);
         mainWindow = nullptr;
+        PublishWindowShown();
         windowSignal = 0;
     }
     if (drawInfo) IIntuition->FreeScreenDrawInfo(windowScreen, drawInfo);

@@ -35,6 +35,11 @@ enum WindowGadgetSlot {
 #define REMEMBERED_DRAWER_SIZE 256
 
 extern struct Window* mainWindow;  // the open window, or NULL: the window is open exactly when set
+
+// Whether the window is open, for a reader on another task (the Workbench
+// hook on Workbench's task): OpenMainWindow and CloseMainWindow publish
+// it as they set mainWindow, which only the main task reads.
+BOOL MainWindowShown();
 extern struct Screen* windowScreen;
 extern APTR visualInfo;
 extern struct DrawInfo* drawInfo;

@@ -60,15 +60,16 @@ void RemoveWorkbench() {
     appSignal = 0;
 }
 
-// The data word says whether the window was open as the Workbench closed.
-// Note: the hook reads mainWindow from the Workbench's task, as on the
-// platform; the main task changes it only between its own waits.
+// The data word says whether the window was open as the Workbench closed;
+// only this hook, on Workbench's task, touches it. The hook hands the work
+// to the main task by its break signals and does not wait for it: the
+// Workbench waits for its screen to be free of windows before it closes
+// it, so the main loop closes the window in its own time.
 uintptr_t WorkbenchHook(struct Hook* hook, APTR, APTR message) {
     auto* state = static_cast<struct SetupCleanupHookMsg*>(message);
     if (state->schm_State == SCHMSTATE_TryCleanup) {
-        if (mainWindow) {
+        if (MainWindowShown()) {
             IExec->Signal(mainTask, SIGBREAKF_CTRL_E);  // the main loop closes the window
-            IDOS->Delay(25);
             hook->h_Data = reinterpret_cast<APTR>(1);
         } else {
             hook->h_Data = nullptr;
@@ -76,7 +77,6 @@ uintptr_t WorkbenchHook(struct Hook* hook, APTR, APTR message) {
     } else if (state->schm_State == SCHMSTATE_Setup && hook->h_Data) {
         hook->h_Data = nullptr;
         IExec->Signal(mainTask, SIGBREAKF_CTRL_F);  // the main loop opens it again
-        IDOS->Delay(25);
     }
     return 0;
 }

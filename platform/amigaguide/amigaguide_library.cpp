@@ -1,4 +1,5 @@
-// amigaguide.library: a document shown in the viewer until it is closed.
+// amigaguide.library: a document shown in the viewer until it is closed,
+// by the caller's task or by a viewer process of its own.
 #include "amigaguide/amigaguide_library.h"
 
 #include <algorithm>
@@ -16,9 +17,23 @@ namespace guide {
 
 namespace {
 
-// The handle of a document that was shown: the viewer is closed by the
-// time the caller has it, so it holds nothing.
-struct Context {};
+// The handle of a document shown. A viewer shown by the caller's task is
+// closed by the time the caller has the handle, which then holds nothing
+// (no port). An asynchronous viewer runs on a process of its own, which
+// puts `shutdown` at `port` (the caller's) as it ends.
+struct Context {
+    MsgPort* port = nullptr;
+    std::string path;
+    Screen* screen = nullptr;
+    std::string node;
+    LONG line = 0;
+    AmigaGuideMsg shutdown{};
+    // Under Forbid: the viewer's process while it runs, and the caller's
+    // wish that it close.
+    Task* viewer = nullptr;
+    bool stopWanted = false;
+    bool ended = false;  // the caller has taken `shutdown`; caller only
+};
 
 std::string DrawerOfLock(BPTR lock) {
     char name[1024] = "";
@@ -33,7 +48,9 @@ Screen* ScreenFor(const NewAmigaGuide* nag) {
     return named != nullptr ? named : intui::DefaultScreen();
 }
 
-AMIGAGUIDECONTEXT OpenAmigaGuideA(AmigaGuideIFace*, NewAmigaGuide* nag, const TagItem*) {
+// A context for the document `nag` names, found and with its screen; NULL
+// with IoErr set when there is none.
+Context* ContextFor(const NewAmigaGuide* nag) {
     if (nag == nullptr || nag->nag_Name == nullptr) {
         dos::calls::SetIoErr(nullptr, ERROR_REQUIRED_ARG_MISSING);
         return nullptr;
@@ -52,21 +69,97 @@ AMIGAGUIDECONTEXT OpenAmigaGuideA(AmigaGuideIFace*, NewAmigaGuide* nag, const Ta
         dos::calls::SetIoErr(nullptr, ERROR_NO_FREE_STORE);
         return nullptr;
     }
-    // The viewer is made of GadTools gadgets: the library stays open meanwhile.
+    context->path = path;
+    context->screen = screen;
+    context->node = nag->nag_Node != nullptr ? nag->nag_Node : "";
+    context->line = std::max<LONG>(nag->nag_Line, 0);
+    return context;
+}
+
+// The viewer is made of GadTools gadgets: the library stays open meanwhile.
+bool Show(const Context* context, ULONG stop) {
     Library* gadTools = IExec->OpenLibrary("gadtools.library", 0);
-    bool shown = gadTools != nullptr && RunViewer(path, screen, nag->nag_Node != nullptr ? nag->nag_Node : "",
-                                                  std::max<LONG>(nag->nag_Line, 0));
+    bool shown = gadTools != nullptr && RunViewer(context->path, context->screen, context->node, context->line, stop);
     if (gadTools == nullptr) dos::calls::SetIoErr(nullptr, ERROR_NO_FREE_STORE);
     IExec->CloseLibrary(gadTools);
-    if (!shown) {
+    return shown;
+}
+
+AMIGAGUIDECONTEXT OpenAmigaGuideA(AmigaGuideIFace*, NewAmigaGuide* nag, const TagItem*) {
+    Context* context = ContextFor(nag);
+    if (context != nullptr && !Show(context, 0)) {
         delete context;
         return nullptr;
     }
     return context;
 }
 
-void CloseAmigaGuide(AmigaGuideIFace*, AMIGAGUIDECONTEXT handle) {
-    delete static_cast<Context*>(handle);
+// The viewer's process: shows the document until the user closes it or
+// the caller wants it closed (CTRL-C), then tells the caller.
+LONG ViewerProcess() {
+    Task* self = IExec->FindTask(nullptr);
+    auto* context = static_cast<Context*>(self->tc_UserData);
+    IExec->Forbid();
+    context->viewer = self;
+    bool stop = context->stopWanted;
+    IExec->Permit();
+    if (!stop) Show(context, SIGBREAKF_CTRL_C);
+    context->shutdown.agm_Type = ShutdownMsgID;
+    IExec->Forbid();
+    context->viewer = nullptr;
+    IExec->PutMsg(context->port, &context->shutdown.agm_Msg);
+    IExec->Permit();
+    return 0;
+}
+
+AMIGAGUIDECONTEXT OpenAmigaGuideAsyncA(AmigaGuideIFace*, NewAmigaGuide* nag, const TagItem*) {
+    Context* context = ContextFor(nag);
+    if (context == nullptr) return nullptr;
+    context->port = IExec->CreateMsgPort();
+    const TagItem tags[] = {{NP_Entry, reinterpret_cast<uintptr_t>(&ViewerProcess)},
+                            {NP_Name, reinterpret_cast<uintptr_t>("AmigaGuide")},
+                            {NP_UserData, reinterpret_cast<uintptr_t>(context)},
+                            {TAG_DONE, 0}};
+    if (context->port == nullptr || dos::calls::CreateNewProc(nullptr, tags) == nullptr) {
+        IExec->DeleteMsgPort(context->port);
+        delete context;
+        dos::calls::SetIoErr(nullptr, ERROR_NO_FREE_STORE);
+        return nullptr;
+    }
+    return context;
+}
+
+ULONG AmigaGuideSignal(AmigaGuideIFace*, AMIGAGUIDECONTEXT handle) {
+    auto* context = static_cast<Context*>(handle);
+    return context != nullptr && context->port != nullptr ? 1UL << context->port->mp_SigBit : 0;
+}
+
+AmigaGuideMsg* GetAmigaGuideMsg(AmigaGuideIFace*, AMIGAGUIDECONTEXT handle) {
+    auto* context = static_cast<Context*>(handle);
+    if (context == nullptr || context->port == nullptr) return nullptr;
+    Message* message = IExec->GetMsg(context->port);
+    if (message == &context->shutdown.agm_Msg) context->ended = true;
+    return reinterpret_cast<AmigaGuideMsg*>(message);
+}
+
+// The messages come from the library's own records: nothing waits for them.
+void ReplyAmigaGuideMsg(AmigaGuideIFace*, AmigaGuideMsg*) {}
+
+void CloseAmigaGuide(AmigaGuideIFace* self, AMIGAGUIDECONTEXT handle) {
+    auto* context = static_cast<Context*>(handle);
+    if (context == nullptr) return;
+    if (context->port != nullptr) {
+        IExec->Forbid();
+        context->stopWanted = true;
+        if (context->viewer != nullptr) IExec->Signal(context->viewer, SIGBREAKF_CTRL_C);
+        IExec->Permit();
+        while (!context->ended) {
+            IExec->WaitPort(context->port);
+            GetAmigaGuideMsg(self, handle);
+        }
+        IExec->DeleteMsgPort(context->port);
+    }
+    delete context;
 }
 
 }  // namespace
@@ -80,6 +173,10 @@ Library* CreateAmigaGuideLibrary() {
         nullptr,
         kernel::Vector(OpenAmigaGuideA),
         kernel::Vector(CloseAmigaGuide),
+        kernel::Vector(OpenAmigaGuideAsyncA),
+        kernel::Vector(AmigaGuideSignal),
+        kernel::Vector(GetAmigaGuideMsg),
+        kernel::Vector(ReplyAmigaGuideMsg),
         kernel::VectorsEnd(),
     };
     return kernel::MakeLibrary("amigaguide.library", 40, 1, sizeof(Library), {{"main", vectors}});

@@ -556,7 +556,7 @@ bool Serve(Viewer& v) {
 
 }  // namespace
 
-bool RunViewer(const std::string& path, Screen* screen, const std::string& node, LONG line) {
+bool RunViewer(const std::string& path, Screen* screen, const std::string& node, LONG line, ULONG stop) {
     Viewer v;
     v.screen = screen;
     v.file = path;
@@ -585,12 +585,13 @@ bool RunViewer(const std::string& path, Screen* screen, const std::string& node,
     }
     viewers.Add(&entry);
     ULONG signal = 1UL << v.window->UserPort->mp_SigBit;
-    while (Serve(v)) {
+    bool stopped = false;
+    while (!stopped && Serve(v)) {
         {
             std::lock_guard<std::mutex> lock(viewers.mutex);
             entry.waiting = true;
         }
-        IExec->Wait(signal);
+        stopped = (IExec->Wait(signal | stop) & stop) != 0;
         std::lock_guard<std::mutex> lock(viewers.mutex);
         entry.waiting = false;
     }

@@ -12,9 +12,10 @@ namespace guide {
 
 // Shows the guide file `path` (a full path) on `screen` from the node
 // `node` (empty: "main", else the first node), with its line `line` at
-// the top, and returns once the user has closed the viewer. False with
-// IoErr set when the file cannot be read or the window cannot open.
-bool RunViewer(const std::string& path, Screen* screen, const std::string& node, LONG line);
+// the top, and returns once the user has closed the viewer, or once the
+// task has received `stop` (0: none). False with IoErr set when the file
+// cannot be read or the window cannot open.
+bool RunViewer(const std::string& path, Screen* screen, const std::string& node, LONG line, ULONG stop = 0);
 
 struct ViewerInfo {
     ULONG id;

@@ -23,7 +23,11 @@ constexpr auto kPoll = std::chrono::milliseconds(5);  // how soon moved manual t
 
 class HeadlessBackend : public DisplayBackend {
 public:
-    HeadlessBackend() : ticker_([this] { Tick(); }) {}
+    // The first tick is due a tenth of a second after the backend is made,
+    // not after its thread first runs: on a loaded host the thread may
+    // start after a test has moved the manual clock on, and would then
+    // wait for a tick that time never brings.
+    HeadlessBackend() : next_(ClockMicros() + kTickMicros), ticker_([this] { Tick(); }) {}
     ~HeadlessBackend() override {
         stop_ = true;
         ticker_.join();
@@ -32,7 +36,7 @@ public:
 
 private:
     void Tick() {
-        UQUAD next = ClockMicros() + kTickMicros;
+        UQUAD next = next_;
         while (!stop_) {
             UQUAD now = ClockMicros();
             if (now >= next) {
@@ -46,6 +50,7 @@ private:
     }
 
     std::atomic<bool> stop_{false};
+    const UQUAD next_;    // the first tick's time
     std::thread ticker_;  // last: starts once the rest is there
 };
 

@@ -205,6 +205,25 @@ TEST_F(SpoolDeviceTest, AbortBeforeTheServerTakesTheRequestFailsTheJob) {
     Close(request);
 }
 
+// Open never writes the server's spool fields, which the server may be
+// reading for a print meanwhile: the server clears them as the period
+// ends, whether the job was stored or failed.
+TEST_F(SpoolDeviceTest, TheCloseLeavesTheUnitClearForTheNextOpen) {
+    MakeDevice(1);
+    const SpoolUnit& unit = device_->units[0];
+    for (bool fail : {false, true}) {
+        IOStdReq* request = OpenUnit(0);
+        ASSERT_NE(request, nullptr);
+        ASSERT_EQ(Write(request, "data"), 0);
+        if (fail) Control(SPM_ABORTSPOOL, 0, "sw000test");
+        Close(request);
+        EXPECT_EQ(unit.spoolFile, nullptr) << fail;
+        EXPECT_EQ(unit.bytesSpooled, 0u) << fail;
+        EXPECT_EQ(unit.spoolFailed, 0) << fail;
+        EXPECT_EQ(unit.spoolError, 0) << fail;
+    }
+}
+
 TEST_F(SpoolDeviceTest, JobNameIsTheOpenersNameCutTo25) {
     MakeDevice(1);
     const char* name = "Program_with_thirty_chars_123";  // 29 + 1

@@ -81,10 +81,15 @@ TEST(Service, ReadyOnceItServesPrintsAndStoppingAtItsEnd) {
     unsetenv("NOTIFY_SOCKET");
     ASSERT_TRUE(started);
     EXPECT_EQ(manager.Next(20), "READY=1") << program.Errors();
-    // Ready means a print is caught at once: it is spooled and stays.
+    // Ready means a print is caught at once. It is printed before the quit,
+    // which a job in print would refuse.
     std::filesystem::path file = root.Path() / "job.txt";
     StoreHostFile(file, "printed after READY\n");
-    EXPECT_EQ(spoolctl_run::Run(root.Path(), {"print", "--name", "AfterReady", file.string()}).code, 0);
+    EXPECT_EQ(spoolctl_run::Run(root.Path(), {"print", "--raw", "--name", "AfterReady", file.string()}).code, 0);
+    EXPECT_TRUE(program.WaitFor([&] {
+        return HostFileContents(root.Path() / "Output/parallel0") == "printed after READY\n" &&
+               !std::filesystem::exists(root.Path() / "T/spool/sw000AfterReady");
+    })) << program.Errors();
     program.Signal(SIGINT);
     EXPECT_EQ(manager.Next(20), "STOPPING=1");
     EXPECT_EQ(program.ExitCode(), 0) << program.Errors();

@@ -229,8 +229,12 @@ TEST_F(RemoveAllTest, KeepsLockedJobsAndTheMarkerAndRemovesThePrintingJobAfterIt
     }
     EXPECT_EQ(Names(), (std::vector<std::string>{"sw001kept", "<marker>", "sw004lockedbelow"}));
     EXPECT_EQ(currentJob, nullptr);
-    EXPECT_FALSE(HostExists("sw000print"));
     EXPECT_FALSE(HostExists("sw002gone"));
+    // The printed one once the server has let go of it.
+    EXPECT_TRUE(Eventually([&] {
+        ServeMainLoopRound(IExec->SetSignal(0, spoolSignal));
+        return !HostExists("sw000print");
+    }));
     EXPECT_TRUE(HostExists("sw001kept"));
 }
 

@@ -4,10 +4,12 @@
 // DELCOM.
 #include "printing/print_engine.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 #include "capture/capture.h"
@@ -21,6 +23,7 @@
 #include "printing/handle_notices.h"
 #include "printing/handle_timers.h"
 #include "program/program.h"
+#include "support/eventually.h"
 #include "support/file_size_limit.h"
 #include "support/job_store_fixture.h"
 #include "support/spool_client.h"
@@ -51,6 +54,7 @@ protected:
     }
     void TearDown() override {
         Pump([] { return !currentJob; });
+        EndDeleteCommands();  // as the program's end does
         CloseTimer();
         StopCapture();
         JobStoreTest::TearDown();
@@ -67,7 +71,7 @@ protected:
     // platform time. The status is taken after each round.
     bool Pump(const std::function<bool()>& done, int rounds = 5000) {
         for (int i = 0; i < rounds; ++i) {
-            ServeMainLoopRound(IExec->SetSignal(0, spoolSignal | timerSignal));
+            ServeMainLoopRound(IExec->SetSignal(0, spoolSignal | timerSignal | deleteSignal));
             texts_.insert(statusText);
             if (done()) return true;
             usleep(1000);
@@ -326,15 +330,22 @@ TEST_F(PrintEngineTest, StopPausesTheJobInPrintOrWaitingAndTheNextPrints) {
     }
 }
 
+// The server still has the file open as the job goes: the file goes
+// when the server's answer to the abort comes back to the main loop,
+// which meanwhile waits for nothing (no time passes on the clock).
 TEST_F(PrintEngineTest, RemovingThePrintingJobStopsItAndDeletesTheFile) {
     SetLine(0, SimulatedPrinterState::OffLine);
     MakeFile("sw000a", std::string(20000, 'r'), nullptr);
     Job* job = AddJob("sw000a", 20000);
     StartNextJob();
     ASSERT_TRUE(Pump([&] { return printing != 0; }));
+    DateStamp before{}, after{};
+    IDOS->DateStamp(&before);
     RemoveJob(job);
+    IDOS->DateStamp(&after);
+    EXPECT_EQ(IDOS->CompareDates(&before, &after), 0);
     EXPECT_EQ(currentJob, nullptr);
-    EXPECT_TRUE(SpoolFiles().empty());
+    EXPECT_TRUE(Pump([&] { return SpoolFiles().empty(); }));
     SetLine(0, SimulatedPrinterState::OnLine);
     EXPECT_LE(Output("par0").size(), 4096u);
 }
@@ -345,7 +356,8 @@ TEST_F(PrintEngineTest, RemovingAJobStillSpooledDropsTheRest) {
     IOStdReq* client = Spool(0, "begin", false);
     ASSERT_TRUE(Pump([&] { return FindJob("sw000test") != nullptr; }));
     RemoveJob(FindJob("sw000test"));
-    Write(client, "rest", IOERR_ABORTED);  // the server makes no file of it again
+    ASSERT_TRUE(Pump([&] { return SpoolFiles().empty(); }));  // the server has the abort
+    Write(client, "rest", IOERR_ABORTED);                     // and makes no file of it again
     CloseClient(client);
     Pump([&] { return false; });
     EXPECT_TRUE(SpoolFiles().empty());
@@ -366,8 +378,8 @@ TEST_P(DeleteCommandCases, Disposal) {
     MakeSpoolFile("sw000a", 3);
     AddJob("sw000a", 3);
     StartNextJob();
-    ASSERT_TRUE(Pump([&] { return Idle(); }));
-    EXPECT_EQ(HostExists("sw000a"), GetParam().fileStays);
+    ASSERT_TRUE(Pump([&] { return Idle() && deleteSignal != 0; }));  // the command started
+    EXPECT_TRUE(Pump([&] { return HostExists("sw000a") == GetParam().fileStays; }));
     if (GetParam().failure) {
         ASSERT_TRUE(Pump([&] { return !watch.Texts().empty(); }));
         EXPECT_EQ(watch.Texts()[0], std::string(GetParam().command) + " failed ... deleting file");
@@ -377,6 +389,28 @@ TEST_P(DeleteCommandCases, Disposal) {
 INSTANTIATE_TEST_SUITE_P(Cases, DeleteCommandCases,
                          ::testing::Values(DeleteCase{"test -f %s", true, false}, DeleteCase{"false %s", false, true},
                                            DeleteCase{"rm %s", false, false}));
+
+// DELCOM runs beside the main loop: the removal returns while the command
+// still waits (here at a pipe, for the test), and the file goes when the
+// command has ended.
+TEST_F(PrintEngineTest, TheDeleteCommandRunsBesideTheMainLoop) {
+    std::string pipe = (drawer_ / "pipe").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    settings[OPT_DELCOM] = reinterpret_cast<intptr_t>("read x < pipe && rm %s");  // in the drawer
+    MakeSpoolFile("sw000a", 3);
+    Job* job = AddJob("sw000a", 3);
+    std::atomic<bool> returned{false}, returnedFirst{false};
+    std::thread command([&] {
+        returnedFirst = Eventually([&] { return returned.load(); });  // bounded, should the removal wait
+        std::ofstream(pipe) << "x\n";
+    });
+    RemoveJob(job);
+    returned = true;
+    command.join();
+    EXPECT_TRUE(returnedFirst);
+    EXPECT_TRUE(Pump([&] { return !HostExists("sw000a"); }));
+    settings[OPT_DELCOM] = 0;
+}
 
 TEST(DeleteCommand, AJobNameIsQuotedForTheShell) {
     char command[DELETE_COMMAND_SIZE];
@@ -393,6 +427,7 @@ TEST_F(PrintEngineTest, AHostileJobNameRunsNoCommandOfItsOwn) {
     AddJob(name, 3);
     StartNextJob();
     ASSERT_TRUE(Pump([&] { return Idle(); }));
+    EndDeleteCommands();  // the command has run
     EXPECT_FALSE(HostExists("pwned"));
     EXPECT_EQ(ReadHostFile("copy"), "xxx");  // the one file, by its whole name
 }

@@ -1,7 +1,7 @@
-// The Help key: the manual shows in the viewer on the window's screen
-// while the window is blocked, and the program goes on when it is closed,
-// with the jobs that arrived meanwhile in the list; without the library
-// or without the manual nothing shows but the busy pointer, for a moment.
+// The Help key: the manual shows in the viewer on the window's screen,
+// which runs on its own process while the program goes on spooling and
+// printing; without the library or without the manual nothing shows but
+// the busy pointer, for a moment.
 #include "ui/online_help.h"
 
 #include <atomic>
@@ -96,16 +96,17 @@ INSTANTIATE_TEST_SUITE_P(Table, HelpThatCannotShow,
                                            MissingCase{"WithoutAmigaGuideLibrary", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// While the manual shows, the main task is inside ShowHelp; a program
-// prints meanwhile, and its job waits at the notify port until the
-// manual is closed.
-TEST_F(OnlineHelp, ShowsTheManualAndAfterItTheJobsThatArrivedMeanwhile) {
+// While the manual shows, the main loop goes on: a program prints
+// meanwhile, and its job comes into the list while the viewer is still
+// open. Then the user closes the manual and the window takes its keys.
+TEST_F(OnlineHelp, TheJobsGoOnWhileTheManualShows) {
     InstallManual();
     nextJobMarker->active = 0;  // the job stays in the list to be seen
     Open();
     Screen* shownOn = nullptr;
     std::string node;
-    std::atomic<bool> printed{false};
+    std::atomic<bool> printed{false}, listed{false};
+    Press(kHelp);  // returns at once
     Task* reader = Start("reader", [&] {
         std::vector<guide::ViewerInfo> viewers;
         if (!Eventually([&] { return !(viewers = guide::ListGuideViewers()).empty(); })) return;
@@ -116,10 +117,20 @@ TEST_F(OnlineHelp, ShowsTheManualAndAfterItTheJobsThatArrivedMeanwhile) {
             printed = spool_client::Write(job, "a page\f") == 0;
             spool_client::Close(job);
         }
+        Eventually([&] { return listed.load(); });
         host::InjectKey(kEsc, 0, false);  // the press closes the viewer
     });
     ASSERT_NE(reader, nullptr);
-    Press(kHelp);  // returns once the manual is closed
+    EXPECT_TRUE(Eventually([&] {
+        ServeMainLoopRound(IExec->SetSignal(0, MainLoopSignals()));
+        return Names().size() == 2;
+    }));
+    EXPECT_FALSE(guide::ListGuideViewers().empty());  // still shown
+    listed = true;
+    EXPECT_TRUE(Eventually([&] {
+        ServeMainLoopRound(IExec->SetSignal(0, MainLoopSignals()));
+        return helpSignal == 0;
+    }));
     // The keys' releases come to the window, active again.
     Release(kEsc);
     Release(kHelp);
@@ -128,16 +139,22 @@ TEST_F(OnlineHelp, ShowsTheManualAndAfterItTheJobsThatArrivedMeanwhile) {
     EXPECT_EQ(shownOn, windowScreen);
     EXPECT_EQ(node, "main");
     EXPECT_TRUE(guide::ListGuideViewers().empty());
-
-    EXPECT_TRUE(Eventually([&] {
-        ServeMainLoopRound(IExec->SetSignal(0, MainLoopSignals()));
-        return Names().size() == 2;
-    }));
     EXPECT_EQ(Names().front().substr(5), "reader");
     APTR labels = nullptr;
     IGadTools->GT_GetGadgetAttrs(jobListView, mainWindow, nullptr, GTLV_Labels, &labels, TAG_DONE);
     EXPECT_EQ(labels, &JobList);
     ExpectUsable();
+}
+
+// The program's end closes a manual still shown.
+TEST_F(OnlineHelp, CloseHelpClosesAManualStillShown) {
+    InstallManual();
+    Open();
+    Press(kHelp);
+    ASSERT_TRUE(Eventually([&] { return !guide::ListGuideViewers().empty(); }));
+    CloseHelp();
+    EXPECT_EQ(helpSignal, 0u);
+    EXPECT_TRUE(guide::ListGuideViewers().empty());
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ protected:
     }
 
     // Runs `change` as the user's task, serving the break signal the hook
-    // sends and letting the hook's pause pass on the clock.
+    // sends and letting the Workbench's wait for a free screen pass on the
+    // clock.
     void ChangeScreen(bool (*change)(std::string*), ULONG breakSignal) {
         std::atomic<bool> done{false};
         std::atomic<bool> changed{false};
@@ -46,6 +47,38 @@ TEST_F(WorkbenchHookTest, AnOpenWindowClosesWithTheScreenAndComesBack) {
     EXPECT_EQ(mainWindow, nullptr);
     ChangeScreen(Open, SIGBREAKF_CTRL_F);
     ASSERT_NE(mainWindow, nullptr);
+}
+
+// The hook runs on Workbench's task and only hands the work over: it
+// returns while the main task has not yet served its signal, without a
+// pause (on the manual clock a pause would move the clock on).
+TEST_F(WorkbenchHookTest, TheHookHandsOverWithoutWaiting) {
+    OpenMainWindow();
+    ASSERT_NE(mainWindow, nullptr);
+    const struct {
+        const char* name;
+        LONG state;
+        ULONG signal;
+    } cases[] = {
+        {"closing", SCHMSTATE_TryCleanup, SIGBREAKF_CTRL_E},
+        {"back", SCHMSTATE_Setup, SIGBREAKF_CTRL_F},
+    };
+    DateStamp before{};
+    IDOS->DateStamp(&before);
+    for (const auto& c : cases) {
+        std::atomic<bool> done{false};
+        Start("Workbench", [&] {
+            SetupCleanupHookMsg message{sizeof(SetupCleanupHookMsg), c.state};
+            WorkbenchHook(&workbenchHook, nullptr, &message);
+            done = true;
+        });
+        EXPECT_TRUE(Eventually([&] { return done.load(); })) << c.name;
+        EXPECT_EQ(IExec->SetSignal(0, c.signal) & c.signal, c.signal) << c.name;
+    }
+    DateStamp after{};
+    IDOS->DateStamp(&after);
+    EXPECT_EQ(IDOS->CompareDates(&before, &after), 0);  // no pause on the clock
+    EXPECT_NE(mainWindow, nullptr);                     // the main task has done nothing yet
 }
 
 TEST_F(WorkbenchHookTest, AClosedWindowStaysClosed) {

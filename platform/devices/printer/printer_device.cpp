@@ -83,6 +83,7 @@ struct PrinterState {
     bool portOpen = false;
     bool quit = false;
     bool ended = false;
+    ULONG opensWaiting = 0;  // clients in Open until inUse ends
     // The port's close result, set by the task before `ended`.
     CloseResult closed;
     // The writes, under the kernel lock: the port's replies to `forward`
@@ -365,7 +366,9 @@ LONG Open(IORequest* request, ULONG unit, ULONG) {
         std::unique_lock<std::mutex> lock(state->mutex);
         // A client that has the device open already would wait for itself.
         if (state->inUse && state->client == exec::FindTask(nullptr)) return Fail(request);
+        ++state->opensWaiting;
         state->changed.wait(lock, [&] { return !state->inUse; });
+        --state->opensWaiting;
         state->inUse = true;
         state->client = exec::FindTask(nullptr);
         state->ready = state->portOpen = state->quit = state->ended = false;
@@ -495,6 +498,12 @@ Device* CreatePrinterDevice() {
 void DestroyPrinterDevice(Device* device) {
     delete StateOf(device);
     exec::DeleteLibrary(&device->dd_Library);
+}
+
+ULONG OpensWaiting(Device* device) {
+    PrinterState* state = StateOf(device);
+    std::lock_guard<std::mutex> lock(state->mutex);
+    return state->opensWaiting;
 }
 
 }  // namespace printer

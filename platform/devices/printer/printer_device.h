@@ -8,4 +8,8 @@ namespace printer {
 Device* CreatePrinterDevice();
 void DestroyPrinterDevice(Device* device);
 
+// The clients whose Open waits for another's period to end: what a test
+// waits for instead of a while.
+ULONG OpensWaiting(Device* device);
+
 }  // namespace printer

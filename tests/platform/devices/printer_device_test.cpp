@@ -2,6 +2,8 @@
 // the port is opened in the client's task for the task "printer.device";
 // one client at a time; abort; refused commands; the port's close result
 // reaches the client.
+#include "devices/printer/printer_device.h"
+
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -127,7 +129,7 @@ TEST_F(PrinterDevice, ASecondClientWaitsUntilTheFirstHasClosed) {
         IExec->DeleteMsgPort(port);
         secondDone = true;
     });
-    usleep(20000);  // the second client's chance to get in between
+    EXPECT_TRUE(Eventually([&] { return printer::OpensWaiting(Req()->io_Device) == 1; }));
     EXPECT_FALSE(secondOpened);
     Write(Req(), "job", 3);
     IExec->CloseDevice(Req());
