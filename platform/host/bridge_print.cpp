@@ -10,7 +10,8 @@
 //   printer's type, passed, converted or refused (PrepareDocument); a stop
 //   ends a conversion under way.
 // - printing: the device is open; a picture document is one dump of it
-//   (PrintPictureDocument), other data goes in chunks read and written in
+//   (PrintPictureDocument), PWG raster one a page (PrintRasterDocument),
+//   other data goes in chunks read and written in
 //   turn. Printing ends at the end of the data, at a read error, at the
 //   first failed write (nothing more is sent), when the client's
 //   connection closes or hangs up (the client is gone: the job ends as if
@@ -236,8 +237,10 @@ std::string Print(PrintJob& job, bool* clientGone, UQUAD* bytes) {
     } else {
         BYTE writeError = 0;
         bool stopped = false;
-        if (ready.picture) {
-            writeError = PrintPictureDocument(job.dataFd, reinterpret_cast<printerIO*>(request), &error);
+        if (ready.picture || ready.raster) {
+            auto* printer = reinterpret_cast<printerIO*>(request);
+            writeError = ready.picture ? PrintPictureDocument(job.dataFd, printer, &error)
+                                       : PrintRasterDocument(job.dataFd, printer, &error);
             if (writeError < 0) writeError = 0;  // not loaded: said in `error`
             *bytes = static_cast<UQUAD>(lseek(job.dataFd, 0, SEEK_END));
         } else {

@@ -1,8 +1,8 @@
 // Preparing a print job's document (document_conversion.h): its first
 // bytes, the printer's type, then the plan's conversion. A document that
 // cannot be read again from its start (a pipe) keeps its first bytes for
-// the print to send first, or, for ghostscript and datatypes, which read
-// a whole file, is first taken whole into a file of its own.
+// the print to send first, or, for ghostscript, datatypes and raster,
+// which read a whole file, is first taken whole into a file of its own.
 #include "host/document_conversion.h"
 
 #include <poll.h>
@@ -128,7 +128,7 @@ std::string PrepareDocument(int fd, bool raw, int stopFd, ReadyDocument* ready) 
         return plan.refusal;
     }
     bool seekable = lseek(fd, 0, SEEK_SET) == 0;
-    if (!seekable && (plan.action == DOC_GHOSTSCRIPT || plan.action == DOC_PICTURE)) {
+    if (!seekable && (plan.action == DOC_GHOSTSCRIPT || plan.action == DOC_PICTURE || plan.action == DOC_RASTER)) {
         int whole = Whole(head, fd, stopFd, &why);
         close(fd);
         if (whole < 0) return why;
@@ -147,6 +147,7 @@ std::string PrepareDocument(int fd, bool raw, int stopFd, ReadyDocument* ready) 
     ready->raw = plan.action == DOC_PASS || plan.action == DOC_GHOSTSCRIPT || (raw && plan.action != DOC_TYPESET);
     ready->latin1 = plan.action == DOC_TEXT || plan.action == DOC_TYPESET;
     ready->picture = plan.action == DOC_PICTURE;
+    ready->raster = plan.action == DOC_RASTER;
     return "";
 }
 

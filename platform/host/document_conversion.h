@@ -17,6 +17,7 @@ struct ReadyDocument {
     bool raw = false;      // PRD_RAWWRITE rather than CMD_WRITE
     bool latin1 = false;   // UTF-8 to be made Latin-1 as it is sent (latin1_text.h)
     bool picture = false;  // a picture file for datatypes, printed with PRD_DUMPRPORT
+    bool raster = false;   // PWG raster, printed a page at a time with PRD_DUMPRPORT
 };
 
 // Makes the document of `fd` (which it takes) ready; `raw` is how the

@@ -115,14 +115,13 @@ const char* const ghostscriptDevices[] = {nullptr, "ps2write", "ljet4", "stcolor
 // (by PT_: generic, PostScript, PCL, ESC/P 2). A generic printer's
 // language is not known: it may well take PostScript, PCL or ESC/P 2, so
 // those pass as before; PDF, pictures and raster it never prints.
-// Ghostscript reads no PWG raster and datatypes has no type for it.
 const DocumentAction plans[][4] = {
     {DOC_AS_GIVEN, DOC_AS_GIVEN, DOC_AS_GIVEN, DOC_AS_GIVEN},         // unknown
     {DOC_REFUSE, DOC_GHOSTSCRIPT, DOC_GHOSTSCRIPT, DOC_GHOSTSCRIPT},  // PDF
     {DOC_AS_GIVEN, DOC_PASS, DOC_GHOSTSCRIPT, DOC_GHOSTSCRIPT},       // PostScript
     {DOC_AS_GIVEN, DOC_REFUSE, DOC_PASS, DOC_REFUSE},                 // PCL
     {DOC_AS_GIVEN, DOC_REFUSE, DOC_REFUSE, DOC_PASS},                 // ESC/P 2
-    {DOC_REFUSE, DOC_REFUSE, DOC_REFUSE, DOC_REFUSE},                 // PWG raster
+    {DOC_REFUSE, DOC_RASTER, DOC_RASTER, DOC_RASTER},                 // PWG raster
     {DOC_REFUSE, DOC_PICTURE, DOC_PICTURE, DOC_PICTURE},              // JPEG
     {DOC_REFUSE, DOC_PICTURE, DOC_PICTURE, DOC_PICTURE},              // PNG
     {DOC_TEXT, DOC_TYPESET, DOC_TEXT, DOC_TEXT},                      // UTF-8 text

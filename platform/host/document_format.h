@@ -41,6 +41,7 @@ enum DocumentAction {
     DOC_TYPESET,      // text, into Latin-1, typeset by the driver (CMD_WRITE)
     DOC_GHOSTSCRIPT,  // converted by ghostscript, written raw
     DOC_PICTURE,      // loaded by datatypes, printed by the driver (PRD_DUMPRPORT)
+    DOC_RASTER,       // PWG raster pages, printed by the driver (PRD_DUMPRPORT)
     DOC_REFUSE,       // cannot be printed on this printer type
 };
 

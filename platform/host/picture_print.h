@@ -1,7 +1,8 @@
-// A picture document printed as the machine prints a picture file:
-// datatypes.library loads it (JPEG, PNG and the other types it knows) and
-// printer.device's driver prints its bitmap with PRD_DUMPRPORT across the
-// paper, in its own proportions.
+// Picture documents, printed by printer.device's driver with
+// PRD_DUMPRPORT: a picture file as the machine prints one (datatypes.library
+// loads it: JPEG, PNG and the other types it knows) across the paper in
+// its own proportions, and PWG raster (pwg_raster.h) a page at a time at
+// its own size.
 #pragma once
 
 #include <string>
@@ -15,5 +16,9 @@ namespace bridge {
 // printed, or the dump's io_Error; -1 with *why when the picture cannot be
 // loaded.
 BYTE PrintPictureDocument(int fd, union printerIO* request, std::string* why);
+
+// Prints the PWG raster pages of `fd` likewise; -1 with *why when a page
+// cannot be read (the pages before it are printed).
+BYTE PrintRasterDocument(int fd, union printerIO* request, std::string* why);
 
 }  // namespace bridge

@@ -49,6 +49,7 @@ protected:
         WriteContents("page.ps", page);
         ASSERT_TRUE(Ghostscript(root_ + "/page.ps", "pdfwrite", 72, root_ + "/page.pdf"));
         ASSERT_TRUE(Ghostscript(root_ + "/page.ps", "png16m", 10, root_ + "/page.png"));
+        ASSERT_TRUE(Ghostscript(root_ + "/page.ps", "pwgraster", 20, root_ + "/page.pwg"));
     }
     void TearDown() override {
         if (booted_) bridge::StopBridge();
@@ -92,7 +93,7 @@ protected:
 };
 
 TEST_F(DocumentConversion, EachDocumentReachesThePrinterAsItsLanguageOrIsRefused) {
-    std::string pdf = Contents("page.pdf"), png = Contents("page.png");
+    std::string pdf = Contents("page.pdf"), png = Contents("page.png"), pwg = Contents("page.pwg");
     ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
     ASSERT_EQ(png.rfind("\x89PNG", 0), 0u);
     const std::string utf8 = "Gr\xc3\xbc\xc3\237e, 20 \xe2\x82\xac\n", latin1 = "Gr\xfc\337e, 20 ?\n";

@@ -73,7 +73,7 @@ TEST(DocumentFormat, EachFormatOnEachPrinterTypeIsPassedConvertedOrRefused) {
         {bridge::DOC_JPEG, PT_GENERIC, bridge::DOC_REFUSE, nullptr},
         {bridge::DOC_JPEG, PT_ESCP2, bridge::DOC_PICTURE, nullptr},
         {bridge::DOC_PNG, PT_POSTSCRIPT, bridge::DOC_PICTURE, nullptr},
-        {bridge::DOC_PWG_RASTER, PT_POSTSCRIPT, bridge::DOC_REFUSE, nullptr},
+        {bridge::DOC_PWG_RASTER, PT_POSTSCRIPT, bridge::DOC_RASTER, nullptr},
         {bridge::DOC_PWG_RASTER, PT_GENERIC, bridge::DOC_REFUSE, nullptr},
         {bridge::DOC_UTF8_TEXT, PT_GENERIC, bridge::DOC_TEXT, nullptr},
         {bridge::DOC_UTF8_TEXT, PT_POSTSCRIPT, bridge::DOC_TYPESET, nullptr},
