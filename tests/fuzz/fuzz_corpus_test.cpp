@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "datatypes_fuzz.h"
+#include "document_fuzz.h"
 #include "dos_fuzz.h"
 #include "guide_fuzz.h"
 #include "icon_fuzz.h"
@@ -55,6 +56,9 @@ TEST(FuzzCorpus, LpdControlFile) {
 }
 TEST(FuzzCorpus, PrintTitle) {
     EXPECT_GT(Replay("print_title", FuzzPrintTitle), 0);
+}
+TEST(FuzzCorpus, Document) {
+    EXPECT_GT(Replay("document", FuzzDocument), 0);
 }
 
 }  // namespace

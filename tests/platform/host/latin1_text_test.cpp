@@ -23,7 +23,8 @@ TEST(Latin1Text, EachCharacterBecomesOneByte) {
     };
     for (const Case& c : cases) {
         bridge::Latin1Text text;
-        EXPECT_EQ(text.Add(c.utf8) + text.End(), c.latin1) << c.utf8;
+        std::string latin1 = text.Add(c.utf8);
+        EXPECT_EQ(latin1 + text.End(), c.latin1) << c.utf8;
     }
 }
 
