@@ -10,23 +10,10 @@ namespace {
 
 ULONG spoolFilesGone = 0;
 
-// Bytes of 0x80 and above stay: they may be parts of a UTF-8 host name.
+// Names are Latin-1 (the bridge converts the host's), so each byte is a
+// character; its control characters are those of ASCII and 0x80 to 0x9F.
 bool Unsafe(UBYTE c) {
-    return c < 0x20 || c == 0x7F || c == '/' || c == ':' || c == '"';
-}
-
-bool Continuation(UBYTE c) {
-    return (c & 0xC0) == 0x80;
-}
-
-// The bytes of the UTF-8 character that `lead` starts, 0 when it starts
-// none.
-ULONG SequenceLength(UBYTE lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == '/' || c == ':' || c == '"';
 }
 
 }  // namespace
@@ -42,26 +29,12 @@ BOOL SameSpoolName(CONST_STRPTR a, CONST_STRPTR b) {
     return IUtility->Stricmp(a, b) == 0;
 }
 
-ULONG KeptNameLength(CONST_STRPTR name, ULONG length, ULONG maxChars) {
-    if (length <= maxChars) return length;
-    if (!Continuation(static_cast<UBYTE>(name[maxChars]))) return maxChars;
-    // The cut falls before a continuation byte: walk the characters up to
-    // it. A byte that is not UTF-8 shows the name is not, and it is cut
-    // where the limit falls.
-    for (ULONG start = 0; start < maxChars;) {
-        ULONG bytes = SequenceLength(static_cast<UBYTE>(name[start]));
-        if (bytes == 0 || start + bytes > length) return maxChars;
-        for (ULONG k = 1; k < bytes; ++k) {
-            if (!Continuation(static_cast<UBYTE>(name[start + k]))) return maxChars;
-        }
-        if (start + bytes > maxChars) return start;
-        start += bytes;
-    }
-    return maxChars;
+ULONG KeptNameLength(ULONG length, ULONG maxChars) {
+    return length < maxChars ? length : maxChars;
 }
 
 void SetJobName(STRPTR jobName, CONST_STRPTR source, ULONG length, ULONG maxChars) {
-    ULONG kept = KeptNameLength(source, length, maxChars);
+    ULONG kept = KeptNameLength(length, maxChars);
     for (ULONG n = 0; n < kept; ++n) {
         auto c = static_cast<UBYTE>(source[n]);
         jobName[n] = Unsafe(c) ? '_' : static_cast<char>(c);
@@ -70,8 +43,7 @@ void SetJobName(STRPTR jobName, CONST_STRPTR source, ULONG length, ULONG maxChar
 }
 
 void SetJobName(STRPTR jobName, CONST_STRPTR source, ULONG maxChars) {
-    // Enough of the text to see whether the cut splits a character.
-    SetJobName(jobName, source, static_cast<ULONG>(strnlen(source, maxChars + 4)), maxChars);
+    SetJobName(jobName, source, static_cast<ULONG>(strnlen(source, maxChars)), maxChars);
 }
 
 void FormatSpoolName(STRPTR buffer, LONG number, CONST_STRPTR jobName) {

@@ -46,11 +46,10 @@ BOOL IsSpoolFileName(CONST_STRPTR name);
 // rules (as its file systems compare names).
 BOOL SameSpoolName(CONST_STRPTR a, CONST_STRPTR b);
 
-// The bytes of `name` (`length` of them, no NUL needed) kept when at most
-// `maxChars` fit: fewer when the cut would fall inside a character of a
-// name that is UTF-8 up to the cut (a host name), so that no part of a
-// character is left behind.
-ULONG KeptNameLength(CONST_STRPTR name, ULONG length, ULONG maxChars);
+// The characters of a name of `length` kept when at most `maxChars` fit.
+// Names are Latin-1, a byte a character: the host's UTF-8 names are
+// converted before they reach the machine, so a cut never splits one.
+ULONG KeptNameLength(ULONG length, ULONG maxChars);
 
 // Copies the KeptNameLength bytes of `source` into `jobName` and ends it.
 // Path separators, ':', '"' and control characters become '_', so the

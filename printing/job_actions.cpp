@@ -18,6 +18,7 @@
 #include "jobs/index_file.h"
 #include "jobs/job.h"
 #include "jobs/job_comment.h"
+#include "jobs/job_journal.h"
 #include "jobs/selection.h"
 #include "printing/copy_file.h"
 #include "printing/print_engine.h"
@@ -76,6 +77,7 @@ BOOL RenameJob(struct Job* job, CONST_STRPTR name) {
     if (!IDOS->Rename(job->fileName, fileName)) return FALSE;
     // The old name is free again for the spool server.
     CountSpoolFileGone();
+    RecordJobEvent(JOURNAL_RENAMED, job->fileName, fileName);
     DetachJobList();
     std::strcpy(job->fileName, fileName);
     RefreshJobList(TRUE);
@@ -106,17 +108,22 @@ void RemoveSelectedJob() {
         FormatDisplayName(job, name);
         if (!AskYesNo(MSG_ASK_REMOVE, static_cast<CONST_STRPTR>(name))) return;
     }
-    RemoveQueuedJob(job);
+    if (!RemoveQueuedJob(job)) ShowError(ShownJobName(job->fileName));
 }
 
-void RemoveQueuedJob(struct Job* job) {
-    if (!job || job == nextJobMarker) return;
+BOOL RemoveQueuedJob(struct Job* job) {
+    if (!job || job == nextJobMarker) return FALSE;
     BusyOn(TRUE);
+    WORD locked = job->locked;
     job->locked = 0;
-    RemoveJob(job);
+    BOOL removed = RemoveJob(job);
+    if (!removed) job->locked = locked;
+    LONG error = IDOS->IoErr();
     StartNextJob();
     RefreshJobList(TRUE);
     BusyOff();
+    IDOS->SetIoErr(error);
+    return removed;
 }
 
 // Up and Down: the selected entry moves by one place in the queue. The
@@ -224,13 +231,22 @@ BOOL JobMayBeDuplicated(const struct Job* job) {
 void RemoveAllJobs() {
     if (!AskYesNo(MSG_REMOVE_ALL_WARNING)) return;
     BusyOn(TRUE);
+    char kept[SPOOL_NAME_SIZE] = "";  // the last of those whose file stays
+    LONG error = 0;
     for (Job* job = FirstJob(); job;) {
         Job* next = NextJob(job);
-        if (job != nextJobMarker) RemoveJob(job);
+        if (job != nextJobMarker && !job->locked && !RemoveJob(job)) {
+            error = IDOS->IoErr();
+            std::strcpy(kept, job->fileName);
+        }
         job = next;
     }
     RefreshJobList(TRUE);
     BusyOff();
+    if (kept[0]) {
+        IDOS->SetIoErr(error);
+        ShowError(ShownJobName(kept));
+    }
 }
 
 // UniqueSpoolName: the lowest running number whose spool file name no job

@@ -18,7 +18,9 @@ void RemoveSelectedJob();
 // way. Each refreshes the window's list as the window's own action does.
 //
 // `job` (never the marker) and its file leave the queue, locked or not.
-void RemoveQueuedJob(struct Job* job);
+// FALSE when its spool file could not be deleted: the job stays, paused,
+// and IoErr says why.
+BOOL RemoveQueuedJob(struct Job* job);
 // `job` changes places with the entry above or below it; the selection
 // stays on its entry.
 void MoveJobUp(struct Job* job);

@@ -17,6 +17,7 @@
 #include "core/timer_service.h"
 #include "core/wedge_table.h"
 #include "jobs/index_file.h"
+#include "jobs/job_journal.h"
 #include "jobs/selection.h"
 #include "platform/host.h"
 #include "printing/datatypes_print.h"
@@ -216,6 +217,7 @@ void DelayTimerExpired() {
 // print: it leaves the queue, so that the jobs behind it go on, and only
 // then is the user told, while they print.
 void DropVanishedJob(Job* job) {
+    RecordJobEvent(JOURNAL_FAILED, job->fileName, nullptr, ERROR_OBJECT_NOT_FOUND);
     DropCurrentJob();
     DetachJobList();
     UnlinkJob(job);
@@ -266,10 +268,12 @@ void JobPrinted(CONST_STRPTR fileName) {
     if (job) {
         job->copyNumber += 1;
         if (job == currentJob) printing = 0;  // the server has ended the print
-        if (job->copyNumber <= job->printCount) {
+        bool lastCopy = job->copyNumber > job->printCount;
+        if (lastCopy) RecordJobEvent(JOURNAL_PRINTED, job->fileName);
+        if (!lastCopy) {
             if (job == currentJob) DropCurrentJob();  // the next start takes the same job again
         } else if (!job->locked) {
-            RemoveJob(job);
+            if (!RemoveJob(job)) ShowError(ShownJobName(fileName));  // it stays, paused, not printed again
         } else {
             job->copyNumber = 1;
             SetJobActive(job, 0);
@@ -321,8 +325,31 @@ void HoldCurrentJob() {
 }
 
 // The job's spool file goes with it, to DELCOM or deleted.
-void RemoveJob(struct Job* job) {
-    if (!job || job == nextJobMarker || job->locked) return;
+// Deletes the spool file of a job the server does not hold; TRUE when it
+// is gone (or DELCOM takes it, or it was gone already), FALSE with IoErr
+// set when it stays.
+bool DeleteFileAtOnce(const Job* job) {
+    CONST_STRPTR command = SettingText(OPT_DELCOM);
+    if (command && *command) return true;
+    if (IDOS->DeleteFile(job->fileName)) {
+        CountSpoolFileGone();
+        return true;
+    }
+    return IDOS->IoErr() == ERROR_OBJECT_NOT_FOUND;
+}
+
+BOOL RemoveJob(struct Job* job) {
+    if (!job || job == nextJobMarker || job->locked) return FALSE;
+    // The current job's file may be the server's already: a print request is out.
+    bool serverHolds = JobIsSpooling(job) || job == currentJob;
+    if (!serverHolds && !job->sourceDir && !DeleteFileAtOnce(job)) {
+        LONG error = IDOS->IoErr();
+        if (job == currentJob) DropCurrentJob();
+        SetJobActive(job, 0);
+        IDOS->SetIoErr(error);
+        return FALSE;
+    }
+    RecordJobEvent(JOURNAL_REMOVED, job->fileName);
     WORD aborts = 0;
     if (JobIsSpooling(job) && SendToSpoolServer(SPM_ABORTSPOOL, job->unit, job->fileName, 0)) ++aborts;
     if (job == currentJob && DropCurrentJob()) ++aborts;
@@ -334,6 +361,7 @@ void RemoveJob(struct Job* job) {
     FreeMemory(job);
     ScheduleIndexSave();
     DropAppIcon();
+    return TRUE;
 }
 
 // The state as a level, a maximum and a text, worked out always so that

@@ -64,8 +64,11 @@ BOOL DropCurrentJob();
 // `job` (not the marker, not a locked one) leaves the queue, and its
 // spool file goes to DELCOM or is deleted; a spooling job is aborted at
 // the server, the current one dropped. A file the server still has open
-// goes once the server has answered those aborts.
-void RemoveJob(struct Job* job);
+// goes once the server has answered those aborts. A file that cannot be
+// deleted (a drawer the user may not write) keeps its job in the queue,
+// paused, for it would come back at the next start, and print again:
+// FALSE, with the DOS error in IoErr for the caller to tell.
+BOOL RemoveJob(struct Job* job);
 // HandleNotices' step for the server's answer to an abort of `fileName`:
 // a removed job's file that waited for it goes now.
 void SpoolFileReleased(CONST_STRPTR fileName);

@@ -25,7 +25,7 @@
 #include "console/console_text.h"
 #include "console/console_view.h"
 #include "exec/kernel.h"
-#include "keymap/default_keymap.h"
+#include "keymap/host_keys.h"
 #include "platform/dos.h"
 
 namespace console {
@@ -202,9 +202,9 @@ void Serve(Console* c, DosPacket* packet) {
     }
 }
 
-void Key(Console* c, UWORD code, UWORD qualifier) {
+void Key(Console* c, UWORD code, UWORD qualifier, APTR address) {
     char chars[8];
-    LONG count = keymap::MapDefault(code, qualifier, chars, sizeof chars);
+    LONG count = keymap::MapKey(code, qualifier, address, chars, sizeof chars);
     if (count <= 0) return;
     LineInput::Effect effect = c->input.Key(chars, count, qualifier);
     if (!effect.echo.empty()) Show(c, effect.echo.data(), effect.echo.size());
@@ -224,9 +224,10 @@ void HandleWindow(Console* c) {
         ULONG cls = m->Class;
         UWORD code = m->Code;
         UWORD qualifier = m->Qualifier;
+        APTR address = m->IAddress;
         IExec->ReplyMsg(&m->ExecMessage);
         if (cls == IDCMP_RAWKEY) {
-            Key(c, code, qualifier);
+            Key(c, code, qualifier, address);
         } else if (cls == IDCMP_CLOSEWINDOW) {
             c->userClosed = true;
             Answer(c);

@@ -1,6 +1,7 @@
 // The SDL backend: one host window per screen, scaled by a whole factor,
 // presenting the composed screen whenever its pixels changed; host keys,
-// buttons, motion and the wheel become input events; the files of one
+// buttons, motion and the wheel become input events, the keys carrying
+// what the host's text input typed with them (keymap/host_keys.h); the files of one
 // drop onto the Workbench screen's window go to the Workbench together,
 // with the pointer's position; resizing that window asks the Workbench for
 // a screen of the new size; a busy pointer in the active window shows the
@@ -30,6 +31,9 @@
 #include "display/raw_keys.h"
 #include "display/workbench_feed.h"
 #include "intuition/intuition_platform.h"
+#include "keymap/default_keymap.h"
+#include "keymap/host_keys.h"
+#include "utility/host_text.h"
 
 namespace host {
 
@@ -116,6 +120,8 @@ private:
             if (!MakeTexture(o, s->Width, s->Height)) return false;
             x += s->Width * scale_;
         }
+        // Typed characters come from the host's text input, in its layout.
+        SDL_StartTextInput();
         arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         wait_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
         return !outputs_.empty();
@@ -228,17 +234,66 @@ private:
         QueueInputEvent(e);
     }
 
+    // Whether the key, pressed with `qualifier`, types a character: the
+    // host's text input then says which one.
+    static bool TypesText(UWORD code, UWORD qualifier) {
+        char c = 0;
+        bool command = (qualifier & (IEQUALIFIER_CONTROL | IEQUALIFIER_LCOMMAND | IEQUALIFIER_RCOMMAND)) != 0;
+        return !command && keymap::MapDefault(code, 0, &c, 1) == 1 && static_cast<UBYTE>(c) >= 0x20 && c != 0x7F;
+    }
+
+    // A key press that types text waits for the host's text input, which
+    // SDL sends right after it: the text rides with it. One that no text
+    // follows typed nothing (a dead key, a key of a compose sequence).
+    void HoldKey(UWORD code, UWORD qualifier) {
+        SendHeldKey();
+        held_ = InputEvent{};
+        held_.ie_Class = IECLASS_RAWKEY;
+        held_.ie_Code = code;
+        held_.ie_Qualifier = qualifier;
+        holding_ = true;
+    }
+    void SendHeldKey(std::string_view latin1 = {}) {
+        if (!holding_) return;
+        holding_ = false;
+        keymap::AttachHostChars(&held_, latin1);
+        QueueInputEvent(held_);
+    }
+    // Text of the host's input: with the key that typed it, or, when it
+    // came alone (a compose sequence's end), as a press of the last key.
+    void TypedText(const char* utf8) {
+        std::string latin1 = utility::MachineText(utf8);
+        if (holding_) {
+            SendHeldKey(latin1);
+            return;
+        }
+        HoldKey(lastKey_, lastQualifier_);
+        SendHeldKey(latin1);
+        Key(static_cast<UWORD>(lastKey_ | IECODE_UP_PREFIX), lastQualifier_);
+    }
+
     void Handle(const SDL_Event& ev) {
+        if (holding_ && ev.type != SDL_TEXTINPUT) SendHeldKey();
         switch (ev.type) {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 FrontFor(ev.key.windowID);
                 LONG raw = RawKeyFromScancode(ev.key.keysym.scancode);
                 if (raw < 0) break;
-                Key(static_cast<UWORD>(raw | (ev.type == SDL_KEYUP ? IECODE_UP_PREFIX : 0)),
-                    Qualifiers(ev.key.repeat != 0, static_cast<SDL_Keymod>(ev.key.keysym.mod)));
+                UWORD code = static_cast<UWORD>(raw);
+                UWORD qualifier = Qualifiers(ev.key.repeat != 0, static_cast<SDL_Keymod>(ev.key.keysym.mod));
+                if (ev.type == SDL_KEYDOWN && TypesText(code, qualifier)) {
+                    lastKey_ = code;
+                    lastQualifier_ = qualifier;
+                    HoldKey(code, qualifier);
+                    break;
+                }
+                Key(static_cast<UWORD>(code | (ev.type == SDL_KEYUP ? IECODE_UP_PREFIX : 0)), qualifier);
                 break;
             }
+            case SDL_TEXTINPUT:
+                TypedText(ev.text.text);
+                break;
             case SDL_MOUSEMOTION:
                 FrontFor(ev.motion.windowID);
                 Mouse(ev.motion.x, ev.motion.y, IECODE_NOBUTTON);
@@ -361,6 +416,10 @@ private:
     ULONG shown_ = 0;
     bool presented_ = false;
     std::vector<std::string> dropped_;  // the files of the drop under way
+    InputEvent held_{};                 // a key press waiting for its text
+    bool holding_ = false;
+    UWORD lastKey_ = 0x40;  // the last key that types text, and its qualifier
+    UWORD lastQualifier_ = 0;
     LONG wantedWidth_ = 0;              // a screen size to ask for, or 0
     LONG wantedHeight_ = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "dos/dos_calls.h"
 #include "dos/dos_internal.h"
+#include "utility/host_text.h"
 
 namespace dos {
 
@@ -42,7 +43,7 @@ bool FillInfoBlock(const std::string& hostPath, const std::string& name, FileInf
     }
     fib->fib_EntryType = fib->fib_DirEntryType;
     fib->fib_DiskKey = static_cast<LONG>(info.st_ino);
-    snprintf(fib->fib_FileName, sizeof fib->fib_FileName, "%s", name.c_str());
+    snprintf(fib->fib_FileName, sizeof fib->fib_FileName, "%s", utility::MachineName(name).c_str());
     fib->fib_Protection = ProtectionOf(info.st_mode);
     fib->fib_Size = isDir ? 0 : static_cast<LONG>(info.st_size > 0x7FFFFFFF ? 0x7FFFFFFF : info.st_size);
     fib->fib_NumBlocks = static_cast<LONG>((info.st_blocks * 512 + 511) / 512);

@@ -13,6 +13,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "utility/host_text.h"
 #include "utility/latin1_case.h"
 
 namespace dos {
@@ -38,8 +39,9 @@ std::unordered_map<std::string, Drawer> drawers;  // by host path
 std::unordered_map<int, std::string> pathOfWatch;
 uint64_t uses = 0;
 
+// Case is the machine's: Latin-1 letters fold whatever their host bytes.
 std::string Fold(const std::string& name) {
-    std::string folded(name);
+    std::string folded = utility::MachineName(name);
     for (char& c : folded) c = static_cast<char>(utility::ToUpper(static_cast<UBYTE>(c)));
     return folded;
 }
@@ -100,7 +102,7 @@ std::string Listed(const std::string& dir, const std::string& name) {
     DIR* stream = opendir(dir.c_str());
     if (!stream) return first;
     while (dirent* entry = readdir(stream)) {
-        if (utility::Stricmp(entry->d_name, name.c_str()) == 0 && (first.empty() || entry->d_name < first))
+        if (Fold(entry->d_name) == Fold(name) && (first.empty() || entry->d_name < first))
             first = entry->d_name;
     }
     closedir(stream);

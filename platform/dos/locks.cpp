@@ -8,6 +8,7 @@
 
 #include "dos/dos_calls.h"
 #include "dos/dos_internal.h"
+#include "utility/host_text.h"
 
 namespace dos {
 
@@ -60,7 +61,9 @@ LockObject* LockOnDescriptorOf(int fd, Hold hold) {
     return AdoptDescriptor(pathFd, hold);
 }
 
-bool CopyName(const std::string& name, STRPTR buffer, LONG length) {
+// Copies a host path out as the machine's name of it.
+bool CopyName(const std::string& path, STRPTR buffer, LONG length) {
+    std::string name = utility::MachineName(path);
     if (!buffer || length <= 0 || name.size() + 1 > static_cast<size_t>(length)) {
         SetIoErrCode(ERROR_LINE_TOO_LONG);
         return false;

@@ -13,6 +13,7 @@
 #include "dos/dos_internal.h"
 #include "dos/folded_names.h"
 #include "machine/assigns.h"
+#include "utility/host_text.h"
 
 namespace dos {
 
@@ -54,7 +55,9 @@ bool ResolvePath(CONST_STRPTR name, HostPath& out) {
         SetIoErrCode(ERROR_OBJECT_NOT_FOUND);
         return false;
     }
-    std::string text(name);
+    // The one way in of the machine's names: Latin-1, with the escaped
+    // forms of host names that Latin-1 cannot hold (host/host_text.h).
+    std::string text = utility::HostName(name);
     std::string base;
     std::string rest;
     size_t colon = text.find(':');

@@ -21,6 +21,7 @@
 #include "dos/dos_boot.h"
 #include "dos/dos_calls.h"
 #include "dos/dos_internal.h"
+#include "utility/host_text.h"
 #include "utility/tag_lists.h"
 
 extern char** environ;
@@ -160,7 +161,8 @@ LONG SystemTagList(DOSIFace* self, CONST_STRPTR command, const TagItem* tags) {
     pid_t pid = 0;
     char shell[] = "/bin/sh";
     char option[] = "-c";
-    std::string text = command;
+    // The host's text of the command, its names as the host's file names.
+    std::string text = utility::HostName(command);
     char* argv[] = {shell, option, text.data(), nullptr};
     int error = posix_spawn(&pid, shell, &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);

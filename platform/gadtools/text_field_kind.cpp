@@ -15,7 +15,7 @@
 #include <cstdlib>
 
 #include "gadtools/gt_gadget.h"
-#include "keymap/default_keymap.h"
+#include "keymap/host_keys.h"
 #include "utility/tag_lists.h"
 
 namespace gadtools {
@@ -120,7 +120,7 @@ uintptr_t Key(GTGadget* g, gpInput* in) {
             return GMR_REUSE;
         default: {
             char c = 0;
-            if (keymap::MapDefault(ie->ie_Code, ie->ie_Qualifier, &c, 1) != 1 || !Accepts(g, c)) return GMR_MEACTIVE;
+            if (keymap::MapKey(ie, &c, 1) != 1 || !Accepts(g, c)) return GMR_MEACTIVE;
             if (len >= g->maxChars) return GMR_MEACTIVE;  // full: the key is refused
             g->text =
                 g->text.substr(0, static_cast<size_t>(g->cursor)) + c + g->text.substr(static_cast<size_t>(g->cursor));

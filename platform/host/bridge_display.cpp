@@ -3,6 +3,7 @@
 #include "display/display_control.h"
 #include "display/workbench_feed.h"
 #include "host/bridge_fields.h"
+#include "utility/host_text.h"
 #include "host/protocol/bridge_protocol.h"
 #include "intuition/easy_request.h"
 
@@ -50,7 +51,7 @@ bool ServeDisplay(const std::vector<std::string>& fields, bool* ok, std::string*
     *ok = false;
     if (command == "screenshot" && fields.size() == 2) {
         *ok = host::SaveScreenPicture(fields[1].c_str());
-        *text = *ok ? "saved" : "cannot write " + fields[1];
+        *text = *ok ? "saved" : "cannot write " + utility::MachineText(fields[1]);  // answers are Latin-1 until sent
     } else if (command == "requester" && fields.size() == 1) {
         *ok = true;
         *text = ListRequesters();

@@ -44,7 +44,6 @@
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
 #include "host/document_conversion.h"
-#include "host/latin1_text.h"
 #include "host/picture_print.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/service_notify.h"
@@ -52,6 +51,7 @@
 #include "platform/host.h"
 #include "platform/printer.h"
 #include "platform/serial.h"
+#include "utility/host_text.h"
 
 namespace bridge {
 
@@ -159,16 +159,17 @@ std::string FailureText(const std::string& device, BYTE error, ULONG cause) {
 }
 
 // Sends the data in chunks, one read while the other is written: the
-// document's head first when it has one, each chunk into Latin-1 when it
-// asks for it. Sets *clientGone, *stopped and *bytes as Print says; the
+// document's head first when it has one, each chunk into the machine's
+// Latin-1 (utility/host_text.h) when it is UTF-8 text. Sets *clientGone, *stopped and *bytes as Print says; the
 // empty text, else why the data could not be read.
 std::string WriteChunks(const PrintJob& job, const ReadyDocument& ready, IOStdReq* request, UBYTE* buffers,
                         BYTE* writeError, bool* clientGone, bool* stopped, UQUAD* bytes) {
     UWORD command = job.device.empty() && job.raw ? PRD_RAWWRITE : CMD_WRITE;
-    // Room for a UTF-8 sequence cut at the last chunk's end, which Latin-1
-    // never makes longer.
+    // Room for a UTF-8 sequence cut at the last chunk's end: a character's
+    // machine form never takes more bytes than its UTF-8.
     const ULONG readSize = chunkSize - 4;
-    Latin1Text text;
+    bool utf8 = ready.utf8 || job.utf8Text;
+    utility::MachineTextStream text;
     std::string head = ready.head;
     std::string error;
     bool out = false;
@@ -183,9 +184,10 @@ std::string WriteChunks(const PrintJob& job, const ReadyDocument& ready, IOStdRe
         } else {
             end = ReadChunk(job, chunk, readSize, &n);
         }
-        if (ready.latin1 && (end == ReadEnd::Data || end == ReadEnd::End)) {
-            std::string latin1 =
-                end == ReadEnd::Data ? text.Add(std::string(reinterpret_cast<char*>(chunk), n)) : text.End();
+        if (utf8 && (end == ReadEnd::Data || end == ReadEnd::End)) {
+            // A character cut short by the data's end prints as its
+            // substitute, in a chunk of its own.
+            std::string latin1 = text.Convert(std::string_view(reinterpret_cast<char*>(chunk), n), end == ReadEnd::End);
             if (end == ReadEnd::End && !latin1.empty()) end = ReadEnd::Data;
             std::memcpy(chunk, latin1.data(), latin1.size());
             n = static_cast<ssize_t>(latin1.size());
@@ -271,7 +273,8 @@ LONG PrintProcess() {
     UQUAD bytes = 0;
     std::string error = Print(*job, &clientGone, &bytes);
     if (job->replyFd >= 0) {
-        std::string answer = JoinFields({error.empty() ? "ok" : "error", error.empty() ? "printed" : error});
+        std::string answer =
+            JoinFields({error.empty() ? "ok" : "error", error.empty() ? "printed" : utility::HostText(error)});
         if (!clientGone) (void)!send(job->replyFd, answer.data(), answer.size(), MSG_NOSIGNAL);
         close(job->replyFd);
     }

@@ -36,11 +36,13 @@
 #include "host/bridge_toolkit.h"
 #include "host/bridge_windows.h"
 #include "host/bridge_workbench.h"
+#include "host/ipp_server.h"
 #include "host/lpd_server.h"
 #include "host/print_port.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/protocol/machine_root.h"
 #include "machine/root.h"
+#include "utility/host_text.h"
 
 namespace bridge {
 
@@ -60,8 +62,9 @@ struct Server {
 };
 Server* server = nullptr;
 
+// Answers are machine texts, and go to the host in UTF-8.
 void Answer(int fd, bool ok, const std::string& text) {
-    std::string line = JoinFields({ok ? "ok" : "error", text});
+    std::string line = JoinFields({ok ? "ok" : "error", utility::HostText(text)});
     (void)!send(fd, line.data(), line.size(), MSG_NOSIGNAL);
 }
 
@@ -159,6 +162,25 @@ void ServePrinter(int fd, const std::vector<std::string>& fields) {
     Answer(fd, true, sinks::DescribeState(state));
 }
 
+// The first field of a request that names host files by their host paths
+// (a screenshot's file, dropped files), or none.
+size_t FirstHostPath(const std::vector<std::string>& fields) {
+    if (fields[0] == "screenshot") return 1;
+    if (fields[0] == "workbench" && fields.size() > 1) return fields[1] == "drop" ? 4 : fields[1] == "dropon" ? 3 : 0;
+    return 0;
+}
+
+// A request's texts in the machine's Latin-1, but for its host paths,
+// which the host's names of files take (the screenshot's writer, the
+// Workbench's drop).
+std::vector<std::string> MachineFields(std::vector<std::string> fields) {
+    size_t hostPaths = FirstHostPath(fields);
+    for (size_t i = 0; i < fields.size() && (hostPaths == 0 || i < hostPaths); ++i) {
+        fields[i] = utility::MachineText(fields[i]);
+    }
+    return fields;
+}
+
 void Serve(int fd) {
     std::string line, text;
     int passed;
@@ -169,7 +191,7 @@ void Serve(int fd) {
         Answer(fd, false, "no request");
         if (passed >= 0) close(passed);
     } else {
-        std::vector<std::string> fields = SplitFields(line);
+        std::vector<std::string> fields = MachineFields(SplitFields(line));
         if (fields[0] == "print" && fields.size() == 5) {
             handedOver = ServePrint(fd, fields, passed);
             passed = -1;
@@ -325,6 +347,7 @@ bool StartBridge() {
     }
     StartPrintPort();  // without it the bridge still serves; it has said why
     StartLpdInput();   // so too
+    StartIppInput();   // so too
     return true;
 }
 
@@ -342,6 +365,7 @@ void StopBridge() {
     StopPrintJobs();
     StopPrintPort();
     StopLpdInput();
+    StopIppInput();
     CloseServer();
 }
 

@@ -122,7 +122,8 @@ std::string PrepareDocument(int fd, bool raw, int stopFd, ReadyDocument* ready) 
     }
     Preferences preferences{};
     prefs::ReadPrinterPrefs(&preferences);
-    DocumentPlan plan = PlanDocument(TypeDocument(head), preferences.PrinterType);
+    DocumentFormat format = TypeDocument(head);
+    DocumentPlan plan = PlanDocument(format, preferences.PrinterType);
     if (plan.action == DOC_REFUSE) {
         close(fd);
         return plan.refusal;
@@ -145,7 +146,7 @@ std::string PrepareDocument(int fd, bool raw, int stopFd, ReadyDocument* ready) 
     ready->fd = fd;
     ready->head = seekable ? "" : head;
     ready->raw = plan.action == DOC_PASS || plan.action == DOC_GHOSTSCRIPT || (raw && plan.action != DOC_TYPESET);
-    ready->latin1 = plan.action == DOC_TEXT || plan.action == DOC_TYPESET;
+    ready->utf8 = format == DOC_UTF8_TEXT;  // plain text is the machine's already
     ready->picture = plan.action == DOC_PICTURE;
     ready->raster = plan.action == DOC_RASTER;
     return "";

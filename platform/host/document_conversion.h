@@ -1,7 +1,7 @@
 // A print job's document made ready for the printer in the printer
 // preferences, before it goes to printer.device: typed by its first bytes
 // (document_format.h) and passed, converted or refused by the plan for
-// the printer's type. Text is converted as it is sent, so a document
+// the printer's type. UTF-8 text is converted as it is sent, so a document
 // that arrives through a pipe prints as it arrives; ghostscript writes a
 // file of its own in the private root (port_job_file.h), which takes the
 // document's place.
@@ -15,7 +15,7 @@ struct ReadyDocument {
     int fd = -1;           // the data to send; the caller's to close
     std::string head;      // the data's first bytes, already read from a pipe: sent before fd's
     bool raw = false;      // PRD_RAWWRITE rather than CMD_WRITE
-    bool latin1 = false;   // UTF-8 to be made Latin-1 as it is sent (latin1_text.h)
+    bool utf8 = false;     // UTF-8 text, made the machine's Latin-1 as it is sent
     bool picture = false;  // a picture file for datatypes, printed with PRD_DUMPRPORT
     bool raster = false;   // PWG raster, printed a page at a time with PRD_DUMPRPORT
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/protocol/queue_listing.h"
+#include "utility/host_text.h"
 
 namespace lpd {
 
@@ -38,7 +39,7 @@ std::string FormatQueueState(const std::string& listing, bool longForm) {
         if (longForm && !f[kDate].empty()) text += Padded(f[kDate], 20);
         text += f[kState] + "\n";
     }
-    return text.empty() ? "no entries\n" : text;
+    return text.empty() ? "no entries\n" : utility::HostText(text);
 }
 
 }  // namespace lpd

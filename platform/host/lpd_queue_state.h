@@ -1,7 +1,8 @@
 // The LPD input's answer to "send queue state": the program's listing of
 // its queue (one line per entry, tab-separated: position, name, spool
 // file, copies, size, date, state) as lines for people to read, which is
-// what LPD clients show. Pure text in, text out.
+// what LPD clients show. Pure text in, text out: the listing in the
+// machine's Latin-1, the lines in UTF-8, in columns of characters.
 #pragma once
 
 #include <string>

@@ -32,6 +32,7 @@
 
 #include "dos/dos_calls.h"
 #include "host/bridge_print.h"
+#include "utility/host_text.h"
 #include "host/idle_timer.h"
 #include "host/protocol/bridge_protocol.h"
 #include "platform/dos.h"
@@ -65,8 +66,8 @@ struct PortJobEnd {
 
 void Log(const std::string& port, const std::string& name, UQUAD bytes, const std::string& peer,
          const std::string& user) {
-    std::string who = user.empty() ? "" : " (user " + PortJobName(user, "?") + ")";
-    fprintf(stderr, "spoolsteward: %s: \"%s\", %llu bytes, from %s%s\n", port.c_str(), name.c_str(),
+    std::string who = user.empty() ? "" : " (user " + utility::HostText(PortJobName(user, "?")) + ")";
+    fprintf(stderr, "spoolsteward: %s: \"%s\", %llu bytes, from %s%s\n", port.c_str(), utility::HostText(name).c_str(),
             static_cast<unsigned long long>(bytes), peer.c_str(), who.c_str());
 }
 
@@ -291,13 +292,13 @@ void ResetPortConnection(PortConnection* connection) {
 }
 
 std::string PortJobName(const std::string& text, const char* fallback) {
-    std::string name = TitleAsName(text.substr(0, kMaxNameLength));
+    std::string name = TitleAsName(utility::MachineText(text).substr(0, kMaxNameLength));
     return NameIsValid(name) ? name : fallback;
 }
 
 void LogPortDrop(const PortConnection* connection, const std::string& job, const std::string& why) {
-    fprintf(stderr, "spoolsteward: %s: dropped %s from %s: %s\n", connection->listener->name.c_str(), job.c_str(),
-            connection->peer.c_str(), why.c_str());
+    fprintf(stderr, "spoolsteward: %s: dropped %s from %s: %s\n", connection->listener->name.c_str(),
+            utility::HostText(job).c_str(), connection->peer.c_str(), why.c_str());
 }
 
 }  // namespace bridge

@@ -111,7 +111,8 @@ std::string StorePortJob(PortConnection* connection, const std::string& name, in
 void ResetPortConnection(PortConnection* connection);
 
 // A job name taken from a port's data, as the bridge takes every job's
-// name (NameIsValid): `text` cut to the longest name, its '/' and ':'
+// name (NameIsValid): `text` (UTF-8) in the machine's Latin-1, cut to the
+// longest name, its '/' and ':'
 // made '_' so that the whole title names the job ("Re: Meeting" becomes
 // "Re_ Meeting"), or `fallback` when that is no valid name (empty, or
 // with control characters).

@@ -358,7 +358,7 @@ void KeyEvent(InputEvent* ie) {
     }
     Window* active = M().activeWindow;
     if (active == nullptr || BlockedByRequester(active)) return;
-    SendIDCMP(active, IDCMP_RAWKEY, ie->ie_Code, ie->ie_Qualifier, nullptr);
+    SendIDCMP(active, IDCMP_RAWKEY, ie->ie_Code, ie->ie_Qualifier, ie->ie_EventAddress);
 }
 
 void TimerEvent() {

@@ -1,8 +1,8 @@
-// keymap.library: MapRawKey over the default keymap.
+// keymap.library: MapRawKey over the host's characters and the default keymap.
 #include "keymap/keymap_library.h"
 
 #include "exec/kernel.h"
-#include "keymap/default_keymap.h"
+#include "keymap/host_keys.h"
 #include "platform/keymap.h"
 
 namespace keymap {
@@ -13,7 +13,7 @@ KeyMap usKeyMap{"usa"};
 
 WORD MapRawKeyMethod(KeymapIFace*, const InputEvent* event, STRPTR buffer, LONG length, const KeyMap*) {
     if (event == nullptr || event->ie_Class != IECLASS_RAWKEY) return 0;
-    return static_cast<WORD>(MapDefault(event->ie_Code, event->ie_Qualifier, buffer, length));
+    return static_cast<WORD>(MapKey(event, buffer, length));
 }
 
 KeyMap* AskKeyMapDefaultMethod(KeymapIFace*) {

@@ -3,6 +3,7 @@
 // the Workbench's task.
 #include "workbench/workbench_control.h"
 
+#include "utility/host_text.h"
 #include "workbench/app_message.h"
 #include "workbench/workbench_input.h"
 #include "workbench/workbench_process.h"
@@ -23,9 +24,10 @@ bool Run(const std::function<bool(std::string*)>& body, std::string* why) {
     return result;
 }
 
+// The machine's names of the host's files.
 ArgPaths Paths(const char* const* hostPaths, LONG count) {
     ArgPaths paths;
-    for (LONG i = 0; i < count; ++i) paths.push_back(hostPaths[i]);
+    for (LONG i = 0; i < count; ++i) paths.push_back(utility::MachineName(hostPaths[i]));
     return paths;
 }
 

@@ -235,11 +235,11 @@ TEST_F(SpoolDeviceTest, JobNameIsTheOpenersNameCutTo25) {
         EXPECT_EQ(std::string(device_->units[0].jobName), full.substr(0, 25));
         Close(request);
     });
-    // A UTF-8 host name loses the character the cut would split.
-    RunTask("Grüße_aus_Zürich_und_Ölten", [&] {  // "Ö" is its 25th and 26th bytes
+    // The machine's names are Latin-1: 25 characters are 25 bytes.
+    RunTask("Gr\xFC\xDF" "e_aus_Z\xFCrich_und_\xD6lten", [&] {
         IOStdReq* request = OpenUnit(0);
         ASSERT_NE(request, nullptr);
-        EXPECT_STREQ(device_->units[0].jobName, "Grüße_aus_Zürich_und_");
+        EXPECT_STREQ(device_->units[0].jobName, "Gr\xFC\xDF" "e_aus_Z\xFCrich_und_\xD6lte");
         Close(request);
     });
     // A path in the name is dropped, unsafe characters are replaced.

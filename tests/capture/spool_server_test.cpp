@@ -85,8 +85,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, JobNameCases,
                              NameCase{nameJob + "Unended}", "sw000Unended", ""},                  // no NUL in the write
                              NameCase{Command("../../x"), "sw000.._.._x", ""},
                              // "Ö" at the cut, with a NUL after the command or none
-                             NameCase{Command("Grüße_aus_Zürich_und_Ölten"), "sw000Grüße_aus_Zürich_und_", ""},
-                             NameCase{nameJob + "Grüße_aus_Zürich_und_Ölten}", "sw000Grüße_aus_Zürich_und_", ""},
+                             // Latin-1, cut by characters; the host's file name is UTF-8
+                             NameCase{Command("Gr\xFC\xDF" "e_aus_Z\xFCrich_und_\xD6lten"),
+                                      "sw000Grüße_aus_Zürich_und_Ölte", ""},
+                             NameCase{nameJob + "Gr\xFC\xDF" "e_aus_Z\xFCrich_und_\xD6lten}",
+                                      "sw000Grüße_aus_Zürich_und_Ölte", ""},
+                             NameCase{Command("M\xFCller\x85x"), "sw000Müller_x", ""},  // a Latin-1 control
                              NameCase{Command("a:b\"c\td"), "sw000a_b_c_d", ""},
                              NameCase{"@{SWCMD:NAMEJOB", "sw000test", "@{SWCMD:NAMEJOB"}));  // too short to be one
 

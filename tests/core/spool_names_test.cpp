@@ -1,5 +1,6 @@
-// Job names cut and cleaned for spool file names: a cut never splits a
-// character of a UTF-8 host name, and leaves other names byte for byte.
+// Job names cut and cleaned for spool file names: names are Latin-1, a
+// byte a character, so a cut falls where the limit does, and control
+// characters, Latin-1's among them, become '_'.
 #include "core/spool_names.h"
 
 #include <string>
@@ -17,20 +18,16 @@ struct CutCase {
     const char* expected;
 };
 
-TEST_F(SpoolNames, ACutKeepsUtf8CharactersWholeAndOtherNamesAsTheyAre) {
+TEST_F(SpoolNames, ACutKeepsMaxCharsLatin1Characters) {
     const CutCase cases[] = {
         {"Program_with_thirty_chars_1234", 25, "Program_with_thirty_chars"},
-        // the 25th and 26th bytes are "Ö": cut before it, or after it
-        {"Grüße_aus_Zürich_und_Ölten.txt", 25, "Grüße_aus_Zürich_und_"},
-        {"Grüße_aus_Zürich_und_Ölten.txt", 26, "Grüße_aus_Zürich_und_Ö"},
-        {"abcdefghijklmnopqrstuvwx–z", 25, "abcdefghijklmnopqrstuvwx"},
-        {"abcdefghijklmnopqrstuvw🖨z", 25, "abcdefghijklmnopqrstuvw"},
-        // Latin-1, not UTF-8: cut where the limit falls
+        {"Gr\xFC\xDF" "e_aus_Z\xFCrich_und_\xD6lten.txt", 21, "Gr\xFC\xDF" "e_aus_Z\xFCrich_und_"},
+        {"Gr\xFC\xDF" "e_aus_Z\xFCrich_und_\xD6lten.txt", 22, "Gr\xFC\xDF" "e_aus_Z\xFCrich_und_\xD6"},
         {"M\xFCller_abcdefghijklmnopqr\xA9z", 25, "M\xFCller_abcdefghijklmnopqr"},
         {"abcdefghijklmnopqrstuvwxy\xA9z", 25, "abcdefghijklmnopqrstuvwxy"},
-        // a lone continuation byte ahead of the cut: not UTF-8
-        {"abc\x80ghijklmnopqrstuvwxyz–z", 25, "abc\x80ghijklmnopqrstuvwxyz\xE2"},
-        {"short–", 25, "short–"},
+        {"short\xA9", 25, "short\xA9"},
+        // control characters of ASCII and of Latin-1; the no-break space stays
+        {"a\x1b" "b\x7F" "c\x80" "d\x9F" "e\xA0" "f", 25, "a_b_c_d_e\xA0" "f"},
         {"a/b:c\"d", 25, "a_b_c_d"},
     };
     for (const CutCase& c : cases) {
@@ -44,10 +41,9 @@ TEST_F(SpoolNames, ACutKeepsUtf8CharactersWholeAndOtherNamesAsTheyAre) {
 // read no further than that length.
 TEST_F(SpoolNames, ANameWithoutANulIsReadWithinItsLength) {
     const std::pair<std::string, std::string> cases[] = {
-        {"abcdefghijklmnopqrstuvwxÖ", "abcdefghijklmnopqrstuvwx"},  // a character that ends the name
-        {"abcdefghijklmnopqrstuvw–", "abcdefghijklmnopqrstuvw"},
-        // a character the name's end cuts short: not UTF-8, cut at the limit
-        {"abcdefghijklmnopqrstuvwx\xE2\x80", "abcdefghijklmnopqrstuvwx\xE2"},
+        {"abcdefghijklmnopqrstuvwxy\xD6", "abcdefghijklmnopqrstuvwxy"},
+        {"abcdefghijklmnopqrstuvwx\xD6", "abcdefghijklmnopqrstuvwx\xD6"},
+        {"short", "short"},
     };
     for (const auto& [text, expected] : cases) {
         std::vector<char> region(text.begin(), text.end());  // exactly its bytes, on the heap

@@ -89,6 +89,32 @@ TEST_F(PrintedJobs, AGhostscriptPageArrivesByteForByteAndLeavesTheQueue) {
     EXPECT_EQ(index.find("sw000Page"), std::string::npos) << index;
 }
 
+// Text from the host in UTF-8 reaches the generic driver as the machine's
+// Latin-1, with one substitute for what Latin-1 lacks; Latin-1 bytes, which
+// are no UTF-8 text, pass unchanged.
+TEST_F(PrintedJobs, Utf8TextPrintsAsItsCharacters) {
+    struct TextCase {
+        std::string sent;
+        std::string printed;
+    };
+    const TextCase cases[] = {
+        {"Gr\xC3\xBC\xC3\x9F" "e, na\xC3\xAFve caf\xC3\xA9\r\n\xE2\x80\x9C\xE6\x97\xA5\xE2\x80\x9D\f",
+         "Gr\xFC\xDF" "e, na\xEFve caf\xE9\r\n\"?\"\f"},
+        {"Gr\xFC\xDF" "e\r\n", "Gr\xFC\xDF" "e\r\n"},
+    };
+    Start({});
+    std::string printed;
+    for (const TextCase& c : cases) {
+        std::filesystem::path file = root_ / "report.txt";
+        std::ofstream(file, std::ios::binary) << c.sent;
+        spoolctl_run::Result result = spoolctl_run::Run(root_, {"print", file.string()});
+        ASSERT_EQ(result.code, 0) << result.errors;
+        printed += c.printed;
+        EXPECT_TRUE(program_->WaitFor([&] { return HostFileContents(Sink()) == printed; }, 10))
+            << HostFileContents(Sink());
+    }
+}
+
 class AutoFormFeed : public PrintedJobs, public ::testing::WithParamInterface<bool> {};
 
 // With AUTOFF the printer gets the job and then exactly one form feed;

@@ -130,7 +130,7 @@ TEST_F(Spoolctl, APrintIsMadeThePrintersLanguageUnlessRaw) {
     StartMachine();
     std::string pdf = "%PDF-1.4\n" + std::string(200, 'p');
     EXPECT_EQ(Run({"print", "--name", "Greeting", File("greeting.txt", "Gr\303\274\303\237e \342\202\254\n")}).code, 0);
-    EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000Greeting"), "Gr\374\337e ?\n");
+    EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000Greeting"), "Gr\374\337e EUR\n");
     EXPECT_EQ(Run({"print", "--raw", "--name", "Raw", File("raw.pdf", pdf)}).code, 0);
     EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000Raw"), pdf);
     Result refused = Run({"print", "--name", "Refused", File("doc.pdf", pdf)});

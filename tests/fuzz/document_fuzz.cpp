@@ -7,8 +7,8 @@
 #include <string>
 
 #include "host/document_format.h"
-#include "host/latin1_text.h"
 #include "host/pwg_raster.h"
+#include "utility/host_text.h"
 
 namespace {
 
@@ -23,11 +23,10 @@ int FuzzDocument(const uint8_t* data, size_t size) {
     bridge::TypeDocument(whole.substr(0, bridge::kDocumentHead));
 
     // Text in pieces is the text whole, and never longer.
-    bridge::Latin1Text once, pieces;
-    std::string all = once.Add(whole), joined;
-    all += once.End();
-    for (size_t at = 0; at < size; at += 7) joined += pieces.Add(whole.substr(at, 7));
-    joined += pieces.End();
+    utility::MachineTextStream once, pieces;
+    std::string all = once.Convert(whole, true), joined;
+    for (size_t at = 0; at < size; at += 7) joined += pieces.Convert(whole.substr(at, 7), at + 7 >= size);
+    if (size == 0) joined += pieces.Convert("", true);
     Check(all == joined);
     Check(all.size() <= size);
 

@@ -1,6 +1,7 @@
 // Fuzz entry for what a print job's document goes through before any
 // conversion, arbitrary bytes that any local user may send: its typing,
-// its text into Latin-1 in pieces, and the PWG raster reader. It runs
+// its text into the machine's Latin-1 in pieces, and the PWG raster
+// reader. It runs
 // under libFuzzer (tests/fuzz/targets) and replays its corpus in the
 // normal test suite.
 #pragma once

@@ -18,6 +18,7 @@
 #include "core/timer_service.h"
 #include "core/wedge_table.h"
 #include "devices/sinks/simulated_printer.h"
+#include "utility/host_text.h"
 #include "platform/datatypes.h"
 #include "platform/datatypes/picture_files.h"
 #include "printing/job_actions.h"
@@ -282,13 +283,13 @@ TEST_P(SourceName, LoadsTheFileByItsOwnName) {
     const SourceCase& c = GetParam();
     Start(true);
     MakeSource(c.name, kText);
-    Job* job = QueueFile(c.name);
+    Job* job = QueueFile(utility::MachineName(c.name));  // the name the DOS layer shows
     RequesterWatch watch;
     StartNextJob();
     EXPECT_EQ(watch.Texts(), std::vector<std::string>{});
     EXPECT_STREQ(ShownJobName(job->fileName), c.jobName);
     const std::string spoolName = std::string("sw000") + c.jobName;
-    EXPECT_TRUE(HostExists(spoolName));
+    EXPECT_TRUE(HostExists(utility::HostName(spoolName)));
     ASSERT_TRUE(Pump([&] { return !FindJob(spoolName.c_str()) && !currentJob && !datatypeJob; }));
     EXPECT_EQ(Printed(), kText);
     EXPECT_EQ(Source(c.name), kText);
@@ -298,8 +299,11 @@ INSTANTIATE_TEST_SUITE_P(Names, SourceName,
                          ::testing::Values(SourceCase{"a_picture_with_a_very_long_file_name.txt",
                                                       "a_picture_with_a_very_lon"},
                                            SourceCase{"say \"hi\".txt", "say _hi_.txt"},
-                                           SourceCase{"Grüße_aus_Zürich_und_Ölten.txt", "Grüße_aus_Zürich_und_"},
-                                           SourceCase{"abcdefghijklmnopqrstuvwx–z.txt", "abcdefghijklmnopqrstuvwx"}));
+                                           // host names: the job's name is Latin-1, or the
+                                           // escaped form of what Latin-1 cannot hold
+                                           SourceCase{"Grüße_aus_Zürich_und_Ölten.txt",
+                                                      "Gr\xFC\xDF" "e_aus_Z\xFCrich_und_\xD6lte"},
+                                           SourceCase{"abcdefghijklmnopqrstuvwx–z.txt", "abcdefghijklmnopqrstuvwx\xA4"}));
 
 // A print that runs: the printer is slow and the clock stands, so the
 // print waits inside its first lines. The clock moves only until the

@@ -1,7 +1,7 @@
-// The machine's texts on the host. The machine writes Latin-1, but a name
-// given from the host keeps the bytes it came with, which are UTF-8 as a
-// rule; so a valid UTF-8 sequence stays as it is and every other byte is
-// read as Latin-1, and what spoolctl prints is always UTF-8.
+// The machine's texts on the host. The bridge sends them in UTF-8; a
+// machine of an older version sent its Latin-1 bytes as they were, so a
+// valid UTF-8 sequence stays as it is and every other byte is read as
+// Latin-1, and what spoolctl prints is always UTF-8.
 #pragma once
 
 #include <cstddef>

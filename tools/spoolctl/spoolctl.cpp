@@ -37,6 +37,7 @@
 
 #include "bridge_client.h"
 #include "bridge_protocol.h"
+#include "host_text.h"
 #include "queue_commands.h"
 
 namespace {
@@ -117,8 +118,9 @@ int Print(const std::vector<std::string>& args) {
         }
     }
     if (unitGiven && device == "-") return Usage();
-    // Checked here, before a tab in it could split the request's fields.
-    if (!bridge::NameIsValid(name)) {
+    // Checked here, before a tab in it could split the request's fields;
+    // the machine counts the characters it makes of the name, not bytes.
+    if (name.empty() || spoolctl::HostWidth(name) > bridge::kMaxNameLength || !bridge::FieldIsClean(name)) {
         fprintf(stderr, "spoolctl: %s\n", bridge::kBadName);
         return exitUsage;
     }

@@ -35,6 +35,10 @@
 //   port NAME LINE               LINE to a program's public port, the
 //                                port's reply back: see bridge_port.h.
 //
+// Texts are UTF-8 both ways: the machine takes each request's fields in
+// its Latin-1 and answers in UTF-8 (host/host_text.h), but for the host
+// paths of a screenshot and of dropped files, which stay the host's.
+//
 // Texts of several lines. An answer is one line, and its text one field,
 // so a text holds no newline or tab of its own: EscapeText writes a
 // backslash as the two characters \\, a newline as \n and a tab as \t,

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "graphics/font_face.h"
 #include "graphics/gfx.h"
 
 namespace {
@@ -132,6 +135,49 @@ TEST_F(TextTest, TextFitCutsAtTheWidthAndRefusesShortHeights) {
         if (c.want > 0) {
             EXPECT_EQ(te.te_Width, c.want * 8);
         }
+    }
+}
+
+// The screen font has a glyph of its own for every Latin-1 character, and
+// draws accented letters as their base letters with the accent above.
+TEST_F(TextTest, TheScreenFontDrawsEveryLatin1Character) {
+    const gfx::FontFace* face = gfx::FaceOf(font);
+    for (int c = 0xA0; c <= 0xFF; ++c) EXPECT_TRUE(face->glyphs[c].present) << std::hex << c;
+
+    // Each character's cell as drawn, row by row: 1 where there is ink.
+    auto cell = [&](char c) {
+        gfx::EraseRect(&rp, 0, 0, 199, 39);
+        rp.DrawMode = JAM1;
+        rp.FgPen = 1;
+        gfx::Move(&rp, 10, 20);
+        gfx::Text(&rp, &c, 1);
+        std::vector<std::string> rows;
+        for (int y = 20 - rp.TxBaseline; y < 20 - rp.TxBaseline + rp.TxHeight; ++y) {
+            std::string row;
+            for (int x = 10; x < 10 + rp.TxWidth; ++x) row += gfx::PixelRow(bm, y)[x] == 1 ? '#' : '.';
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    auto firstInk = [](const std::vector<std::string>& rows) {
+        size_t y = 0;
+        while (y < rows.size() && rows[y].find('#') == std::string::npos) ++y;
+        return y;
+    };
+    for (auto [accented, base] : {std::pair<char, char>{'\xFC', 'u'}, {'\xE9', 'e'}}) {
+        std::vector<std::string> a = cell(accented), b = cell(base);
+        size_t top = firstInk(b);
+        ASSERT_LT(top, b.size()) << base;
+        EXPECT_LT(firstInk(a), top) << accented << ": an accent above the letter";
+        for (size_t y = top; y < b.size(); ++y) EXPECT_EQ(a[y], b[y]) << accented << " row " << y;
+    }
+    // Characters with no letter beneath: each has ink, and none is the
+    // question mark that stands for a missing glyph, nor another's.
+    std::vector<std::vector<std::string>> drawn;
+    for (char c : {'?', '\xDF', '\xBF', '\xBD', 's', 'B'}) drawn.push_back(cell(c));
+    for (size_t i = 1; i < drawn.size(); ++i) {
+        EXPECT_LT(firstInk(drawn[i]), drawn[i].size()) << i;
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(drawn[i], drawn[j]) << i << " and " << j;
     }
 }
 

@@ -96,7 +96,7 @@ TEST_F(DocumentConversion, EachDocumentReachesThePrinterAsItsLanguageOrIsRefused
     std::string pdf = Contents("page.pdf"), png = Contents("page.png"), pwg = Contents("page.pwg");
     ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
     ASSERT_EQ(png.rfind("\x89PNG", 0), 0u);
-    const std::string utf8 = "Gr\xc3\xbc\xc3\237e, 20 \xe2\x82\xac\n", latin1 = "Gr\xfc\337e, 20 ?\n";
+    const std::string utf8 = "Gr\xc3\xbc\xc3\237e \xe2\x86\x92 20 \xe2\x82\xac\n", latin1 = "Gr\xfc\337e ? 20 EUR\n";
     const std::string pcl = "\033E\x1b&l0OPCL text\033E";
     struct Case {
         const char* type;
@@ -118,7 +118,7 @@ TEST_F(DocumentConversion, EachDocumentReachesThePrinterAsItsLanguageOrIsRefused
         {"pcl", pcl, true, false, pcl, "", ""},
         {"generic", utf8, true, false, latin1, "", ""},
         {"generic", utf8, false, true, latin1, "", ""},
-        {"postscript", utf8, true, false, "%!PS-Adobe", "(Gr\\374\\337e, 20 ?)", ""},
+        {"postscript", utf8, true, false, "%!PS-Adobe", "(Gr\\374\\337e ? 20 EUR)", ""},
         {"postscript", png, true, false, "%!PS-Adobe", "image", ""},
         {"generic", pdf, true, false, "", "",
          "PDF cannot be printed on the generic printer of the printer preferences"},

@@ -28,6 +28,11 @@ TEST(LpdQueueState, LongFormGivesEveryField) {
               "20-Dec-26 23:01:00  paused locked\n");
 }
 
+TEST(LpdQueueState, NamesAreUtf8InColumnsOfCharacters) {
+    EXPECT_EQ(lpd::FormatQueueState("1\tM\xFCller\tsw000M\xFCller\t1\t5\t\tactive", false),
+              "1   M\xC3\xBCller                            5 bytes         active\n");
+}
+
 TEST(LpdQueueState, AnEmptyQueueHasNoEntries) {
     EXPECT_EQ(lpd::FormatQueueState("", false), "no entries\n");
     EXPECT_EQ(lpd::FormatQueueState("", true), "no entries\n");

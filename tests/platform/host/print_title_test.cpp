@@ -139,7 +139,15 @@ TEST(PrintTitle, BothInputsKeepTheWholeTitleAsAValidBridgeName) {
         {"DH0:Work/Letter", "DH0_Work_Letter"},
         {std::string(300, 'x'), std::string(64, 'x')},
         {"Re\x1bport", "printport"},
-        {"Caf\xc3\xa9", "Caf\xc3\xa9"},
+        {"Caf\xc3\xa9", "Caf\xe9"},  // the machine's Latin-1
+        {"\xe6\x97\xa5\xe6\x9c\xac", "??"},
+        {"Caf\xe9", "Caf?"},  // no UTF-8: replaced
+        {[] {
+             std::string title;
+             for (int i = 0; i < 70; ++i) title += "\xc3\xa9";
+             return title;
+         }(),
+         std::string(64, '\xe9')},  // cut by characters
     };
     for (const NameCase& c : cases) {
         EXPECT_EQ(PrintPortName(c.title), c.name) << c.title;

@@ -1,0 +1,166 @@
+// Job names from the host through every input of the real binaries
+// (spoolctl, the LPD input, the raw print port, a file dropped on the
+// AppIcon) and out again through every output (the spool file's host name,
+// `spoolctl jobs --json`, the LPD queue state, the index): each name is the
+// machine's Latin-1, cut by characters, shown to the host as UTF-8, with
+// one substitute for what Latin-1 lacks and for invalid UTF-8.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "support/host_file.h"
+#include "support/json_reader.h"
+#include "support/loopback_printer.h"
+#include "support/lpd_client.h"
+#include "support/program_process.h"
+#include "support/spoolctl_run.h"
+#include "support/temp_root.h"
+
+namespace {
+
+struct NameCase {
+    std::string given;    // what the host names the job, in UTF-8 or not
+    std::string machine;  // the job's name on the machine, Latin-1
+    std::string shown;    // what the host is shown of it, UTF-8
+};
+
+const NameCase kCases[] = {
+    {"Gr\xC3\xBC\xC3\x9F" "e", "Gr\xFC\xDF" "e", "Gr\xC3\xBC\xC3\x9F" "e"},
+    {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "???", "???"},
+    {"Rechnung f\xC3\xBCr M\xC3\xBCller & S\xC3\xB6hne", "Rechnung f\xFCr M\xFCller & S\xF6h",
+     "Rechnung f\xC3\xBCr M\xC3\xBCller & S\xC3\xB6h"},  // cut at 25 characters
+    {"bad \xFF name", "bad ? name", "bad ? name"},
+    {[] {  // 30 characters of 90 bytes: a name of the bridge, cut to 25
+         std::string name;
+         for (int i = 0; i < 30; ++i) name += "\xE6\x97\xA5";
+         return name;
+     }(),
+     std::string(25, '?'), std::string(25, '?')},
+};
+
+class HostTextNames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(root_.empty());
+        std::ofstream(root_ + "/host.conf") << "[bridge]\nlpdport = " << lpdPort_ << "\nprintport = " << rawPort_
+                                            << "\n";
+        // PAUSED: the jobs stay in the queue, so their names can be seen.
+        ASSERT_TRUE(machine_.Start({"PAUSED=YES"}));
+        ASSERT_TRUE(machine_.WaitFor([this] { return spoolctl_run::Captures(root_); })) << machine_.Errors();
+    }
+
+    void ThroughSpoolctl(const std::string& name) {
+        std::string file = root_ + "/page.txt";
+        std::ofstream(file) << "page\n";
+        EXPECT_EQ(spoolctl_run::Run(root_, {"print", "--raw", "--name", name, file}).code, 0) << name;
+    }
+    void ThroughLpd(const std::string& name) {
+        LpdClient client(lpdPort_);
+        ASSERT_EQ(client.ReceiveJob(), 0);
+        ASSERT_EQ(client.SendControlFile("cfA001vm", "Hvm\nPann\nJ" + name + "\nldfA001vm\n"), 0);
+        ASSERT_EQ(client.SendDataFile("dfA001vm", "page\n"), 0);
+    }
+    void ThroughRawPort(const std::string& name) {
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = LoopbackAddress(std::to_string(rawPort_));
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        std::string data = "%!PS-Adobe-3.0\n%%Title: " + name + "\n%%EndComments\nshowpage\n";
+        ASSERT_EQ(send(fd, data.data(), data.size(), MSG_NOSIGNAL), static_cast<ssize_t>(data.size()));
+        shutdown(fd, SHUT_WR);
+        char byte;
+        EXPECT_EQ(read(fd, &byte, 1), 0);
+        close(fd);
+    }
+
+    std::set<std::string> SpoolFiles() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(root_ + "/T/spool")) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind("sw", 0) == 0) names.insert(name);
+        }
+        return names;
+    }
+    std::set<std::string> JsonNames() {
+        std::string json;
+        std::unique_ptr<ProgramProcess> spoolctl(spoolctl_run::New(root_));
+        if (!spoolctl->Start({"jobs", "--json"}) || spoolctl_run::Finish(*spoolctl).code != 0) return {};
+        JsonValue jobs;
+        std::set<std::string> names;
+        if (!JsonReader::Read(spoolctl->Output(), &jobs)) return {"(no valid JSON)"};
+        for (const JsonValue& job : jobs.items) {
+            if (!job["marker"].flag) names.insert(job["name"].text);
+        }
+        return names;
+    }
+    std::string LpdState() {
+        LpdClient client(lpdPort_);
+        client.Send("\x03spoolsteward\n");
+        return client.ReadToEnd();
+    }
+
+    TempRoot temp_;
+    const std::string root_ = temp_.Path().string();
+    const int lpdPort_ = FreeLoopbackPort();
+    const int rawPort_ = [this] {
+        int port = FreeLoopbackPort();
+        while (port == lpdPort_) port = FreeLoopbackPort();
+        return port;
+    }();
+    ProgramProcess machine_{root_};
+};
+
+TEST_F(HostTextNames, EveryInputNamesTheJobInLatin1AndEveryOutputShowsItInUtf8) {
+    std::set<std::string> files, shown;
+    for (const NameCase& c : kCases) {
+        ThroughSpoolctl(c.given);
+        ThroughLpd(c.given);
+        ThroughRawPort(c.given);
+        for (const char* number : {"sw000", "sw001", "sw002"}) files.insert(number + c.shown);
+        shown.insert(c.shown);
+        EXPECT_TRUE(machine_.WaitFor([&] { return SpoolFiles() == files; }, 10)) << c.shown;
+    }
+    std::set<std::string> json;
+    EXPECT_TRUE(machine_.WaitFor([&] { return (json = JsonNames()) == shown; }, 10));
+    EXPECT_EQ(json, shown);
+    std::string state = LpdState();
+    for (const NameCase& c : kCases) EXPECT_NE(state.find(c.shown + " "), std::string::npos) << c.shown << "\n" << state;
+
+    // The index is the machine's file: Latin-1.
+    EXPECT_EQ(spoolctl_run::Run(root_, {"quit"}).code, 0);
+    EXPECT_EQ(machine_.Wait(), 0) << machine_.Errors();
+    std::string index = HostFileContents(root_ + "/T/spool/.index");
+    for (const NameCase& c : kCases) EXPECT_NE(index.find("\"sw002" + c.machine + "\""), std::string::npos) << index;
+}
+
+TEST_F(HostTextNames, ADroppedHostFileIsQueuedByItsNameAndOpensAgain) {
+    struct DropCase {
+        std::string file;   // the host's name of the file
+        std::string shown;  // the job's name to the host
+    };
+    const DropCase cases[] = {
+        {"Gr\xC3\xBC\xC3\x9F" "e.txt", "Gr\xC3\xBC\xC3\x9F" "e.txt"},
+        // Latin-1 cannot hold it: the escaped form, which opens the file
+        {"\xE6\x97\xA5.txt", "\xC2\xA4" "65E5\xC2\xA4.txt"},
+    };
+    // The AppIcon shows while the queue holds a job.
+    ThroughSpoolctl("first");
+    ASSERT_TRUE(machine_.WaitFor([&] {
+        std::unique_ptr<ProgramProcess> spoolctl(spoolctl_run::New(root_));
+        return spoolctl->Start({"workbench", "icons"}) && spoolctl_run::Finish(*spoolctl).code == 0 &&
+               spoolctl->Output().find("\nSpoolsteward ") != std::string::npos;
+    }));
+    std::set<std::string> shown = {"first"};
+    for (const DropCase& c : cases) {
+        std::string path = root_ + "/" + c.file;
+        std::ofstream(path) << "dropped page\n";
+        spoolctl_run::Result dropped = spoolctl_run::Run(root_, {"workbench", "dropon", "Spoolsteward", path});
+        EXPECT_EQ(dropped.code, 0) << c.file << ": " << dropped.errors;
+        shown.insert(c.shown);
+        EXPECT_TRUE(machine_.WaitFor([&] { return JsonNames() == shown; }, 10)) << c.shown;
+    }
+}
+
+}  // namespace
