@@ -22,6 +22,7 @@
 #include "platform/host.h"
 #include "printing/datatypes_print.h"
 #include "printing/delete_command.h"
+#include "printing/scheduler.h"
 #include "ui/job_list.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
@@ -37,6 +38,7 @@ WORD delaying = 0;
 ULONG progressBytes = 0;
 ULONG delayElapsed = 0;
 LONG notReadyTime = 0;
+ULONG printerState = 0;
 ULONG statusLevel = 0;
 ULONG statusMaximum = 0;
 char statusText[STATUS_TEXT_SIZE] = "";
@@ -117,7 +119,31 @@ void DisposeOfFile(CONST_STRPTR fileName) {
     } else if (!IDOS->DeleteFile(fileName)) {
         ShowError(ShownJobName(fileName));
     }
-    CountSpoolFileGone();  // its number may be free again
+    CountSpoolFileGone(fileName);  // its number may be free again
+}
+
+// The printer's state as far as its status tells, or none.
+CONST_STRPTR PrinterStateText() {
+    if (printerState & PRINTER_PAPER_OUT) return GetString(MSG_PAPER_OUT);
+    if (printerState & PRINTER_OFF_LINE) return GetString(MSG_PRINTER_OFF_LINE);
+    if (printerState & PRINTER_BUSY) return GetString(MSG_PRINTER_BUSY);
+    return nullptr;
+}
+
+// The status text `base` of message `id`, with what the user may want to
+// know beside it: the printer's state when it is not ready, the schedule
+// while nothing prints.
+void FormatStatusAddition(STRPTR text, ULONG size, CONST_STRPTR base, LONG id) {
+    CONST_STRPTR state = id == MSG_PRINTER_NOT_READY ? PrinterStateText() : nullptr;
+    if (state) {
+        FormatText(text, size, "%s (%s)", base, state);
+    } else if (id == MSG_NO_PRINT_IN_PROGRESS && ScheduleRunning()) {
+        char held[STATUS_TEXT_SIZE];
+        FormatText(held, sizeof held, GetString(MSG_HELD_UNTIL), static_cast<CONST_STRPTR>(scheduleTime));
+        FormatText(text, size, "%s - %s", base, held);
+    } else {
+        FormatText(text, size, "%s", base);
+    }
 }
 
 // Whether nobody has the file open now (or there is none).
@@ -233,8 +259,9 @@ void DropVanishedJob(Job* job) {
     ShowError(name);
 }
 
-void PrintRequestAnswered(WORD flag) {
+void PrintRequestAnswered(WORD flag, ULONG state) {
     if (!currentJob) return;
+    printerState = flag == 1 ? state : 0;
     if (flag == PRINT_FILE_GONE) {
         DropVanishedJob(currentJob);
         return;
@@ -285,10 +312,10 @@ void JobPrinted(CONST_STRPTR fileName) {
     BusyOff();
 }
 
-void PrintProgress(ULONG bytes) {
-    if (!currentJob) return;
+BOOL PrintProgress(ULONG bytes) {
+    if (!currentJob) return FALSE;
     progressBytes = bytes;
-    UpdateStatus();
+    return TRUE;
 }
 
 void SpoolFileCompleted() {
@@ -332,7 +359,7 @@ bool DeleteFileAtOnce(const Job* job) {
     CONST_STRPTR command = SettingText(OPT_DELCOM);
     if (command && *command) return true;
     if (IDOS->DeleteFile(job->fileName)) {
-        CountSpoolFileGone();
+        CountSpoolFileGone(job->fileName);
         return true;
     }
     return IDOS->IoErr() == ERROR_OBJECT_NOT_FOUND;
@@ -384,7 +411,7 @@ void UpdateStatus() {
                    LONG(currentJob->printCount), percent);
     } else {
         LONG id = !currentJob ? MSG_NO_PRINT_IN_PROGRESS : delaying ? MSG_DELAY_PRINTING : MSG_PRINTER_NOT_READY;
-        std::strncpy(statusText, GetString(id), STATUS_TEXT_SIZE - 1);
+        FormatStatusAddition(statusText, STATUS_TEXT_SIZE, GetString(id), id);
     }
     if (mainWindow) SetStatusGauge(statusLevel, statusMaximum, statusText);
 }

@@ -43,6 +43,7 @@ extern WORD delaying;
 extern ULONG progressBytes;
 extern ULONG delayElapsed;
 extern LONG notReadyTime;
+extern ULONG printerState;  // the PRINTER_ bits of the latest refusal
 
 // The status as UpdateStatus last worked it out, shown or not.
 extern ULONG statusLevel;
@@ -83,8 +84,10 @@ void SetJobActive(struct Job* job, WORD active);
 void HoldCurrentJob();
 void UpdateStatus();
 
-// SPM_PROGRESS: `bytes` of the current job are printed.
-void PrintProgress(ULONG bytes);
+// SPM_PROGRESS: `bytes` of the current job are printed; TRUE when they
+// were counted (there is a current job). Showing them (UpdateStatus) is
+// the caller's, once for the notices that came together.
+BOOL PrintProgress(ULONG bytes);
 // SPM_FILEDONE of a spool file with data: a job waiting for its delay (or
 // for the printer) is sent at once, as the delay waited for a file that is
 // now complete.
@@ -94,7 +97,9 @@ void SpoolFileCompleted();
 void DelayTimerExpired();
 // The reply of a print request. A job whose spool file is gone
 // (PRINT_FILE_GONE) leaves the queue, locked or not, and the user is told.
-void PrintRequestAnswered(WORD flag);
+// With flag 1 (not taken), `printerState` holds the PRINTER_ bits of the
+// printer's status that the status line names.
+void PrintRequestAnswered(WORD flag, ULONG printerState);
 // SPM_PRINTDONE of `fileName`, printed whole.
 void JobPrinted(CONST_STRPTR fileName);
 // SPM_PRINTDONE of `fileName` that ended early: `flag` PRINT_FAILED with

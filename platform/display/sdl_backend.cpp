@@ -70,6 +70,9 @@ public:
 
     ~SdlBackend() override {
         stop_ = true;
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;  // the loop may be asleep until the next tick
+        SDL_PushEvent(&wake);
         if (thread_.joinable()) thread_.join();
     }
 
@@ -82,7 +85,18 @@ private:
         UWORD width = 0;  // the texture's, as the screen was last shown
         UWORD height = 0;
         bool workbench = false;
+        std::string title;  // the host window's, as last set
     };
+
+    // The host window's title: the program's name and the screen's title
+    // (the active window's screen title), e.g. "Spoolsteward - Workbench";
+    // display lock held.
+    static std::string HostTitle(const std::string& name, const Screen* s) {
+        std::string title = s->Title != nullptr ? s->Title : s->DefaultTitle != nullptr ? s->DefaultTitle : "";
+        title.erase(0, title.find_first_not_of(' '));
+        if (name.empty() || title.rfind(name, 0) == 0) return title.empty() ? name : title;
+        return title.empty() ? name : name + " - " + title;
+    }
 
     void Report(int state) {
         {
@@ -91,6 +105,11 @@ private:
         }
         started_.notify_all();
     }
+
+    // Note: the platform's screen modes have sizes of their own; here the
+    // host window sets the Workbench screen's size, never below a size on
+    // which a program's window of the usual fonts still opens.
+    static constexpr LONG kMinScreenWidth = 640, kMinScreenHeight = 400;
 
     // One host window per screen; the default public screen's at the top
     // left, the others beside it.
@@ -113,6 +132,8 @@ private:
                 SDL_CreateWindow(s->DefaultTitle != nullptr ? s->DefaultTitle : "Screen", x, 0, s->Width * scale_,
                                  s->Height * scale_, out.workbench ? SDL_WINDOW_RESIZABLE : 0);
             if (out.window == nullptr) return false;
+            if (out.workbench)
+                SDL_SetWindowMinimumSize(out.window, kMinScreenWidth * scale_, kMinScreenHeight * scale_);
             outputs_.push_back(out);
             Output& o = outputs_.back();
             o.renderer = SDL_CreateRenderer(o.window, -1, SDL_RENDERER_SOFTWARE);
@@ -160,27 +181,36 @@ private:
     }
 
     void Present() {
-        ULONG generation = gfx::displayGeneration.load(std::memory_order_relaxed);
-        if (generation == shown_ && presented_) return;
-        shown_ = generation;
+        if (gfx::displayGeneration.load(std::memory_order_relaxed) == shown_ && presented_) return;
         presented_ = true;
         struct Picture {
             std::vector<UBYTE> rgb;
             UWORD width = 0, height = 0;
+            std::string title;
         };
         std::vector<Picture> pictures(outputs_.size());
+        std::string name = HostWindowName();
         {
             gfx::DisplayLock lock(gfx::DisplayMutex());
             FindScreens();
             for (size_t i = 0; i < outputs_.size(); ++i) {
                 if (outputs_[i].screen == nullptr) continue;
                 pictures[i].rgb = ComposeScreenRGB(outputs_[i].screen, &pictures[i].width, &pictures[i].height);
+                pictures[i].title = HostTitle(name, outputs_[i].screen);
             }
+            // Taken after the composition, whose own blits into its frame
+            // raise the count too; drawing that shows holds this lock, so
+            // whatever came before is in the picture.
+            shown_ = gfx::displayGeneration.load(std::memory_order_relaxed);
         }
         for (size_t i = 0; i < outputs_.size(); ++i) {
             Output& o = outputs_[i];
             UWORD w = pictures[i].width, h = pictures[i].height;
             if (pictures[i].rgb.empty()) continue;
+            if (pictures[i].title != o.title) {
+                o.title = pictures[i].title;
+                SDL_SetWindowTitle(o.window, o.title.c_str());
+            }
             if ((w != o.width || h != o.height) && !MakeTexture(o, w, h)) continue;
             int shownW = 0, shownH = 0;
             SDL_GetWindowSize(o.window, &shownW, &shownH);
@@ -360,8 +390,8 @@ private:
     void Resized(Uint32 windowId, int width, int height) {
         Output* o = WorkbenchOutput(windowId);
         if (o == nullptr) return;
-        LONG w = std::clamp(width / scale_, 160, 8192);
-        LONG h = std::clamp(height / scale_, 120, 8192);
+        LONG w = std::clamp(width / scale_, kMinScreenWidth, 8192);
+        LONG h = std::clamp(height / scale_, kMinScreenHeight, 8192);
         if (w == o->width && h == o->height) return;
         wantedWidth_ = w;
         wantedHeight_ = h;
@@ -380,12 +410,26 @@ private:
         }
         Report(1);
         auto nextTick = std::chrono::steady_clock::now();
+        int quietFrames = 0;
         while (!stop_) {
+            // A frame each 60th of a second while the picture changes; once
+            // it has stood still for a while, the loop sleeps until host
+            // input or the next tick, so that an idle machine costs nothing.
+            // Note: the first change drawn after such a pause may show up
+            // to a tick (a tenth of a second) late.
+            int wait = 16;
+            if (quietFrames >= kQuietFrames) {
+                auto untilTick = std::chrono::ceil<std::chrono::milliseconds>(nextTick - std::chrono::steady_clock::now());
+                wait = static_cast<int>(std::clamp<long>(untilTick.count(), 1, 100));
+            }
             SDL_Event ev;
-            if (SDL_WaitEventTimeout(&ev, 16)) {
+            bool input = SDL_WaitEventTimeout(&ev, wait);
+            if (input) {
                 do Handle(ev);
                 while (SDL_PollEvent(&ev));
             }
+            bool changed = gfx::displayGeneration.load(std::memory_order_relaxed) != shown_;
+            quietFrames = input || changed ? 0 : std::min(quietFrames + 1, kQuietFrames);
             if (wantedWidth_ > 0) {
                 FeedScreenSize(wantedWidth_, wantedHeight_);
                 wantedWidth_ = wantedHeight_ = 0;
@@ -402,6 +446,8 @@ private:
         }
         Close();
     }
+
+    static constexpr int kQuietFrames = 30;  // frames without change before the loop sleeps longer
 
     std::thread thread_;
     std::mutex mutex_;

@@ -6,7 +6,10 @@
 // copy's result. The program's drawer in the root is its PROGDIR:, with its icon; `--workbench` starts the program as
 // from that icon (a WBStartup naming it) instead of with the host arguments.
 #include <pthread.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -112,15 +115,13 @@ WBStartup* StartupFromIcon(CONST_STRPTR programName) {
 
 // A second start on a root whose machine runs: the program starts there
 // once more with these arguments (and so decides, as any second copy in
-// the machine does), and this process ends with that copy's result.
+// the machine does), and this process ends with that copy's result. A
+// start as from the icon (--workbench, the desktop launcher's) hands over
+// without arguments, so that the copy running there shows its window.
 int HandOver(int argc, char** argv, CONST_STRPTR programName) {
     const std::string& root = host::HeldRoot();
-    if (argc > 1 && std::strcmp(argv[1], "--workbench") == 0) {
-        std::fprintf(stderr, "%s: a Spoolsteward runs on the root %s; --workbench starts only a new machine\n",
-                     programName, root.c_str());
-        return 20;
-    }
-    std::string line = ArgumentLine(argc, argv);
+    bool fromIcon = argc > 1 && std::strcmp(argv[1], "--workbench") == 0;
+    std::string line = ArgumentLine(fromIcon ? 1 : argc, argv);
     line.pop_back();  // the newline; the machine puts it back
     LONG result = 0;
     std::string why;
@@ -131,6 +132,14 @@ int HandOver(int argc, char** argv, CONST_STRPTR programName) {
     }
     return static_cast<int>(result);
 }
+
+// A host file descriptor, closed when it goes out of scope.
+struct HostFd {
+    int fd;
+    ~HostFd() {
+        if (fd >= 0) close(fd);
+    }
+};
 
 ULONG BreakFor(int hostSignal) {
     switch (hostSignal) {
@@ -177,6 +186,12 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), C
     sigemptyset(&breaks);
     for (int s : {SIGINT, SIGTERM, SIGUSR1, SIGUSR2}) sigaddset(&breaks, s);
     pthread_sigmask(SIG_BLOCK, &breaks, nullptr);  // every thread started from here inherits this
+    HostFd hostSignals{signalfd(-1, &breaks, SFD_CLOEXEC)};
+    HostFd stopForwarding{eventfd(0, EFD_CLOEXEC)};
+    if (hostSignals.fd < 0 || stopForwarding.fd < 0) {
+        std::fprintf(stderr, "%s: cannot watch for host signals\n", programName);
+        return 20;
+    }
 
     PlatformConfig config;
     config.workbench = true;
@@ -186,6 +201,7 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), C
         return 20;
     }
     bridge::SetHostProgram(programName, entry);
+    host::SetHostWindowName(programName);
     // Without the bridge the machine still runs; it has said why.
     if (bridge::StartBridge() && std::strcmp(host::DisplayBackendName(), "headless") == 0) {
         AnnounceHeadless(programName);
@@ -240,12 +256,16 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), C
         return 20;
     }
 
-    std::atomic<bool> forwarding{true};
+    // The forwarder sleeps until a host signal comes or the program's end
+    // wakes it, so that neither idle time nor the end waits on a timeout.
     std::thread forwarder([&] {
-        timespec pause{0, 100 * 1000 * 1000};
-        while (forwarding) {
-            int hostSignal = sigtimedwait(&breaks, nullptr, &pause);
-            if (hostSignal <= 0) continue;
+        pollfd waits[2] = {{hostSignals.fd, POLLIN, 0}, {stopForwarding.fd, POLLIN, 0}};
+        for (;;) {
+            if (poll(waits, 2, -1) < 0) continue;
+            if (waits[1].revents) return;
+            signalfd_siginfo info;
+            if (!(waits[0].revents & POLLIN) || read(hostSignals.fd, &info, sizeof info) != sizeof info) continue;
+            int hostSignal = static_cast<int>(info.ssi_signo);
             if (hostSignal == SIGTERM) host::BeginHostShutdown();
             kernel::KernelLock lock;
             if (!ended) exec::Signal(program, BreakFor(hostSignal));
@@ -258,7 +278,7 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), C
         if (ended) break;
     }
     host::NotifyServiceManager("STOPPING=1");
-    forwarding = false;
+    eventfd_write(stopForwarding.fd, 1);
     forwarder.join();
     programs::FreeWorkbenchStartup(startup);  // replied at the program's end
     bridge::StopBridge();
