@@ -110,6 +110,7 @@ bool ServePrint(int fd, const std::vector<std::string>& fields, int passed) {
     PrintJob job;
     job.name = fields[1];
     job.raw = fields[2] == "1";
+    job.convert = !job.raw;  // raw: the client's data as it is
     if (fields[3] != "-") job.device = fields[3];
     if (passed < 0) {
         Answer(fd, false, "no data came with the request");
