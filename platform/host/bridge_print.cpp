@@ -44,6 +44,7 @@
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
 #include "host/document_conversion.h"
+#include "host/host_job_names.h"
 #include "host/picture_print.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/service_notify.h"
@@ -271,7 +272,9 @@ LONG PrintProcess() {
     auto* job = static_cast<PrintJob*>(self->tc_UserData);
     bool clientGone = false;
     UQUAD bytes = 0;
+    SetTaskHostName(self, job->hostName);
     std::string error = Print(*job, &clientGone, &bytes);
+    SetTaskHostName(self, "");
     if (job->replyFd >= 0) {
         std::string answer =
             JoinFields({error.empty() ? "ok" : "error", error.empty() ? "printed" : utility::HostText(error)});
