@@ -24,7 +24,7 @@ namespace {
 constexpr LONG kFirstDatatypesError = 2000;
 constexpr size_t kErrorTextSize = 210;
 
-UBYTE busyCount = 0;
+UBYTE busyCount = 0;              // the nesting of BusyOn; main task only
 Window* blockedWindow = nullptr;  // the window busyRequester blocks, or none
 
 LONG Request(CONST_STRPTR format, CONST_STRPTR buttons, const RawDoFmtArg* args) {
