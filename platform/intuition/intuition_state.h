@@ -56,6 +56,8 @@ void DrawScreenTitle(Screen* screen);
 // window frame (window_frame.cpp)
 void ComputeBorders(Window* window);
 void DrawWindowFrame(Window* window);
+// The frame and the gadgets that lie in it.
+void RefreshFrame(Window* window);
 UWORD SysImageWidth(const Screen* screen, ULONG which);
 UWORD SysImageHeight(const Screen* screen, ULONG which);
 void DrawSysImage(RastPort* rp, const DrawInfo* dri, ULONG which, LONG x, LONG y, LONG w, LONG h, bool selected);
@@ -75,6 +77,7 @@ IBox GadgetBox(const Window* window, const Gadget* gadget);
 void FillGadgetInfo(GadgetInfo* gi, Window* window, Requester* requester);
 uintptr_t CallGadget(Gadget* gadget, Msg msg);
 bool IsCustom(const Gadget* gadget);
+bool InBorder(const Gadget* gadget);
 
 // BOOPSI (boopsi.cpp)
 void AddClass(IClass* cl);

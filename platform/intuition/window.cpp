@@ -113,20 +113,12 @@ void SetActiveWindow(Window* w) {
     M().activeWindow = w;
     if (old != nullptr) {
         old->Flags &= ~WFLG_WINDOWACTIVE;
-        DrawWindowFrame(old);
-        for (Gadget* g = old->FirstGadget; g != nullptr; g = g->NextGadget) {
-            if (g->Activation & (GACT_TOPBORDER | GACT_LEFTBORDER | GACT_RIGHTBORDER | GACT_BOTTOMBORDER))
-                RenderGadget(old, g, GREDRAW_REDRAW);
-        }
+        RefreshFrame(old);
         SendIDCMP(old, IDCMP_INACTIVEWINDOW, 0, 0, old);
     }
     if (w != nullptr) {
         w->Flags |= WFLG_WINDOWACTIVE;
-        DrawWindowFrame(w);
-        for (Gadget* g = w->FirstGadget; g != nullptr; g = g->NextGadget) {
-            if (g->Activation & (GACT_TOPBORDER | GACT_LEFTBORDER | GACT_RIGHTBORDER | GACT_BOTTOMBORDER))
-                RenderGadget(w, g, GREDRAW_REDRAW);
-        }
+        RefreshFrame(w);
         SendIDCMP(w, IDCMP_ACTIVEWINDOW, 0, 0, w);
     }
     // The screen's title bar shows the active window's screen title.
@@ -301,8 +293,12 @@ void ChangeBox(Window* w, LONG left, LONG top, LONG width, LONG height) {
                            {0, static_cast<WORD>(oldH - oldBottom), static_cast<WORD>(std::min<LONG>(oldW, width) - 1),
                             static_cast<WORD>(oldH - 1)});
         }
-        DrawWindowFrame(w);
-        for (Gadget* g = w->FirstGadget; g != nullptr; g = g->NextGadget) RenderGadget(w, g, GREDRAW_REDRAW);
+        for (Gadget* g = w->FirstGadget; g != nullptr; g = g->NextGadget) {
+            if (!InBorder(g)) RenderGadget(w, g, GREDRAW_REDRAW);
+        }
+        // Last, so that a gadget still placed for the old size (the program
+        // lays them out again on NEWSIZE) leaves no trace in the borders.
+        RefreshFrame(w);
         SendIDCMP(w, IDCMP_NEWSIZE, 0, 0, w);
     }
     SendIDCMP(w, IDCMP_CHANGEWINDOW, 0, 0, w);

@@ -217,6 +217,61 @@ TEST_F(Windows, ZoomSwitchesBetweenTwoSizes) {
     IIntuition->CloseWindow(w);
 }
 
+// After each zoom the frame (borders, title bar, the gadgets in them) is
+// pixel for pixel what a window opened at that box shows, even where a
+// gadget of the program, placed for the larger size, lies under the new
+// bottom border until the program lays its gadgets out again.
+TEST_F(Windows, AZoomedWindowsFrameIsDrawnAsAtOpening) {
+    const ULONG flags =
+        WFLG_SIZEGADGET | WFLG_SIZEBBOTTOM | WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET | WFLG_SIMPLE_REFRESH;
+    auto open = [&](LONG left, LONG top, LONG width, LONG height) {
+        static WORD zoom[4];
+        zoom[0] = -1, zoom[1] = -1, zoom[2] = 300, zoom[3] = 80;
+        return IIntuition->OpenWindowTags(WA_Left, left, WA_Top, top, WA_Width, width, WA_Height, height, WA_Zoom, zoom,
+                                          WA_Flags, flags, WA_Title, "Test", WA_MinWidth, 60, WA_MinHeight, 40,
+                                          WA_MaxWidth, -1, WA_MaxHeight, -1, TAG_DONE);
+    };
+    // The frame's pens, row by row; inside it only the program draws.
+    auto frame = [&](Window* w) {
+        UWORD width = 0, height = 0;
+        std::vector<UBYTE> pens = host::ComposeScreenPens(screen, &width, &height);
+        std::vector<UBYTE> out;
+        for (LONG y = 0; y < w->Height; ++y) {
+            for (LONG x = 0; x < w->Width; ++x) {
+                bool inside = x >= w->BorderLeft && x < w->Width - w->BorderRight && y >= w->BorderTop &&
+                              y < w->Height - w->BorderBottom;
+                if (!inside) out.push_back(pens[static_cast<size_t>(w->TopEdge + y) * width + w->LeftEdge + x]);
+            }
+        }
+        return out;
+    };
+    auto expected = [&](LONG width, LONG height) {
+        Window* fresh = open(5, 30, width, height);
+        std::vector<UBYTE> pens = frame(fresh);
+        IIntuition->CloseWindow(fresh);
+        return pens;
+    };
+    const std::vector<UBYTE> small = expected(300, 80), large = expected(300, 200);
+    Window* w = open(5, 30, 300, 200);
+    ASSERT_NE(w, nullptr);
+    Gadget g{};
+    g.LeftEdge = 20;
+    g.TopEdge = 60;
+    g.Width = 100;
+    g.Height = 30;
+    g.Flags = GFLG_GADGHCOMP | GFLG_SELECTED;  // drawn as a complemented box
+    g.GadgetType = GTYP_BOOLGADGET;
+    IIntuition->AddGList(w, &g, ~0UL, 1, nullptr);
+    IIntuition->ZipWindow(w);
+    ASSERT_EQ(w->Height, 80);
+    IIntuition->RemoveGList(w, &g, 1);  // as the program does on the new size
+    EXPECT_TRUE(frame(w) == small) << "the frame after zooming to the small box";
+    IIntuition->ZipWindow(w);
+    ASSERT_EQ(w->Height, 200);
+    EXPECT_TRUE(frame(w) == large) << "the frame after zooming back";
+    IIntuition->CloseWindow(w);
+}
+
 TEST_F(Windows, TitlesAndActivationChangeTheFrame) {
     Window* a =
         OpenTestWindow(0, 20, 200, 100, WFLG_DRAGBAR | WFLG_ACTIVATE, IDCMP_ACTIVEWINDOW | IDCMP_INACTIVEWINDOW);
