@@ -47,6 +47,10 @@ struct Machine {
     Window* activeWindow = nullptr;
     ULONG doubleClickMicros = 500000;
     ULONG pointerDelayMicros = 500000;
+    // While a window is dragged or sized: the box it will take on release,
+    // shown as an outline over its screen.
+    Screen* outlineScreen = nullptr;
+    IBox outline{};
 };
 Machine& M();
 
@@ -64,6 +68,8 @@ void DrawSysImage(RastPort* rp, const DrawInfo* dri, ULONG which, LONG x, LONG y
 
 // windows (window.cpp)
 void SetActiveWindow(Window* window);
+// The box a window takes when asked for this one: within its limits and the screen.
+IBox FittedBox(const Window* window, LONG left, LONG top, LONG width, LONG height);
 void RefreshIfDamaged(Window* window);
 
 // IDCMP (idcmp.cpp)

@@ -267,12 +267,19 @@ void CloseWindow(Window* w) {
     RefreshScreen(screen);
 }
 
-void ChangeBox(Window* w, LONG left, LONG top, LONG width, LONG height) {
-    Screen* s = w->WScreen;
+IBox FittedBox(const Window* w, LONG left, LONG top, LONG width, LONG height) {
+    const Screen* s = w->WScreen;
     width = std::clamp<LONG>(width, std::max<LONG>(w->MinWidth, 1), std::min<LONG>(w->MaxWidth, s->Width));
     height = std::clamp<LONG>(height, std::max<LONG>(w->MinHeight, 1), std::min<LONG>(w->MaxHeight, s->Height));
     left = std::clamp<LONG>(left, 0, s->Width - width);
     top = std::clamp<LONG>(top, 0, s->Height - height);
+    return IBox{static_cast<WORD>(left), static_cast<WORD>(top), static_cast<WORD>(width), static_cast<WORD>(height)};
+}
+
+void ChangeBox(Window* w, LONG askedLeft, LONG askedTop, LONG askedWidth, LONG askedHeight) {
+    Screen* s = w->WScreen;
+    IBox box = FittedBox(w, askedLeft, askedTop, askedWidth, askedHeight);
+    LONG left = box.Left, top = box.Top, width = box.Width, height = box.Height;
     LONG dw = width - w->Width, dh = height - w->Height;
     if (left == w->LeftEdge && top == w->TopEdge && dw == 0 && dh == 0) return;
     WORD oldW = w->Width, oldH = w->Height, oldRight = w->BorderRight, oldBottom = w->BorderBottom;

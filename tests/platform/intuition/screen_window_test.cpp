@@ -272,6 +272,55 @@ TEST_F(Windows, AZoomedWindowsFrameIsDrawnAsAtOpening) {
     IIntuition->CloseWindow(w);
 }
 
+// While its drag bar or size gadget is held, the window stays where it is
+// and a one-pixel outline, complementing what lies under it, shows the box
+// it will take on release; afterwards no trace of it is left.
+TEST_F(Windows, DraggingAndSizingShowTheBoxAsAnOutline) {
+    UWORD screenWidth = 0, screenHeight = 0;
+    const std::vector<UBYTE> empty = host::ComposeScreenPens(screen, &screenWidth, &screenHeight);
+    Window* w = OpenTestWindow(20, 40, 200, 100, WFLG_SIZEGADGET | WFLG_SIZEBBOTTOM | WFLG_DRAGBAR | WFLG_ACTIVATE, 0);
+    ASSERT_NE(w, nullptr);
+    const UBYTE mask = static_cast<UBYTE>((1u << screen->BitMap->Depth) - 1);
+    auto pens = [&] {
+        UWORD width = 0, height = 0;
+        host::WaitInputIdle();
+        return host::ComposeScreenPens(screen, &width, &height);
+    };
+    auto withOutline = [&](std::vector<UBYTE> under, LONG left, LONG top, LONG width, LONG height) {
+        for (LONG y = top; y < top + height; ++y) {
+            for (LONG x = left; x < left + width; ++x) {
+                if (y == top || y == top + height - 1 || x == left || x == left + width - 1)
+                    under[static_cast<size_t>(y) * screen->Width + x] ^= mask;
+            }
+        }
+        return under;
+    };
+    const std::vector<UBYTE> before = pens();
+    // The drag bar, moved 30 right and 20 down.
+    host::InjectMove(60, 45);
+    host::InjectButton(60, 45, SELECTDOWN);
+    host::InjectMove(90, 65, IEQUALIFIER_LEFTBUTTON);
+    EXPECT_TRUE(pens() == withOutline(before, 50, 60, 200, 100)) << "the outline while dragging";
+    EXPECT_EQ(w->LeftEdge, 20);
+    host::InjectButton(90, 65, SELECTUP);
+    host::WaitInputIdle();
+    EXPECT_EQ(w->LeftEdge, 50);
+    EXPECT_EQ(w->TopEdge, 60);
+    const std::vector<UBYTE> moved = pens();
+    // The size gadget (bottom right), pulled 40 right and 10 down.
+    LONG cornerX = w->LeftEdge + w->Width - 3, cornerY = w->TopEdge + w->Height - 3;
+    host::InjectMove(cornerX, cornerY);
+    host::InjectButton(cornerX, cornerY, SELECTDOWN);
+    host::InjectMove(cornerX + 40, cornerY + 10, IEQUALIFIER_LEFTBUTTON);
+    EXPECT_TRUE(pens() == withOutline(moved, 50, 60, 240, 110)) << "the outline while sizing";
+    EXPECT_EQ(w->Width, 200);
+    host::InjectButton(cornerX + 40, cornerY + 10, SELECTUP);
+    host::WaitInputIdle();
+    EXPECT_EQ(w->Width, 240);
+    IIntuition->CloseWindow(w);
+    EXPECT_TRUE(pens() == empty) << "a trace left";
+}
+
 TEST_F(Windows, TitlesAndActivationChangeTheFrame) {
     Window* a =
         OpenTestWindow(0, 20, 200, 100, WFLG_DRAGBAR | WFLG_ACTIVATE, IDCMP_ACTIVEWINDOW | IDCMP_INACTIVEWINDOW);
