@@ -22,6 +22,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "devices/port/port_device.h"
 #include "devices/sinks/simulated_printer.h"
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
@@ -62,10 +63,14 @@ struct Server {
 };
 Server* server = nullptr;
 
+void AnswerHostText(int fd, bool ok, const std::string& hostText) {
+    std::string line = JoinFields({ok ? "ok" : "error", hostText});
+    (void)!send(fd, line.data(), line.size(), MSG_NOSIGNAL);
+}
+
 // Answers are machine texts, and go to the host in UTF-8.
 void Answer(int fd, bool ok, const std::string& text) {
-    std::string line = JoinFields({ok ? "ok" : "error", utility::HostText(text)});
-    (void)!send(fd, line.data(), line.size(), MSG_NOSIGNAL);
+    AnswerHostText(fd, ok, utility::HostText(text));
 }
 
 bool SamePeerUser(int fd) {
@@ -105,10 +110,14 @@ bool ParseUnit(const std::string& text, ULONG* unit) {
 }
 
 // Returns TRUE when the connection went to a print job, which answers it.
-bool ServePrint(int fd, const std::vector<std::string>& fields, int passed) {
+// `hostName` is the job's name as the host sent it.
+bool ServePrint(int fd, const std::vector<std::string>& fields, const std::string& hostName, int passed) {
     PrintJob job;
     job.name = fields[1];
+    // Kept for the host when Latin-1 cannot hold it (host_job_names.h).
+    if (utility::HostText(job.name) != hostName && utility::IsUtf8Text(hostName, true)) job.hostName = hostName;
     job.raw = fields[2] == "1";
+    job.convert = !job.raw;  // raw: the client's data as it is
     if (fields[3] != "-") job.device = fields[3];
     if (passed < 0) {
         Answer(fd, false, "no data came with the request");
@@ -144,11 +153,23 @@ void ServeBreak(int fd, const std::vector<std::string>& fields) {
     Answer(fd, task != nullptr, task ? "sent" : "no task named \"" + fields[1] + "\"");
 }
 
+// A simulated printer's state, shown or set; any other output's state,
+// only shown, since a real printer's state is its own.
 void ServePrinter(int fd, const std::vector<std::string>& fields) {
     ULONG unit;
     sinks::SimulatedPrinterState state;
-    if (!ParseUnit(fields[2], &unit) || !sinks::GetSimulatedPrinterState(fields[1].c_str(), unit, &state)) {
-        Answer(fd, false, "host.conf puts no simulated printer at " + fields[1] + " unit " + fields[2]);
+    std::string output;
+    if (!ParseUnit(fields[2], &unit) || (!sinks::GetSimulatedPrinterState(fields[1].c_str(), unit, &state) &&
+                                         !port::DescribePortUnit(fields[1], unit, &output))) {
+        Answer(fd, false, "host.conf puts no printer at " + fields[1] + " unit " + fields[2]);
+        return;
+    }
+    if (!output.empty()) {
+        if (fields.size() > 3) {
+            Answer(fd, false, fields[1] + " unit " + fields[2] + " is no simulated printer: its state cannot be set");
+        } else {
+            Answer(fd, true, output);
+        }
         return;
     }
     for (size_t i = 3; i < fields.size(); ++i) {
@@ -190,9 +211,10 @@ void Serve(int fd) {
         Answer(fd, false, "no request");
         if (passed >= 0) close(passed);
     } else {
-        std::vector<std::string> fields = MachineFields(SplitFields(line));
+        std::vector<std::string> hostFields = SplitFields(line);
+        std::vector<std::string> fields = MachineFields(hostFields);
         if (fields[0] == "print" && fields.size() == 5) {
-            handedOver = ServePrint(fd, fields, passed);
+            handedOver = ServePrint(fd, fields, hostFields[1], passed);
             passed = -1;
         } else if (fields[0] == "break" && fields.size() == 3) {
             ServeBreak(fd, fields);
@@ -213,7 +235,7 @@ void Serve(int fd) {
         } else if (bool ok; ServeStart(fields, passed, &ok, &text)) {
             Answer(fd, ok, text);
         } else if (bool ok; ServePort(fields, &ok, &text)) {
-            Answer(fd, ok, text);
+            AnswerHostText(fd, ok, text);
         } else {
             Answer(fd, false, "unknown request");
         }
