@@ -35,6 +35,7 @@ enum { CONTENTS, INDEX, HELP, RETRACE, BROWSE_PREV, BROWSE_NEXT, TEXT, COUNT };
 const char* const buttonLabels[] = {"Contents", "Index", "Help", "Retrace", "Browse <", "Browse >"};
 
 constexpr LONG kLinkPadding = 4;
+constexpr LONG kRowSpace = 1;  // above and below the text, so that a link's frame clears its ascenders and descenders
 constexpr LONG kScrollWidth = 16;
 constexpr LONG kListInset = 2;  // the list view's frame
 constexpr LONG kTextMargin = 4;
@@ -138,7 +139,7 @@ uintptr_t RenderRow(Hook* hook, APTR object, APTR message) {
                                  static_cast<ULONG>(std::max<LONG>(b.MaxX - textX + 1, 0)),
                                  static_cast<ULONG>(b.MaxY - b.MinY + 1));
         rp->FgPen = static_cast<UBYTE>(pens[focused ? FILLTEXTPEN : TEXTPEN]);
-        gfx::Move(rp, textX, b.MinY + rp->TxBaseline);
+        gfx::Move(rp, textX, b.MinY + kRowSpace + rp->TxBaseline);
         gfx::Text(rp, piece.text.c_str(), fit);
         gfx::SetSoftStyle(rp, 0, kStyles);
     }
@@ -146,6 +147,10 @@ uintptr_t RenderRow(Hook* hook, APTR object, APTR message) {
 }
 
 // ---------------------------------------------------------------- layout
+
+LONG RowHeight(const Viewer& v) {
+    return v.font->tf_YSize + 2 * kRowSpace;
+}
 
 LONG ButtonHeight(const Viewer& v) {
     return v.font->tf_YSize + 6;
@@ -158,7 +163,7 @@ IBox TextBox(const Viewer& v, LONG width, LONG height) {
     LONG top = v.borderTop + 4 + ButtonHeight(v) + 4;
     LONG bottom = height - s->WBorBottom - 4;
     return IBox{static_cast<WORD>(left), static_cast<WORD>(top), static_cast<WORD>(std::max<LONG>(right - left, 40)),
-                static_cast<WORD>(std::max<LONG>(bottom - top, v.font->tf_YSize + 2 * kListInset))};
+                static_cast<WORD>(std::max<LONG>(bottom - top, RowHeight(v) + 2 * kListInset))};
 }
 
 // The width the text wraps at: the list view's rows less the margins.
@@ -168,7 +173,7 @@ LONG WrapWidth(const Viewer& v) {
 }
 
 LONG VisibleRows(const Viewer& v) {
-    return std::max<LONG>((v.g[TEXT]->Height - 2 * kListInset) / std::max<LONG>(v.font->tf_YSize, 1), 1);
+    return std::max<LONG>((v.g[TEXT]->Height - 2 * kListInset) / RowHeight(v), 1);
 }
 
 bool BuildGadgets(Viewer& v, LONG width, LONG height) {
@@ -197,8 +202,10 @@ bool BuildGadgets(Viewer& v, LONG width, LONG height) {
     ng.ng_Height = box.Height;
     ng.ng_GadgetText = nullptr;
     ng.ng_GadgetID = TEXT;
-    const TagItem listTags[] = {
-        {GTLV_CallBack, reinterpret_cast<uintptr_t>(&v.render)}, {GTLV_ScrollWidth, kScrollWidth}, {TAG_DONE, 0}};
+    const TagItem listTags[] = {{GTLV_CallBack, reinterpret_cast<uintptr_t>(&v.render)},
+                                {GTLV_ScrollWidth, kScrollWidth},
+                                {GTLV_ItemHeight, static_cast<uintptr_t>(RowHeight(v))},
+                                {TAG_DONE, 0}};
     prev = v.g[TEXT] = gadtools::CreateGadgetA(LISTVIEW_KIND, prev, &ng, listTags);
     return prev != nullptr;
 }
@@ -617,7 +624,7 @@ std::vector<ViewerInfo> ListGuideViewers() {
         info.focus = v.focus;
         for (const LayoutLine& line : v.lines) info.lines.push_back(line.Text());
         const Gadget* list = v.g[TEXT];
-        LONG rowHeight = v.font->tf_YSize;
+        LONG rowHeight = RowHeight(v);
         for (const FocusStop& stop : v.stops) {
             if (list == nullptr || stop.line < info.top || stop.line >= info.top + info.visible) continue;
             const LayoutPiece& piece = v.lines[static_cast<size_t>(stop.line)].pieces[static_cast<size_t>(stop.piece)];

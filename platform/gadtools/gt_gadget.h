@@ -62,6 +62,7 @@ struct GTGadget {
     bool showSelected, readOnly;
     Hook* callBack;
     WORD scrollWidth;
+    LONG itemHeight;            // 0: the font's height
     LONG dragOffset;            // while the knob is dragged, the pointer's offset into it; -1 otherwise
     LONG wantTop, wantVisible;  // asked for in the current attribute call, -1 none
     bool relist;                // labels changed in the current attribute call

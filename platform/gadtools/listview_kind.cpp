@@ -39,7 +39,7 @@ Geometry GeometryOf(const GTGadget* g) {
     LONG sw = std::max<LONG>(g->scrollWidth, 8);
     m.scrollX = m.x + m.w - sw;
     m.listRight = m.scrollX - 1;
-    m.rowHeight = std::max<LONG>(g->font->tf_YSize, 1);
+    m.rowHeight = std::max<LONG>(g->itemHeight > 0 ? g->itemHeight : g->font->tf_YSize, 1);
     m.visible = std::max<LONG>((m.h - 2 * kInset) / m.rowHeight, 0);
     m.arrowHeight = std::min<LONG>(std::max<LONG>(sw * 3 / 4, 8), m.h / 3);
     m.propTop = m.y;
@@ -269,6 +269,9 @@ bool Set(GTGadget* g, const TagItem* t) {
             return true;
         case GTLV_ScrollWidth:
             g->scrollWidth = static_cast<WORD>(t->ti_Data);
+            return true;
+        case GTLV_ItemHeight:
+            g->itemHeight = static_cast<LONG>(t->ti_Data);
             return true;
         case GTLV_ReadOnly:
             g->readOnly = t->ti_Data != 0;

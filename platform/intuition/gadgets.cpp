@@ -55,6 +55,10 @@ uintptr_t CallGadget(Gadget* g, Msg msg) {
     return hook->h_Entry(hook, g, msg);
 }
 
+bool InBorder(const Gadget* g) {
+    return (g->Activation & (GACT_TOPBORDER | GACT_LEFTBORDER | GACT_RIGHTBORDER | GACT_BOTTOMBORDER)) != 0;
+}
+
 void RenderGadget(Window* w, Gadget* g, LONG redraw) {
     const DrawInfo* dri = &StateOf(w->WScreen)->drawInfo;
     IBox box = GadgetBox(w, g);

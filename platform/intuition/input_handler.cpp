@@ -88,6 +88,20 @@ void EndCapture() {
     t.capture = Capture::None;
     t.window = nullptr;
     t.gadget = nullptr;
+    if (M().outlineScreen != nullptr) {
+        M().outlineScreen = nullptr;
+        gfx::displayGeneration.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+// While the window is dragged or sized, its outline shows where it will go.
+void ShowOutline() {
+    Window* w = t.window;
+    LONG dx = t.mouseX - t.startX, dy = t.mouseY - t.startY;
+    M().outline = t.capture == Capture::Drag ? FittedBox(w, t.box[0] + dx, t.box[1] + dy, t.box[2], t.box[3])
+                                             : FittedBox(w, t.box[0], t.box[1], t.box[2] + dx, t.box[3] + dy);
+    M().outlineScreen = w->WScreen;
+    gfx::displayGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 gpInput InputMessage(ULONG method, GadgetInfo* gi, InputEvent* ie, LONG* term, Window* w, Gadget* g) {
@@ -343,6 +357,7 @@ void MouseEvent(InputEvent* ie, std::unique_lock<std::recursive_mutex>& lock) {
             break;
         }
     }
+    if (t.capture == Capture::Drag || t.capture == Capture::Size) ShowOutline();
 }
 
 void KeyEvent(InputEvent* ie) {

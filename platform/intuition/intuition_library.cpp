@@ -89,11 +89,7 @@ void MEndRefresh(I*, Window* w, BOOL c) {
 }
 void MRefreshWindowFrame(I*, Window* w) {
     gfx::DisplayLock lock(gfx::DisplayMutex());
-    DrawWindowFrame(w);
-    for (Gadget* g = w->FirstGadget; g != nullptr; g = g->NextGadget) {
-        if (g->Activation & (GACT_TOPBORDER | GACT_LEFTBORDER | GACT_RIGHTBORDER | GACT_BOTTOMBORDER))
-            RenderGadget(w, g, GREDRAW_REDRAW);
-    }
+    RefreshFrame(w);
 }
 void MSetWindowPointerA(I*, Window* w, const TagItem* tags) {
     SetWindowPointerA(w, tags);

@@ -47,6 +47,10 @@ struct Machine {
     Window* activeWindow = nullptr;
     ULONG doubleClickMicros = 500000;
     ULONG pointerDelayMicros = 500000;
+    // While a window is dragged or sized: the box it will take on release,
+    // shown as an outline over its screen.
+    Screen* outlineScreen = nullptr;
+    IBox outline{};
 };
 Machine& M();
 
@@ -56,12 +60,16 @@ void DrawScreenTitle(Screen* screen);
 // window frame (window_frame.cpp)
 void ComputeBorders(Window* window);
 void DrawWindowFrame(Window* window);
+// The frame and the gadgets that lie in it.
+void RefreshFrame(Window* window);
 UWORD SysImageWidth(const Screen* screen, ULONG which);
 UWORD SysImageHeight(const Screen* screen, ULONG which);
 void DrawSysImage(RastPort* rp, const DrawInfo* dri, ULONG which, LONG x, LONG y, LONG w, LONG h, bool selected);
 
 // windows (window.cpp)
 void SetActiveWindow(Window* window);
+// The box a window takes when asked for this one: within its limits and the screen.
+IBox FittedBox(const Window* window, LONG left, LONG top, LONG width, LONG height);
 void RefreshIfDamaged(Window* window);
 
 // IDCMP (idcmp.cpp)
@@ -75,6 +83,7 @@ IBox GadgetBox(const Window* window, const Gadget* gadget);
 void FillGadgetInfo(GadgetInfo* gi, Window* window, Requester* requester);
 uintptr_t CallGadget(Gadget* gadget, Msg msg);
 bool IsCustom(const Gadget* gadget);
+bool InBorder(const Gadget* gadget);
 
 // BOOPSI (boopsi.cpp)
 void AddClass(IClass* cl);

@@ -132,10 +132,33 @@ void DrawScreenTitle(Screen* screen) {
     gfx::displayGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
+namespace {
+
+// A one-pixel frame that complements what lies under it, so that it shows
+// over any pens.
+void DrawOutline(const Screen* screen, BitMap* target) {
+    const IBox& b = M().outline;
+    RastPort rp = gfx::PortOnto(&screen->RastPort);
+    rp.Layer = nullptr;
+    rp.BitMap = target;
+    rp.DrawMode = COMPLEMENT;
+    rp.Mask = static_cast<UBYTE>((1u << screen->BitMap->Depth) - 1);
+    LONG right = b.Left + b.Width - 1, bottom = b.Top + b.Height - 1;
+    gfx::RectFill(&rp, b.Left, b.Top, right, b.Top);
+    if (bottom > b.Top) gfx::RectFill(&rp, b.Left, bottom, right, bottom);
+    if (bottom - b.Top > 1) {
+        gfx::RectFill(&rp, b.Left, b.Top + 1, b.Left, bottom - 1);
+        if (right > b.Left) gfx::RectFill(&rp, right, b.Top + 1, right, bottom - 1);
+    }
+}
+
+}  // namespace
+
 void ComposeScreen(Screen* screen, BitMap* target) {
     gfx::DisplayLock lock(gfx::DisplayMutex());
     gfx::BltBitMap(screen->BitMap, 0, 0, target, 0, 0, screen->Width, screen->Height, 0xC0, 0xFF);
     layers::Compose(&screen->LayerInfo, target);
+    if (M().outlineScreen == screen) DrawOutline(screen, target);
 }
 
 }  // namespace intui

@@ -113,20 +113,12 @@ void SetActiveWindow(Window* w) {
     M().activeWindow = w;
     if (old != nullptr) {
         old->Flags &= ~WFLG_WINDOWACTIVE;
-        DrawWindowFrame(old);
-        for (Gadget* g = old->FirstGadget; g != nullptr; g = g->NextGadget) {
-            if (g->Activation & (GACT_TOPBORDER | GACT_LEFTBORDER | GACT_RIGHTBORDER | GACT_BOTTOMBORDER))
-                RenderGadget(old, g, GREDRAW_REDRAW);
-        }
+        RefreshFrame(old);
         SendIDCMP(old, IDCMP_INACTIVEWINDOW, 0, 0, old);
     }
     if (w != nullptr) {
         w->Flags |= WFLG_WINDOWACTIVE;
-        DrawWindowFrame(w);
-        for (Gadget* g = w->FirstGadget; g != nullptr; g = g->NextGadget) {
-            if (g->Activation & (GACT_TOPBORDER | GACT_LEFTBORDER | GACT_RIGHTBORDER | GACT_BOTTOMBORDER))
-                RenderGadget(w, g, GREDRAW_REDRAW);
-        }
+        RefreshFrame(w);
         SendIDCMP(w, IDCMP_ACTIVEWINDOW, 0, 0, w);
     }
     // The screen's title bar shows the active window's screen title.
@@ -275,12 +267,19 @@ void CloseWindow(Window* w) {
     RefreshScreen(screen);
 }
 
-void ChangeBox(Window* w, LONG left, LONG top, LONG width, LONG height) {
-    Screen* s = w->WScreen;
+IBox FittedBox(const Window* w, LONG left, LONG top, LONG width, LONG height) {
+    const Screen* s = w->WScreen;
     width = std::clamp<LONG>(width, std::max<LONG>(w->MinWidth, 1), std::min<LONG>(w->MaxWidth, s->Width));
     height = std::clamp<LONG>(height, std::max<LONG>(w->MinHeight, 1), std::min<LONG>(w->MaxHeight, s->Height));
     left = std::clamp<LONG>(left, 0, s->Width - width);
     top = std::clamp<LONG>(top, 0, s->Height - height);
+    return IBox{static_cast<WORD>(left), static_cast<WORD>(top), static_cast<WORD>(width), static_cast<WORD>(height)};
+}
+
+void ChangeBox(Window* w, LONG askedLeft, LONG askedTop, LONG askedWidth, LONG askedHeight) {
+    Screen* s = w->WScreen;
+    IBox box = FittedBox(w, askedLeft, askedTop, askedWidth, askedHeight);
+    LONG left = box.Left, top = box.Top, width = box.Width, height = box.Height;
     LONG dw = width - w->Width, dh = height - w->Height;
     if (left == w->LeftEdge && top == w->TopEdge && dw == 0 && dh == 0) return;
     WORD oldW = w->Width, oldH = w->Height, oldRight = w->BorderRight, oldBottom = w->BorderBottom;
@@ -301,8 +300,12 @@ void ChangeBox(Window* w, LONG left, LONG top, LONG width, LONG height) {
                            {0, static_cast<WORD>(oldH - oldBottom), static_cast<WORD>(std::min<LONG>(oldW, width) - 1),
                             static_cast<WORD>(oldH - 1)});
         }
-        DrawWindowFrame(w);
-        for (Gadget* g = w->FirstGadget; g != nullptr; g = g->NextGadget) RenderGadget(w, g, GREDRAW_REDRAW);
+        for (Gadget* g = w->FirstGadget; g != nullptr; g = g->NextGadget) {
+            if (!InBorder(g)) RenderGadget(w, g, GREDRAW_REDRAW);
+        }
+        // Last, so that a gadget still placed for the old size (the program
+        // lays them out again on NEWSIZE) leaves no trace in the borders.
+        RefreshFrame(w);
         SendIDCMP(w, IDCMP_NEWSIZE, 0, 0, w);
     }
     SendIDCMP(w, IDCMP_CHANGEWINDOW, 0, 0, w);

@@ -202,4 +202,11 @@ void DrawWindowFrame(Window* w) {
     gfx::displayGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
+void RefreshFrame(Window* w) {
+    DrawWindowFrame(w);
+    for (Gadget* g = w->FirstGadget; g != nullptr; g = g->NextGadget) {
+        if (InBorder(g)) RenderGadget(w, g, GREDRAW_REDRAW);
+    }
+}
+
 }  // namespace intui

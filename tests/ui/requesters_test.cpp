@@ -115,6 +115,46 @@ TEST_F(Requesters, ACancelledFileRequesterShowsNoError) {
     EXPECT_TRUE(answers.Texts().empty());
 }
 
+// Where the file requester lay over the window, the window shows again
+// what it showed before, its focus frame too.
+TEST_F(Requesters, TheWindowIsWholeAgainAfterTheFileRequester) {
+    Open();
+    auto windowPens = [] {
+        UWORD width = 0, height = 0;
+        std::vector<UBYTE> pens = host::ComposeScreenPens(nullptr, &width, &height);
+        std::vector<UBYTE> out;
+        for (LONG y = mainWindow->TopEdge; y < mainWindow->TopEdge + mainWindow->Height; ++y) {
+            for (LONG x = mainWindow->LeftEdge; x < mainWindow->LeftEdge + mainWindow->Width; ++x)
+                out.push_back(pens.at(static_cast<size_t>(y) * width + x));
+        }
+        return out;
+    };
+    const std::vector<UBYTE> before = windowPens();
+    const Gadget* focused = windowGadgets[focusIndex];
+    ASSERT_EQ(before.at(static_cast<size_t>(focused->TopEdge + focused->Height / 2) * mainWindow->Width +
+                        focused->LeftEdge - 2),
+              drawInfo->dri_Pens[FILLPEN]);  // the focus frame's outer line
+    RequesterAnswers answers({0});
+    Start("user", [] {
+        EXPECT_TRUE(Eventually([] { return !asl::ListFileRequests().empty(); }));
+        asl::FileRequestInfo info = asl::ListFileRequests().back();
+        EXPECT_TRUE(Eventually([&] { return asl::FileRequestIdle(info.id); }));
+        // Cancel, by a click at its button (the last gadget, at the bottom right).
+        Gadget* cancel = info.window->FirstGadget;
+        while (cancel->NextGadget != nullptr) cancel = cancel->NextGadget;
+        host::InjectClick(info.window->LeftEdge + cancel->LeftEdge + cancel->Width / 2,
+                          info.window->TopEdge + cancel->TopEdge + cancel->Height / 2);
+    });
+    EXPECT_EQ(RequestFile("Print ...", nullptr, nullptr, FALSE), 0);
+    Serve();
+    const std::vector<UBYTE> after = windowPens();
+    ASSERT_EQ(after.size(), before.size());
+    size_t first = 0;
+    while (first < after.size() && after[first] == before[first]) ++first;
+    EXPECT_EQ(first, after.size()) << "differs first at " << first % mainWindow->Width << ","
+                                   << first / mainWindow->Width;
+}
+
 class FirstFileRequest : public Requesters, public ::testing::WithParamInterface<bool> {};
 
 // A start in the system drawer, by a lock or without a current directory:

@@ -46,6 +46,7 @@ struct NewGadget {
 #define GTLV_Selected (GT_TagBase + 54)      // the selected entry, ~0 none
 #define GTLV_MakeVisible (GT_TagBase + 78)   // scroll so that this entry is shown
 #define GTLV_CallBack (GT_TagBase + 81)      // struct Hook* that draws each row
+#define GTLV_ItemHeight (GT_TagBase + 83)    // the rows' height; 0 (the default): the font's
 #define GTST_String (GT_TagBase + 45)
 #define GTST_MaxChars (GT_TagBase + 46)
 #define GTIN_Number (GT_TagBase + 47)

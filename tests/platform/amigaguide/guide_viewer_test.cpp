@@ -172,6 +172,52 @@ TEST_F(GuideViewer, OpensOnTheScreenWithTheFirstNodeWrapped) {
     EXPECT_TRUE(guide::ListGuideViewers().empty());
 }
 
+// A link's label is drawn whole inside its frame: each pixel of the text's
+// cell, descenders too, shows the text pen exactly where the font puts ink,
+// so no frame line runs through the label.
+TEST_F(GuideViewer, LinkLabelsShowTheirDescenders) {
+    WriteContents("Docs/Labels.guide",
+                  "@database Labels.guide\n@node main \"Labels\"\n@{\"Starting jumpy\" link main}\n@endnode\n");
+    auto result = Show("Labels.guide");
+    guide::ViewerInfo info = Viewer();
+    ASSERT_EQ(info.links.size(), 1u);
+    const IBox box = info.links[0];
+    const char label[] = "Starting jumpy";
+    TextFont* font = IGraphics->OpenFont(screen->Font);
+    ASSERT_NE(font, nullptr);
+    RastPort rp;
+    IGraphics->InitRastPort(&rp);
+    IGraphics->SetFont(&rp, font);
+    const LONG textWidth = IGraphics->TextLength(&rp, label, sizeof label - 1), textHeight = font->tf_YSize;
+    rp.BitMap =
+        IGraphics->AllocBitMap(static_cast<ULONG>(textWidth), static_cast<ULONG>(textHeight), 8, BMF_CLEAR, nullptr);
+    IGraphics->SetDrMd(&rp, JAM1);
+    IGraphics->SetAPen(&rp, 1);
+    IGraphics->Move(&rp, 0, font->tf_Baseline);
+    IGraphics->Text(&rp, label, sizeof label - 1);
+    UWORD width = 0, height = 0;
+    std::vector<UBYTE> pens = host::ComposeScreenPens(screen, &width, &height);
+    auto matchesAt = [&](LONG left, LONG top) {
+        for (LONG y = 0; y < textHeight; ++y) {
+            for (LONG x = 0; x < textWidth; ++x) {
+                bool ink = IGraphics->ReadPixel(&rp, x, y) != 0;
+                size_t at = static_cast<size_t>(top + y) * width + static_cast<size_t>(left + x);
+                if ((pens[at] == dri->dri_Pens[TEXTPEN]) != ink) return false;
+            }
+        }
+        return true;
+    };
+    bool found = false;
+    for (LONG dy = 0; !found && dy + textHeight <= box.Height; ++dy) {
+        for (LONG dx = 0; !found && dx + textWidth <= box.Width; ++dx)
+            found = matchesAt(info.window->LeftEdge + box.Left + dx, info.window->TopEdge + box.Top + dy);
+    }
+    EXPECT_TRUE(found) << "the label's pixels are not all in its frame as the font draws them";
+    IGraphics->FreeBitMap(rp.BitMap);
+    IGraphics->CloseFont(font);
+    Close(result);
+}
+
 TEST_F(GuideViewer, FollowsLinksByClickAndRetracesBack) {
     auto result = Show("Viewer.guide");
     ClickLink(Viewer(), 0);

@@ -217,6 +217,110 @@ TEST_F(Windows, ZoomSwitchesBetweenTwoSizes) {
     IIntuition->CloseWindow(w);
 }
 
+// After each zoom the frame (borders, title bar, the gadgets in them) is
+// pixel for pixel what a window opened at that box shows, even where a
+// gadget of the program, placed for the larger size, lies under the new
+// bottom border until the program lays its gadgets out again.
+TEST_F(Windows, AZoomedWindowsFrameIsDrawnAsAtOpening) {
+    const ULONG flags =
+        WFLG_SIZEGADGET | WFLG_SIZEBBOTTOM | WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET | WFLG_SIMPLE_REFRESH;
+    auto open = [&](LONG left, LONG top, LONG width, LONG height) {
+        static WORD zoom[4];
+        zoom[0] = -1, zoom[1] = -1, zoom[2] = 300, zoom[3] = 80;
+        return IIntuition->OpenWindowTags(WA_Left, left, WA_Top, top, WA_Width, width, WA_Height, height, WA_Zoom, zoom,
+                                          WA_Flags, flags, WA_Title, "Test", WA_MinWidth, 60, WA_MinHeight, 40,
+                                          WA_MaxWidth, -1, WA_MaxHeight, -1, TAG_DONE);
+    };
+    // The frame's pens, row by row; inside it only the program draws.
+    auto frame = [&](Window* w) {
+        UWORD width = 0, height = 0;
+        std::vector<UBYTE> pens = host::ComposeScreenPens(screen, &width, &height);
+        std::vector<UBYTE> out;
+        for (LONG y = 0; y < w->Height; ++y) {
+            for (LONG x = 0; x < w->Width; ++x) {
+                bool inside = x >= w->BorderLeft && x < w->Width - w->BorderRight && y >= w->BorderTop &&
+                              y < w->Height - w->BorderBottom;
+                if (!inside) out.push_back(pens[static_cast<size_t>(w->TopEdge + y) * width + w->LeftEdge + x]);
+            }
+        }
+        return out;
+    };
+    auto expected = [&](LONG width, LONG height) {
+        Window* fresh = open(5, 30, width, height);
+        std::vector<UBYTE> pens = frame(fresh);
+        IIntuition->CloseWindow(fresh);
+        return pens;
+    };
+    const std::vector<UBYTE> small = expected(300, 80), large = expected(300, 200);
+    Window* w = open(5, 30, 300, 200);
+    ASSERT_NE(w, nullptr);
+    Gadget g{};
+    g.LeftEdge = 20;
+    g.TopEdge = 60;
+    g.Width = 100;
+    g.Height = 30;
+    g.Flags = GFLG_GADGHCOMP | GFLG_SELECTED;  // drawn as a complemented box
+    g.GadgetType = GTYP_BOOLGADGET;
+    IIntuition->AddGList(w, &g, ~0UL, 1, nullptr);
+    IIntuition->ZipWindow(w);
+    ASSERT_EQ(w->Height, 80);
+    IIntuition->RemoveGList(w, &g, 1);  // as the program does on the new size
+    EXPECT_TRUE(frame(w) == small) << "the frame after zooming to the small box";
+    IIntuition->ZipWindow(w);
+    ASSERT_EQ(w->Height, 200);
+    EXPECT_TRUE(frame(w) == large) << "the frame after zooming back";
+    IIntuition->CloseWindow(w);
+}
+
+// While its drag bar or size gadget is held, the window stays where it is
+// and a one-pixel outline, complementing what lies under it, shows the box
+// it will take on release; afterwards no trace of it is left.
+TEST_F(Windows, DraggingAndSizingShowTheBoxAsAnOutline) {
+    UWORD screenWidth = 0, screenHeight = 0;
+    const std::vector<UBYTE> empty = host::ComposeScreenPens(screen, &screenWidth, &screenHeight);
+    Window* w = OpenTestWindow(20, 40, 200, 100, WFLG_SIZEGADGET | WFLG_SIZEBBOTTOM | WFLG_DRAGBAR | WFLG_ACTIVATE, 0);
+    ASSERT_NE(w, nullptr);
+    const UBYTE mask = static_cast<UBYTE>((1u << screen->BitMap->Depth) - 1);
+    auto pens = [&] {
+        UWORD width = 0, height = 0;
+        host::WaitInputIdle();
+        return host::ComposeScreenPens(screen, &width, &height);
+    };
+    auto withOutline = [&](std::vector<UBYTE> under, LONG left, LONG top, LONG width, LONG height) {
+        for (LONG y = top; y < top + height; ++y) {
+            for (LONG x = left; x < left + width; ++x) {
+                if (y == top || y == top + height - 1 || x == left || x == left + width - 1)
+                    under[static_cast<size_t>(y) * screen->Width + x] ^= mask;
+            }
+        }
+        return under;
+    };
+    const std::vector<UBYTE> before = pens();
+    // The drag bar, moved 30 right and 20 down.
+    host::InjectMove(60, 45);
+    host::InjectButton(60, 45, SELECTDOWN);
+    host::InjectMove(90, 65, IEQUALIFIER_LEFTBUTTON);
+    EXPECT_TRUE(pens() == withOutline(before, 50, 60, 200, 100)) << "the outline while dragging";
+    EXPECT_EQ(w->LeftEdge, 20);
+    host::InjectButton(90, 65, SELECTUP);
+    host::WaitInputIdle();
+    EXPECT_EQ(w->LeftEdge, 50);
+    EXPECT_EQ(w->TopEdge, 60);
+    const std::vector<UBYTE> moved = pens();
+    // The size gadget (bottom right), pulled 40 right and 10 down.
+    LONG cornerX = w->LeftEdge + w->Width - 3, cornerY = w->TopEdge + w->Height - 3;
+    host::InjectMove(cornerX, cornerY);
+    host::InjectButton(cornerX, cornerY, SELECTDOWN);
+    host::InjectMove(cornerX + 40, cornerY + 10, IEQUALIFIER_LEFTBUTTON);
+    EXPECT_TRUE(pens() == withOutline(moved, 50, 60, 240, 110)) << "the outline while sizing";
+    EXPECT_EQ(w->Width, 200);
+    host::InjectButton(cornerX + 40, cornerY + 10, SELECTUP);
+    host::WaitInputIdle();
+    EXPECT_EQ(w->Width, 240);
+    IIntuition->CloseWindow(w);
+    EXPECT_TRUE(pens() == empty) << "a trace left";
+}
+
 TEST_F(Windows, TitlesAndActivationChangeTheFrame) {
     Window* a =
         OpenTestWindow(0, 20, 200, 100, WFLG_DRAGBAR | WFLG_ACTIVATE, IDCMP_ACTIVEWINDOW | IDCMP_INACTIVEWINDOW);
