@@ -39,18 +39,25 @@ bool IsParallelKind(SpoolUnit* unit, CONST_STRPTR deviceName) {
     return !std::strstr(deviceName, "ser");
 }
 
-// The status the query left in the request.
-bool IsReady(SpoolUnit* unit, bool parallelKind) {
+// The status the query left in the request, as PRINTER_ bits. A serial printer drops DSR both off line and out of
+// paper, so it can only say off line.
+ULONG PrinterState(SpoolUnit* unit, bool parallelKind) {
+    ULONG state = 0;
     if (parallelKind) {
         UBYTE status = reinterpret_cast<IOExtPar*>(&unit->ioRequest)->io_Status;
-        return (status & (IOPTF_PARSEL | IOPTF_PARBUSY)) == IOPTF_PARSEL;
+        if (!(status & IOPTF_PARSEL)) state |= PRINTER_OFF_LINE;
+        if (status & IOPTF_PAPEROUT) state |= PRINTER_PAPER_OUT;
+        if (status & IOPTF_PARBUSY) state |= PRINTER_BUSY;
+        return state;
     }
-    return (unit->ioRequest.io_Status & (IO_STATF_DSR | IO_STATF_CTS)) == 0;
+    if (unit->ioRequest.io_Status & IO_STATF_DSR) state |= PRINTER_OFF_LINE;
+    if (unit->ioRequest.io_Status & IO_STATF_CTS) state |= PRINTER_BUSY;
+    return state;
 }
 
 // Opens and tests the output device; FALSE (device closed) when it cannot
-// take the job.
-bool OpenOutput(SpoolUnit* unit, const SpoolMessage* message) {
+// take the job, with the printer's state in the message's count.
+bool OpenOutput(SpoolUnit* unit, SpoolMessage* message) {
     if (SavedOpenDevice(message->deviceName, static_cast<ULONG>(message->deviceUnit), Io(unit), 0) != 0) {
         return false;
     }
@@ -61,7 +68,9 @@ bool OpenOutput(SpoolUnit* unit, const SpoolMessage* message) {
     bool ok = IExec->DoIO(Io(unit)) == 0;
     if (ok && SettingOn(OPT_CHKSTATE)) {
         bool parallelKind = IsParallelKind(unit, message->deviceName);
-        ok = IsReady(unit, parallelKind);
+        message->count = PrinterState(unit, parallelKind);
+        ok = (message->count & (PRINTER_OFF_LINE | PRINTER_BUSY)) == 0;  // paper out alone still prints
+        if (ok) message->count = 0;
     }
     if (!ok) IExec->CloseDevice(Io(unit));
     return ok;
@@ -117,6 +126,7 @@ bool IsPrinting(const SpoolUnit* unit, CONST_STRPTR fileName) {
 
 void HandlePrint(struct SpoolDevice* device, struct SpoolMessage* message) {
     message->flag = 1;
+    message->count = 0;
     if (message->unit >= device->unitCount || !message->deviceName) return;
     SpoolUnit* unit = &device->units[message->unit];
     if (unit->printFile) return;  // one print per unit

@@ -10,7 +10,9 @@
 // |-----------------|--------------------|---------------|--------------------------------------|
 // | SPM_PRINT       | main -> server     | yes           | unit, deviceName, deviceUnit,        |
 // |                 |                    |               | fileName; the reply's flag 0 ok, 1   |
-// |                 |                    |               | no (try again), PRINT_FILE_GONE      |
+// |                 |                    |               | no (try again), PRINT_FILE_GONE;     |
+// |                 |                    |               | with 1 its count the PRINTER_ bits   |
+// |                 |                    |               | of the device's status, 0: unknown   |
 // | SPM_ABORTPRINT  | main -> server     | no            | unit, fileName                       |
 // | SPM_PAUSE       | main -> server     | no            | unit, fileName, flag (1 pause)       |
 // | SPM_PRINTDONE   | server -> main     | no            | unit, fileName, flag (PRINT_...),    |
@@ -58,6 +60,12 @@ enum SpoolCommand {
 // SPM_PRINT's reply flag for a job whose spool file no longer exists: it
 // cannot print, now or later.
 #define PRINT_FILE_GONE 2
+
+// SPM_PRINT's reply count with flag 1: why the printer did not take the
+// job, as far as its status tells.
+#define PRINTER_OFF_LINE 1
+#define PRINTER_PAPER_OUT 2
+#define PRINTER_BUSY 4
 
 #define PRINT_DONE 0          // every byte reached the device
 #define PRINT_FAILED 1        // the output device failed a request; what it got is incomplete

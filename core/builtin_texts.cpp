@@ -91,4 +91,14 @@ const CONST_STRPTR builtinTexts[MSG_LAST + 1] = {
     "the device did not take all of the data",                  // 86
     "Path too long:\n%s",                                       // 87
     "BUFFERSIZE is larger than its limit of %ld bytes",         // 88
+    "Held until %s",                                            // 89
+    "off line",                                                 // 90
+    "paper out",                                                // 91
+    "busy",                                                     // 92
+    "Give a time of day as HH:MM, from 00:00 to 23:59",         // 93
+    "Jobs to remove: %ld (locked ones stay)",                   // 94
+    "Time of day (HH:MM):",                                     // 95
+    "Copies (1 to 999):",                                       // 96
+    "New name:",                                                // 97
+    "Settings saved",                                           // 98
 };

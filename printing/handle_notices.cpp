@@ -10,6 +10,7 @@
 #include "jobs/index_file.h"
 #include "jobs/job_comment.h"
 #include "jobs/job_dates.h"
+#include "jobs/job_journal.h"
 #include "jobs/selection.h"
 #include "platform/host.h"
 #include "printing/print_engine.h"
@@ -34,6 +35,7 @@ void NewFile(const SpoolMessage* notice) {
     }
     job->unit = notice->unit;
     WriteJobComment(job);
+    RecordJobEvent(JOURNAL_SPOOLED, job->fileName);
     StartNextJob();
     RefreshJobList(TRUE);
     UpdateAppIcon();
@@ -56,6 +58,7 @@ void FileDone(const SpoolMessage* notice) {
         job->size = notice->count;
         if (notice->count == 0) {  // nothing usable was spooled
             TellSpoolFailure(job, notice->error);
+            RecordJobEvent(JOURNAL_FAILED, job->fileName, nullptr, notice->error);
             job->locked = 0;
             selectedJob = job;
             if (!RemoveJob(job)) ShowError(ShownJobName(notice->fileName));
@@ -79,7 +82,7 @@ void HandleNotice(struct Message* message) {
     auto* notice = reinterpret_cast<SpoolMessage*>(message);
     switch (notice->command) {
         case SPM_PRINT:
-            PrintRequestAnswered(notice->flag);
+            PrintRequestAnswered(notice->flag, notice->count);
             break;
         case SPM_PRINTDONE:
             if (notice->flag == PRINT_DONE) {

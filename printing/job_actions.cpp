@@ -18,6 +18,7 @@
 #include "jobs/index_file.h"
 #include "jobs/job.h"
 #include "jobs/job_comment.h"
+#include "jobs/job_journal.h"
 #include "jobs/selection.h"
 #include "printing/copy_file.h"
 #include "printing/print_engine.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr LONG kCountChars = 3;
 constexpr LONG kNameChars = 25;
+constexpr size_t kRemoveAllFormatSize = 256;  // two catalog texts, translated too
 
 // The label of a menu item: its text behind the command key and the NUL.
 CONST_STRPTR ItemLabel(LONG id) {
@@ -40,7 +42,9 @@ void ChangePrintCount() {
     Job* job = selectedJob;
     if (!job) return;
     LONG count = job->printCount;
-    if (!RequestValue(ItemLabel(MSG_ITEM_PRINT_COUNT), &count, kCountChars, TRUE) || count <= 0) return;
+    if (!RequestValue(ItemLabel(MSG_ITEM_PRINT_COUNT), &count, kCountChars, TRUE, GetString(MSG_PROMPT_COPIES)) ||
+        count <= 0)
+        return;
     SetPrintCount(job, count);
 }
 
@@ -62,7 +66,7 @@ void RenameSelectedJob() {
     if (!job || job == nextJobMarker) return;
     char name[kNameChars + 1];
     SetJobName(name, ShownJobName(job->fileName), kNameChars);
-    if (!RequestValue(ItemLabel(MSG_ITEM_RENAME), name, kNameChars, FALSE)) return;
+    if (!RequestValue(ItemLabel(MSG_ITEM_RENAME), name, kNameChars, FALSE, GetString(MSG_PROMPT_NAME))) return;
     if (!RenameJob(job, name)) ShowError(GetString(MSG_CANNOT_RENAME));
 }
 
@@ -76,6 +80,7 @@ BOOL RenameJob(struct Job* job, CONST_STRPTR name) {
     if (!IDOS->Rename(job->fileName, fileName)) return FALSE;
     // The old name is free again for the spool server.
     CountSpoolFileGone();
+    RecordJobEvent(JOURNAL_RENAMED, job->fileName, fileName);
     DetachJobList();
     std::strcpy(job->fileName, fileName);
     RefreshJobList(TRUE);
@@ -226,8 +231,16 @@ BOOL JobMayBeDuplicated(const struct Job* job) {
 
 // Remove all: the whole queue goes after one warning, but for the locked
 // jobs, which RemoveJob keeps, and the marker. The job in print goes too.
+// The warning says how many jobs go: every job but the locked ones.
 void RemoveAllJobs() {
-    if (!AskYesNo(MSG_REMOVE_ALL_WARNING)) return;
+    LONG going = 0;
+    for (Job* job = FirstJob(); job; job = NextJob(job)) {
+        if (job != nextJobMarker && !job->locked) ++going;
+    }
+    char format[kRemoveAllFormatSize];
+    FormatText(format, "%s\n%s", GetString(MSG_REMOVE_ALL_WARNING), GetString(MSG_REMOVE_ALL_COUNT));
+    const RawDoFmtArg args[] = {FormatArg(going)};
+    if (!AskYesNoFormat(format, args)) return;
     BusyOn(TRUE);
     char kept[SPOOL_NAME_SIZE] = "";  // the last of those whose file stays
     LONG error = 0;

@@ -17,10 +17,12 @@
 #include "core/timer_service.h"
 #include "core/wedge_table.h"
 #include "jobs/index_file.h"
+#include "jobs/job_journal.h"
 #include "jobs/selection.h"
 #include "platform/host.h"
 #include "printing/datatypes_print.h"
 #include "printing/delete_command.h"
+#include "printing/scheduler.h"
 #include "ui/job_list.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
@@ -36,6 +38,7 @@ WORD delaying = 0;
 ULONG progressBytes = 0;
 ULONG delayElapsed = 0;
 LONG notReadyTime = 0;
+ULONG printerState = 0;
 ULONG statusLevel = 0;
 ULONG statusMaximum = 0;
 char statusText[STATUS_TEXT_SIZE] = "";
@@ -117,6 +120,30 @@ void DisposeOfFile(CONST_STRPTR fileName) {
         ShowError(ShownJobName(fileName));
     }
     CountSpoolFileGone();  // its number may be free again
+}
+
+// The printer's state as far as its status tells, or none.
+CONST_STRPTR PrinterStateText() {
+    if (printerState & PRINTER_PAPER_OUT) return GetString(MSG_PAPER_OUT);
+    if (printerState & PRINTER_OFF_LINE) return GetString(MSG_PRINTER_OFF_LINE);
+    if (printerState & PRINTER_BUSY) return GetString(MSG_PRINTER_BUSY);
+    return nullptr;
+}
+
+// The status text `base` of message `id`, with what the user may want to
+// know beside it: the printer's state when it is not ready, the schedule
+// while nothing prints.
+void FormatStatusAddition(STRPTR text, ULONG size, CONST_STRPTR base, LONG id) {
+    CONST_STRPTR state = id == MSG_PRINTER_NOT_READY ? PrinterStateText() : nullptr;
+    if (state) {
+        FormatText(text, size, "%s (%s)", base, state);
+    } else if (id == MSG_NO_PRINT_IN_PROGRESS && ScheduleRunning()) {
+        char held[STATUS_TEXT_SIZE];
+        FormatText(held, sizeof held, GetString(MSG_HELD_UNTIL), static_cast<CONST_STRPTR>(scheduleTime));
+        FormatText(text, size, "%s - %s", base, held);
+    } else {
+        FormatText(text, size, "%s", base);
+    }
 }
 
 // Whether nobody has the file open now (or there is none).
@@ -216,6 +243,7 @@ void DelayTimerExpired() {
 // print: it leaves the queue, so that the jobs behind it go on, and only
 // then is the user told, while they print.
 void DropVanishedJob(Job* job) {
+    RecordJobEvent(JOURNAL_FAILED, job->fileName, nullptr, ERROR_OBJECT_NOT_FOUND);
     DropCurrentJob();
     DetachJobList();
     UnlinkJob(job);
@@ -231,8 +259,9 @@ void DropVanishedJob(Job* job) {
     ShowError(name);
 }
 
-void PrintRequestAnswered(WORD flag) {
+void PrintRequestAnswered(WORD flag, ULONG state) {
     if (!currentJob) return;
+    printerState = flag == 1 ? state : 0;
     if (flag == PRINT_FILE_GONE) {
         DropVanishedJob(currentJob);
         return;
@@ -266,7 +295,9 @@ void JobPrinted(CONST_STRPTR fileName) {
     if (job) {
         job->copyNumber += 1;
         if (job == currentJob) printing = 0;  // the server has ended the print
-        if (job->copyNumber <= job->printCount) {
+        bool lastCopy = job->copyNumber > job->printCount;
+        if (lastCopy) RecordJobEvent(JOURNAL_PRINTED, job->fileName);
+        if (!lastCopy) {
             if (job == currentJob) DropCurrentJob();  // the next start takes the same job again
         } else if (!job->locked) {
             if (!RemoveJob(job)) ShowError(ShownJobName(fileName));  // it stays, paused, not printed again
@@ -345,6 +376,7 @@ BOOL RemoveJob(struct Job* job) {
         IDOS->SetIoErr(error);
         return FALSE;
     }
+    RecordJobEvent(JOURNAL_REMOVED, job->fileName);
     WORD aborts = 0;
     if (JobIsSpooling(job) && SendToSpoolServer(SPM_ABORTSPOOL, job->unit, job->fileName, 0)) ++aborts;
     if (job == currentJob && DropCurrentJob()) ++aborts;
@@ -379,7 +411,7 @@ void UpdateStatus() {
                    LONG(currentJob->printCount), percent);
     } else {
         LONG id = !currentJob ? MSG_NO_PRINT_IN_PROGRESS : delaying ? MSG_DELAY_PRINTING : MSG_PRINTER_NOT_READY;
-        std::strncpy(statusText, GetString(id), STATUS_TEXT_SIZE - 1);
+        FormatStatusAddition(statusText, STATUS_TEXT_SIZE, GetString(id), id);
     }
     if (mainWindow) SetStatusGauge(statusLevel, statusMaximum, statusText);
 }

@@ -43,6 +43,7 @@ extern WORD delaying;
 extern ULONG progressBytes;
 extern ULONG delayElapsed;
 extern LONG notReadyTime;
+extern ULONG printerState;  // the PRINTER_ bits of the latest refusal
 
 // The status as UpdateStatus last worked it out, shown or not.
 extern ULONG statusLevel;
@@ -94,7 +95,9 @@ void SpoolFileCompleted();
 void DelayTimerExpired();
 // The reply of a print request. A job whose spool file is gone
 // (PRINT_FILE_GONE) leaves the queue, locked or not, and the user is told.
-void PrintRequestAnswered(WORD flag);
+// With flag 1 (not taken), `printerState` holds the PRINTER_ bits of the
+// printer's status that the status line names.
+void PrintRequestAnswered(WORD flag, ULONG printerState);
 // SPM_PRINTDONE of `fileName`, printed whole.
 void JobPrinted(CONST_STRPTR fileName);
 // SPM_PRINTDONE of `fileName` that ended early: `flag` PRINT_FAILED with

@@ -97,25 +97,28 @@ void SetActiveAboveMarker(WORD active, const Job* except) {
 }  // namespace
 
 BOOL ScheduleRunning() {
+    if (!timerRequests[TIMER_SCHEDULE]) return FALSE;  // no timers, no schedule
     return IExec->CheckIO(&timerRequests[TIMER_SCHEDULE]->tr_node) == nullptr;
 }
 
 void CancelSchedule() {
     StopTimer(TIMER_SCHEDULE);
+    UpdateStatus();
 }
 
 void ScheduleRequest() {
     while (ScheduleRunning()) {
         LONG answer = AskRunning();
         if (answer == kContinue) return;
-        StopTimer(TIMER_SCHEDULE);
+        CancelSchedule();
         // The held jobs stay paused after Abort, and so does the marker.
         if (answer == kAbort) return;
     }
     ULONG now = LocalNow();
     FormatText(scheduleTime, "%02ld:%02ld", static_cast<LONG>(now / 3600 % 24), static_cast<LONG>(now / 60 % 60));
-    if (!RequestValue(GetString(MSG_ITEM_SCHEDULE) + 2, scheduleTime, kTimeChars, FALSE)) return;
-    if (!ScheduleAt(scheduleTime)) ShowMessageId(MSG_WEIRD_TIME);
+    if (!RequestValue(GetString(MSG_ITEM_SCHEDULE) + 2, scheduleTime, kTimeChars, FALSE, GetString(MSG_PROMPT_TIME)))
+        return;
+    if (!ScheduleAt(scheduleTime)) ShowMessage("%s\n%s", GetString(MSG_WEIRD_TIME), GetString(MSG_TIME_FORM));
 }
 
 BOOL ScheduleAt(CONST_STRPTR text) {
@@ -130,6 +133,7 @@ BOOL ScheduleAt(CONST_STRPTR text) {
     scheduleTarget = now + delay;
     WaitForTarget();
     HoldQueue();
+    UpdateStatus();  // the status line names the time
     return TRUE;
 }
 

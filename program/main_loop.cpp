@@ -21,6 +21,7 @@
 #include "ui/online_help.h"
 #include "ui/requesters.h"
 #include "ui/window_events.h"
+#include "workbench/app_icon.h"
 #include "workbench/commodity.h"
 #include "workbench/workbench.h"
 
@@ -50,6 +51,7 @@ void ServeMainLoopRound(ULONG received) {
     if (received & SIGBREAKF_CTRL_E) CloseMainWindow();
     if (received & SIGBREAKF_CTRL_F) OpenMainWindow();
     if (HostShutdownRequested() && !QuitRefused()) Quit();  // the shutdown waited for the last client
+    FollowWindowWithAppIcon();
 }
 
 void RunMainLoop() {

@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "jobs/display_name.h"
 #include "jobs/job.h"
+#include "jobs/job_journal.h"
 #include "printing/job_actions.h"
 #include "printing/print_engine.h"
 #include "printing/scheduler.h"
@@ -347,6 +348,34 @@ void RunJob(char** words, int count, PortReply* reply) {
     FailFormat(reply, "usage: %s", kJobForms);
 }
 
+// "journal" tells the latest event's number; "journal N" lists the events
+// after N, one line each: SEQUENCE KIND FILE NEWFILE ERROR, tab-separated.
+void RunJournal(char** words, int count, PortReply* reply) {
+    LONG after = 0;
+    if (count == 2 && (!IsNumber(words[1]) || IDOS->StrToLong(words[1], &after) <= 0)) {
+        Fail(reply, "usage: journal [N]");
+        return;
+    }
+    reply->result = RETURN_OK;
+    if (count == 1) {
+        char text[12];
+        FormatText(text, "%lu", LatestJournalSequence());
+        AddReply(reply, text);
+        return;
+    }
+    for (const JournalEvent* event = NextJournalEvent(static_cast<ULONG>(after)); event;
+         event = NextJournalEvent(event->sequence)) {
+        if (reply->length) AddReply(reply, "\n");
+        AddNumberField(reply, event->sequence);
+        AddField(reply, JournalKindWord(event->kind));
+        AddField(reply, event->fileName);
+        AddField(reply, event->newFileName);
+        char error[12];
+        FormatText(error, "%ld", event->error);
+        AddField(reply, error, true);
+    }
+}
+
 void RunHold(char**, int, PortReply* reply) {
     HoldQueue();
     reply->result = RETURN_OK;
@@ -418,6 +447,7 @@ struct Command {
 const Command commands[] = {
     {"jobs", 1, 2, 2, RunJobs, "jobs [long]"},
     {"job", 3, 4, 0, RunJob, kJobForms},
+    {"journal", 1, 2, 2, RunJournal, "journal [N]"},
     {"hold", 1, 1, 0, RunHold, "hold"},
     {"release", 1, 1, 0, RunRelease, "release"},
     {"schedule", 1, 2, 1, RunSchedule, "schedule [HH:MM|cancel]"},

@@ -3,6 +3,14 @@
 // stack, and each clipped text costs one TextFit. The columns are the
 // layout's (nameWidth, copiesWidth, sizeWidth, dateWidth), so that the
 // rows line up with the column titles of the decoration.
+//
+// Each row also tells its job's state without being selected: a mark in
+// the four pixels left of the name (a solid bar: printing; two thin bars:
+// paused; a dotted line: active but below the marker, so held until the
+// user moves it); a locked job's name is underlined, an incomplete one's
+// (its data cut off) slanted. The job in print
+// lies on SHADOWPEN while not selected, so that its HIGHLIGHTTEXTPEN
+// reads as well as the other rows' text.
 #include "ui/job_row.h"
 
 #include <cstring>
@@ -52,6 +60,28 @@ ULONG QueueSize() {
     return total;
 }
 
+// A job below the marker waits whatever its state: the engine never
+// reaches it.
+bool BelowMarker(Job* job) {
+    for (Job* above = FirstJob(); above && above != job; above = NextJob(above)) {
+        if (above == nextJobMarker) return true;
+    }
+    return false;
+}
+
+// The state mark, three pixels wide, in the row's left margin.
+void DrawStateMark(RastPort* rp, Job* job, const Rectangle& bounds) {
+    LONG left = bounds.MinX, top = bounds.MinY + 1, bottom = bounds.MaxY - 1;
+    if (job == highlightedJob) {
+        IGraphics->RectFill(rp, left, top, left + 2, bottom);
+    } else if (!job->active) {
+        IGraphics->RectFill(rp, left, top, left, bottom);
+        IGraphics->RectFill(rp, left + 2, top, left + 2, bottom);
+    } else if (BelowMarker(job)) {
+        for (LONG y = top; y <= bottom; y += 2) IGraphics->WritePixel(rp, left + 1, y);
+    }
+}
+
 }  // namespace
 
 uintptr_t RenderJobRow(struct Hook*, APTR node, APTR message) {
@@ -63,20 +93,31 @@ uintptr_t RenderJobRow(struct Hook*, APTR node, APTR message) {
     const Rectangle& bounds = draw->lvdm_Bounds;
     bool normal = draw->lvdm_State == LVR_NORMAL;
     ULONG textPen = pens[normal ? TEXTPEN : FILLTEXTPEN];
-    if (job == highlightedJob) textPen = pens[HIGHLIGHTTEXTPEN];
+    ULONG backgroundPen = pens[normal ? BACKGROUNDPEN : FILLPEN];
+    if (job == highlightedJob) {
+        textPen = pens[HIGHLIGHTTEXTPEN];
+        if (normal) backgroundPen = pens[SHADOWPEN];
+    }
 
-    IGraphics->SetAPen(rp, pens[normal ? BACKGROUNDPEN : FILLPEN]);
+    IGraphics->SetAPen(rp, backgroundPen);
     IGraphics->SetDrMd(rp, JAM1);
     IGraphics->RectFill(rp, bounds.MinX, bounds.MinY, bounds.MaxX, bounds.MaxY);
     bool marker = job == nextJobMarker;
-    IGraphics->SetSoftStyle(rp, marker ? FSF_BOLD : FS_NORMAL, IGraphics->AskSoftStyle(rp));
+    ULONG styleMask = IGraphics->AskSoftStyle(rp);
+    IGraphics->SetSoftStyle(rp, marker ? FSF_BOLD : FS_NORMAL, styleMask);
     IGraphics->SetAPen(rp, textPen);
+    if (!marker) DrawStateMark(rp, job, bounds);
     LONG x0 = bounds.MinX + 4, y = bounds.MinY + rp->TxBaseline;
 
     char name[DISPLAY_NAME_SIZE];
     FormatDisplayName(job, name);
     IGraphics->Move(rp, x0, y);
+    if (!marker) {
+        ULONG nameStyle = (job->locked ? FSF_UNDERLINED : 0) | (job->incomplete ? FSF_ITALIC : 0);
+        IGraphics->SetSoftStyle(rp, nameStyle, styleMask);
+    }
     IGraphics->Text(rp, name, FitText(rp, name, nameWidth, fontHeight));
+    IGraphics->SetSoftStyle(rp, marker ? FSF_BOLD : FS_NORMAL, styleMask);
 
     char number[SIZE_TEXT_SIZE];
     FormatText(number, "%ld", LONG(job->printCount));

@@ -27,14 +27,22 @@ namespace {
 // main task, loaded with acquire order.
 BOOL windowShown = FALSE;
 
+// Written by the main task, read by the Workbench hook's.
+BOOL windowAwaitsScreen = FALSE;
+
 void PublishWindowShown() {
     __atomic_store_n(&windowShown, mainWindow ? TRUE : FALSE, __ATOMIC_RELEASE);
+    if (mainWindow) __atomic_store_n(&windowAwaitsScreen, FALSE, __ATOMIC_RELEASE);
 }
 
 }  // namespace
 
 BOOL MainWindowShown() {
     return __atomic_load_n(&windowShown, __ATOMIC_ACQUIRE);
+}
+
+BOOL MainWindowAwaitsScreen() {
+    return __atomic_load_n(&windowAwaitsScreen, __ATOMIC_ACQUIRE);
 }
 struct Screen* windowScreen = nullptr;
 APTR visualInfo = nullptr;
@@ -124,7 +132,15 @@ void OpenMainWindow() {
     }
     IIntuition->InitRequester(&busyRequester);
     if (!AcquireScreen()) return NoWindow();
-    if (!LayoutMainWindow()) return ShowMessageId(MSG_NO_WINDOW);
+    // A screen too small for the window must not shrink the size it comes
+    // back at once the screen has room again.
+    LONG keptHeight = windowHeight, keptListHeight = listHeight;
+    if (!LayoutMainWindow()) {
+        windowHeight = keptHeight;
+        listHeight = keptListHeight;
+        __atomic_store_n(&windowAwaitsScreen, TRUE, __ATOMIC_RELEASE);
+        return ShowMessageId(MSG_NO_WINDOW);
+    }
     if (!BuildMenus()) {
         ShowMessageId(MSG_NO_MENUS);
         CloseMainWindow();

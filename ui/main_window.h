@@ -40,6 +40,10 @@ extern struct Window* mainWindow;  // the open window, or NULL: the window is op
 // hook on Workbench's task): OpenMainWindow and CloseMainWindow publish
 // it as they set mainWindow, which only the main task reads.
 BOOL MainWindowShown();
+// Whether the latest opening failed for want of room on the screen: the
+// Workbench hook then opens the window again when the screen comes back,
+// whatever it was at the closing. Read from any task, like MainWindowShown.
+BOOL MainWindowAwaitsScreen();
 extern struct Screen* windowScreen;
 extern APTR visualInfo;
 extern struct DrawInfo* drawInfo;

@@ -77,7 +77,11 @@ void ShowMessageId(LONG id) {
 }
 
 LONG AskYesNoArgs(LONG id, const RawDoFmtArg* args) {
-    return static_cast<WORD>(Request(GetString(id), yesNoText, args));
+    return AskYesNoFormat(GetString(id), args);
+}
+
+LONG AskYesNoFormat(CONST_STRPTR format, const RawDoFmtArg* args) {
+    return static_cast<WORD>(Request(format, yesNoText, args));
 }
 
 void ShowError(CONST_STRPTR text) {

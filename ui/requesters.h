@@ -41,6 +41,8 @@ void ShowMessageId(LONG id);
 // The catalog text of `id` formatted with the arguments, with the locale's
 // yes and no buttons; 1 for yes, 0 for no.
 LONG AskYesNoArgs(LONG id, const RawDoFmtArg* args);
+// The same for a format of the caller's.
+LONG AskYesNoFormat(CONST_STRPTR format, const RawDoFmtArg* args);
 template <typename... Args>
 LONG AskYesNo(LONG id, Args... args) {
     const RawDoFmtArg slots[sizeof...(Args) + 1] = {FormatArg(args)..., 0};
@@ -64,8 +66,9 @@ extern BOOL firstFileRequest;
 // `maxChars` characters in the buffer `value` (maxChars + 1 bytes), or,
 // `numeric`, the LONG at `value`. 1 when the user confirmed a new value,
 // which is then in `value`; 0 when cancelled, the text is unchanged
-// (ignoring case) or the window cannot open.
-LONG RequestValue(CONST_STRPTR title, APTR value, LONG maxChars, BOOL numeric);
+// (ignoring case) or the window cannot open. A `prompt` is one line above
+// the field that says what it wants.
+LONG RequestValue(CONST_STRPTR title, APTR value, LONG maxChars, BOOL numeric, CONST_STRPTR prompt = nullptr);
 
 // Shows `format` with `name` and the percentage of `current` in `total`
 // in the open window's status gauge, with the bar at current of total.

@@ -93,9 +93,9 @@ void ServeMessages(ValueWindow* v) {
 }
 
 // The window's background: a checkerboard of SHINEPEN with a recessed
-// frame where the field sits. Drawn through measurePort, whose pen and
-// pattern are put back afterwards.
-void DrawBackground(BitMap* background, LONG width, LONG height) {
+// frame where the field sits, and the prompt above it, `promptRoom` high.
+// Drawn through measurePort, whose pen and pattern are put back afterwards.
+void DrawBackground(BitMap* background, LONG width, LONG height, CONST_STRPTR prompt, LONG promptRoom) {
     RastPort* rp = &measurePort;
     UBYTE pen = rp->FgPen;
     rp->BitMap = background;
@@ -103,11 +103,18 @@ void DrawBackground(BitMap* background, LONG width, LONG height) {
     SetAfPt(rp, checkerboard, 1);
     IGraphics->RectFill(rp, 0, 0, width - 1, height - 1);
     SetAfPt(rp, nullptr, 0);
+    if (prompt) {
+        LONG room = kFieldChars * charWidth + 4 * hSpace + 2;
+        IGraphics->SetAPen(rp, drawInfo->dri_Pens[TEXTPEN]);
+        IGraphics->SetDrMd(rp, JAM1);
+        IGraphics->Move(rp, mainWindow->BorderLeft + hSpace, mainWindow->BorderTop + vSpace + rp->TxBaseline);
+        IGraphics->Text(rp, prompt, FitText(rp, prompt, static_cast<ULONG>(room), fontHeight));
+    }
     IGraphics->SetAPen(rp, pen);
-    if (APTR frame =
-            IIntuition->NewObject(nullptr, "frameiclass", IA_Left, mainWindow->BorderLeft + hSpace, IA_Top,
-                                  mainWindow->BorderTop + vSpace, IA_Width, kFieldChars * charWidth + 4 * hSpace + 2,
-                                  IA_Height, 4 * vSpace + fontHeight + 2, IA_Recessed, TRUE, TAG_DONE)) {
+    if (APTR frame = IIntuition->NewObject(nullptr, "frameiclass", IA_Left, mainWindow->BorderLeft + hSpace, IA_Top,
+                                           mainWindow->BorderTop + vSpace + promptRoom, IA_Width,
+                                           kFieldChars * charWidth + 4 * hSpace + 2, IA_Height,
+                                           4 * vSpace + fontHeight + 2, IA_Recessed, TRUE, TAG_DONE)) {
         IIntuition->DrawImageState(rp, static_cast<Image*>(frame), 0, 0, IDS_NORMAL, drawInfo);
         IIntuition->DisposeObject(frame);
     }
@@ -131,7 +138,7 @@ BOOL TakeValue(Gadget* field, APTR value, BOOL numeric) {
 
 }  // namespace
 
-LONG RequestValue(CONST_STRPTR title, APTR value, LONG maxChars, BOOL numeric) {
+LONG RequestValue(CONST_STRPTR title, APTR value, LONG maxChars, BOOL numeric, CONST_STRPTR prompt) {
     if (!mainWindow) return 0;
     Gadget* gadgets = nullptr;
     Gadget* previous = IGadTools->CreateContext(&gadgets);
@@ -139,9 +146,10 @@ LONG RequestValue(CONST_STRPTR title, APTR value, LONG maxChars, BOOL numeric) {
     Screen* screen = windowScreen;
     LONG w = kFieldChars * charWidth + 2 * hSpace;
     LONG h = fontHeight + 2 * vSpace;
+    LONG promptRoom = prompt ? fontHeight + vSpace : 0;  // a line above the field says what it wants
     NewGadget ng{};
     ng.ng_LeftEdge = static_cast<WORD>(screen->WBorLeft + 2 * hSpace + 1);
-    ng.ng_TopEdge = static_cast<WORD>(mainWindow->BorderTop + 2 * vSpace + 1);
+    ng.ng_TopEdge = static_cast<WORD>(mainWindow->BorderTop + 2 * vSpace + 1 + promptRoom);
     ng.ng_Width = static_cast<WORD>(w);
     ng.ng_Height = static_cast<WORD>(h);
     ng.ng_TextAttr = &gadgetTextAttr;
@@ -179,7 +187,7 @@ LONG RequestValue(CONST_STRPTR title, APTR value, LONG maxChars, BOOL numeric) {
         IGadTools->FreeGadgets(gadgets);
         return 0;
     }
-    DrawBackground(background, width, height);
+    DrawBackground(background, width, height, prompt, promptRoom);
     valueBackFill.h_Data = background;
     v.window = IIntuition->OpenWindowTags(
         WA_Title, title, WA_Left, mainWindow->LeftEdge + (mainWindow->Width - width) / 2, WA_Top,

@@ -42,16 +42,30 @@ void DrawWindowDecor() {
     DrawFocusFrame(TRUE);
 }
 
-void DrawFocusFrame(BOOL shown) {
-    Gadget* gadget = windowGadgets[focusIndex];
-    if (!mainWindow || !gadget) return;
-    RastPort* rp = mainWindow->RPort;
-    LONG left = gadget->LeftEdge - 1, top = gadget->TopEdge - 1;
-    LONG right = left + gadget->Width + 1, bottom = top + gadget->Height + 1;
-    IGraphics->SetAPen(rp, drawInfo->dri_Pens[shown ? SHINEPEN : BACKGROUNDPEN]);
+namespace {
+
+// A one-pixel rectangle `out` pixels outside the gadget.
+void FrameAround(RastPort* rp, const Gadget* gadget, LONG out) {
+    LONG left = gadget->LeftEdge - out, top = gadget->TopEdge - out;
+    LONG right = gadget->LeftEdge + gadget->Width - 1 + out, bottom = gadget->TopEdge + gadget->Height - 1 + out;
     IGraphics->Move(rp, left, top);
     IGraphics->Draw(rp, right, top);
     IGraphics->Draw(rp, right, bottom);
     IGraphics->Draw(rp, left, bottom);
     IGraphics->Draw(rp, left, top);
+}
+
+}  // namespace
+
+// The SHINEPEN line alone vanishes beside the gadgets' own light bevels, so
+// a second line in FILLPEN lies around it; both fit in the spacing of two
+// pixels or more that the layout leaves between gadgets.
+void DrawFocusFrame(BOOL shown) {
+    Gadget* gadget = windowGadgets[focusIndex];
+    if (!mainWindow || !gadget) return;
+    RastPort* rp = mainWindow->RPort;
+    IGraphics->SetAPen(rp, drawInfo->dri_Pens[shown ? SHINEPEN : BACKGROUNDPEN]);
+    FrameAround(rp, gadget, 1);
+    IGraphics->SetAPen(rp, drawInfo->dri_Pens[shown ? FILLPEN : BACKGROUNDPEN]);
+    FrameAround(rp, gadget, 2);
 }

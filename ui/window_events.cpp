@@ -44,10 +44,14 @@ void ServeMenuPicks(UWORD number) {
 }
 
 // A click in the job list: a double click on the selected entry, where
-// the entry's number is its row on the screen, switches it between Paused
-// and Active with a short pressed look of the cycle gadget.
+// the entry is the one shown under the pointer, switches it between Paused
+// and Active with a short pressed look of the cycle gadget. The row under
+// the pointer counts from the first entry shown, so that a scrolled list
+// takes double clicks too.
 void ListClicked(UWORD entry, WORD mouseY, ULONG seconds, ULONG micros) {
-    auto row = static_cast<UWORD>(static_cast<UWORD>(mouseY - listTop - 2) / fontHeight);
+    ULONG top = 0;
+    IGadTools->GT_GetGadgetAttrs(jobListView, mainWindow, nullptr, GTLV_Top, &top, TAG_DONE);
+    auto row = static_cast<UWORD>(static_cast<UWORD>(mouseY - listTop - 2) / fontHeight + top);
     if (IIntuition->DoubleClick(lastClickSeconds, lastClickMicros, seconds, micros) && entry == selectedIndex &&
         entry == row) {
         DrawButtonState(mainWindow, stateCycle, TRUE);

@@ -1,6 +1,10 @@
 // UpdateAppIcon and DropAppIcon: the AppIcon's show and removal rules and
 // the window's pop-up (see workbench.h). APPICON and POPWINDOW are
 // compared ignoring case.
+//
+// Beyond the APPICON rule, the AppIcon is also there whenever the window
+// is closed (hidden, or it could not open), unless APPICON is NEVER: the
+// user always has a way back to the window, also with an empty queue.
 #include "workbench/app_icon.h"
 
 #include "core/libraries.h"
@@ -24,21 +28,27 @@ bool QueueHoldsJobs() {
     return JobList.lh_Head != JobList.lh_TailPred;
 }
 
-bool IconWanted() {
+// `hiddenWindowCounts`: the closed window wants the icon too. Only after
+// a round of the main loop, so that a window about to open at start-up
+// shows no icon for a moment.
+bool IconWanted(bool hiddenWindowCounts) {
     return windowIconified || SettingIs(OPT_APPICON, "ALWAYS") ||
-           (SettingIs(OPT_APPICON, "ACTIVE") && QueueHoldsJobs());
+           (SettingIs(OPT_APPICON, "ACTIVE") && QueueHoldsJobs()) ||
+           (hiddenWindowCounts && !mainWindow && !SettingIs(OPT_APPICON, "NEVER"));
+}
+
+void AddAppIconIfWanted(bool hiddenWindowCounts) {
+    if (appIcon || !appPort || !IconWanted(hiddenWindowCounts)) return;
+    CONST_STRPTR label = SettingText(OPT_APPICONNAME);
+    // A failure leaves no icon; the next call tries again.
+    appIcon = IWorkbench->AddAppIcon(0, 0, label ? label : "Spoolsteward", appPort, ZERO, programIcon,
+                                     WBAPPICONA_SupportsSnapshot, TRUE, WBAPPICONA_PropagatePosition, TRUE, TAG_DONE);
 }
 
 }  // namespace
 
 void UpdateAppIcon() {
-    if (!appIcon && appPort && IconWanted()) {
-        CONST_STRPTR label = SettingText(OPT_APPICONNAME);
-        // A failure leaves no icon; the next call tries again.
-        appIcon =
-            IWorkbench->AddAppIcon(0, 0, label ? label : "Spoolsteward", appPort, ZERO, programIcon,
-                                   WBAPPICONA_SupportsSnapshot, TRUE, WBAPPICONA_PropagatePosition, TRUE, TAG_DONE);
-    }
+    AddAppIconIfWanted(false);
     if (SettingIs(OPT_POPWINDOW, "ALWAYS")) {
         OpenMainWindow();
     } else if (SettingIs(OPT_POPWINDOW, "ACTIVE") && reinterpret_cast<Job*>(JobList.lh_Head) != nextJobMarker) {
@@ -47,7 +57,15 @@ void UpdateAppIcon() {
 }
 
 void DropAppIcon() {
-    if (!appIcon || !SettingIs(OPT_APPICON, "ACTIVE") || QueueHoldsJobs()) return;
+    if (!appIcon || !mainWindow || !SettingIs(OPT_APPICON, "ACTIVE") || QueueHoldsJobs()) return;
     IWorkbench->RemoveAppIcon(appIcon);
     appIcon = nullptr;
+}
+
+void FollowWindowWithAppIcon() {
+    if (mainWindow) {
+        DropAppIcon();
+    } else {
+        AddAppIconIfWanted(true);
+    }
 }

@@ -4,11 +4,14 @@
 #include "workbench/save_settings.h"
 
 #include "core/build_tool_types.h"
+#include "core/catalog.h"
 #include "core/libraries.h"
 #include "core/message_ids.h"
 #include "core/settings.h"
+#include "printing/print_engine.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
+#include "ui/status_gauge.h"
 #include "workbench/workbench.h"
 
 namespace {
@@ -52,7 +55,12 @@ void SaveSettings() {
     }
     STRPTR* oldToolTypes = icon->do_ToolTypes;
     icon->do_ToolTypes = toolTypes;
-    if (!IIcon->PutDiskObject(path, icon)) ShowMessageId(MSG_PREFS_WRITE_ERROR);
+    if (!IIcon->PutDiskObject(path, icon)) {
+        ShowMessageId(MSG_PREFS_WRITE_ERROR);
+    } else if (mainWindow) {
+        // The sign that it is done, in the gauge until the printer's state changes.
+        SetStatusGauge(statusLevel, statusMaximum, GetString(MSG_SETTINGS_SAVED));
+    }
     icon->do_ToolTypes = oldToolTypes;
     IExec->DeletePool(pool);
     IIcon->FreeDiskObject(icon);

@@ -5,8 +5,9 @@
 //
 // Design notes. The AppIcon is absent or shown: UpdateAppIcon shows it
 // when it is wanted (the window iconified, APPICON ALWAYS, or ACTIVE with
-// a job in the queue), DropAppIcon takes it away only under ACTIVE with an
-// empty queue, so an icon shown for an iconified window stays. The menu
+// a job in the queue, or the window closed and APPICON not NEVER),
+// DropAppIcon takes it away only under ACTIVE with an empty queue and the
+// window open, so an icon shown for an iconified window stays. The menu
 // item lives for the whole run when APPMENU is on; the drop zone while the
 // window is open. WorkbenchHook runs in the Workbench's task and reaches
 // the main task only by CTRL-E and CTRL-F.

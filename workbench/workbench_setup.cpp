@@ -60,7 +60,8 @@ void RemoveWorkbench() {
     appSignal = 0;
 }
 
-// The data word says whether the window was open as the Workbench closed;
+// The data word says whether the window was open as the Workbench closed
+// (or it could not open on the screen before, and waits for room);
 // only this hook, on Workbench's task, touches it. The hook hands the work
 // to the main task by its break signals and does not wait for it: the
 // Workbench waits for its screen to be free of windows before it closes
@@ -74,7 +75,7 @@ uintptr_t WorkbenchHook(struct Hook* hook, APTR, APTR message) {
         } else {
             hook->h_Data = nullptr;
         }
-    } else if (state->schm_State == SCHMSTATE_Setup && hook->h_Data) {
+    } else if (state->schm_State == SCHMSTATE_Setup && (hook->h_Data || MainWindowAwaitsScreen())) {
         hook->h_Data = nullptr;
         IExec->Signal(mainTask, SIGBREAKF_CTRL_F);  // the main loop opens it again
     }

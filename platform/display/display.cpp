@@ -187,6 +187,23 @@ const char* DisplayBackendName() {
     return backend ? backend->Name() : "headless";
 }
 
+namespace {
+
+std::mutex hostWindowNameMutex;
+std::string hostWindowName;  // guarded by hostWindowNameMutex
+
+}  // namespace
+
+void SetHostWindowName(const std::string& name) {
+    std::lock_guard<std::mutex> guard(hostWindowNameMutex);
+    hostWindowName = name;
+}
+
+std::string HostWindowName() {
+    std::lock_guard<std::mutex> guard(hostWindowNameMutex);
+    return hostWindowName;
+}
+
 bool BootDisplay() {
     config = nextConfig;
     ReadSettings(config);

@@ -49,4 +49,10 @@ void ShutdownDisplay();
 // Which backend runs now ("headless" or "sdl").
 const char* DisplayBackendName();
 
+// The name of the host program, which leads the title of each host window
+// ("Spoolsteward - Workbench"); empty: the screen's title alone. Set by the
+// host entry, read by the backend from any thread.
+void SetHostWindowName(const std::string& name);
+std::string HostWindowName();
+
 }  // namespace host

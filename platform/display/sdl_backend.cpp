@@ -82,7 +82,18 @@ private:
         UWORD width = 0;  // the texture's, as the screen was last shown
         UWORD height = 0;
         bool workbench = false;
+        std::string title;  // the host window's, as last set
     };
+
+    // The host window's title: the program's name and the screen's title
+    // (the active window's screen title), e.g. "Spoolsteward - Workbench";
+    // display lock held.
+    static std::string HostTitle(const std::string& name, const Screen* s) {
+        std::string title = s->Title != nullptr ? s->Title : s->DefaultTitle != nullptr ? s->DefaultTitle : "";
+        title.erase(0, title.find_first_not_of(' '));
+        if (name.empty() || title.rfind(name, 0) == 0) return title.empty() ? name : title;
+        return title.empty() ? name : name + " - " + title;
+    }
 
     void Report(int state) {
         {
@@ -91,6 +102,11 @@ private:
         }
         started_.notify_all();
     }
+
+    // Note: the platform's screen modes have sizes of their own; here the
+    // host window sets the Workbench screen's size, never below a size on
+    // which a program's window of the usual fonts still opens.
+    static constexpr LONG kMinScreenWidth = 640, kMinScreenHeight = 400;
 
     // One host window per screen; the default public screen's at the top
     // left, the others beside it.
@@ -113,6 +129,8 @@ private:
                 SDL_CreateWindow(s->DefaultTitle != nullptr ? s->DefaultTitle : "Screen", x, 0, s->Width * scale_,
                                  s->Height * scale_, out.workbench ? SDL_WINDOW_RESIZABLE : 0);
             if (out.window == nullptr) return false;
+            if (out.workbench)
+                SDL_SetWindowMinimumSize(out.window, kMinScreenWidth * scale_, kMinScreenHeight * scale_);
             outputs_.push_back(out);
             Output& o = outputs_.back();
             o.renderer = SDL_CreateRenderer(o.window, -1, SDL_RENDERER_SOFTWARE);
@@ -167,20 +185,27 @@ private:
         struct Picture {
             std::vector<UBYTE> rgb;
             UWORD width = 0, height = 0;
+            std::string title;
         };
         std::vector<Picture> pictures(outputs_.size());
+        std::string name = HostWindowName();
         {
             gfx::DisplayLock lock(gfx::DisplayMutex());
             FindScreens();
             for (size_t i = 0; i < outputs_.size(); ++i) {
                 if (outputs_[i].screen == nullptr) continue;
                 pictures[i].rgb = ComposeScreenRGB(outputs_[i].screen, &pictures[i].width, &pictures[i].height);
+                pictures[i].title = HostTitle(name, outputs_[i].screen);
             }
         }
         for (size_t i = 0; i < outputs_.size(); ++i) {
             Output& o = outputs_[i];
             UWORD w = pictures[i].width, h = pictures[i].height;
             if (pictures[i].rgb.empty()) continue;
+            if (pictures[i].title != o.title) {
+                o.title = pictures[i].title;
+                SDL_SetWindowTitle(o.window, o.title.c_str());
+            }
             if ((w != o.width || h != o.height) && !MakeTexture(o, w, h)) continue;
             int shownW = 0, shownH = 0;
             SDL_GetWindowSize(o.window, &shownW, &shownH);
@@ -360,8 +385,8 @@ private:
     void Resized(Uint32 windowId, int width, int height) {
         Output* o = WorkbenchOutput(windowId);
         if (o == nullptr) return;
-        LONG w = std::clamp(width / scale_, 160, 8192);
-        LONG h = std::clamp(height / scale_, 120, 8192);
+        LONG w = std::clamp(width / scale_, kMinScreenWidth, 8192);
+        LONG h = std::clamp(height / scale_, kMinScreenHeight, 8192);
         if (w == o->width && h == o->height) return;
         wantedWidth_ = w;
         wantedHeight_ = h;

@@ -36,12 +36,13 @@
 #include "host/bridge_toolkit.h"
 #include "host/bridge_windows.h"
 #include "host/bridge_workbench.h"
-#include "utility/host_text.h"
+#include "host/ipp_server.h"
 #include "host/lpd_server.h"
 #include "host/print_port.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/protocol/machine_root.h"
 #include "machine/root.h"
+#include "utility/host_text.h"
 
 namespace bridge {
 
@@ -345,6 +346,7 @@ bool StartBridge() {
     }
     StartPrintPort();  // without it the bridge still serves; it has said why
     StartLpdInput();   // so too
+    StartIppInput();   // so too
     return true;
 }
 
@@ -362,6 +364,7 @@ void StopBridge() {
     StopPrintJobs();
     StopPrintPort();
     StopLpdInput();
+    StopIppInput();
     CloseServer();
 }
 

@@ -112,15 +112,13 @@ WBStartup* StartupFromIcon(CONST_STRPTR programName) {
 
 // A second start on a root whose machine runs: the program starts there
 // once more with these arguments (and so decides, as any second copy in
-// the machine does), and this process ends with that copy's result.
+// the machine does), and this process ends with that copy's result. A
+// start as from the icon (--workbench, the desktop launcher's) hands over
+// without arguments, so that the copy running there shows its window.
 int HandOver(int argc, char** argv, CONST_STRPTR programName) {
     const std::string& root = host::HeldRoot();
-    if (argc > 1 && std::strcmp(argv[1], "--workbench") == 0) {
-        std::fprintf(stderr, "%s: a Spoolsteward runs on the root %s; --workbench starts only a new machine\n",
-                     programName, root.c_str());
-        return 20;
-    }
-    std::string line = ArgumentLine(argc, argv);
+    bool fromIcon = argc > 1 && std::strcmp(argv[1], "--workbench") == 0;
+    std::string line = ArgumentLine(fromIcon ? 1 : argc, argv);
     line.pop_back();  // the newline; the machine puts it back
     LONG result = 0;
     std::string why;
@@ -186,6 +184,7 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), C
         return 20;
     }
     bridge::SetHostProgram(programName, entry);
+    host::SetHostWindowName(programName);
     // Without the bridge the machine still runs; it has said why.
     if (bridge::StartBridge() && std::strcmp(host::DisplayBackendName(), "headless") == 0) {
         AnnounceHeadless(programName);

@@ -19,6 +19,8 @@
 #include "intuition/intuition_state.h"
 #include "intuition/modal_wait.h"
 #include "intuition/open_dialogs.h"
+#include "keymap/default_keymap.h"
+#include "utility/latin1_case.h"
 
 namespace intui {
 
@@ -52,6 +54,22 @@ std::vector<std::string> Split(const std::string& s, char sep) {
 
 LONG ResultOf(size_t index, size_t count) {
     return index + 1 == count ? 0 : static_cast<LONG>(index + 1);
+}
+
+// The answer a key press gives, or -2 for none: Return and Enter the first
+// (positive) button, Esc the last, a letter the first button whose label
+// starts with it (y and n for Yes and No).
+LONG ResultOfKey(UWORD code, const std::vector<std::string>& labels) {
+    constexpr UWORD kEnter = 0x43, kReturn = 0x44, kEsc = 0x45;
+    if (code == kReturn || code == kEnter) return ResultOf(0, labels.size());
+    if (code == kEsc) return 0;
+    char c = 0;
+    if ((code & IECODE_UP_PREFIX) || keymap::MapDefault(code, 0, &c, 1) != 1) return -2;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (!labels[i].empty() && utility::ToLower(static_cast<UBYTE>(labels[i][0])) == static_cast<UBYTE>(c))
+            return ResultOf(i, labels.size());
+    }
+    return -2;
 }
 
 struct Layout {
@@ -162,7 +180,7 @@ Window* OpenRequesterWindow(Window* ref, Screen* screen, Layout& l, const std::s
 // One message of the requester's window: the answer it gives, or -2.
 LONG Serve(Window* w, Layout& l, const IntuiMessage& msg, ULONG extraIdcmp, ULONG* idcmp) {
     if (msg.Class == IDCMP_GADGETUP) return ResultOf(static_cast<Gadget*>(msg.IAddress)->GadgetID, l.gadgets.size());
-    if (msg.Class == IDCMP_RAWKEY && msg.Code == 0x45) return 0;  // Esc: the rightmost, cautious answer
+    if (msg.Class == IDCMP_RAWKEY) return ResultOfKey(msg.Code, l.labels);
     if (msg.Class == IDCMP_REFRESHWINDOW) {
         gfx::DisplayLock lock(gfx::DisplayMutex());
         BeginRefresh(w);

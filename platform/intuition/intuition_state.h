@@ -30,7 +30,8 @@ struct WindowState {
     bool pointerDelay = false;
     PlatformTime busySince{0, 0};
     ULONG outstandingTicks = 0;
-    bool verifyPending = false;  // an IDCMP_SIZEVERIFY is out
+    bool verifyPending = false;       // an IDCMP_SIZEVERIFY is out
+    Window* activatedFrom = nullptr;  // the window active before this one opened active, or none
 };
 
 inline ScreenState* StateOf(const Screen* s) {

@@ -379,7 +379,9 @@ bool MenuKeyEvent(InputEvent* ie) {
     Window* w = M().activeWindow;
     if (w == nullptr || w->MenuStrip == nullptr || BlockedByRequester(w) || ms.shown) return false;
     char c = 0;
-    if (keymap::MapDefault(ie->ie_Code, 0, &c, 1) != 1) return false;
+    // With Shift, so that a key such as '?' is reached; letters compare in either case.
+    UWORD shift = ie->ie_Qualifier & (IEQUALIFIER_LSHIFT | IEQUALIFIER_RSHIFT);
+    if (keymap::MapDefault(ie->ie_Code, shift, &c, 1) != 1) return false;
     LONG mn = 0;
     for (Menu* m = w->MenuStrip; m != nullptr; m = m->NextMenu, ++mn) {
         if (!(m->Flags & MENUENABLED)) continue;

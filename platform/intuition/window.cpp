@@ -235,7 +235,10 @@ Window* OpenWindowTagList(const TagItem* tags) {
         state->busySince = ClockNow();
     }
     RefreshScreen(screen);
-    if (w->Flags & WFLG_ACTIVATE) SetActiveWindow(w);
+    if (w->Flags & WFLG_ACTIVATE) {
+        state->activatedFrom = M().activeWindow;
+        SetActiveWindow(w);
+    }
     return w;
 }
 
@@ -245,12 +248,25 @@ void CloseWindow(Window* w) {
     ForgetWindow(w);
     EndMenusOf(w);
     Screen* screen = w->WScreen;
-    if (M().activeWindow == w) {
+    bool wasActive = M().activeWindow == w;
+    if (wasActive) {
         M().activeWindow = nullptr;
         screen->Title = screen->DefaultTitle;
         DrawScreenTitle(screen);
     }
     UnlinkWindow(w);
+    // Note: a window that opened active and closes gives the activation
+    // back to the window it took it from (a requester to its program's
+    // window), so that the keyboard goes on where it was.
+    Window* back = StateOf(w)->activatedFrom;
+    bool backOpen = false;
+    for (Screen* s : M().screens) {
+        for (Window* x = s->FirstWindow; x != nullptr; x = x->NextWindow) {
+            if (StateOf(x)->activatedFrom == w) StateOf(x)->activatedFrom = back;
+            backOpen = backOpen || x == back;
+        }
+    }
+    if (wasActive && backOpen) SetActiveWindow(back);
     PurgeMessages(w);
     if (w->UserPort != nullptr) IExec->DeleteMsgPort(w->UserPort);
     layers::DeleteLayer(w->WLayer);

@@ -6,13 +6,15 @@
 // Its window: the port (a cycle gadget), the unit (a number), the port
 // device's own name (empty: the port's device) and the printer type in a
 // first column, the graphics settings in a second, and Save, Use and
-// Cancel below.
+// Cancel below. Each gadget's underlined letter works it from the keyboard
+// (no two share one), Return is Use and Esc is Cancel.
 // Save writes the file that printer.device reads, Use puts the settings in
 // use for this boot only, Cancel and the close gadget leave everything as
 // it was. Each of the three ends the program.
 #include "programs/printer_prefs_editor.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include "platform/gadtools.h"
 #include "platform/graphics.h"
 #include "platform/intuition.h"
+#include "platform/keymap.h"
 #include "prefs/printer_prefs.h"
 #include "programs/startup_message.h"
 
@@ -62,8 +65,8 @@ struct SettingRow {
 };
 const SettingRow settingRows[] = {
     {PRINTERPREFS_SHADE, "S_hade", shadeLabels, &Preferences::PrintShade, nullptr, nullptr, 0, nullptr},
-    {PRINTERPREFS_DITHER, "Di_thering", ditherLabels, &Preferences::PrintDither, nullptr, nullptr, 0, nullptr},
-    {PRINTERPREFS_THRESHOLD, "Thr_eshold", nullptr, nullptr, nullptr, &Preferences::PrintThreshold, 2, "threshold"},
+    {PRINTERPREFS_DITHER, "Ditheri_ng", ditherLabels, &Preferences::PrintDither, nullptr, nullptr, 0, nullptr},
+    {PRINTERPREFS_THRESHOLD, "Thresh_old", nullptr, nullptr, nullptr, &Preferences::PrintThreshold, 2, "threshold"},
     {PRINTERPREFS_DENSITY, "Densit_y", nullptr, nullptr, nullptr, &Preferences::PrintDensity, 1, "density"},
     {PRINTERPREFS_SCALING, "Sc_aling", scalingLabels, &Preferences::PrintScaling, nullptr, nullptr, 0, nullptr},
     {PRINTERPREFS_PAPER, "Pape_r", paperLabels, &Preferences::PaperSize, nullptr, nullptr, 0, nullptr},
@@ -74,16 +77,21 @@ const SettingRow settingRows[] = {
 const char argTemplate[] = "FROM,EDIT/S,USE/S,SAVE/S";
 enum { ARG_FROM, ARG_EDIT, ARG_USE, ARG_SAVE, ARG_COUNT };
 
+constexpr size_t kLibraryCount = 5;
+
 struct Editor {
-    Library* bases[4] = {};
+    Library* bases[kLibraryCount] = {};
     DOSIFace* dos = nullptr;
     IntuitionIFace* intuition = nullptr;
     GraphicsIFace* graphics = nullptr;
     GadToolsIFace* gadtools = nullptr;
+    KeymapIFace* keymap = nullptr;
     Screen* screen = nullptr;
     APTR visualInfo = nullptr;
     Gadget* gadgetList = nullptr;
     Gadget* gadgets[GADGET_END] = {};
+    const char* labels[GADGET_END] = {};              // with the '_' before the gadget's key
+    const char* const* cycleLabels[GADGET_END] = {};  // of a cycle gadget, else none
     Window* window = nullptr;
     Preferences preferences{};
 };
@@ -97,8 +105,9 @@ bool Open(Editor& editor) {
         {"intuition.library", reinterpret_cast<Interface**>(&editor.intuition)},
         {"graphics.library", reinterpret_cast<Interface**>(&editor.graphics)},
         {"gadtools.library", reinterpret_cast<Interface**>(&editor.gadtools)},
+        {"keymap.library", reinterpret_cast<Interface**>(&editor.keymap)},
     };
-    for (size_t i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < kLibraryCount; ++i) {
         editor.bases[i] = IExec->OpenLibrary(libraries[i].name, 0);
         if (!editor.bases[i]) return false;
         *libraries[i].iface = IExec->GetInterface(editor.bases[i], "main", 1, nullptr);
@@ -109,12 +118,19 @@ bool Open(Editor& editor) {
 
 void Close(Editor& editor) {
     Interface* ifaces[] = {reinterpret_cast<Interface*>(editor.dos), reinterpret_cast<Interface*>(editor.intuition),
-                           reinterpret_cast<Interface*>(editor.graphics),
-                           reinterpret_cast<Interface*>(editor.gadtools)};
-    for (size_t i = 4; i-- > 0;) {
+                           reinterpret_cast<Interface*>(editor.graphics), reinterpret_cast<Interface*>(editor.gadtools),
+                           reinterpret_cast<Interface*>(editor.keymap)};
+    for (size_t i = kLibraryCount; i-- > 0;) {
         if (ifaces[i]) IExec->DropInterface(ifaces[i]);
         if (editor.bases[i]) IExec->CloseLibrary(editor.bases[i]);
     }
+}
+
+// What the keyboard needs of a gadget just made: its label, and the
+// entries of a cycle gadget.
+void RememberKeyed(Editor& editor, int id, const NewGadget& ng, const char* const* cycle) {
+    editor.labels[id] = ng.ng_GadgetText;
+    editor.cycleLabels[id] = cycle;
 }
 
 LONG TextWidth(Editor& editor, const char* text) {
@@ -137,7 +153,7 @@ bool CreateGadgets(Editor& editor, WORD& innerWidth, WORD& innerHeight) {
     for (const SettingRow& row : settingRows)
         settingLabelWidth = std::max(settingLabelWidth, TextWidth(editor, row.label));
     LONG buttonWidth = 0;
-    for (const char* label : {"_Save", "U_se", "_Cancel"})
+    for (const char* label : {"_Save", "Us_e", "_Cancel"})
         buttonWidth = std::max(buttonWidth, TextWidth(editor, label));
     buttonWidth += 24;
     LONG fieldWidth = std::max(TextWidth(editor, "Epson ESC/P 2") + 40, TextWidth(editor, "n") * (DEVNAME_SIZE + 2));
@@ -161,11 +177,13 @@ bool CreateGadgets(Editor& editor, WORD& innerWidth, WORD& innerHeight) {
     g = editor.gadgets[PORT] =
         editor.gadtools->CreateGadget(CYCLE_KIND, g, &ng, GTCY_Labels, portLabels, GTCY_Active,
                                       p.PrinterPort == SERIAL_PRINTER ? 1 : 0, GT_Underscore, '_', TAG_DONE);
+    RememberKeyed(editor, PORT, ng, portLabels);
     ng.ng_TopEdge = static_cast<WORD>(ng.ng_TopEdge + rowHeight + gap);
     ng.ng_GadgetText = "_Unit";
     ng.ng_GadgetID = UNIT;
     g = editor.gadgets[UNIT] = editor.gadtools->CreateGadget(INTEGER_KIND, g, &ng, GTIN_Number, p.DefaultPrtUnit,
                                                              GTIN_MaxChars, 3, GT_Underscore, '_', TAG_DONE);
+    RememberKeyed(editor, UNIT, ng, nullptr);
     char device[DEVNAME_SIZE + 1] = {};
     std::memcpy(device, p.PrtDevName, strnlen(p.PrtDevName, DEVNAME_SIZE));
     ng.ng_TopEdge = static_cast<WORD>(ng.ng_TopEdge + rowHeight + gap);
@@ -173,11 +191,13 @@ bool CreateGadgets(Editor& editor, WORD& innerWidth, WORD& innerHeight) {
     ng.ng_GadgetID = DEVICE;
     g = editor.gadgets[DEVICE] = editor.gadtools->CreateGadget(STRING_KIND, g, &ng, GTST_String, device, GTST_MaxChars,
                                                                DEVNAME_SIZE - 1, GT_Underscore, '_', TAG_DONE);
+    RememberKeyed(editor, DEVICE, ng, nullptr);
     ng.ng_TopEdge = static_cast<WORD>(ng.ng_TopEdge + rowHeight + gap);
     ng.ng_GadgetText = "_Type";
     ng.ng_GadgetID = TYPE;
     g = editor.gadgets[TYPE] = editor.gadtools->CreateGadget(CYCLE_KIND, g, &ng, GTCY_Labels, typeLabels, GTCY_Active,
                                                              p.PrinterType, GT_Underscore, '_', TAG_DONE);
+    RememberKeyed(editor, TYPE, ng, typeLabels);
 
     // The second column: the graphics settings.
     ng.ng_LeftEdge = static_cast<WORD>(settingLeft);
@@ -194,6 +214,7 @@ bool CreateGadgets(Editor& editor, WORD& innerWidth, WORD& innerHeight) {
             g = editor.gadgets[row.id] = editor.gadtools->CreateGadget(
                 INTEGER_KIND, g, &ng, GTIN_Number, value, GTIN_MaxChars, row.digits, GT_Underscore, '_', TAG_DONE);
         }
+        RememberKeyed(editor, row.id, ng, row.labels);
         ng.ng_TopEdge = static_cast<WORD>(ng.ng_TopEdge + rowHeight + gap);
     }
 
@@ -207,7 +228,7 @@ bool CreateGadgets(Editor& editor, WORD& innerWidth, WORD& innerHeight) {
         LONG x;
     } buttons[] = {
         {SAVE, "_Save", left + gap * 2},
-        {USE, "U_se", left + (width - buttonWidth) / 2},
+        {USE, "Us_e", left + (width - buttonWidth) / 2},
         {CANCEL, "_Cancel", left + width - gap * 2 - buttonWidth},
     };
     for (const auto& button : buttons) {
@@ -216,6 +237,7 @@ bool CreateGadgets(Editor& editor, WORD& innerWidth, WORD& innerHeight) {
         ng.ng_GadgetID = button.id;
         g = editor.gadgets[button.id] =
             editor.gadtools->CreateGadget(BUTTON_KIND, g, &ng, GT_Underscore, '_', TAG_DONE);
+        RememberKeyed(editor, button.id, ng, nullptr);
     }
     innerWidth = static_cast<WORD>(width);
     innerHeight = static_cast<WORD>(ng.ng_TopEdge + rowHeight + gap - top);
@@ -265,6 +287,64 @@ Choice ChoiceOf(const Gadget* gadget) {
     }
 }
 
+// The letter after the label's '_', in lower case, or 0.
+char UnderlinedKey(const char* label) {
+    const char* mark = label ? std::strchr(label, '_') : nullptr;
+    return mark && mark[1] ? static_cast<char>(std::tolower(static_cast<unsigned char>(mark[1]))) : 0;
+}
+
+// A cycle gadget steps to its next entry, with Shift to the one before.
+void StepCycle(Editor& editor, int id, UWORD qualifier) {
+    ULONG active = 0, count = 0;
+    while (editor.cycleLabels[id][count]) ++count;
+    editor.gadtools->GT_GetGadgetAttrs(editor.gadgets[id], editor.window, nullptr, GTCY_Active, &active, TAG_DONE);
+    bool back = qualifier & (IEQUALIFIER_LSHIFT | IEQUALIFIER_RSHIFT);
+    active = back ? (active + count - 1) % count : (active + 1) % count;
+    editor.gadtools->GT_SetGadgetAttrs(editor.gadgets[id], editor.window, nullptr, GTCY_Active, active, TAG_DONE);
+}
+
+// A key press: Return is Use, Esc Cancel, and a gadget's underlined letter
+// works it (a button chooses, a cycle gadget steps, a field takes the typing).
+Choice KeyChoice(Editor& editor, UWORD code, UWORD qualifier) {
+    constexpr UWORD kEnter = 0x43, kReturn = 0x44, kEsc = 0x45;
+    if ((code & IECODE_UP_PREFIX) || (qualifier & IEQUALIFIER_REPEAT)) return CHOSE_NOTHING;
+    if (code == kReturn || code == kEnter) return CHOSE_USE;
+    if (code == kEsc) return CHOSE_CANCEL;
+    InputEvent event{};
+    event.ie_Class = IECLASS_RAWKEY;
+    event.ie_Code = code;
+    char c = 0;
+    if (editor.keymap->MapRawKey(&event, &c, 1, nullptr) != 1) return CHOSE_NOTHING;
+    for (int id = 0; id < GADGET_END; ++id) {
+        if (!editor.gadgets[id] || UnderlinedKey(editor.labels[id]) != c) continue;
+        if (editor.cycleLabels[id]) {
+            StepCycle(editor, id, qualifier);
+        } else if (ChoiceOf(editor.gadgets[id]) == CHOSE_NOTHING) {
+            editor.intuition->ActivateGadget(editor.gadgets[id], editor.window, nullptr);
+        }
+        return ChoiceOf(editor.gadgets[id]);
+    }
+    return CHOSE_NOTHING;
+}
+
+// A number field the user left: a value out of its range is refused at
+// once, with a beep and the value that stays shown in the field, rather
+// than dropped silently when the settings are taken.
+void KeepInRange(Editor& editor, const Gadget* gadget) {
+    for (const SettingRow& row : settingRows) {
+        if (row.labels || row.id != gadget->GadgetID) continue;
+        LONG typed = 0;
+        editor.gadtools->GT_GetGadgetAttrs(editor.gadgets[row.id], editor.window, nullptr, GTIN_Number, &typed,
+                                           TAG_DONE);
+        Preferences kept = Shown(editor);
+        LONG value = row.number ? kept.*row.number : kept.*row.smallNumber;
+        if (value == typed) return;
+        editor.intuition->DisplayBeep(editor.screen);
+        editor.gadtools->GT_SetGadgetAttrs(editor.gadgets[row.id], editor.window, nullptr, GTIN_Number, value,
+                                           TAG_DONE);
+    }
+}
+
 // Serves the window until a choice is made; CTRL-C is Cancel.
 Choice Serve(Editor& editor) {
     ULONG windowSignal = 1UL << editor.window->UserPort->mp_SigBit;
@@ -275,9 +355,14 @@ Choice Serve(Editor& editor) {
         while (IntuiMessage* message = editor.gadtools->GT_GetIMsg(editor.window->UserPort)) {
             ULONG cls = message->Class;
             APTR address = message->IAddress;
+            UWORD code = message->Code, qualifier = message->Qualifier;
             editor.gadtools->GT_ReplyIMsg(message);
+            if (cls == IDCMP_RAWKEY && choice == CHOSE_NOTHING) choice = KeyChoice(editor, code, qualifier);
             if (cls == IDCMP_CLOSEWINDOW) choice = CHOSE_CANCEL;
-            if (cls == IDCMP_GADGETUP && choice == CHOSE_NOTHING) choice = ChoiceOf(static_cast<Gadget*>(address));
+            if (cls == IDCMP_GADGETUP && choice == CHOSE_NOTHING) {
+                choice = ChoiceOf(static_cast<Gadget*>(address));
+                KeepInRange(editor, static_cast<Gadget*>(address));
+            }
             if (cls == IDCMP_REFRESHWINDOW) {
                 editor.gadtools->GT_BeginRefresh(editor.window);
                 editor.gadtools->GT_EndRefresh(editor.window, TRUE);
@@ -304,7 +389,9 @@ LONG RunWindow(Editor& editor) {
             WA_PubScreen, editor.screen, WA_Left, 40, WA_Top, editor.screen->BarHeight + 20, WA_InnerWidth, innerWidth,
             WA_InnerHeight, innerHeight, WA_Title, kPrinterPrefsTitle, WA_Gadgets, editor.gadgetList, WA_Flags,
             WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET | WFLG_ACTIVATE | WFLG_SIMPLE_REFRESH, WA_IDCMP,
-            IDCMP_CLOSEWINDOW | IDCMP_REFRESHWINDOW | IDCMP_GADGETUP | IDCMP_GADGETDOWN | IDCMP_MOUSEBUTTONS, TAG_DONE);
+            IDCMP_CLOSEWINDOW | IDCMP_REFRESHWINDOW | IDCMP_GADGETUP | IDCMP_GADGETDOWN | IDCMP_MOUSEBUTTONS |
+                IDCMP_RAWKEY,
+            TAG_DONE);
     }
     if (editor.window) {
         editor.gadtools->GT_RefreshWindow(editor.window, nullptr);

@@ -77,10 +77,18 @@ void LayoutIcons(IconWindow* iw) {
         }
     }
     if (iw->path.empty()) {
-        std::vector<IconSpot*> volumes, apps;
-        for (IconSpot* spot : free) (spot->kind == IconSpot::Volume ? volumes : apps).push_back(spot);
-        PlaceColumn(iw, volumes, inner.width, true);
-        PlaceColumn(iw, apps, inner.width, false);
+        // AppIcons go below the volumes at the right, where programs' windows,
+        // opened at the left, rarely cover them.
+        // Note: the platform puts AppIcons where it finds room; here the
+        // place is fixed.
+        std::vector<IconSpot*> column;
+        for (IconSpot* spot : free) {
+            if (spot->kind == IconSpot::Volume) column.push_back(spot);
+        }
+        for (IconSpot* spot : free) {
+            if (spot->kind != IconSpot::Volume) column.push_back(spot);
+        }
+        PlaceColumn(iw, column, inner.width, true);
     } else {
         LONG columns = std::max<LONG>(1, inner.width / kCellWidth);
         LONG x = 0, y = kGap, rowHeight = 0;

@@ -53,6 +53,28 @@ TEST_F(WorkbenchStart, AShellStartMakesTheIconToo) {
     EXPECT_EQ(program.ExitCode(), 0) << program.Errors();
 }
 
+// The desktop launcher's start on a root whose machine runs: the program
+// there shows its window, and the second start ends well.
+TEST_F(WorkbenchStart, ASecondStartOnARunningRootShowsTheWindow) {
+    std::filesystem::path machine = root_ / "machine";
+    ProgramProcess first(machine);
+    ASSERT_TRUE(first.Start({"CX_POPUP=NO"}));
+    ASSERT_TRUE(first.WaitFor([&] { return spoolctl_run::Captures(machine); })) << first.Errors();
+    auto windowShown = [&] {
+        std::unique_ptr<ProgramProcess> spoolctl(spoolctl_run::New(machine));
+        if (!spoolctl->Start({"windows"}, "/dev/null")) return false;
+        return spoolctl_run::Finish(*spoolctl).code == 0 &&
+               spoolctl->Output().find("Spoolsteward") != std::string::npos;
+    };
+    ASSERT_FALSE(windowShown());
+    ProgramProcess second(machine);
+    ASSERT_TRUE(second.Start({"--workbench"}));
+    EXPECT_EQ(second.ExitCode(), 0) << second.Errors();
+    EXPECT_TRUE(first.WaitFor(windowShown)) << first.Errors();
+    first.Signal(SIGINT);
+    EXPECT_EQ(first.ExitCode(), 0) << first.Errors();
+}
+
 TEST_F(WorkbenchStart, TakesNoOtherArguments) {
     ProgramProcess program(root_ / "machine");
     ASSERT_TRUE(program.Start({"--workbench", "CX_POPUP=NO"}));

@@ -12,6 +12,7 @@
 #include "guide_fuzz.h"
 #include "icon_fuzz.h"
 #include "input_description_fuzz.h"
+#include "ipp_request_fuzz.h"
 #include "lpd_control_file_fuzz.h"
 #include "print_title_fuzz.h"
 
@@ -52,6 +53,9 @@ TEST(FuzzCorpus, Datatypes) {
 }
 TEST(FuzzCorpus, LpdControlFile) {
     EXPECT_GT(Replay("lpd_control_file", FuzzLpdControlFile), 0);
+}
+TEST(FuzzCorpus, IppRequest) {
+    EXPECT_GT(Replay("ipp_request", FuzzIppRequest), 0);
 }
 TEST(FuzzCorpus, PrintTitle) {
     EXPECT_GT(Replay("print_title", FuzzPrintTitle), 0);

@@ -220,7 +220,8 @@ TEST_F(RemoveAllTest, KeepsLockedJobsAndTheMarkerAndRemovesThePrintingJobAfterIt
     {
         RequesterAnswers answers({0});  // No
         RemoveAllJobs();
-        EXPECT_EQ(answers.Texts(), std::vector<std::string>{"Warning: You're going to loose all data!\nAre you sure?"});
+        EXPECT_EQ(answers.Texts(), std::vector<std::string>{"Warning: You're going to loose all data!\nAre you sure?\n"
+                                                            "Jobs to remove: 3 (locked ones stay)"});
     }
     EXPECT_EQ(Names().size(), 6u);
     {

@@ -202,7 +202,7 @@ TEST_F(PrintEngineTest, TimeOutGivesUpAtTheFifthRefusal) {
         ASSERT_TRUE(Pump([&] { return !currentJob || notReadyTime == expected; }));
         refusals.push_back(notReadyTime);
         if (currentJob) {
-            EXPECT_STREQ(statusText, "Printer not ready !?");
+            EXPECT_STREQ(statusText, "Printer not ready !? (off line)");
             AdvanceClock(3, 0);
         }
     }
@@ -211,6 +211,32 @@ TEST_F(PrintEngineTest, TimeOutGivesUpAtTheFifthRefusal) {
     EXPECT_EQ(FirstJob(), nextJobMarker);
     ASSERT_TRUE(Pump([&] { return !watch.Texts().empty(); }));
     EXPECT_EQ(watch.Texts()[0], "Printer not ready !?");
+}
+
+// The status line names what the printer's status tells of its state.
+TEST_F(PrintEngineTest, NotReadySaysWhyAsThePrinterTellsIt) {
+    settings[OPT_CHKSTATE] = 1;
+    const struct {
+        SimulatedPrinterState::Line line;
+        const char* text;
+    } cases[] = {
+        {SimulatedPrinterState::OffLine, "Printer not ready !? (off line)"},
+        {SimulatedPrinterState::Busy, "Printer not ready !? (busy)"},
+        {SimulatedPrinterState::PaperOut, "Printer not ready !? (paper out)"},
+    };
+    MakeSpoolFile("sw000a", 10);
+    AddJob("sw000a", 10);
+    SetLine(0, cases[0].line);
+    StartNextJob();
+    for (const auto& c : cases) {
+        SetLine(0, c.line);
+        AdvanceClock(3, 0);  // the next retry asks the printer again
+        EXPECT_TRUE(Pump([&] { return std::strcmp(statusText, c.text) == 0; })) << c.text << ": " << statusText;
+    }
+    SetLine(0, SimulatedPrinterState::OnLine);
+    AdvanceClock(3, 0);
+    ASSERT_TRUE(Pump([&] { return Idle(); }));
+    EXPECT_STREQ(statusText, "No print in progress");
 }
 
 struct TimeoutCase {
@@ -309,7 +335,8 @@ TEST_F(PrintEngineTest, StopPausesTheJobInPrintOrWaitingAndTheNextPrints) {
         AddJob("sw000next", 4);
         StartNextJob();
         ASSERT_TRUE(Pump([&] {
-            return currentJob == held && (waiting ? std::string(statusText) == "Printer not ready !?" : printing != 0);
+            return currentJob == held &&
+                   (waiting ? std::string(statusText) == "Printer not ready !? (off line)" : printing != 0);
         })) << waiting;
         held->copyNumber = 2;
         // A waiting job's printer is ready again before the Stop, so that the

@@ -67,6 +67,7 @@ TEST_F(SchedulerTest, FiresAtTheTimeOfDayAndSaysSoMeanwhile) {
     EXPECT_STREQ(scheduleTime, "11:10");
     EXPECT_EQ(job->active, 0);
     EXPECT_EQ(nextJobMarker->active, 0);
+    EXPECT_STREQ(statusText, "No print in progress - Held until 11:10");
     {
         RequesterAnswers answers({1});  // Continue
         ScheduleRequest();
@@ -109,7 +110,9 @@ TEST_P(SchedulerTimes, AreReadOrRefused) {
     EXPECT_STREQ(scheduleTime, c.stored);
     EXPECT_EQ(Running(), !c.weird);
     EXPECT_EQ(job->active, c.weird ? 1 : 0);
-    EXPECT_EQ(answers.Texts(), c.weird ? std::vector<std::string>{"Weird time specified"} : std::vector<std::string>{});
+    EXPECT_EQ(answers.Texts(), c.weird ? std::vector<std::string>{"Weird time specified\n"
+                                                                  "Give a time of day as HH:MM, from 00:00 to 23:59"}
+                                       : std::vector<std::string>{});
     StopTimer(TIMER_SCHEDULE);
 }
 
@@ -155,6 +158,7 @@ TEST_F(SchedulerTest, AbortStopsTheTimerAndLeavesTheJobsPaused) {
         ScheduleRequest();
     }
     EXPECT_FALSE(Running());
+    EXPECT_STREQ(statusText, "No print in progress");
     Pass(20 * 60);
     EXPECT_EQ(job->active, 0);
     EXPECT_EQ(nextJobMarker->active, 0);

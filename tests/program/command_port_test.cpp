@@ -227,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "a command is at most 6 words, 255 characters, with every quote closed", kAsBefore},
         LineCase{"Empty", "  ", false, "no command; \"help\" lists them", kAsBefore},
         LineCase{"Help", "help", true,
-                 "jobs [long]\n" + kJobForms + "\nhold\nrelease\nschedule [HH:MM|cancel]\nquit\nhelp", kAsBefore}),
+                 "jobs [long]\n" + kJobForms + "\njournal [N]\nhold\nrelease\nschedule [HH:MM|cancel]\nquit\nhelp",
+                 kAsBefore}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandPortTest, RenameAndDuplicateRefuseAJobStillSpooled) {
@@ -236,9 +237,26 @@ TEST_F(CommandPortTest, RenameAndDuplicateRefuseAJobStillSpooled) {
                    {"job sw003d duplicate", false, "sw003d is still being spooled"}});
 }
 
+// The journal tells a job's story from the number a client saw last: a
+// rename follows the job to its new file, and its end is told once.
+TEST_F(CommandPortTest, TheJournalTellsWhatBecameOfAJob) {
+    port_lines::Answer latest = Ask("journal");
+    ASSERT_TRUE(latest.ok) << latest.text;
+    unsigned long seen = std::stoul(latest.text);
+    ASSERT_TRUE(Ask("job sw000a rename x").ok);
+    ASSERT_TRUE(Ask("job sw000x remove").ok);
+    port_lines::Answer answer = Ask(("journal " + std::to_string(seen)).c_str());
+    ASSERT_TRUE(answer.ok) << answer.text;
+    EXPECT_EQ(Brief(answer.text), std::to_string(seen + 1) + "|renamed|sw000a|sw000x|0\n" + std::to_string(seen + 2) +
+                                      "|removed|sw000x||0");
+    EXPECT_EQ(Ask(("journal " + std::to_string(seen + 2)).c_str()).text, "");
+    EXPECT_EQ(Ask("journal soon").text, "usage: journal [N]");
+}
+
 // The restored job brought up and released prints, and leaves the queue
-// with its file.
+// with its file; the journal tells it printed before it was removed.
 TEST_F(CommandPortTest, AJobBroughtUpAndActivatedPrints) {
+    unsigned long seen = std::stoul(Ask("journal").text);
     ASSERT_TRUE(Ask("job sw002c up").ok);
     EXPECT_EQ(currentJob, nullptr);
     port_lines::Answer answer = Ask("job sw002c activate");
@@ -251,6 +269,8 @@ TEST_F(CommandPortTest, AJobBroughtUpAndActivatedPrints) {
     EXPECT_EQ(FindJob("sw002c"), nullptr);
     EXPECT_EQ(Contents("Output/par0"), std::string(10, 'x'));
     EXPECT_FALSE(HostExists("sw002c"));
+    EXPECT_EQ(Brief(Ask(("journal " + std::to_string(seen)).c_str()).text),
+              std::to_string(seen + 1) + "|printed|sw002c||0\n" + std::to_string(seen + 2) + "|removed|sw002c||0");
 }
 
 TEST_F(CommandPortTest, AQueueOfTheMarkerAloneSaysSo) {
@@ -331,9 +351,10 @@ TEST_F(CommandPortTest, BehindARequesterOnlyWhatReadsIsCarriedOut) {
     };
     for (const Case& c :
          {Case{"schedule", true, "none"}, Case{"help", true, Ask("help").text}, Case{"jobs long", true, ""},
-          Case{"schedule 7:05", false, refused}, Case{"schedule cancel", false, refused}, Case{"hold", false, refused},
-          Case{"release", false, refused}, Case{"quit", false, refused}, Case{"job 1 activate", false, refused},
-          Case{"jobs longer", false, ""}, Case{"bogus", false, "unknown command \"bogus\"; \"help\" lists them"}}) {
+          Case{"journal 1", true, ""}, Case{"schedule 7:05", false, refused}, Case{"schedule cancel", false, refused},
+          Case{"hold", false, refused}, Case{"release", false, refused}, Case{"quit", false, refused},
+          Case{"job 1 activate", false, refused}, Case{"jobs longer", false, ""},
+          Case{"bogus", false, "unknown command \"bogus\"; \"help\" lists them"}}) {
         PortReply reply;
         RunPortCommandBehind(c.line, "Print ...", &reply);
         EXPECT_EQ(reply.result == RETURN_OK, c.ok) << c.line;

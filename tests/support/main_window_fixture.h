@@ -127,7 +127,7 @@ protected:
     void Probe(RastPort* probe, ULONG style) {
         IGraphics->InitRastPort(probe);
         IGraphics->SetFont(probe, windowFont);
-        IGraphics->SetSoftStyle(probe, style, FSF_BOLD);
+        IGraphics->SetSoftStyle(probe, style, FSF_BOLD | FSF_UNDERLINED | FSF_ITALIC);
     }
     // Whether any pixel of the box (window coordinates) is in `pen`.
     bool AnyPen(LONG left, LONG top, LONG right, LONG bottom, UWORD pen) {

@@ -33,6 +33,36 @@ TEST_F(MainWindowOpenTest, TheColumnTitlesStandOverTheirColumns) {
     EXPECT_EQ(WindowPen(stateCycle->LeftEdge + 5, stateCycle->TopEdge - 1), Pen(BACKGROUNDPEN));
 }
 
+// The focus frame is two lines, the shine pen's and the fill pen's outside
+// it, all around each gadget that can take the focus, and erased whole;
+// the gadgets themselves stay as they were.
+TEST_F(MainWindowOpenTest, TheFocusFrameIsTwoLinesAroundTheGadgetAndErasesWhole) {
+    for (LONG index = 1; index <= 5; ++index) {
+        DrawFocusFrame(FALSE);
+        focusIndex = index;
+        const Gadget* g = windowGadgets[index];
+        UBYTE inside = WindowPen(g->LeftEdge, g->TopEdge);
+        DrawFocusFrame(TRUE);
+        for (LONG out = 1; out <= 2; ++out) {
+            UWORD pen = Pen(out == 1 ? SHINEPEN : FILLPEN);
+            LONG left = g->LeftEdge - out, top = g->TopEdge - out;
+            LONG right = g->LeftEdge + g->Width - 1 + out, bottom = g->TopEdge + g->Height - 1 + out;
+            for (LONG x = left; x <= right; ++x) {
+                ASSERT_EQ(WindowPen(x, top), pen) << index << " " << out;
+                ASSERT_EQ(WindowPen(x, bottom), pen) << index << " " << out;
+            }
+            for (LONG y = top; y <= bottom; ++y) {
+                ASSERT_EQ(WindowPen(left, y), pen) << index << " " << out;
+                ASSERT_EQ(WindowPen(right, y), pen) << index << " " << out;
+            }
+        }
+        EXPECT_EQ(WindowPen(g->LeftEdge, g->TopEdge), inside) << index;
+        DrawFocusFrame(FALSE);
+        EXPECT_FALSE(AnyPen(g->LeftEdge - 2, g->TopEdge - 2, g->LeftEdge + g->Width + 1, g->TopEdge - 1, Pen(FILLPEN)));
+    }
+    focusIndex = 1;
+}
+
 TEST_F(MainWindowOpenTest, TheTitleNamesTheHotKeyAndTheKeysComeFromTheLabels) {
     EXPECT_STREQ(mainWindow->Title, "Spoolsteward: Hotkey = <shift alt p>");
     EXPECT_EQ(std::string(shortcutKeys, 4), "rsdu");

@@ -157,6 +157,19 @@ TEST_F(Menus, ACommandKeyPicksItsItem) {
     EXPECT_TRUE(SettingOn(OPT_CREATEICONS));
 }
 
+// '?' is a shifted key: the lookup takes the Shift that makes it.
+TEST_F(Menus, AShiftedCommandKeyPicksAbout) {
+    Open();
+    UWORD code = 0, qualifier = 0;
+    ASSERT_TRUE(keymap::KeyForChar('?', &code, &qualifier));
+    ASSERT_NE(qualifier & (IEQUALIFIER_LSHIFT | IEQUALIFIER_RSHIFT), 0);
+    RequesterAnswers answers({0});
+    Stroke(code, static_cast<UWORD>(qualifier | IEQUALIFIER_RCOMMAND));
+    Serve();
+    ASSERT_EQ(answers.Texts().size(), 1u);
+    EXPECT_EQ(answers.Texts()[0].rfind("Spoolsteward 39.38", 0), 0u);
+}
+
 // What the selection offers: the Jobs menu's items and the buttons.
 struct OfferCase {
     const char* name;

@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/catalog.h"
 #include "intuition/menu_strip.h"
 #include "jobs/job_dates.h"
 #include "printing/job_actions.h"
+#include "printing/print_engine.h"
 #include "support/eventually.h"
 #include "support/window_fixture.h"
+#include "ui/job_list.h"
 #include "ui/requesters.h"
 
 namespace {
@@ -50,6 +53,25 @@ TEST_F(Pictures, EachMenuHeldOpen) {
     }
 }
 
+// Letter prints, Invoice is paused and locked, Photo waits below the
+// marker, Memo is active in its turn.
+TEST_F(Pictures, TheQueueWithEachJobsState) {
+    Job* letter = FirstJob();
+    Job* invoice = NextJob(letter);
+    Job* memo = Queue("sw000Memo", false, 1);
+    SetJobDate(memo, &memo->created);
+    Job* photo = NextJob(nextJobMarker);
+    ASSERT_NE(photo, nullptr);
+    letter->active = 1;
+    invoice->locked = 1;
+    photo->active = 1;
+    currentJob = letter;
+    selectedIndex = 3;  // the marker
+    RefreshJobList(TRUE);
+    EXPECT_TRUE(Save("window-states.png"));
+    currentJob = nullptr;
+}
+
 TEST_F(Pictures, TheQuestionOfRemove) {
     settings[OPT_SAFEREMOVE] = 1;
     bool saved = false;
@@ -69,7 +91,7 @@ TEST_F(Pictures, TheInputWindow) {
         host::InjectKeyStroke(0x45, 0);  // Esc
         done = true;
     });
-    EXPECT_EQ(RequestValue("Rename ...", text, 25, FALSE), 0);
+    EXPECT_EQ(RequestValue("Rename ...", text, 25, FALSE, GetString(MSG_PROMPT_NAME)), 0);
     EXPECT_TRUE(Eventually([&] { return done.load(); }));
     EXPECT_TRUE(saved);
 }

@@ -247,6 +247,55 @@ TEST_F(Requesters, TheInputWindowsBackgroundIsACheckerboardOfTheShinePen) {
     EXPECT_EQ(pens[1], pens[2]);
 }
 
+// The prompt stands in the line above the field, in the text pen, exactly
+// the glyphs of the text; the field moves down by that line.
+TEST_F(Requesters, TheInputWindowShowsItsPromptAboveTheField) {
+    Open();
+    LONG fieldTop[2] = {0, 0};
+    bool promptShown = false;
+    for (int withPrompt : {0, 1}) {
+        char text[26] = "Letter";
+        AtInputWindow("Rename ...", [&] {
+            Window* w = WindowTitled("Rename ...");
+            {
+                gfx::DisplayLock lock(gfx::DisplayMutex());
+                for (Gadget* g = w->FirstGadget; g; g = g->NextGadget) {
+                    if (!(g->GadgetType & GTYP_SYSGADGET) && !fieldTop[withPrompt]) fieldTop[withPrompt] = g->TopEdge;
+                }
+            }
+            if (withPrompt) {
+                RastPort probe;
+                IGraphics->InitRastPort(&probe);
+                IGraphics->SetFont(&probe, windowFont);
+                LONG width = IGraphics->TextLength(&probe, "New name:", 9), height = fontHeight;
+                BitMap* glyphs = IGraphics->AllocBitMap(width, height, 8, BMF_CLEAR, nullptr);
+                probe.BitMap = glyphs;
+                IGraphics->SetAPen(&probe, 1);
+                IGraphics->Move(&probe, 0, probe.TxBaseline);
+                IGraphics->Text(&probe, "New name:", 9);
+                UWORD sw = 0, sh = 0;
+                std::vector<UBYTE> pens = host::ComposeScreenPens(nullptr, &sw, &sh);
+                LONG left = w->LeftEdge + mainWindow->BorderLeft + hSpace,
+                     top = w->TopEdge + mainWindow->BorderTop + vSpace;
+                UBYTE textPen = static_cast<UBYTE>(drawInfo->dri_Pens[TEXTPEN]);
+                promptShown = true;
+                for (LONG y = 0; y < height; ++y) {
+                    for (LONG x = 0; x < width; ++x) {
+                        bool set = glyphs->Planes[0][y * glyphs->BytesPerRow + x] != 0;
+                        if (set != (pens.at((top + y) * sw + left + x) == textPen)) promptShown = false;
+                    }
+                }
+                IGraphics->FreeBitMap(glyphs);
+            }
+            Key(kEsc);
+        });
+        RequestValue("Rename ...", text, 25, FALSE, withPrompt ? "New name:" : nullptr);
+        AwaitUser();
+    }
+    EXPECT_TRUE(promptShown);
+    EXPECT_EQ(fieldTop[1] - fieldTop[0], fontHeight + vSpace);
+}
+
 TEST_F(Requesters, TheMainWindowsCloseGadgetCancelsTheInputWindow) {
     Open();
     char text[26] = "Letter";

@@ -210,7 +210,7 @@ TEST_F(WindowKeys, ADoubleClickOnAJobSwitchesItAndASingleClickSelects) {
     EXPECT_EQ(job->active, 1);
 }
 
-TEST_F(WindowKeys, InAScrolledListADoubleClickCountsOnlyWhereTheEntryIsItsRow) {
+TEST_F(WindowKeys, InAScrolledListADoubleClickSwitchesTheEntryUnderThePointer) {
     for (int n = 0; n < 30; ++n) {
         std::string name = "sw" + std::to_string(100 + n) + "job";
         Queue(name.c_str(), true, 0);
@@ -221,8 +221,12 @@ TEST_F(WindowKeys, InAScrolledListADoubleClickCountsOnlyWhereTheEntryIsItsRow) {
     Job* clicked = selectedJob;
     ASSERT_NE(selectedIndex, 2);  // scrolled: the row shows a later entry
     ClickRow(2);
-    EXPECT_EQ(clicked->active, 0);
+    EXPECT_EQ(clicked->active, 1);
     EXPECT_EQ(selectedJob, clicked);
+    Job* other = NextJob(clicked);
+    ClickRow(3);  // a click on another row after the double click only selects
+    EXPECT_EQ(selectedJob, other);
+    EXPECT_EQ(other->active, 0);
 }
 
 TEST_F(WindowKeys, ClicksFarApartInTimeAreNoDoubleClick) {

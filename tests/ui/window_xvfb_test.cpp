@@ -2,6 +2,7 @@
 // and xdotool's key press and click reach the window through SDL and
 // remove the selected job. Skipped, with the reason, where no X server
 // can be started.
+#include "display/display.h"
 #include "support/eventually.h"
 #include "support/virtual_x.h"
 #include "support/window_fixture.h"
@@ -49,6 +50,17 @@ TEST_F(WindowOnXvfb, ARealKeyAndClickRemoveTheSelectedJob) {
     ASSERT_TRUE(ServedUntil([&] { return FindJob("sw000a") == nullptr; }));
     EXPECT_EQ(Names(), (std::vector<std::string>{"<marker>", "sw001b"}));
     EXPECT_FALSE(HostExists("sw000a"));
+}
+
+// The host window is titled with the program's name and the screen's
+// title, which the active window sets.
+TEST_F(WindowOnXvfb, TheHostWindowIsTitledWithTheProgramAndTheScreensTitle) {
+    host::SetHostWindowName("Spoolsteward");
+    Open();
+    EXPECT_TRUE(ServedUntil([&] { return x_.Xdotool("search --name '^Spoolsteward 39.38'") == 0; }));
+    CloseMainWindow();
+    EXPECT_TRUE(ServedUntil([&] { return x_.Xdotool("search --name '^Spoolsteward - Workbench$'") == 0; }));
+    host::SetHostWindowName("");
 }
 
 }  // namespace

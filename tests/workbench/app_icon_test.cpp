@@ -12,20 +12,27 @@ void SetText(LONG slot, CONST_STRPTR text) {
     settings[slot] = reinterpret_cast<intptr_t>(text);
 }
 
+// While the window is open the APPICON rule alone decides; while it is
+// closed the icon is the way back to it, but for NEVER.
 TEST_F(AppIconTest, ShowAndRemovalRules) {
     struct Case {
         const char* appIcon;
-        bool atStart, withJob, afterRemoval;
+        bool windowOpen, atStart, withJob, afterRemoval;
     };
     const Case cases[] = {
-        {"ALWAYS", true, true, true},
-        {"active", false, true, false},  // compared ignoring case
-        {"NEVER", false, false, false},
+        {"ALWAYS", true, true, true, true},   {"active", true, false, true, false},  // compared ignoring case
+        {"NEVER", true, false, false, false}, {"ALWAYS", false, true, true, true},
+        {"ACTIVE", false, true, true, true},  {"NEVER", false, false, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.appIcon);
+        SCOPED_TRACE(std::string(c.appIcon) + (c.windowOpen ? " open" : " closed"));
         SetText(OPT_APPICON, c.appIcon);
         SetUpWorkbench();
+        // Before the main loop only APPICON counts: a window that opens at
+        // start-up shows no icon for a moment.
+        EXPECT_EQ(appIcon != nullptr, std::string(c.appIcon) == "ALWAYS");
+        if (c.windowOpen) OpenMainWindow();
+        FollowWindowWithAppIcon();  // as after a round of the main loop
         EXPECT_EQ(appIcon != nullptr, c.atStart);
         EXPECT_EQ(BackdropShows("Spoolsteward"), c.atStart);
         Job* job = AddJob("sw001Letter", 100);
@@ -36,6 +43,7 @@ TEST_F(AppIconTest, ShowAndRemovalRules) {
         DropAppIcon();
         EXPECT_EQ(appIcon != nullptr, c.afterRemoval);
         EXPECT_EQ(BackdropShows("Spoolsteward"), c.afterRemoval);
+        CloseMainWindow();
         RemoveWorkbench();
     }
 }

@@ -9,6 +9,8 @@
 #include "support/booted_platform.h"
 #include "support/program_globals.h"
 #include "support/program_icon.h"
+#include "support/program_workbench_fixture.h"
+#include "ui/status_gauge.h"
 
 namespace {
 
@@ -175,6 +177,19 @@ TEST_F(SaveSettingsTest, NegativeNumbersAndTheDefaultsComeBack) {
     EXPECT_EQ(iconLeft, NO_ICON_POSITION);
     SaveSettings();
     EXPECT_EQ(ProgramIcon::ToolTypes(kIcon), first);
+}
+
+using SaveSettingsWindowTest = ProgramWorkbenchTest;
+
+// With the window open, the gauge says that the settings were saved.
+TEST_F(SaveSettingsWindowTest, TheGaugeSaysTheSettingsWereSaved) {
+    ProgramIcon::Write("PROGDIR:", "test", {});
+    OpenMainWindow();
+    ASSERT_NE(mainWindow, nullptr);
+    ASSERT_STRNE(gaugeData.text, "Settings saved");
+    SaveSettings();
+    EXPECT_STREQ(gaugeData.text, "Settings saved");
+    EXPECT_FALSE(ProgramIcon::ToolTypes(kIcon).empty());
 }
 
 }  // namespace

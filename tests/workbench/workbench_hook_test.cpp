@@ -4,6 +4,7 @@
 
 #include "platform/host.h"
 #include "support/program_workbench_fixture.h"
+#include "support/requester_answers.h"
 
 namespace {
 
@@ -79,6 +80,27 @@ TEST_F(WorkbenchHookTest, TheHookHandsOverWithoutWaiting) {
     IDOS->DateStamp(&after);
     EXPECT_EQ(IDOS->CompareDates(&before, &after), 0);  // no pause on the clock
     EXPECT_NE(mainWindow, nullptr);                     // the main task has done nothing yet
+}
+
+// A screen too small for the window: it cannot open there, and comes back
+// at its own size once the screen has room again.
+TEST_F(WorkbenchHookTest, AWindowTheScreenCouldNotHoldComesBackAtItsSizeWhenTheScreenGrows) {
+    OpenMainWindow();
+    ASSERT_NE(mainWindow, nullptr);
+    LONG height = mainWindow->Height, list = listHeight;
+    ChangeScreen(Close, SIGBREAKF_CTRL_E);
+    {
+        RequesterAnswers answers({0});
+        ChangeScreen([](std::string* why) { return wb::OpenWorkbenchScreen(300, 200, why); }, SIGBREAKF_CTRL_F);
+        EXPECT_EQ(mainWindow, nullptr);
+        EXPECT_EQ(answers.Texts(), std::vector<std::string>{"Cannot open window\nProgram continues!"});
+    }
+    std::string why;
+    ASSERT_TRUE(wb::CloseWorkbenchScreen(&why)) << why;  // no window to close: the hook only notes it
+    ChangeScreen([](std::string* why) { return wb::OpenWorkbenchScreen(800, 600, why); }, SIGBREAKF_CTRL_F);
+    ASSERT_NE(mainWindow, nullptr);
+    EXPECT_EQ(mainWindow->Height, height);
+    EXPECT_EQ(listHeight, list);
 }
 
 TEST_F(WorkbenchHookTest, AClosedWindowStaysClosed) {

@@ -110,6 +110,14 @@ TEST_F(SdlDropOnXvfb, ResizingTheHostWindowAsksForAScreenOfThatSize) {
     EXPECT_EQ(Sizes().front(), (std::pair<LONG, LONG>(720, 500)));
 }
 
+// Shrunk below the least size, the host window asks for the least screen,
+// on which a program's window still opens.
+TEST_F(SdlDropOnXvfb, AHostWindowShrunkBelowTheLeastAsksForTheLeastScreen) {
+    ASSERT_EQ(Xdotool("search --sync --onlyvisible --name . windowsize 300 200"), 0);
+    ASSERT_TRUE(Eventually([&] { return !Sizes().empty(); }));
+    EXPECT_EQ(Sizes().front(), (std::pair<LONG, LONG>(640, 400)));
+}
+
 // The Workbench itself behind the SDL window.
 class WorkbenchOnXvfb : public FileManagerOnXvfb {
 protected:

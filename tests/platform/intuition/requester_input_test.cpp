@@ -240,4 +240,27 @@ TEST_F(Input, HandlersSeeEventsBeforeIntuition) {
     EXPECT_EQ(msgs[0].code, 0x44);
 }
 
+// The keyboard answers a requester: Return its first button, Esc its
+// last, a letter the first button that starts with it; afterwards the
+// window that was active before it is active again.
+TEST_F(Input, KeysAnswerARequesterAndTheWindowBeforeItIsActiveAgain) {
+    struct Case {
+        const char* key;
+        LONG result;
+    } cases[] = {{"Return", 1}, {"Esc", 0}, {"y", 1}, {"m", 2}, {"n", 0}};
+    for (const Case& c : cases) {
+        std::thread typist([&] {
+            for (int i = 0; i < 2000 && intui::ListRequesters().empty(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            host::InjectKeyStroke(static_cast<UWORD>(host::RawKeyByName(c.key)), 0);
+        });
+        EasyStruct es{sizeof(EasyStruct), 0, "Spoolsteward", "Really?", "Yes|Maybe|No", nullptr, nullptr};
+        LONG result = IIntuition->EasyRequestArgs(window, &es, nullptr, nullptr);
+        typist.join();
+        EXPECT_EQ(result, c.result) << c.key;
+        EXPECT_NE(window->Flags & WFLG_WINDOWACTIVE, 0u) << c.key;
+    }
+}
+
 }  // namespace

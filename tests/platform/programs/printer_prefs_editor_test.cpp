@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "display/type_text.h"
+#include "keymap/type_text.h"
+#include "platform/gadtools.h"
 #include "programs_fixture.h"
 
 namespace {
@@ -70,6 +73,77 @@ TEST_F(PrinterPrefsEditor, ThePrinterTypeAndTheGraphicsSettingsAreSaved) {
     EXPECT_EQ(saved.PaperSize, PAPER_LETTER);
     EXPECT_EQ(saved.PrintThreshold, 8);  // the rest as they were
     EXPECT_EQ(saved.PrintDither, DITHER_ORDERED);
+}
+
+// The keyboard alone: each gadget's underlined letter works that gadget
+// only (Type's t and Dithering's n step their own), and the buttons' letters
+// differ (Save s, Use e); Return is Use and Esc Cancel.
+TEST_F(PrinterPrefsEditor, TheUnderlinedLettersReturnAndEscWorkTheWindow) {
+    const struct {
+        const char* keys;  // letters, then R (Return) or E (Esc) or nothing
+        bool saved;
+        UBYTE type, dither;
+        bool used;
+    } cases[] = {
+        {"tns", true, PT_POSTSCRIPT, DITHER_HALFTONE, true},
+        {"tte", false, PT_PCL, DITHER_ORDERED, true},
+        {"nR", false, PT_GENERIC, DITHER_HALFTONE, true},
+        {"tE", false, PT_GENERIC, DITHER_ORDERED, false},
+    };
+    for (const auto& c : cases) {
+        prefs::UsePrinterPrefs(nullptr);
+        std::filesystem::remove(root_ + "/Env/Sys/printer.prefs");
+        ASSERT_NE(OpenEditor(), nullptr) << c.keys;
+        for (const char* k = c.keys; *k; ++k) {
+            UWORD code = 0, qualifier = 0;
+            if (*k == 'R' || *k == 'E') {
+                code = *k == 'R' ? 0x44 : 0x45;
+            } else {
+                ASSERT_TRUE(keymap::KeyForChar(*k, &code, &qualifier));
+            }
+            host::InjectKeyStroke(code, qualifier);
+            host::WaitInputIdle();
+        }
+        ASSERT_TRUE(Ended()) << c.keys;
+        EXPECT_EQ(Saved(), c.saved) << c.keys;
+        Preferences now;
+        ASSERT_TRUE(prefs::ReadPrinterPrefs(&now));
+        EXPECT_EQ(now.PrinterType, c.used ? c.type : PT_GENERIC) << c.keys;
+        EXPECT_EQ(now.PrintDither, c.used ? c.dither : DITHER_ORDERED) << c.keys;
+    }
+}
+
+// A threshold out of its range (1 to 15) is refused when the field is
+// left: the field shows the value that stays, and that is saved.
+TEST_F(PrinterPrefsEditor, AThresholdOutOfRangeShowsTheValueThatStays) {
+    GadToolsIFace* gadtools = nullptr;
+    ASSERT_NE(OpenInterface("gadtools.library", gadtools), nullptr);
+    Window* window = OpenEditor();
+    ASSERT_NE(window, nullptr);
+    Gadget* field = nullptr;
+    {
+        gfx::DisplayLock guard(gfx::DisplayMutex());
+        for (Gadget* g = window->FirstGadget; g; g = g->NextGadget) {
+            if (g->GadgetID == programs::PRINTERPREFS_THRESHOLD && !(g->GadgetType & GTYP_SYSGADGET)) field = g;
+        }
+    }
+    ASSERT_NE(field, nullptr);
+    UWORD code = 0, qualifier = 0;
+    ASSERT_TRUE(keymap::KeyForChar('o', &code, &qualifier));  // Thresh_old: the field takes the typing
+    host::InjectKeyStroke(code, qualifier);
+    for (int n = 0; n < 3; ++n) host::InjectKeyStroke(0x41, 0);  // backspace
+    ASSERT_TRUE(host::TypeText("99"));
+    host::InjectKeyStroke(0x44, 0);  // Return leaves the field
+    EXPECT_TRUE(Eventually([&] {
+        ULONG shown = 0;
+        gadtools->GT_GetGadgetAttrs(field, window, nullptr, GTIN_Number, &shown, TAG_DONE);
+        return shown == 8;
+    }));
+    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_SAVE));
+    ASSERT_TRUE(Ended());
+    Preferences saved;
+    ASSERT_TRUE(prefs::ReadPrinterPrefs(&saved));
+    EXPECT_EQ(saved.PrintThreshold, 8);
 }
 
 TEST_F(PrinterPrefsEditor, TheCloseGadgetIsCancel) {

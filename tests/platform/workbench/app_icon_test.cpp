@@ -154,11 +154,11 @@ TEST_F(AppIcons, SnapshotWritesTheNewPlaceIntoTheDiskObject) {
     IconBox before;
     ASSERT_TRUE(FindIcon("", "Spooler", &before));
     // Dragged along the backdrop, it stays where it was let go.
-    host::InjectDrag(before.x + 4, before.y + 4, before.x + 104, before.y + 54);
+    host::InjectDrag(before.x + 4, before.y + 4, before.x - 96, before.y + 54);
     Settle();
     IconBox after;
     ASSERT_TRUE(FindIcon("", "Spooler", &after));
-    EXPECT_EQ(after.x, before.x + 100);
+    EXPECT_EQ(after.x, before.x - 100);
     EXPECT_EQ(after.y, before.y + 50);
     EXPECT_EQ(icon->object.do_CurrentX, NO_ICON_POSITION);  // not before the snapshot
     EXPECT_FALSE(MessageWaits());
@@ -179,6 +179,21 @@ TEST_F(AppIcons, SnapshotWritesTheNewPlaceIntoTheDiskObject) {
     EXPECT_EQ(icon->object.do_CurrentX, after.x);
     EXPECT_EQ(icon->object.do_CurrentY, after.y - backdropTop);
     IExec->ReplyMsg(&msg->am_Message);
+}
+
+// An AppIcon without a place of its own goes below the volumes at the
+// right, not to the left where program windows open.
+TEST_F(AppIcons, AnUnplacedAppIconGoesBelowTheVolumesAtTheRight) {
+    auto icon = MakeIcon(kIconPen);
+    ASSERT_NE(IWorkbench->AddAppIcon(9, 0, "Spooler", port, ZERO, &icon->object, TAG_DONE), nullptr);
+    wb::WaitWorkbenchIdle();
+    IconBox box;
+    ASSERT_TRUE(FindIcon("", "Spooler", &box));
+    Screen* screen = IIntuition->LockPubScreen("Workbench");
+    LONG width = screen->Width;
+    IIntuition->UnlockPubScreen(nullptr, screen);
+    EXPECT_GT(box.x, width / 2);
+    EXPECT_GT(box.y, 60);  // below the first volume
 }
 
 TEST_F(AppIcons, DraggedALittleItMovesRatherThanDropsOnItself) {

@@ -1,0 +1,40 @@
+// The hand-over of the IPP printer's stored jobs to the machine: one
+// process takes them in the order they were stored and prints each
+// through printer.device, so that it becomes a spool file of
+// Spoolsteward's queue. No client waits for this: its job is answered
+// once stored, and its state tells the rest (ipp_jobs.h).
+//
+// Design notes: a job's way through the hand-over process.
+// - waiting: stored (its data in an unlinked file of the root), listed
+//   in order. A job canceled meanwhile is dropped here, canceled.
+// - printing: the bridge's print job (bridge_print.h) writes the file
+//   through printer.device; the process waits for its answer. The job
+//   passes printer.device alone among the IPP jobs, so the journal's
+//   files spooled meanwhile hold its own (AdoptSpooledJob).
+// - answered: "ok" adopts the spool file, then gives it the copies asked
+//   for, and removes it when a cancel came meanwhile; "error" aborts the
+//   job with the machine's reason (a full spool drawer, the machine
+//   shutting down).
+// StopHandOver ends the process; jobs still waiting are aborted.
+#pragma once
+
+#include <string>
+
+namespace ipp {
+
+struct StoredJob {
+    int id = 0;
+    int fd = -1;            // the document, read from its start; the hand-over closes it
+    std::string name;       // the job's name in the machine (the print job's), in Latin-1
+    bool raw = true;        // PRD_RAWWRITE; else printer.device's text
+    bool utf8Text = false;  // UTF-8 text, which the print makes the machine's Latin-1
+    int copies = 0;         // asked for by the client; 0: as the queue gives
+};
+
+bool StartHandOver();
+void StopHandOver();
+
+// Queues the job for the hand-over; FALSE (the fd closed) when it stops.
+bool HandOver(const StoredJob& job);
+
+}  // namespace ipp

@@ -1,0 +1,370 @@
+// The IPP printer's job table (ipp_jobs.h).
+#include "host/ipp_jobs.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+
+#include "dos/dos_calls.h"
+#include "host/bridge_port.h"
+#include "host/protocol/bridge_protocol.h"
+#include "host/protocol/queue_listing.h"
+#include "machine/clock.h"
+#include "utility/host_text.h"
+
+namespace ipp {
+
+namespace {
+
+// The program's public port and the commands read here
+// (docs/command-port.md); the platform knows the program by these alone.
+const char* const programPort = "SPOOLSTEWARD";
+
+enum JournalField { kSequence, kKind, kFile, kNewFile, kError, kJournalFields };
+
+struct JournalEntry {
+    ULONG sequence = 0;
+    std::string kind, file, newFile;
+    LONG error = 0;
+};
+
+// Guards everything below; never held while the program is asked.
+std::mutex tableMutex;
+std::deque<IppJob> jobs;  // oldest first
+int lastId = 0;
+ULONG journalSeen = 0;  // the journal's events up to this are applied
+bool journalKnown = false;
+UQUAD startMicros = 0;
+int queuedJobs = 0;
+bool queuePrinting = false;
+
+bool Ended(const IppJob& job) {
+    return job.state >= IPP_JSTATE_CANCELED;
+}
+
+IppJob* Find(int id) {
+    for (IppJob& job : jobs) {
+        if (job.id == id) return &job;
+    }
+    return nullptr;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    return !a.empty() && strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+// Drops the oldest ended jobs beyond those kept; tableMutex held.
+void Prune() {
+    size_t ended = std::count_if(jobs.begin(), jobs.end(), Ended);
+    for (auto job = jobs.begin(); ended > kEndedJobsKept && job != jobs.end();) {
+        if (Ended(*job)) {
+            job = jobs.erase(job);
+            --ended;
+        } else {
+            ++job;
+        }
+    }
+}
+
+void End(IppJob* job, ipp_jstate_t state, const char* reason, const std::string& message) {
+    if (Ended(*job)) return;
+    job->state = state;
+    job->reason = reason;
+    job->message = message;
+    job->endedAt = PrinterUpTime();
+}
+
+std::string FaultText(LONG error) {
+    char text[128] = "";
+    if (error == 0) return "";
+    dos::calls::Fault(nullptr, error, nullptr, text, sizeof text);
+    return std::string(": ") + text;
+}
+
+// One event of the journal for the job it concerns; tableMutex held.
+void Apply(IppJob* job, const JournalEntry& event) {
+    if (!SameFile(job->spoolFile, event.file) || Ended(*job)) return;
+    if (event.kind == "renamed") {
+        job->spoolFile = event.newFile;
+        job->renamed = true;
+    } else if (event.kind == "printed") {
+        End(job, IPP_JSTATE_COMPLETED, "job-completed-successfully", "printed");
+    } else if (event.kind == "failed") {
+        End(job, IPP_JSTATE_ABORTED, "aborted-by-system",
+            "the job could not be kept in Spoolsteward's queue" + FaultText(event.error));
+    } else if (event.kind == "removed") {
+        if (job->cancelWanted)
+            End(job, IPP_JSTATE_CANCELED, "job-canceled-by-user", "canceled by " + job->user);
+        else
+            End(job, IPP_JSTATE_CANCELED, "job-canceled-at-device", "removed from Spoolsteward's queue");
+    }
+}
+
+// The reply's lines of `fields` tab-separated fields, each split.
+std::vector<std::vector<std::string>> Lines(const std::string& reply, size_t fields) {
+    std::vector<std::vector<std::string>> lines;
+    for (size_t start = 0; start < reply.size();) {
+        size_t end = reply.find('\n', start);
+        std::vector<std::string> f = bridge::SplitFields(reply.substr(start, end - start));
+        start = end == std::string::npos ? reply.size() : end + 1;
+        if (f.size() == fields) lines.push_back(f);
+    }
+    return lines;
+}
+
+std::vector<JournalEntry> ParseJournal(const std::string& reply) {
+    std::vector<JournalEntry> events;
+    for (const std::vector<std::string>& f : Lines(reply, kJournalFields)) {
+        JournalEntry event;
+        event.sequence = static_cast<ULONG>(strtoul(f[kSequence].c_str(), nullptr, 10));
+        event.kind = f[kKind];
+        event.file = f[kFile];
+        event.newFile = f[kNewFile];
+        event.error = static_cast<LONG>(strtol(f[kError].c_str(), nullptr, 10));
+        events.push_back(event);
+    }
+    return events;
+}
+
+bool AskJournal(ULONG after, std::vector<JournalEntry>* events) {
+    std::string reply, error;
+    if (!bridge::AskPublicPort(programPort, "journal " + std::to_string(after), reply, error)) return false;
+    *events = ParseJournal(reply);
+    return true;
+}
+
+bool StateHas(const std::string& state, const char* word) {
+    return (" " + state + " ").find(std::string(" ") + word + " ") != std::string::npos;
+}
+
+// The queue's listing for every job in it; tableMutex held.
+void ApplyListing(const std::string& listing) {
+    bool belowMarker = false;
+    queuedJobs = 0;
+    queuePrinting = false;
+    for (const std::vector<std::string>& f : Lines(listing, bridge::kQueueFields)) {
+        if (StateHas(f[bridge::kState], "marker")) {
+            belowMarker = true;
+            continue;
+        }
+        ++queuedJobs;
+        bool printing = StateHas(f[bridge::kState], "printing");
+        queuePrinting = queuePrinting || printing;
+        for (IppJob& job : jobs) {
+            if (Ended(job) || !SameFile(job.spoolFile, f[bridge::kFile])) continue;
+            job.copies = std::max(1, atoi(f[bridge::kCopies].c_str()));
+            if (printing) {
+                job.state = IPP_JSTATE_PROCESSING;
+                job.reason = "job-printing";
+                job.message = "printing";
+                if (!job.processingAt) job.processingAt = PrinterUpTime();
+            } else {
+                job.state = IPP_JSTATE_PENDING;
+                job.reason = "job-queued";
+                job.message = belowMarker ? "held below the next-job marker in Spoolsteward's queue"
+                              : StateHas(f[bridge::kState], "paused") ? "paused in Spoolsteward's queue"
+                                                                      : "waiting in Spoolsteward's queue";
+            }
+            // A name the window gave shows as the window shows it.
+            if (job.renamed) job.name = utility::HostText(f[bridge::kName]);
+        }
+    }
+}
+
+}  // namespace
+
+ULONG PrinterUpTime() {
+    UQUAD now = host::ClockMicros();
+    return static_cast<ULONG>(std::max<UQUAD>(1, (now - std::min(now, startMicros)) / 1000000 + 1));
+}
+
+void ResetJobTable() {
+    std::lock_guard<std::mutex> guard(tableMutex);
+    jobs.clear();
+    journalKnown = false;
+    startMicros = host::ClockMicros();
+    queuedJobs = 0;
+    queuePrinting = false;
+}
+
+int CreateJob(const std::string& name, const std::string& user, int copies) {
+    std::lock_guard<std::mutex> guard(tableMutex);
+    if (static_cast<size_t>(std::count_if(jobs.begin(), jobs.end(), [](const IppJob& j) { return !Ended(j); })) >=
+        kMaxOpenJobs)
+        return 0;
+    IppJob job;
+    job.id = ++lastId;
+    job.name = name;
+    job.user = user;
+    job.copies = copies;
+    job.reason = "job-incoming";
+    job.message = "the document is arriving";
+    job.createdAt = PrinterUpTime();
+    jobs.push_back(job);
+    Prune();
+    return job.id;
+}
+
+bool FindJob(int id, IppJob* copy) {
+    std::lock_guard<std::mutex> guard(tableMutex);
+    IppJob* job = Find(id);
+    if (job) *copy = *job;
+    return job != nullptr;
+}
+
+std::vector<IppJob> AllJobs() {
+    std::lock_guard<std::mutex> guard(tableMutex);
+    return std::vector<IppJob>(jobs.begin(), jobs.end());
+}
+
+void AwaitDocument(int id, int requestedCopies) {
+    std::lock_guard<std::mutex> guard(tableMutex);
+    IppJob* job = Find(id);
+    if (!job) return;
+    job->awaitingDocument = true;
+    job->requestedCopies = requestedCopies;
+    job->reason = "job-incoming";
+    job->message = "waiting for its document";
+}
+
+bool TakeDocument(int id) {
+    std::lock_guard<std::mutex> guard(tableMutex);
+    IppJob* job = Find(id);
+    if (!job || !job->awaitingDocument || Ended(*job)) return false;
+    job->awaitingDocument = false;
+    job->message = "the document is arriving";
+    return true;
+}
+
+void AbortStaleJobs() {
+    std::lock_guard<std::mutex> guard(tableMutex);
+    ULONG now = PrinterUpTime();
+    for (IppJob& job : jobs) {
+        if (job.awaitingDocument && now - job.createdAt > kDocumentWaitSeconds) {
+            job.awaitingDocument = false;
+            End(&job, IPP_JSTATE_ABORTED, "aborted-by-system",
+                "no document came within " + std::to_string(kDocumentWaitSeconds) + " seconds");
+        }
+    }
+}
+
+void SetJobFormat(int id, const std::string& format, UQUAD bytes) {
+    std::lock_guard<std::mutex> guard(tableMutex);
+    if (IppJob* job = Find(id)) {
+        job->format = format;
+        job->bytes = bytes;
+    }
+}
+
+void JobStored(int id) {
+    std::lock_guard<std::mutex> guard(tableMutex);
+    IppJob* job = Find(id);
+    if (!job || Ended(*job)) return;
+    job->stored = true;
+    job->reason = "job-queued";
+    job->message = "on its way into Spoolsteward's queue";
+}
+
+void EndJob(int id, ipp_jstate_t state, const char* reason, const std::string& message) {
+    std::lock_guard<std::mutex> guard(tableMutex);
+    if (IppJob* job = Find(id)) End(job, state, reason, message);
+    Prune();
+}
+
+bool WantCancel(int id) {
+    std::lock_guard<std::mutex> guard(tableMutex);
+    IppJob* job = Find(id);
+    if (!job || Ended(*job)) return false;
+    job->cancelWanted = true;
+    return true;
+}
+
+bool AskQueue(const std::string& line, std::string* answer) {
+    std::string reply, error;
+    bool done = bridge::AskPublicPort(programPort, line, reply, error);
+    *answer = done ? reply : error;
+    return done;
+}
+
+bool MarkerCopies(int* copies, int* position) {
+    std::string listing, error;
+    if (!bridge::AskPublicPort(programPort, "jobs", listing, error)) return false;
+    for (const std::vector<std::string>& f : Lines(listing, bridge::kQueueFields)) {
+        if (StateHas(f[bridge::kState], "marker")) {
+            *copies = atoi(f[bridge::kCopies].c_str());
+            *position = atoi(f[bridge::kPosition].c_str());
+            return *copies > 0 && *position > 0;
+        }
+    }
+    return false;
+}
+
+void RefreshJobs() {
+    ULONG after;
+    {
+        std::lock_guard<std::mutex> guard(tableMutex);
+        if (!journalKnown) {
+            after = 0;
+        } else {
+            after = journalSeen;
+        }
+    }
+    std::vector<JournalEntry> events;
+    std::string listing, error;
+    if (!AskJournal(after, &events) || !bridge::AskPublicPort(programPort, "jobs", listing, error)) return;
+    std::lock_guard<std::mutex> guard(tableMutex);
+    for (const JournalEntry& event : events) {
+        if (journalKnown && event.sequence <= journalSeen) continue;  // another refresh applied it
+        for (IppJob& job : jobs) Apply(&job, event);
+        journalSeen = std::max(journalSeen, event.sequence);
+    }
+    journalKnown = true;
+    ApplyListing(listing);
+    Prune();
+}
+
+bool LatestJournalEvent(ULONG* sequence) {
+    std::string reply, error;
+    if (!bridge::AskPublicPort(programPort, "journal", reply, error)) return false;
+    *sequence = static_cast<ULONG>(strtoul(reply.c_str(), nullptr, 10));
+    return true;
+}
+
+Adoption AdoptSpooledJob(int id, ULONG sequence, const std::string& name) {
+    std::vector<JournalEntry> events;
+    if (!AskJournal(sequence, &events)) return Adoption::NoAnswer;
+    // The job passed printer.device alone, so the spool file it made is
+    // among the files spooled since; the one named after it is taken, the
+    // latest spooled else (the machine may have made the name its own).
+    size_t none = events.size(), named = none, latest = none;
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (events[i].kind != "spooled") continue;
+        const std::string& file = events[i].file;
+        size_t digits = file.find_first_not_of("0123456789", 2);
+        std::string shown = digits == std::string::npos ? "" : file.substr(digits);
+        if (!shown.empty() && name.compare(0, shown.size(), shown) == 0) named = i;
+        latest = i;
+    }
+    size_t found = named != none ? named : latest;
+    if (found == none) return Adoption::NoneSpooled;
+    std::lock_guard<std::mutex> guard(tableMutex);
+    IppJob* job = Find(id);
+    if (!job || Ended(*job)) return Adoption::Adopted;
+    job->spoolFile = events[found].file;
+    job->message = "waiting in Spoolsteward's queue";
+    // What became of it since may have been read already by a refresh
+    // that did not know its file yet.
+    for (size_t i = found + 1; i < events.size(); ++i) Apply(job, events[i]);
+    return Adoption::Adopted;
+}
+
+void QueueSummary(int* count, bool* printing) {
+    std::lock_guard<std::mutex> guard(tableMutex);
+    *count = queuedJobs;
+    *printing = queuePrinting;
+}
+
+}  // namespace ipp

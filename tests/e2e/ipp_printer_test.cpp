@@ -1,0 +1,256 @@
+// The IPP printer of the real Spoolsteward binary, driven by a libcups
+// client as a desktop drives it: a job's state follows the job in
+// Spoolsteward's queue (pending while it waits, canceled when removed in
+// the window, renamed and given copies as the window shows it, completed
+// once printed), only its user may cancel it, a job that cannot be stored
+// is aborted with the reason, and a format the printer type cannot print
+// is refused and never printed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/file_size_limit.h"
+#include "support/host_file.h"
+#include "support/ipp_client.h"
+#include "support/lpd_client.h"
+#include "support/program_process.h"
+#include "support/spoolctl_run.h"
+#include "support/temp_root.h"
+
+namespace {
+
+const std::string kPostScript = "%!PS-Adobe-3.0\n%%Title: Letter\n72 72 moveto (Hello) show showpage\n";
+
+class IppPrinter : public ::testing::Test {
+protected:
+    // The machine with the IPP printer on a free port, a printer of type
+    // `type` on the sink `sink`, and `options` for the program.
+    void Boot(const char* type, std::vector<std::string> options = {}, const char* sink = "file:Output/par0") {
+        ASSERT_FALSE(root_.empty());
+        std::filesystem::create_directories(root_ + "/Env/Sys");
+        std::ofstream(root_ + "/Env/Sys/printer.prefs") << "type " << type << "\n";
+        std::ofstream(root_ + "/host.conf")
+            << "[parallel.device]\nunit0 = " << sink << "\n[bridge]\nippport = " << port_ << "\n";
+        ASSERT_TRUE(machine_.Start(options));
+        ASSERT_TRUE(machine_.WaitFor([this] { return spoolctl_run::Captures(root_); })) << machine_.Errors();
+    }
+
+    bool Queue(const std::vector<std::string>& args) { return spoolctl_run::Run(root_, args).code == 0; }
+
+    // Waits until the job's state is `state`.
+    IppClient::JobView AwaitState(int id, int state) {
+        IppClient::JobView view;
+        machine_.WaitFor([&] {
+            view = IppClient(port_).Job(id);
+            return view.state == state;
+        });
+        return view;
+    }
+
+    std::string Printed() const { return HostFileContents(root_ + "/Output/par0"); }
+
+    TempRoot temp_;
+    const std::string root_ = temp_.Path().string();
+    const int port_ = FreeLoopbackPort();
+    ProgramProcess machine_{root_};
+};
+
+TEST_F(IppPrinter, AJobsStateFollowsItInTheQueue) {
+    Boot("postscript", {"PAUSED=YES"});  // new jobs arrive paused and stay
+    IppClient client(port_);
+    int id = client.Print(kPostScript, "Grüße an Jürgen", "application/postscript");
+    ASSERT_GT(id, 0);
+    IppClient::JobView view = AwaitState(id, IPP_JSTATE_PENDING);
+    ASSERT_TRUE(machine_.WaitFor([&] { return IppClient(port_).Job(id).message == "paused in Spoolsteward's queue"; }))
+        << machine_.Errors();
+    EXPECT_EQ(IppClient(port_).Job(id).name, "Grüße an Jürgen");  // UTF-8 kept
+
+    ASSERT_TRUE(Queue({"job", "1", "copies", "3"}));
+    ASSERT_TRUE(Queue({"job", "1", "rename", "Memo"}));
+    view = IppClient(port_).Job(id);
+    EXPECT_EQ(view.copies, 3);
+    EXPECT_EQ(view.name, "Memo");
+    EXPECT_EQ(view.state, IPP_JSTATE_PENDING);
+
+    ASSERT_TRUE(Queue({"job", "1", "remove"}));
+    view = AwaitState(id, IPP_JSTATE_CANCELED);
+    EXPECT_EQ(view.state, IPP_JSTATE_CANCELED);
+    EXPECT_EQ(view.reasons, "job-canceled-at-device");
+    EXPECT_EQ(Printed(), "");
+}
+
+// A slow printer: the job is processing while it prints, and completed
+// only once it has printed.
+TEST_F(IppPrinter, AJobPrintingIsProcessing) {
+    Boot("postscript", {}, "simulated:Output/par0");
+    ASSERT_EQ(spoolctl_run::Run(root_, {"printer", "--unit", "0", "slow=40"}).code, 0);
+    int id = IppClient(port_).Print(kPostScript, "Letter", "application/postscript");
+    ASSERT_GT(id, 0);
+    IppClient::JobView view = AwaitState(id, IPP_JSTATE_PROCESSING);
+    EXPECT_EQ(view.state, IPP_JSTATE_PROCESSING) << view.message;
+    EXPECT_EQ(view.message, "printing");
+    EXPECT_LT(Printed().size(), kPostScript.size());
+    view = AwaitState(id, IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(view.state, IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(Printed(), kPostScript);
+}
+
+TEST_F(IppPrinter, ACompletedJobHasPrinted) {
+    Boot("postscript");
+    IppClient client(port_);
+    int id = client.Print(kPostScript, "Letter", "application/postscript", nullptr, "ann", 2);
+    ASSERT_GT(id, 0) << machine_.Errors();
+    IppClient::JobView view = AwaitState(id, IPP_JSTATE_COMPLETED);
+    ASSERT_EQ(view.state, IPP_JSTATE_COMPLETED) << view.message << machine_.Errors();
+    EXPECT_EQ(Printed(), kPostScript + kPostScript);  // both copies, unchanged
+}
+
+// No avahi-daemon is reachable (no system bus): one line says the
+// printer is not advertised, and it prints all the same.
+TEST_F(IppPrinter, WithoutAvahiOneLineSaysSoAndItPrints) {
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + root_ + "/no-bus").c_str(), 1);
+    Boot("postscript");
+    unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    int id = IppClient(port_).Print(kPostScript, "Letter", "application/postscript");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(AwaitState(id, IPP_JSTATE_COMPLETED).state, IPP_JSTATE_COMPLETED);
+    std::string errors = machine_.Errors();
+    size_t line = errors.find("the printer is not advertised by DNS-SD");
+    EXPECT_NE(line, std::string::npos) << errors;
+    EXPECT_EQ(errors.find("DNS-SD", errors.find('\n', line)), std::string::npos) << errors;  // once
+}
+
+TEST_F(IppPrinter, OnlyItsUserCancelsAJob) {
+    Boot("postscript", {"PAUSED=YES"});
+    IppClient client(port_);
+    int id = client.Print(kPostScript, "Letter", "application/postscript", nullptr, "ann");
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(machine_.WaitFor([&] { return IppClient(port_).Job(id).message == "paused in Spoolsteward's queue"; }));
+    EXPECT_EQ(IppClient(port_).Cancel(id, "bob"), IPP_STATUS_ERROR_NOT_AUTHORIZED);
+    EXPECT_EQ(IppClient(port_).Job(id).state, IPP_JSTATE_PENDING);
+    EXPECT_EQ(IppClient(port_).Cancel(id, "ann"), IPP_STATUS_OK);
+    IppClient::JobView view = AwaitState(id, IPP_JSTATE_CANCELED);
+    EXPECT_EQ(view.reasons, "job-canceled-by-user");
+    // It left Spoolsteward's queue.
+    ProgramProcess* jobs = spoolctl_run::New(root_);
+    ASSERT_TRUE(jobs->Start({"jobs"}, "/dev/null"));
+    EXPECT_EQ(jobs->ExitCode(), 0);
+    EXPECT_EQ(jobs->Output().find("Letter"), std::string::npos) << jobs->Output();
+    delete jobs;
+    EXPECT_EQ(IppClient(port_).Cancel(id, "ann"), IPP_STATUS_ERROR_NOT_POSSIBLE);  // it has ended
+}
+
+TEST_F(IppPrinter, CancelMyJobsCancelsTheUsersOwnAlone) {
+    Boot("postscript", {"PAUSED=YES"});
+    int ann1 = IppClient(port_).Print(kPostScript, "A1", "application/postscript", nullptr, "ann");
+    int bob = IppClient(port_).Print(kPostScript, "B1", "application/postscript", nullptr, "bob");
+    int ann2 = IppClient(port_).Print(kPostScript, "A2", "application/postscript", nullptr, "ann");
+    ASSERT_TRUE(ann1 > 0 && bob > 0 && ann2 > 0);
+    for (int id : {ann1, bob, ann2})
+        ASSERT_TRUE(
+            machine_.WaitFor([&] { return IppClient(port_).Job(id).message == "paused in Spoolsteward's queue"; }));
+    IppClient client(port_);
+    ipp_t* answer = client.Send(client.Request(IPP_OP_CANCEL_MY_JOBS, "ann"));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(ippGetStatusCode(answer), IPP_STATUS_OK);
+    ippDelete(answer);
+    EXPECT_EQ(AwaitState(ann1, IPP_JSTATE_CANCELED).state, IPP_JSTATE_CANCELED);
+    EXPECT_EQ(AwaitState(ann2, IPP_JSTATE_CANCELED).state, IPP_JSTATE_CANCELED);
+    EXPECT_EQ(IppClient(port_).Job(bob).state, IPP_JSTATE_PENDING);
+}
+
+struct FormatCase {
+    const char* name;
+    const char* type;    // the printer's
+    const char* format;  // the document's, as the client says
+    std::string data;
+    ipp_status_t status;  // the answer to Print-Job
+    std::string printed;  // what reaches the printer
+};
+
+class IppFormats : public IppPrinter, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(IppFormats, PrintWhatThePrinterSpeaksAndRefuseTheRest) {
+    const FormatCase& c = GetParam();
+    Boot(c.type);
+    ipp_status_t status;
+    int id = IppClient(port_).Print(c.data, "Doc", c.format, &status);
+    EXPECT_EQ(status, c.status) << ippErrorString(status);
+    if (c.printed.empty()) {
+        EXPECT_EQ(id, 0);
+        // What was refused is never printed: a job that follows prints alone.
+        int next = IppClient(port_).Print(c.type == std::string("generic") ? "ok\n" : kPostScript, "Next",
+                                          "application/octet-stream");
+        ASSERT_GT(next, 0);
+        AwaitState(next, IPP_JSTATE_COMPLETED);
+        EXPECT_EQ(Printed().find(c.data.substr(0, 5)), std::string::npos);
+        return;
+    }
+    ASSERT_GT(id, 0);
+    IppClient::JobView view = AwaitState(id, IPP_JSTATE_COMPLETED);
+    ASSERT_EQ(view.state, IPP_JSTATE_COMPLETED) << view.message << machine_.Errors();
+    EXPECT_EQ(Printed(), c.printed);
+}
+
+const std::string kPcl =
+    "\x1b"
+    "E\x1b&l0O"
+    "PCL page\f\x1b"
+    "E";
+const std::string kPdf = "%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n";
+
+INSTANTIATE_TEST_SUITE_P(Cases, IppFormats,
+                         ::testing::Values(FormatCase{"PostScriptToPostScript", "postscript", "application/postscript",
+                                                      kPostScript, IPP_STATUS_OK, kPostScript},
+                                           FormatCase{"TypedByContent", "pcl", "application/octet-stream", kPcl,
+                                                      IPP_STATUS_OK, kPcl},
+                                           FormatCase{"PclToPostScript", "postscript", "application/vnd.hp-pcl", kPcl,
+                                                      IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, ""},
+                                           FormatCase{"PclTypedOnPostScript", "postscript", "application/octet-stream",
+                                                      kPcl, IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, ""},
+                                           FormatCase{"PdfNotYet", "postscript", "application/pdf", kPdf,
+                                                      IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, ""},
+                                           FormatCase{"PdfTypedNotYet", "postscript", "application/octet-stream", kPdf,
+                                                      IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, ""},
+                                           FormatCase{"Utf8TextAsLatin1", "generic", "text/plain",
+                                                      "Gr\xc3\xbc\xc3\x9f"
+                                                      "e \xe2\x98\x83\n",
+                                                      IPP_STATUS_OK,
+                                                      "Gr\xfc\xdf"
+                                                      "e ?\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IppPrinter, AJobThatCannotBeStoredIsAbortedWithTheReason) {
+    {
+        // The machine inherits the limit: no file of the root grows past it.
+        signal(SIGXFSZ, SIG_IGN);
+        FileSizeLimit limit(64 * 1024);
+        Boot("postscript");
+    }
+    ipp_status_t status;
+    int id =
+        IppClient(port_).Print(kPostScript + std::string(200 * 1024, '%'), "Big", "application/postscript", &status);
+    EXPECT_EQ(status, IPP_STATUS_ERROR_INTERNAL);
+    EXPECT_EQ(id, 0);
+    ipp_t* request = IppClient(port_).Request(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "completed");
+    const char* wanted[] = {"job-state", "job-state-message"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    IppClient client(port_);
+    ipp_t* answer = client.Send(request);
+    ASSERT_NE(answer, nullptr);
+    ipp_attribute_t* state = ippFindAttribute(answer, "job-state", IPP_TAG_ENUM);
+    ipp_attribute_t* message = ippFindAttribute(answer, "job-state-message", IPP_TAG_TEXT);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(ippGetInteger(state, 0), IPP_JSTATE_ABORTED);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(std::string(ippGetString(message, 0, nullptr)), "the document could not be stored: File too large");
+    ippDelete(answer);
+    EXPECT_EQ(Printed(), "");
+}
+
+}  // namespace

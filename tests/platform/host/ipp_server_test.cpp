@@ -1,0 +1,221 @@
+// The IPP printer inside a booted machine, through a real socket, on bad
+// input: a request that is no HTTP or no IPP is answered 400 and its
+// connection ends; a document whose chunks never end aborts its job after
+// the idle time-out of platform time, while another client is served
+// meanwhile; a document cut short aborts its job with the reason.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <future>
+#include <map>
+#include <string>
+
+#include "host/bridge.h"
+#include "platform/command_message.h"
+#include "support/booted_platform.h"
+#include "support/ipp_client.h"
+#include "support/lpd_client.h"
+#include "support/program_process.h"
+
+namespace {
+
+const int idleSeconds = 30;
+const int jobSeconds = 100;
+
+ssize_t Append(void* context, ipp_uchar_t* buffer, size_t bytes) {
+    static_cast<std::string*>(context)->append(reinterpret_cast<char*>(buffer), bytes);
+    return static_cast<ssize_t>(bytes);
+}
+
+class IppInput : public BootedPlatform {
+protected:
+    void SetUp() override {
+        hostConf_ = "[bridge]\nippport = " + std::to_string(port_) +
+                    "\nippport_timeout = " + std::to_string(idleSeconds) +
+                    "\nippport_joblimit = " + std::to_string(jobSeconds) + "\n";
+        BootedPlatform::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(bridge::StartBridge());
+        HostProgramReady();
+    }
+    void TearDown() override {
+        if (booted_) bridge::StopBridge();
+        BootedPlatform::TearDown();
+    }
+
+    // A Print-Job's attributes as they go on the wire.
+    std::string PrintJobAttributes() {
+        IppClient client(port_);
+        ipp_t* request = client.Request(IPP_OP_PRINT_JOB);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, "Stalled");
+        std::string bytes;
+        ippWriteIO(&bytes, &Append, 1, nullptr, request);
+        ippDelete(request);
+        return bytes;
+    }
+
+    // The state and message of the newest ended job.
+    std::pair<int, std::string> LastEnded() {
+        IppClient client(port_);
+        ipp_t* request = client.Request(IPP_OP_GET_JOBS);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "completed");
+        const char* wanted[] = {"job-state", "job-state-message"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+        ipp_t* answer = client.Send(request);
+        std::pair<int, std::string> last{0, ""};
+        if (!answer) return last;
+        ipp_attribute_t* state = ippFindAttribute(answer, "job-state", IPP_TAG_ENUM);
+        ipp_attribute_t* message = ippFindAttribute(answer, "job-state-message", IPP_TAG_TEXT);
+        if (state) last.first = ippGetInteger(state, 0);
+        if (message) last.second = ippGetString(message, 0, nullptr);
+        ippDelete(answer);
+        return last;
+    }
+
+    const int port_ = FreeLoopbackPort();
+};
+
+// The program's command port as the test plays it: each line asked gets
+// the answer `answer` gives, until `done` holds; platform time moves on
+// meanwhile, for the printer's waits.
+void PlayProgram(const std::function<std::string(const std::string&)>& answer, const std::function<bool()>& done) {
+    MsgPort* port = IExec->CreateMsgPort();
+    ASSERT_NE(port, nullptr);
+    port->mp_Node.ln_Name = const_cast<STRPTR>("SPOOLSTEWARD");
+    IExec->AddPort(port);
+    for (int round = 0; round < 2000 && !done(); ++round) {
+        while (auto* message = reinterpret_cast<CommandMessage*>(IExec->GetMsg(port))) {
+            std::string reply = answer(message->cm_Line);
+            message->cm_Result = RETURN_OK;
+            message->cm_Reply = static_cast<STRPTR>(IExec->AllocVec(reply.size() + 1, MEMF_PUBLIC));
+            std::memcpy(message->cm_Reply, reply.c_str(), reply.size() + 1);
+            IExec->ReplyMsg(&message->cm_Message);
+        }
+        AdvanceClock(0, 50000);
+        usleep(2000);
+    }
+    IExec->RemPort(port);
+    IExec->DeleteMsgPort(port);
+}
+
+// The program may answer the journal before it has read the notice of the
+// job's spool file: the job is looked for again, and found in the queue,
+// not taken for one printed past it.
+TEST_F(IppInput, AJobSpooledLaterThanAskedIsFoundInTheQueue) {
+    testing::internal::CaptureStderr();
+    std::map<std::string, int> asked;
+    const std::string listing =
+        "1\tDoc\tsw000Doc\t1\t5\t04-Jan-27 10:00:00\tpaused\n"
+        "2\t<< Next Job >>\t\t1\t0\t\tmarker paused";
+    // The client prints, then asks for the job until it has left the
+    // hand-over; the program's port is played meanwhile.
+    std::future<std::string> message = std::async(std::launch::async, [this] {
+        int id = IppClient(port_).Print("hello\n", "Doc", "text/plain");
+        std::string text;
+        for (int n = 0; n < 1000 && id > 0; ++n) {
+            text = IppClient(port_).Job(id).message;
+            if (text != "on its way into Spoolsteward's queue") break;
+            usleep(2000);
+        }
+        return text;
+    });
+    PlayProgram(
+        [&](const std::string& line) -> std::string {
+            int n = ++asked[line];
+            if (line == "journal") return "5";
+            if (line == "journal 5") return n == 1 ? "" : "6\tspooled\tsw000Doc\t\t0";
+            if (line == "jobs") return listing;
+            return "";
+        },
+        [&] { return message.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    testing::internal::GetCapturedStderr();
+    EXPECT_GE(asked["journal 5"], 2);
+    EXPECT_EQ(message.get(), "paused in Spoolsteward's queue");
+}
+
+TEST_F(IppInput, WhatIsNoHttpOrNoIppIsABadRequest) {
+    for (const std::string& bytes :
+         {std::string("HELLO THERE\r\n\r\n"),
+          std::string("POST /ipp/print HTTP/1.1\r\nContent-Type: application/ipp\r\nContent-Length: -3\r\n\r\n"),
+          std::string("POST /ipp/print HTTP/1.1\r\nContent-Type: application/ipp\r\nContent-Length: 4\r\n\r\nabcd")}) {
+        LpdClient client(port_);
+        ASSERT_TRUE(client.Send(bytes));
+        std::string answer = client.ReadToEnd();
+        EXPECT_EQ(answer.rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u) << bytes << answer;
+    }
+}
+
+TEST_F(IppInput, ChunksThatNeverEndAbortTheirJobAloneAfterTheTimeOut) {
+    testing::internal::CaptureStderr();
+    LpdClient stalled(port_);
+    std::string attributes = PrintJobAttributes();
+    char size[16];
+    snprintf(size, sizeof size, "%zx\r\n", attributes.size());
+    ASSERT_TRUE(
+        stalled.Send("POST /ipp/print HTTP/1.1\r\nContent-Type: application/ipp\r\n"
+                     "Transfer-Encoding: chunked\r\n\r\n" +
+                     std::string(size) + attributes + "\r\n5\r\n%!PS\n\r\n"));
+    EXPECT_FALSE(stalled.EndsWithin(50));
+    // Another client is served meanwhile.
+    IppClient other(port_);
+    ipp_t* answer = other.Send(other.Request(IPP_OP_GET_PRINTER_ATTRIBUTES));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(ippGetStatusCode(answer), IPP_STATUS_OK);
+    ippDelete(answer);
+    EXPECT_TRUE(Within(10, [&] {
+        AdvanceClock(idleSeconds, 0);
+        return stalled.EndsWithin(10);
+    }));
+    testing::internal::GetCapturedStderr();
+    std::pair<int, std::string> last = LastEnded();
+    EXPECT_EQ(last.first, IPP_JSTATE_ABORTED);
+    EXPECT_EQ(last.second,
+              "the document did not arrive whole: the body ended within a chunk's size (the client sent nothing for "
+              "the idle time-out)");
+}
+
+// A client that sends a byte now and then is never idle, but its request
+// ends at the job's time limit.
+TEST_F(IppInput, ARequestThatTricklesOnEndsAtTheJobsTimeLimit) {
+    testing::internal::CaptureStderr();
+    LpdClient trickle(port_);
+    std::string attributes = PrintJobAttributes();
+    ASSERT_TRUE(trickle.Send("POST /ipp/print HTTP/1.1\r\nContent-Type: application/ipp\r\nContent-Length: " +
+                             std::to_string(attributes.size() + 100000) + "\r\n\r\n" + attributes));
+    bool answered = false;
+    int step = 0;
+    for (; step < 20 && !answered; ++step) {
+        AdvanceClock(idleSeconds / 2, 0);
+        trickle.Send("%");
+        answered = trickle.RepliesWithin(20);
+    }
+    ASSERT_TRUE(answered);
+    EXPECT_GE(step * (idleSeconds / 2), jobSeconds);
+    // The answer, and the connection's end.
+    EXPECT_EQ(trickle.ReadToEnd().rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
+    testing::internal::GetCapturedStderr();
+    std::pair<int, std::string> last = LastEnded();
+    EXPECT_EQ(last.first, IPP_JSTATE_ABORTED);
+    EXPECT_EQ(last.second,
+              "the document did not arrive whole: the body ended early (the job took longer than the port's time "
+              "limit)");
+}
+
+TEST_F(IppInput, ADocumentCutShortAbortsItsJob) {
+    std::string attributes = PrintJobAttributes();
+    {
+        LpdClient cut(port_);
+        ASSERT_TRUE(cut.Send("POST /ipp/print HTTP/1.1\r\nContent-Type: application/ipp\r\nContent-Length: " +
+                             std::to_string(attributes.size() + 1000) + "\r\n\r\n" + attributes + "%!PS\n"));
+    }  // the client goes away
+    std::pair<int, std::string> last;
+    EXPECT_TRUE(Within(10, [&] {
+        last = LastEnded();
+        return last.first == IPP_JSTATE_ABORTED;
+    }));
+    EXPECT_EQ(last.second,
+              "the document did not arrive whole: the body ended early (the client closed the connection)");
+}
+
+}  // namespace
