@@ -75,7 +75,13 @@ private:
         CommandMessage message;
         port_lines::Answer answer{false, "no port"};
         if (port_lines::Put(&message, reply, line)) {
-            if (Eventually([&] { return !IsListEmpty(&reply->mp_MsgList); })) {
+            auto answered = [reply] {
+                IExec->Forbid();
+                bool empty = IsListEmpty(&reply->mp_MsgList);
+                IExec->Permit();
+                return !empty;
+            };
+            if (Eventually(answered)) {
                 answer = port_lines::Take(&message, reply);
             } else {
                 // Nobody serves the port: the message is taken back unseen.
