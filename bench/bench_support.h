@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/types.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -42,6 +44,38 @@ double MedianOf(int runs, Measure measure) {
     std::vector<double> values;
     for (int i = 0; i < runs; ++i) values.push_back(measure());
     return Median(values);
+}
+
+// Processor time of the whole process so far, every thread's.
+inline double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The medians of `runs` results of `first` and of `second`, measured in
+// turn, so that a change of the host's load during the bench falls on both.
+template <typename First, typename Second>
+std::pair<double, double> MediansInTurn(int runs, First first, Second second) {
+    std::vector<double> a, b;
+    for (int i = 0; i < runs; ++i) {
+        a.push_back(first());
+        b.push_back(second());
+    }
+    return {Median(a), Median(b)};
+}
+
+// The folder a bench writes its files in: the value of "--folder DIR"
+// among the arguments, which are then shifted over it, else `fallback`.
+inline std::string FolderArgument(int& argc, char** argv, const std::string& fallback) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) != "--folder") continue;
+        std::string folder = argv[i + 1];
+        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+        argc -= 2;
+        return folder;
+    }
+    return fallback;
 }
 
 // The resident memory of process `pid` (0: this one) in KiB, or -1 when

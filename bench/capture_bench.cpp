@@ -3,14 +3,17 @@
 // writes through printer.device (caught into spool.device) or straight to
 // spool.device, in writes of 100 B, 4 KiB and 64 KiB. Then the time until
 // a print of the bridge (what "spoolctl print" does) returns beside
-// copying the file, the growth of the resident memory while a large job is
-// spooled, and many small jobs under one name beside as many under names
-// of their own (each new spool file takes the lowest free number of its
-// name).
+// copying the file with /bin/cp, the growth of the resident memory while a
+// large job is spooled, and many small jobs under one name beside as many
+// under names of their own (each new spool file takes the lowest free
+// number of its name); then, with as many jobs in the drawer, a job spooled
+// right after one of them was removed, under the name they share beside
+// names of their own.
 //
-//   bench_capture [MiB per job] [MiB for 100-byte writes] [MiB of the large job] [runs] [small jobs]
+//   bench_capture [--folder DIR] [MiB per job] [MiB for 100-byte writes] [MiB of the large job] [runs] [small jobs]
 //
-// Each time is the median of the runs.
+// Each time is the median of the runs; the two sides of a ratio are
+// measured in turn.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,6 +32,7 @@
 #include "capture/spool_device.h"
 #include "core/libraries.h"
 #include "core/memory_pool.h"
+#include "core/spool_names.h"
 #include "exec/kernel.h"
 #include "platform/host.h"
 #include "platform/printer.h"
@@ -117,25 +121,41 @@ double SpoolJobs(int count, Name name) {
     return seconds;
 }
 
-double Copy(const std::string& from, const std::string& to) {
-    double seconds = bench::ReadWriteCopy(from, to, 512 * 1024);
-    unlink(to.c_str());
-    return seconds;
-}
-
 void EmptyDrawer(const std::string& drawer) {
     for (const auto& entry : std::filesystem::directory_iterator(drawer)) std::filesystem::remove(entry.path());
+}
+
+// With `count` jobs named `name(n)` in the drawer, `rounds` times: the
+// program removes job `count / 2 + round` and a job named `name(count +
+// round)` is spooled; the time of the spooling alone, per job.
+template <typename Name>
+double SpoolAfterRemovals(const std::string& drawer, int count, int rounds, Name name) {
+    SpoolJobs(count, name);
+    bool shared = name(0) == name(1);  // else each job is number 0 of its name
+    double seconds = 0;
+    for (int round = 0; round < rounds; ++round) {
+        char gone[SPOOL_NAME_SIZE];
+        int removed = count / 2 + round;
+        FormatSpoolName(gone, shared ? removed : 0, name(removed).c_str());
+        std::filesystem::remove(drawer + "/" + gone);
+        CountSpoolFileGone(gone);
+        std::string next = name(count + round);
+        seconds += SpoolJobs(1, [&](int) { return next; });
+    }
+    EmptyDrawer(drawer);
+    return seconds / rounds;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string root =
+        bench::FolderArgument(argc, argv, std::filesystem::current_path().string()) + "/bench-capture-root";
     long mib = argc > 1 ? std::atol(argv[1]) : 256;
     long smallMib = argc > 2 ? std::atol(argv[2]) : 16;
     long largeMib = argc > 3 ? std::atol(argv[3]) : 1024;
     if (argc > 4) runs = std::max(1, std::atoi(argv[4]));
     int smallJobs = argc > 5 ? std::max(1, std::atoi(argv[5])) : 2000;
-    std::string root = std::filesystem::current_path() / "bench-capture-root";
     std::filesystem::create_directories(root);
     PlatformConfig config;
     config.root = root.c_str();
@@ -175,14 +195,15 @@ int main(int argc, char** argv) {
 
     std::string source = root + "/job";
     bench::MakeFile(source, mib);
-    double copy = bench::MedianOf(runs, [&] { return Copy(source, root + "/copy"); });
-    double print = bench::MedianOf(runs, [&] {
-        double seconds = bench::BridgePrint(source);
-        EmptyDrawer(drawer);
-        while (Message* notice = IExec->GetMsg(notifyPort)) IExec->ReplyMsg(notice);
-        return seconds;
-    });
-    printf("print of %ld MiB through the bridge %.3f s, cp %.3f s: %.2f x\n", mib, print, copy, print / copy);
+    auto [copy, print] = bench::MediansInTurn(
+        runs, [&] { return bench::Cp(source, root + "/copy"); },
+        [&] {
+            double seconds = bench::BridgePrint(source);
+            EmptyDrawer(drawer);
+            while (Message* notice = IExec->GetMsg(notifyPort)) IExec->ReplyMsg(notice);
+            return seconds;
+        });
+    printf("print of %ld MiB through the bridge %.3f s, /bin/cp %.3f s: %.2f x\n", mib, print, copy, print / copy);
 
     bench::MakeFile(source, largeMib);
     long before = bench::ResidentKiB();
@@ -198,10 +219,17 @@ int main(int argc, char** argv) {
         EmptyDrawer(drawer);
         return seconds;
     };
-    double distinct = bench::MedianOf(runs, [&] { return jobs([](int n) { return "job" + std::to_string(n); }); });
-    double same = bench::MedianOf(runs, [&] { return jobs([](int) { return std::string("same"); }); });
+    auto ownName = [](int n) { return "job" + std::to_string(n); };
+    auto sameName = [](int) { return std::string("same"); };
+    auto [distinct, same] = bench::MediansInTurn(runs, [&] { return jobs(ownName); }, [&] { return jobs(sameName); });
     printf("%d jobs of 100 bytes: distinct names %.3f s, one name %.3f s (ratio %.2f)\n", smallJobs, distinct, same,
            same / distinct);
+    const int rounds = 20;
+    auto [distinctAfter, sameAfter] = bench::MediansInTurn(
+        runs, [&] { return SpoolAfterRemovals(drawer, smallJobs, rounds, ownName); },
+        [&] { return SpoolAfterRemovals(drawer, smallJobs, rounds, sameName); });
+    printf("a job spooled after a removal, %d jobs in the drawer: distinct names %.3f ms, one name %.3f ms (ratio %.2f)\n",
+           smallJobs, distinctAfter * 1e3, sameAfter * 1e3, sameAfter / distinctAfter);
 
     StopCapture();
     bench::LeaveSpoolDrawer(lock, previous);

@@ -1,12 +1,13 @@
 // Printing through the real binaries: a running spoolsteward whose
-// parallel.device unit 0 writes to a file sink, and "spoolctl print FILE".
+// parallel.device unit 0 writes to a file sink, and "spoolctl print --raw
+// FILE" (the data passes unchanged, so the sink holds the file).
 // A job is timed from the start of spoolctl until its last byte is at the
 // sink (spooled, then printed: written and read once each way), beside
 // /bin/cp of the same file, a read()/write() loop with a 512 KiB buffer and
 // one whose calls are as large as the print's requests (BUFFERSIZE). Then a large job, with the resident memory of the
 // spoolsteward process sampled from before the job until it is printed: the growth to the peak.
 //
-//   bench_end_to_end [MiB per job] [MiB of the large job] [runs] [BUFFERSIZE...]
+//   bench_end_to_end [--folder DIR] [MiB per job] [MiB of the large job] [runs] [BUFFERSIZE...]
 //
 // Each BUFFERSIZE (by default 4096, the default, and 524288) gets a machine
 // of its own: the print moves one buffer per request to the device, so it
@@ -77,7 +78,7 @@ PrintTimes Print(const Machine& machine, const fs::path& file, Sample sample) {
     uintmax_t size = SizeOf(file);
     auto start = Clock::now();
     std::unique_ptr<ProgramProcess> spoolctl(spoolctl_run::New(machine.root));
-    if (!spoolctl->Start({"print", "--name", "Bench", file.string()}, "/dev/null")) return {};
+    if (!spoolctl->Start({"print", "--raw", "--name", "Bench", file.string()}, "/dev/null")) return {};
     bool failed = false;
     bool ok = machine.program.WaitFor(
         [&] {
@@ -156,10 +157,9 @@ int Measure(const Machine& machine, long bufferSize, long mib, long largeMib, in
 
 // A machine on a fresh root with BUFFERSIZE `bufferSize`, measured; the
 // exit status.
-int MeasureMachine(long bufferSize, long mib, long largeMib, int runs) {
-    // In the working directory, as the other benches' roots: the copies
-    // run on the same disk as the spool drawer and the sink.
-    std::string pattern = (fs::current_path() / "bench-e2e-XXXXXX").string();
+int MeasureMachine(const fs::path& folder, long bufferSize, long mib, long largeMib, int runs) {
+    // The copies run on the same disk as the spool drawer and the sink.
+    std::string pattern = (folder / "bench-e2e-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 1;
     fs::path root = pattern;
     std::ofstream(root / "host.conf") << "[parallel.device]\nunit0 = file:Output/parallel0\n";
@@ -187,6 +187,7 @@ int main(int argc, char** argv) {
     // Line by line: the children that fork() makes must not inherit, and
     // write out again, what is still buffered.
     setvbuf(stdout, nullptr, _IOLBF, 0);
+    fs::path folder = bench::FolderArgument(argc, argv, fs::current_path().string());
     long mib = argc > 1 ? std::atol(argv[1]) : 256;
     long largeMib = argc > 2 ? std::atol(argv[2]) : 1024;
     int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
     for (int i = 4; i < argc; ++i) bufferSizes.push_back(std::atol(argv[i]));
     if (bufferSizes.empty()) bufferSizes = {4096, long(copyBuffer)};
     for (long bufferSize : bufferSizes) {
-        if (MeasureMachine(bufferSize, mib, largeMib, runs) != 0) return 1;
+        if (MeasureMachine(folder, bufferSize, mib, largeMib, runs) != 0) return 1;
     }
     return 0;
 }

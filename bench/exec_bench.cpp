@@ -1,5 +1,7 @@
 // Kernel message and signal round trips against a plain mutex and
-// condition-variable ping-pong between two host threads.
+// condition-variable ping-pong between two host threads, each as wall time
+// and as the processor time of the whole process per round trip: a wait
+// that spins may win wall time only by burning a processor.
 //
 //   bench_exec [round trips per run] [runs]
 #include <algorithm>
@@ -135,17 +137,28 @@ int main(int argc, char** argv) {
     config.taskName = "bench";
     if (!BootPlatform(config)) return 1;
 
-    std::vector<double> baseline, messages, signals;
+    struct Costs {
+        std::vector<double> wall, cpu;
+        double Wall() const { return Median(wall); }
+        double Cpu() const { return Median(cpu); }
+    };
+    auto measure = [trips](Costs& costs, double (*roundTrip)(long)) {
+        double before = bench::ProcessCpuSeconds();
+        costs.wall.push_back(roundTrip(trips));
+        costs.cpu.push_back((bench::ProcessCpuSeconds() - before) * 1e9 / trips);
+    };
+    Costs baseline, messages, signals;
     for (int r = 0; r < runs; ++r) {  // interleaved, so machine noise hits all alike
-        baseline.push_back(BaselinePingPong(trips));
-        messages.push_back(MessageRoundTrip(trips));
-        signals.push_back(SignalRoundTrip(trips));
+        measure(baseline, BaselinePingPong);
+        measure(messages, MessageRoundTrip);
+        measure(signals, SignalRoundTrip);
     }
-    double base = Median(baseline);
-    std::printf("round trips per run: %ld, runs: %d (medians)\n", trips, runs);
-    std::printf("mutex/condvar ping-pong (baseline): %8.0f ns\n", base);
-    std::printf("PutMsg/ReplyMsg round trip:         %8.0f ns  ratio %.2f\n", Median(messages),
-                Median(messages) / base);
-    std::printf("Signal/Wait ping-pong:              %8.0f ns  ratio %.2f\n", Median(signals), Median(signals) / base);
+    std::printf("round trips per run: %ld, runs: %d (medians); wall and processor time per round trip\n", trips, runs);
+    std::printf("mutex/condvar ping-pong (baseline): %8.0f ns  cpu %8.0f ns\n", baseline.Wall(), baseline.Cpu());
+    for (auto [name, costs] : {std::pair{"PutMsg/ReplyMsg round trip:        ", &messages},
+                               std::pair{"Signal/Wait ping-pong:             ", &signals}}) {
+        std::printf("%s %8.0f ns  cpu %8.0f ns  ratio wall %.2f, cpu %.2f\n", name, costs->Wall(), costs->Cpu(),
+                    costs->Wall() / baseline.Wall(), costs->Cpu() / baseline.Cpu());
+    }
     return ShutdownPlatform() ? 0 : 1;
 }

@@ -22,10 +22,12 @@
 
 namespace bench {
 
-// Boots the machine on `root` with a headless display; FALSE when it did not.
-inline bool BootHeadless(const std::string& root) {
+// Boots the machine on `root` with a headless display, or with the display
+// the machine would choose (a real window when a host display is there)
+// when `headless` is false; FALSE when it did not.
+inline bool BootHeadless(const std::string& root, bool headless = true) {
     host::DisplayConfig display;
-    display.backend = "headless";
+    display.backend = headless ? "headless" : "";
     host::SetDisplayConfig(display);
     PlatformConfig config;
     config.root = root.c_str();

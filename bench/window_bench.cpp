@@ -3,11 +3,12 @@
 // every finished file shows the list again), and opening the window with
 // a long queue against a short one. The program's own notice handling
 // serves the spool server's notices, as its main loop would; new jobs are
-// paused, so nothing prints.
+// paused, so nothing prints. Where a host display is there (DISPLAY, an
+// Xvfb too), the window is a real SDL window on it.
 //
-//   bench_window [jobs] [runs]
+//   bench_window [--folder DIR] [jobs] [runs]
 //
-// Each time is the median of the runs.
+// Each time is the median of the runs; open and closed runs take turns.
 #include <unistd.h>
 
 #include <algorithm>
@@ -113,11 +114,13 @@ double OpenAndClose() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string root =
+        bench::FolderArgument(argc, argv, std::filesystem::current_path().string()) + "/bench-window-root";
     int jobs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
     int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    std::string root = std::filesystem::current_path() / "bench-window-root";
     std::filesystem::create_directories(root);
-    if (!bench::BootHeadless(root)) return 1;
+    if (!bench::BootHeadless(root, false)) return 1;
+    std::printf("display: %s\n", host::DisplayBackendName());
     if (!Open("dos.library", IDOS) || !Open("utility.library", IUtility) || !Open("intuition.library", IIntuition) ||
         !Open("graphics.library", IGraphics) || !Open("gadtools.library", IGadTools) || !Open("asl.library", IAsl) ||
         !CreateMemoryPool())
@@ -135,9 +138,8 @@ int main(int argc, char** argv) {
         EmptyQueue(drawer);
         return seconds;
     };
-    double closed = bench::MedianOf(runs, [&] { return spool(false); });
-    double open = bench::MedianOf(runs, [&] { return spool(true); });
-    std::printf("spooling %d jobs of 100 bytes: window closed %.3f s, open %.3f s: %.2f x (target at most 1.5)\n", jobs,
+    auto [closed, open] = bench::MediansInTurn(runs, [&] { return spool(false); }, [&] { return spool(true); });
+    std::printf("spooling %d jobs of 100 bytes: window closed %.3f s, open %.3f s: %.2f x (target at most 1.3)\n", jobs,
                 closed, open, open / closed);
 
     QueueJobs(10);

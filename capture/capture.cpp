@@ -40,7 +40,14 @@ void StopCapture() {
 }
 
 BOOL SpoolDeviceOpen() {
-    return spoolDevice && spoolDevice->device.dd_Library.lib_OpenCnt != 0;
+    if (!spoolDevice) return FALSE;
+    // Clients change the count under the device's lock. One that holds it
+    // now is opening or closing a unit: the device is in use, and the main
+    // task does not wait for it.
+    if (!IExec->AttemptSemaphore(&spoolDevice->lock)) return TRUE;
+    BOOL open = spoolDevice->device.dd_Library.lib_OpenCnt != 0;
+    IExec->ReleaseSemaphore(&spoolDevice->lock);
+    return open;
 }
 
 struct Message* TakeNotice() {

@@ -59,11 +59,15 @@ struct SpoolUnit {
     WORD followingSpool;
 };
 
-// The number a job name took last (spooling.cpp, FindFreeName); server only.
+// The numbers a job name may find free (spooling.cpp, FindFreeName);
+// server only.
+#define NAME_HINT_FREED 16
 struct NameHint {
     char jobName[SPOOL_NAME_SIZE];
-    LONG number;  // taken last; the search starts here
-    ULONG gone;   // SpoolFilesGone when it was taken
+    LONG number;                    // taken last; every number below it was taken, but for `freed`
+    ULONG gone;                     // SpoolFilesGone up to which `freed` is known
+    LONG freed[NAME_HINT_FREED];    // numbers below `number` whose files have gone since
+    UWORD freedCount;
 };
 
 #define NAME_HINTS 4

@@ -15,7 +15,10 @@
 namespace {
 
 constexpr ULONG kNulTerminated = 0xFFFFFFFF;  // io_Length -1
-constexpr LONG kMaxSpoolNumber = 10000;       // names up to 31 characters
+// Seven digits at most: with the longest job name the server gives, the
+// file name still fits every name buffer.
+constexpr LONG kMaxSpoolNumber = 10000000;
+static_assert(2 + 7 + MAX_OPENER_NAME < SPOOL_NAME_SIZE, "a spool file name fits its buffers");
 
 // The job fails with the DOS error `code` (0: none known); a print that
 // follows its file stops at once, so that nothing of a job that will not
@@ -48,11 +51,13 @@ void TakeJobName(SpoolUnit* unit, IOStdReq* request, const UBYTE** data, ULONG* 
 
 // The lowest number of a job name that is free is found cheaply: the
 // server remembers, for the few names it used last, the number it took
-// last. Every number below it was taken then and stays taken until a
-// spool file leaves the drawer, which the program counts
-// (SpoolFilesGone); once that count has moved, the search starts at 0
-// again. A file deleted by hand behind the program's back is not counted:
-// its number is taken again after the program's next removal.
+// last. Every number below it was taken then and stays taken until its
+// spool file leaves the drawer; the program names each file it removes
+// (SpoolFilesGoneSince), so those numbers are tried first. When more
+// files went than the program keeps names of, or more numbers of one name
+// came free than the hint holds, the search starts at 0 again. A file
+// deleted by hand behind the program's back is not seen: its number is
+// taken again after the search next starts at 0.
 NameHint* HintFor(SpoolDevice* device, CONST_STRPTR jobName) {
     for (NameHint& hint : device->nameHints) {
         if (hint.jobName[0] && SameSpoolName(hint.jobName, jobName)) return &hint;
@@ -60,29 +65,84 @@ NameHint* HintFor(SpoolDevice* device, CONST_STRPTR jobName) {
     return nullptr;
 }
 
-void RememberNumber(SpoolDevice* device, CONST_STRPTR jobName, LONG number, ULONG gone) {
-    NameHint* hint = HintFor(device, jobName);
-    if (!hint) {
-        hint = &device->nameHints[device->nextHint++ % NAME_HINTS];
-        std::strcpy(hint->jobName, jobName);
-    }
-    hint->number = number;
-    hint->gone = gone;
+NameHint* NewHint(SpoolDevice* device, CONST_STRPTR jobName) {
+    NameHint* hint = &device->nameHints[device->nextHint++ % NAME_HINTS];
+    std::strcpy(hint->jobName, jobName);
+    hint->number = 0;
+    hint->gone = SpoolFilesGone();  // before the search: a removal during it is seen next time
+    hint->freedCount = 0;
+    return hint;
 }
 
-// The first "sw%03ld%s" name that names nothing. Only a missing object is
-// free: a name that cannot be locked for another reason, such as a file
-// that another unit is writing, is taken.
+// The running number of spool file `fileName` when it is a file of job
+// name `jobName` ("sw", at least three digits, the name), else -1.
+LONG NumberIn(CONST_STRPTR fileName, CONST_STRPTR jobName) {
+    size_t length = std::strlen(fileName);
+    size_t nameLength = std::strlen(jobName);
+    if (length < 5 + nameLength || strncasecmp(fileName, "sw", 2) != 0) return -1;
+    if (!SameSpoolName(fileName + length - nameLength, jobName)) return -1;
+    size_t digits = length - nameLength - 2;
+    if (digits > 7 || (digits > 3 && fileName[2] == '0')) return -1;  // not a number the server writes
+    LONG number = 0;
+    for (size_t i = 2; i < 2 + digits; ++i) {
+        if (fileName[i] < '0' || fileName[i] > '9') return -1;
+        number = number * 10 + (fileName[i] - '0');
+    }
+    return number;
+}
+
+void LearnGone(CONST_STRPTR fileName, void* data) {
+    auto* hint = static_cast<NameHint*>(data);
+    LONG number = NumberIn(fileName, hint->jobName);
+    if (number < 0 || number >= hint->number) return;  // the search gets there anyway
+    if (hint->freedCount == NAME_HINT_FREED) {
+        hint->number = 0;  // too many to keep: every number is looked at again
+        return;
+    }
+    hint->freed[hint->freedCount++] = number;
+}
+
+// Whether spool file name `n` of `jobName` (made in `name`) names nothing.
+// Only a missing object is free: a name that cannot be locked for another
+// reason, such as a file that another unit is writing, is taken.
+bool NameFree(LONG n, CONST_STRPTR jobName, STRPTR name) {
+    FormatSpoolName(name, n, jobName);
+    BPTR lock = IDOS->Lock(name, SHARED_LOCK);
+    if (lock) {
+        IDOS->UnLock(lock);
+        return false;
+    }
+    return IDOS->IoErr() == ERROR_OBJECT_NOT_FOUND;
+}
+
+// The lowest free number among the hint's freed ones, taken out of them;
+// -1 when none is free.
+LONG TakeFreed(NameHint* hint, STRPTR name) {
+    while (hint->freedCount) {
+        UWORD lowest = 0;
+        for (UWORD i = 1; i < hint->freedCount; ++i) {
+            if (hint->freed[i] < hint->freed[lowest]) lowest = i;
+        }
+        LONG number = hint->freed[lowest];
+        hint->freed[lowest] = hint->freed[--hint->freedCount];
+        if (NameFree(number, hint->jobName, name)) return number;
+    }
+    return -1;
+}
+
+// The first "sw%03ld%s" name that names nothing.
 bool FindFreeName(SpoolDevice* device, CONST_STRPTR jobName, STRPTR name) {
-    ULONG gone = SpoolFilesGone();  // before the search: a removal during it is seen next time
     NameHint* hint = HintFor(device, jobName);
-    for (LONG n = hint && hint->gone == gone ? hint->number : 0; n < kMaxSpoolNumber; ++n) {
-        FormatSpoolName(name, n, jobName);
-        BPTR lock = IDOS->Lock(name, SHARED_LOCK);
-        if (lock) {
-            IDOS->UnLock(lock);
-        } else if (IDOS->IoErr() == ERROR_OBJECT_NOT_FOUND) {
-            RememberNumber(device, jobName, n, gone);
+    if (!hint) {
+        hint = NewHint(device, jobName);
+    } else if (!SpoolFilesGoneSince(&hint->gone, LearnGone, hint) || hint->number == 0) {
+        hint->number = 0;
+        hint->freedCount = 0;
+    }
+    if (TakeFreed(hint, name) >= 0) return true;
+    for (LONG n = hint->number; n < kMaxSpoolNumber; ++n) {
+        if (NameFree(n, jobName, name)) {
+            hint->number = n;
             return true;
         }
     }

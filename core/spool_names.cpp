@@ -8,7 +8,9 @@
 
 namespace {
 
+// Written by the main task, read by the spool server; both under Forbid.
 ULONG spoolFilesGone = 0;
+char goneNames[SPOOL_GONE_KEPT][SPOOL_NAME_SIZE];  // name of gone file n at n % SPOOL_GONE_KEPT
 
 // Names are Latin-1 (the bridge converts the host's), so each byte is a
 // character; its control characters are those of ASCII and 0x80 to 0x9F.
@@ -50,10 +52,25 @@ void FormatSpoolName(STRPTR buffer, LONG number, CONST_STRPTR jobName) {
     FormatText(buffer, SPOOL_NAME_SIZE, SPOOL_NAME_FORMAT, number, jobName);
 }
 
-void CountSpoolFileGone() {
+void CountSpoolFileGone(CONST_STRPTR fileName) {
+    IExec->Forbid();
+    STRPTR slot = goneNames[spoolFilesGone % SPOOL_GONE_KEPT];
+    std::strncpy(slot, fileName, SPOOL_NAME_SIZE - 1);
+    slot[SPOOL_NAME_SIZE - 1] = '\0';
     __atomic_fetch_add(&spoolFilesGone, 1, __ATOMIC_RELEASE);
+    IExec->Permit();
 }
 
 ULONG SpoolFilesGone() {
     return __atomic_load_n(&spoolFilesGone, __ATOMIC_ACQUIRE);
+}
+
+BOOL SpoolFilesGoneSince(ULONG* since, void (*seen)(CONST_STRPTR fileName, void* data), void* data) {
+    IExec->Forbid();
+    ULONG now = spoolFilesGone;
+    BOOL kept = now - *since <= SPOOL_GONE_KEPT;
+    for (ULONG n = *since; kept && n != now; ++n) seen(goneNames[n % SPOOL_GONE_KEPT], data);
+    *since = now;
+    IExec->Permit();
+    return kept;
 }

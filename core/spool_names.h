@@ -62,9 +62,16 @@ void SetJobName(STRPTR jobName, CONST_STRPTR source, ULONG maxChars);
 // `buffer` of SPOOL_NAME_SIZE bytes.
 void FormatSpoolName(STRPTR buffer, LONG number, CONST_STRPTR jobName);
 
-// Spool files that left the drawer (deleted, or handed to DELCOM): each
-// one the program removes is counted, so that the spool server, which
-// remembers which numbers of a name were taken, knows when to look again.
-// Safe from any task.
-void CountSpoolFileGone();
+// Spool files that left the drawer (deleted, handed to DELCOM, or renamed
+// away): the program counts each one it removes and keeps the last
+// SPOOL_GONE_KEPT names, so that the spool server, which remembers which
+// numbers of a name were taken, learns which became free. Safe from any
+// task.
+#define SPOOL_GONE_KEPT 64
+void CountSpoolFileGone(CONST_STRPTR fileName);
 ULONG SpoolFilesGone();
+// Calls `seen` with the name of every spool file counted gone since the
+// count was `*since`, in order, and sets `*since` to the count now; FALSE
+// (and no call) when more went than are kept, so that the caller must
+// look at every number again.
+BOOL SpoolFilesGoneSince(ULONG* since, void (*seen)(CONST_STRPTR fileName, void* data), void* data);

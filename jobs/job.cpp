@@ -14,8 +14,43 @@ struct Job* nextJobMarker = nullptr;
 
 namespace {
 
+// The jobs of JobList by file name: a queue of thousands of jobs is asked
+// for a name at every notice of the spool server and at every number a
+// new name tries. Each bucket chains its jobs through `sameHash`, in no
+// particular order. Only the main task changes JobList, so these too.
+constexpr ULONG kBuckets = 4096;
+Job* buckets[kBuckets];
+LONG entryCount = 0;  // entries of JobList, the marker among them
+
 Node* AsNode(Job* job) {
     return reinterpret_cast<Node*>(&job->node);
+}
+
+// Equal for names that SameSpoolName calls the same.
+Job** BucketOf(CONST_STRPTR name) {
+    ULONG hash = 2166136261u;
+    for (; *name; ++name) hash = (hash ^ IUtility->ToUpper(static_cast<UBYTE>(*name))) * 16777619u;
+    return &buckets[hash % kBuckets];
+}
+
+void Index(Job* job) {
+    if (job->fileName[0] == '\0') return;  // the marker
+    Job** bucket = BucketOf(job->fileName);
+    job->sameHash = *bucket;
+    *bucket = job;
+}
+
+// FALSE when `job` was not indexed (not in JobList, or the marker).
+bool Unindex(Job* job) {
+    if (job->fileName[0] == '\0') return false;
+    for (Job** link = BucketOf(job->fileName); *link; link = &(*link)->sameHash) {
+        if (*link == job) {
+            *link = job->sameHash;
+            job->sameHash = nullptr;
+            return true;
+        }
+    }
+    return false;
 }
 
 // A zero-filled record with `extra` bytes of its own behind it.
@@ -37,6 +72,8 @@ Job* FillJob(Job* job, CONST_STRPTR fileName, UWORD printCount, WORD active) {
 void InitJobList() {
     IExec->NewList(&JobList);
     nextJobMarker = nullptr;
+    std::memset(buckets, 0, sizeof buckets);
+    entryCount = 0;
 }
 
 void FreeJobList() {
@@ -77,6 +114,7 @@ struct Job* CreateMarker() {
     std::strncpy(marker->fileName + SPOOL_NAME_PREFIX_LENGTH, text ? text : "",
                  sizeof(marker->fileName) - SPOOL_NAME_PREFIX_LENGTH - 1);
     IExec->AddHead(&JobList, AsNode(marker));
+    ++entryCount;
     nextJobMarker = marker;
     return marker;
 }
@@ -93,7 +131,7 @@ struct Job* NextJob(struct Job* job) {
 }
 
 LONG EntryCount() {
-    return EntryPosition(nullptr);
+    return entryCount;
 }
 
 LONG EntryPosition(const struct Job* job) {
@@ -104,18 +142,33 @@ LONG EntryPosition(const struct Job* job) {
 
 struct Job* FindJob(CONST_STRPTR name) {
     if (!name || name[0] == '\0') return nullptr;
-    for (Job* job = FirstJob(); job; job = NextJob(job)) {
-        if (SameSpoolName(job->fileName, name)) return job;
+    Job* found = nullptr;
+    for (Job* job = *BucketOf(name); job; job = job->sameHash) {
+        if (!SameSpoolName(job->fileName, name)) continue;
+        // Names equal but for case are rare; the list decides which is first.
+        if (found && EntryPosition(found) < EntryPosition(job)) continue;
+        found = job;
     }
-    return nullptr;
+    return found;
+}
+
+void SetJobFileName(struct Job* job, CONST_STRPTR name) {
+    bool listed = Unindex(job);
+    std::strncpy(job->fileName, name, sizeof job->fileName - 1);
+    job->fileName[sizeof job->fileName - 1] = '\0';
+    if (listed) Index(job);
 }
 
 void InsertNewJob(struct Job* job) {
     IExec->Insert(&JobList, AsNode(job), reinterpret_cast<Node*>(nextJobMarker->node.mln_Pred));
+    Index(job);
+    ++entryCount;
 }
 
 void AppendJob(struct Job* job) {
     IExec->AddTail(&JobList, AsNode(job));
+    Index(job);
+    ++entryCount;
 }
 
 void MoveMarkerToHead() {
@@ -126,6 +179,8 @@ void MoveMarkerToHead() {
 void UnlinkJob(struct Job* job) {
     MoveSelectionOff(job, EntryPosition(job));
     IExec->Remove(AsNode(job));
+    Unindex(job);
+    --entryCount;
 }
 
 void SwapWithNext(struct Job* job) {

@@ -55,7 +55,8 @@ struct Job {
     WORD incomplete;          // its data was cut off (the machine ended while it spooled): paused, not whole
     char dateText[LEN_DATSTRING];
     char timeText[LEN_DATSTRING];
-    char fileName[SPOOL_NAME_SIZE];  // spool file name, no path
+    char fileName[SPOOL_NAME_SIZE];  // spool file name, no path; changed in the list only by SetJobFileName
+    struct Job* sameHash;            // the next job of JobList in its file name's bucket (job.cpp)
 };
 
 extern struct List JobList;
@@ -96,16 +97,22 @@ BOOL JobIsSpooling(const struct Job* job);
 
 // The first job in list order whose fileName names the same file as
 // `name` (SameSpoolName), or NULL. The marker's empty file name is never
-// matched.
+// matched. The list keeps its jobs by file name as well, so this asks a
+// few jobs, not every one.
 struct Job* FindJob(CONST_STRPTR name);
+
+// Gives `job` the file name `name` (a spool file name); a job in JobList
+// stays findable under its new name.
+void SetJobFileName(struct Job* job, CONST_STRPTR name);
 
 // Walking the list: the head job (the marker at least) and the job after
 // `job`, NULL past the tail.
 struct Job* FirstJob();
 struct Job* NextJob(struct Job* job);
 
-// The number of entries of JobList, the marker among them; the position
-// of `job` among them from 0 (that number when it is not there).
+// The number of entries of JobList, the marker among them (kept, not
+// counted); the position of `job` among them from 0 (that number when it
+// is not there).
 LONG EntryCount();
 LONG EntryPosition(const struct Job* job);
 

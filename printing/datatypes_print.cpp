@@ -71,8 +71,11 @@ LONG LoadAndPrint(Job* job) {
     }
     // The name the spool server gives the captured spool file, so that it
     // finds this record.
-    STRPTR name = job->fileName + SPOOL_NAME_PREFIX_LENGTH;
+    char captured[SPOOL_NAME_SIZE];
+    std::strcpy(captured, job->fileName);
+    STRPTR name = captured + SPOOL_NAME_PREFIX_LENGTH;
     name[KeptNameLength(static_cast<ULONG>(std::strlen(name)), MAX_OPENER_NAME)] = '\0';
+    SetJobFileName(job, captured);
     if (!CanPrint(printObject)) {
         ShowMessage(GetString(MSG_DATATYPE_CANNOT_PRINT), source);
         return 0;

@@ -22,6 +22,27 @@
 
 namespace {
 
+// What notices changed but is not yet shown. Notices that stand together
+// in notifyPort are shown once, after the last of them: a print in small
+// chunks sends thousands of progress notices a second, and a burst of
+// small jobs two notices each, and drawing the gauge or the visible rows
+// of a long list once per notice would hold the main task longer than the
+// work itself. Main task only.
+bool progressPending = false;
+bool queuePending = false;  // the job list and the AppIcon
+
+void ShowPending() {
+    if (queuePending) {
+        queuePending = false;
+        RefreshJobList(TRUE);
+        UpdateAppIcon();
+    }
+    if (progressPending) {
+        progressPending = false;
+        UpdateStatus();
+    }
+}
+
 void NewFile(const SpoolMessage* notice) {
     DetachJobList();
     Job* job = FindJob(notice->fileName);
@@ -37,8 +58,7 @@ void NewFile(const SpoolMessage* notice) {
     WriteJobComment(job);
     RecordJobEvent(JOURNAL_SPOOLED, job->fileName);
     StartNextJob();
-    RefreshJobList(TRUE);
-    UpdateAppIcon();
+    queuePending = true;
 }
 
 // "Spooling 'NAME' failed: " and the DOS text of the cause; nothing when
@@ -54,6 +74,7 @@ void TellSpoolFailure(const Job* job, LONG error) {
 void FileDone(const SpoolMessage* notice) {
     BusyOn(TRUE);
     if (Job* job = FindJob(notice->fileName)) {
+        if (notice->count == 0) ShowPending();  // what came before shows while a requester may
         DetachJobList();
         job->size = notice->count;
         if (notice->count == 0) {  // nothing usable was spooled
@@ -63,22 +84,22 @@ void FileDone(const SpoolMessage* notice) {
             selectedJob = job;
             if (!RemoveJob(job)) ShowError(ShownJobName(notice->fileName));
             StartNextJob();
+            RefreshJobList(TRUE);
         } else {
             // A job whose spooling ends while the host shuts the machine
             // down was cut off by it: it keeps its INCOMPLETE mark.
             if (HostShutdownRequested()) job->incomplete = 1;
             WriteJobComment(job);
             SpoolFileCompleted();
+            queuePending = true;
         }
-        RefreshJobList(TRUE);
     }
     ScheduleIndexSave();
     BusyOff();
 }
 
-}  // namespace
-
-void HandleNotice(struct Message* message) {
+// HandleNotice but for the drawing of what changed.
+void TakeInNotice(struct Message* message) {
     auto* notice = reinterpret_cast<SpoolMessage*>(message);
     switch (notice->command) {
         case SPM_PRINT:
@@ -102,7 +123,7 @@ void HandleNotice(struct Message* message) {
             SpoolFileReleased(notice->fileName);
             break;
         case SPM_PROGRESS:
-            PrintProgress(notice->count);
+            if (PrintProgress(notice->count)) progressPending = true;
             break;
         default:
             break;
@@ -114,6 +135,14 @@ void HandleNotice(struct Message* message) {
     }
 }
 
+}  // namespace
+
+void HandleNotice(struct Message* message) {
+    TakeInNotice(message);
+    ShowPending();
+}
+
 void HandleNotices() {
-    while (Message* message = TakeNotice()) HandleNotice(message);
+    while (Message* message = TakeNotice()) TakeInNotice(message);
+    ShowPending();
 }

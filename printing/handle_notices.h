@@ -3,7 +3,8 @@
 
 struct Message;
 
-// Empties notifyPort through HandleNotice.
+// Empties notifyPort through HandleNotice; what the notices that stood
+// together changed is shown once, after the last.
 void HandleNotices();
 
 // One notice from notifyPort: new and completed spool files join the queue, the

@@ -79,10 +79,10 @@ BOOL RenameJob(struct Job* job, CONST_STRPTR name) {
     UniqueSpoolName(cut, fileName);
     if (!IDOS->Rename(job->fileName, fileName)) return FALSE;
     // The old name is free again for the spool server.
-    CountSpoolFileGone();
+    CountSpoolFileGone(job->fileName);
     RecordJobEvent(JOURNAL_RENAMED, job->fileName, fileName);
     DetachJobList();
-    std::strcpy(job->fileName, fileName);
+    SetJobFileName(job, fileName);
     RefreshJobList(TRUE);
     ScheduleIndexSave();
     return TRUE;

@@ -119,7 +119,7 @@ void DisposeOfFile(CONST_STRPTR fileName) {
     } else if (!IDOS->DeleteFile(fileName)) {
         ShowError(ShownJobName(fileName));
     }
-    CountSpoolFileGone();  // its number may be free again
+    CountSpoolFileGone(fileName);  // its number may be free again
 }
 
 // The printer's state as far as its status tells, or none.
@@ -312,10 +312,10 @@ void JobPrinted(CONST_STRPTR fileName) {
     BusyOff();
 }
 
-void PrintProgress(ULONG bytes) {
-    if (!currentJob) return;
+BOOL PrintProgress(ULONG bytes) {
+    if (!currentJob) return FALSE;
     progressBytes = bytes;
-    UpdateStatus();
+    return TRUE;
 }
 
 void SpoolFileCompleted() {
@@ -359,7 +359,7 @@ bool DeleteFileAtOnce(const Job* job) {
     CONST_STRPTR command = SettingText(OPT_DELCOM);
     if (command && *command) return true;
     if (IDOS->DeleteFile(job->fileName)) {
-        CountSpoolFileGone();
+        CountSpoolFileGone(job->fileName);
         return true;
     }
     return IDOS->IoErr() == ERROR_OBJECT_NOT_FOUND;

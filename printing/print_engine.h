@@ -84,8 +84,10 @@ void SetJobActive(struct Job* job, WORD active);
 void HoldCurrentJob();
 void UpdateStatus();
 
-// SPM_PROGRESS: `bytes` of the current job are printed.
-void PrintProgress(ULONG bytes);
+// SPM_PROGRESS: `bytes` of the current job are printed; TRUE when they
+// were counted (there is a current job). Showing them (UpdateStatus) is
+// the caller's, once for the notices that came together.
+BOOL PrintProgress(ULONG bytes);
 // SPM_FILEDONE of a spool file with data: a job waiting for its delay (or
 // for the printer) is sent at once, as the delay waited for a file that is
 // now complete.

@@ -6,8 +6,9 @@
 //
 // Note: the ticks come at most once per tenth of a second of platform
 // time; a clock moved on by seconds at once gives one tick, not many.
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "display/display_backend.h"
@@ -29,7 +30,11 @@ public:
     // wait for a tick that time never brings.
     HeadlessBackend() : next_(ClockMicros() + kTickMicros), ticker_([this] { Tick(); }) {}
     ~HeadlessBackend() override {
-        stop_ = true;
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
         ticker_.join();
     }
     const char* Name() const override { return "headless"; }
@@ -37,19 +42,30 @@ public:
 private:
     void Tick() {
         UQUAD next = next_;
+        std::unique_lock<std::mutex> hold(mutex_);
         while (!stop_) {
             UQUAD now = ClockMicros();
             if (now >= next) {
+                hold.unlock();
                 InputEvent tick{};
                 tick.ie_Class = IECLASS_TIMER;
                 QueueInputEvent(tick);
+                hold.lock();
                 next = now + kTickMicros;
+                continue;
             }
-            std::this_thread::sleep_for(kPoll);
+            // Real time is slept through to the next tick; manual time moves
+            // only when a test moves it, so it is looked at now and then.
+            if (ClockIsManual())
+                wake_.wait_for(hold, kPoll);
+            else
+                wake_.wait_until(hold, SteadyPointFor(next));
         }
     }
 
-    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;   // under mutex_
     const UQUAD next_;    // the first tick's time
     std::thread ticker_;  // last: starts once the rest is there
 };

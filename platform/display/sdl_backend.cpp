@@ -70,6 +70,9 @@ public:
 
     ~SdlBackend() override {
         stop_ = true;
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;  // the loop may be asleep until the next tick
+        SDL_PushEvent(&wake);
         if (thread_.joinable()) thread_.join();
     }
 
@@ -178,9 +181,7 @@ private:
     }
 
     void Present() {
-        ULONG generation = gfx::displayGeneration.load(std::memory_order_relaxed);
-        if (generation == shown_ && presented_) return;
-        shown_ = generation;
+        if (gfx::displayGeneration.load(std::memory_order_relaxed) == shown_ && presented_) return;
         presented_ = true;
         struct Picture {
             std::vector<UBYTE> rgb;
@@ -197,6 +198,10 @@ private:
                 pictures[i].rgb = ComposeScreenRGB(outputs_[i].screen, &pictures[i].width, &pictures[i].height);
                 pictures[i].title = HostTitle(name, outputs_[i].screen);
             }
+            // Taken after the composition, whose own blits into its frame
+            // raise the count too; drawing that shows holds this lock, so
+            // whatever came before is in the picture.
+            shown_ = gfx::displayGeneration.load(std::memory_order_relaxed);
         }
         for (size_t i = 0; i < outputs_.size(); ++i) {
             Output& o = outputs_[i];
@@ -405,12 +410,26 @@ private:
         }
         Report(1);
         auto nextTick = std::chrono::steady_clock::now();
+        int quietFrames = 0;
         while (!stop_) {
+            // A frame each 60th of a second while the picture changes; once
+            // it has stood still for a while, the loop sleeps until host
+            // input or the next tick, so that an idle machine costs nothing.
+            // Note: the first change drawn after such a pause may show up
+            // to a tick (a tenth of a second) late.
+            int wait = 16;
+            if (quietFrames >= kQuietFrames) {
+                auto untilTick = std::chrono::ceil<std::chrono::milliseconds>(nextTick - std::chrono::steady_clock::now());
+                wait = static_cast<int>(std::clamp<long>(untilTick.count(), 1, 100));
+            }
             SDL_Event ev;
-            if (SDL_WaitEventTimeout(&ev, 16)) {
+            bool input = SDL_WaitEventTimeout(&ev, wait);
+            if (input) {
                 do Handle(ev);
                 while (SDL_PollEvent(&ev));
             }
+            bool changed = gfx::displayGeneration.load(std::memory_order_relaxed) != shown_;
+            quietFrames = input || changed ? 0 : std::min(quietFrames + 1, kQuietFrames);
             if (wantedWidth_ > 0) {
                 FeedScreenSize(wantedWidth_, wantedHeight_);
                 wantedWidth_ = wantedHeight_ = 0;
@@ -427,6 +446,8 @@ private:
         }
         Close();
     }
+
+    static constexpr int kQuietFrames = 30;  // frames without change before the loop sleeps longer
 
     std::thread thread_;
     std::mutex mutex_;

@@ -15,8 +15,22 @@
 // wake-up there can cost hundreds of microseconds; with the base window
 // alone, one late partner makes both sides of a stream sleep and wake each
 // other in turn from then on. A task whose last wait slept keeps the base
-// window, so an idle task costs little.
+// window. Only a task whose last two waits were short watches at all: it
+// is handing work to and fro. A task that was idle lately wakes rarely,
+// and a watch there would only burn the processor at each wake-up (an
+// idle task's wait is often followed by one short one, a reply to what
+// it did on waking).
+//
+// A watch only pays while the partner runs on another processor. So the
+// tasks that watch at once are fewer than the processors this process may
+// use (its affinity, not the machine's count: under taskset a process of
+// two processors on a machine of sixteen would otherwise let three
+// watchers starve the one task they wait for); a task that finds them all
+// taken sleeps at once.
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -29,6 +43,7 @@ namespace {
 
 constexpr auto spinWindow = std::chrono::microseconds(50);
 constexpr auto streamingWindow = std::chrono::microseconds(500);
+constexpr int watchAfter = 2;  // short waits in a row before a task watches
 
 ULONG Received(const Task* task) {
     return __atomic_load_n(&task->tc_SigRecvd, __ATOMIC_ACQUIRE);
@@ -36,13 +51,46 @@ ULONG Received(const Task* task) {
 
 using Clock = std::chrono::steady_clock;
 
+// Processors this process may run on, read once: the process's affinity
+// is set before it starts (taskset, a container's CPU set).
+int UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return std::max(1, CPU_COUNT(&set));
+}
+
+// Tasks watching now; at most one fewer than the usable processors, so
+// that the task being waited for always has one.
+std::atomic<int> watchers{0};
+
+class WatchSlot {
+public:
+    WatchSlot() {
+        static const int allowed = UsableProcessors() - 1;
+        int now = watchers.load(std::memory_order_relaxed);
+        while (now < allowed && !watchers.compare_exchange_weak(now, now + 1, std::memory_order_relaxed)) {
+        }
+        held_ = now < allowed;
+    }
+    ~WatchSlot() {
+        if (held_) watchers.fetch_sub(1, std::memory_order_relaxed);
+    }
+    WatchSlot(const WatchSlot&) = delete;
+    WatchSlot& operator=(const WatchSlot&) = delete;
+    bool Held() const { return held_; }
+
+private:
+    bool held_;
+};
+
 // Watches for any of `signalSet` without the lock, until `deadline` at the
 // latest; true when one came. A streaming task goes on watching past the
 // base window, but offers its processor to any other thread at each look,
 // so that it never keeps a partner that shares the processor from running.
 bool SpinFor(const Task* task, ULONG signalSet, bool streaming, Clock::time_point deadline) {
-    static const bool worthIt = std::thread::hardware_concurrency() > 1;
-    if (!worthIt) return false;
+    WatchSlot slot;
+    if (!slot.Held()) return false;
     auto start = Clock::now();
     auto until = std::min(start + spinWindow, deadline);
     auto giveUp = streaming ? std::min(start + streamingWindow, deadline) : until;
@@ -64,7 +112,8 @@ ULONG WaitUntil(KernelLock& lock, ULONG signalSet, Clock::time_point deadline) {
     Task* task = CurrentTask();
     if (!task || !signalSet) return 0;
     TaskHost* host = HostOf(task);
-    if (!(Received(task) & signalSet)) {
+    auto start = Clock::now();
+    if (!(Received(task) & signalSet) && host->shortWaits >= watchAfter) {
         lock.Leave();
         SpinFor(task, signalSet, !host->lastWaitSlept, deadline);
         lock.Reenter();
@@ -82,6 +131,7 @@ ULONG WaitUntil(KernelLock& lock, ULONG signalSet, Clock::time_point deadline) {
     }
     task->tc_SigWait = 0;
     task->tc_State = TS_RUN;
+    host->shortWaits = Clock::now() - start < streamingWindow ? std::min(host->shortWaits + 1, watchAfter) : 0;
     ULONG received = Received(task) & signalSet;
     __atomic_fetch_and(&task->tc_SigRecvd, ~received, __ATOMIC_RELAXED);
     return received;

@@ -18,6 +18,7 @@ struct TaskHost {
     TaskStart start;
     bool adopted = false;                   // a host thread made a task, not started by us
     bool lastWaitSlept = true;              // how long Wait watches before it sleeps (signals.cpp)
+    int shortWaits = 0;                     // whether Wait watches at all (signals.cpp)
     std::atomic<bool> sleepsAtLock{false};  // kernel_lock.cpp
 };
 

@@ -54,12 +54,21 @@ void RunTask(TaskHost* host) {
     std::strncpy(threadName, host->name.c_str(), sizeof threadName - 1);
     pthread_setname_np(pthread_self(), threadName);
     host->start.body();
+    // A task that ends under Forbid is gone before any other task runs
+    // again: one that replies its last message so can be looked for by
+    // the receiver at once, and is not found.
+    bool listed = true;
+    if (task->tc_TDNestCnt >= 0) {
+        KernelLock lock;
+        exec::Remove(&task->tc_Node);
+        listed = false;
+    }
     if (host->start.finish) host->start.finish(task);
     ReleaseForbidOnExit(task);
     {
         KernelLock lock;
         task->tc_State = TS_REMOVED;
-        exec::Remove(&task->tc_Node);
+        if (listed) exec::Remove(&task->tc_Node);
         if (--runningTasks == 0) tasksEnded.notify_all();
     }
     currentTask = nullptr;

@@ -6,7 +6,10 @@
 // copy's result. The program's drawer in the root is its PROGDIR:, with its icon; `--workbench` starts the program as
 // from that icon (a WBStartup naming it) instead of with the host arguments.
 #include <pthread.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -130,6 +133,14 @@ int HandOver(int argc, char** argv, CONST_STRPTR programName) {
     return static_cast<int>(result);
 }
 
+// A host file descriptor, closed when it goes out of scope.
+struct HostFd {
+    int fd;
+    ~HostFd() {
+        if (fd >= 0) close(fd);
+    }
+};
+
 ULONG BreakFor(int hostSignal) {
     switch (hostSignal) {
         case SIGINT:
@@ -175,6 +186,12 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), C
     sigemptyset(&breaks);
     for (int s : {SIGINT, SIGTERM, SIGUSR1, SIGUSR2}) sigaddset(&breaks, s);
     pthread_sigmask(SIG_BLOCK, &breaks, nullptr);  // every thread started from here inherits this
+    HostFd hostSignals{signalfd(-1, &breaks, SFD_CLOEXEC)};
+    HostFd stopForwarding{eventfd(0, EFD_CLOEXEC)};
+    if (hostSignals.fd < 0 || stopForwarding.fd < 0) {
+        std::fprintf(stderr, "%s: cannot watch for host signals\n", programName);
+        return 20;
+    }
 
     PlatformConfig config;
     config.workbench = true;
@@ -239,12 +256,16 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), C
         return 20;
     }
 
-    std::atomic<bool> forwarding{true};
+    // The forwarder sleeps until a host signal comes or the program's end
+    // wakes it, so that neither idle time nor the end waits on a timeout.
     std::thread forwarder([&] {
-        timespec pause{0, 100 * 1000 * 1000};
-        while (forwarding) {
-            int hostSignal = sigtimedwait(&breaks, nullptr, &pause);
-            if (hostSignal <= 0) continue;
+        pollfd waits[2] = {{hostSignals.fd, POLLIN, 0}, {stopForwarding.fd, POLLIN, 0}};
+        for (;;) {
+            if (poll(waits, 2, -1) < 0) continue;
+            if (waits[1].revents) return;
+            signalfd_siginfo info;
+            if (!(waits[0].revents & POLLIN) || read(hostSignals.fd, &info, sizeof info) != sizeof info) continue;
+            int hostSignal = static_cast<int>(info.ssi_signo);
             if (hostSignal == SIGTERM) host::BeginHostShutdown();
             kernel::KernelLock lock;
             if (!ended) exec::Signal(program, BreakFor(hostSignal));
@@ -257,7 +278,7 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), C
         if (ended) break;
     }
     host::NotifyServiceManager("STOPPING=1");
-    forwarding = false;
+    eventfd_write(stopForwarding.fd, 1);
     forwarder.join();
     programs::FreeWorkbenchStartup(startup);  // replied at the program's end
     bridge::StopBridge();

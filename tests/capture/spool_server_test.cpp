@@ -3,6 +3,7 @@
 #include "capture/spool_server.h"
 
 #include <cstring>
+#include <fstream>
 
 #include "capture_fixture.h"
 #include "support/requester_answers.h"
@@ -32,6 +33,12 @@ const std::string nameJob = "@{SWCMD:NAMEJOB/";
 
 std::string Command(const std::string& name) {
     return nameJob + name + "}" + std::string(1, '\0');
+}
+
+std::string FileName(int number, const std::string& name) {
+    char buffer[SPOOL_NAME_SIZE];
+    FormatSpoolName(buffer, number, name.c_str());
+    return buffer;
 }
 
 TEST_F(SpoolServerTest, OneOpenPeriodIsOneFileAndTwoNotices) {
@@ -158,6 +165,37 @@ TEST_F(SpoolServerTest, NameHeldOpenByAnotherUnitIsSkipped) {
             EXPECT_EQ(notice.count, 3u) << notice.fileName;
         }
     }
+}
+
+// The program names each spool file it removes; the lowest of the numbers
+// freed so is taken first, also when more went than the server keeps in
+// its hint, and a file of another name that looks alike frees nothing.
+TEST_F(SpoolServerTest, NumbersFreedByRemovalsAreTakenLowestFirst) {
+    for (int n = 0; n < 40; ++n) Job(0, {Command("Letter") + "x"});
+    Job(0, {Command("1Letter") + "x"});  // sw0001Letter
+    TakeNotices();
+    auto remove = [&](const std::string& name) {
+        std::filesystem::remove(drawer_ / name);
+        CountSpoolFileGone(name.c_str());
+    };
+    remove("sw0001Letter");
+    for (int n : {30, 7, 12}) remove(FileName(n, "Letter"));
+    std::vector<std::string> names;
+    for (int n = 0; n < 4; ++n) {
+        Job(0, {Command("Letter") + "y"});
+        names.push_back(TakeNotices().front().fileName);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"sw007Letter", "sw012Letter", "sw030Letter", "sw040Letter"}));
+    for (int n = 0; n < 20; ++n) remove(FileName(39 - n, "Letter"));  // more than a hint holds
+    Job(0, {Command("Letter") + "z"});
+    EXPECT_STREQ(TakeNotices().front().fileName, "sw020Letter");
+}
+
+// Beyond three digits the number grows, and the name still fits.
+TEST_F(SpoolServerTest, ANameWithTenThousandJobsTakesTheNextNumber) {
+    for (int n = 0; n < 10000; ++n) std::ofstream(drawer_ / FileName(n, "Letter"));
+    Job(0, {Command("Letter") + "x"});
+    EXPECT_EQ(Spooled("sw10000Letter"), "x");
 }
 
 TEST_F(SpoolServerTest, NameOfADrawerIsTaken) {

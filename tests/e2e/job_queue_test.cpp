@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "support/host_file.h"
 #include "support/program_process.h"
 #include "support/temp_root.h"
@@ -59,6 +62,10 @@ TEST_F(JobQueue, ScannedSavedAtQuitAndRescannedAfterAHandDeletion) {
     EXPECT_FALSE(std::filesystem::exists(drawer_ / ".index.new"));
 
     std::filesystem::remove(drawer_ / "sw000first");
+    // The deletion may follow the index saved at the quit within one tick of
+    // the platform's dates; by hand it comes later, as the drawer then says.
+    std::filesystem::last_write_time(drawer_, std::filesystem::last_write_time(drawer_ / ".index") +
+                                                  std::chrono::seconds(1));
     RunUntilIndexHas("\"sw001second\" SIZE 3 PRINTCOUNT 1 UNIT 0 LOCKED DAYS ", "sw000first");
 }
 

@@ -149,7 +149,7 @@ protected:
         SaveIndex();
         AdvanceClock(5, 0);
         Job* a = FindJob("sw000a");
-        IExec->Remove(reinterpret_cast<Node*>(&a->node));
+        UnlinkJob(a);
         FreeMemory(a);
         IDOS->DeleteFile("sw000a");
         MakeSpoolFile("sw003d", 10);

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "core/memory_pool.h"
 #include "jobs/selection.h"
 #include "support/job_store_fixture.h"
 
@@ -67,6 +70,29 @@ TEST_F(JobList_, EntriesAreCountedAndPlacedWithTheMarkerAmongThem) {
 TEST_F(JobList_, FindJobComparesNamesByThePlatformsCaseRules) {
     Job* job = AddJob("sw000\xC9t\xE9", 10);  // Latin-1 letters, as the file system compares them
     EXPECT_EQ(FindJob("sw000\xE9T\xC9"), job);
+}
+
+TEST_F(JobList_, ARenamedJobIsFoundUnderItsNewNameOnly) {
+    Job* job = AddJob("sw000Report", 10);
+    AddJob("sw001Report", 10);
+    SetJobFileName(job, "sw002Letter");
+    EXPECT_EQ(FindJob("SW002LETTER"), job);
+    EXPECT_EQ(FindJob("sw000Report"), nullptr);
+    EXPECT_STREQ(job->fileName, "sw002Letter");
+}
+
+TEST_F(JobList_, TheCountFollowsJobsThatComeAndGo) {
+    std::vector<Job*> jobs;
+    for (int n = 0; n < 5000; ++n) jobs.push_back(AddJob(("sw" + std::to_string(n) + "x").c_str(), 10));
+    EXPECT_EQ(EntryCount(), 5001);
+    for (int n = 0; n < 5000; n += 2) {
+        UnlinkJob(jobs[n]);
+        FreeMemory(jobs[n]);
+    }
+    EXPECT_EQ(EntryCount(), 2501);
+    EXPECT_EQ(EntryCount(), EntryPosition(nullptr));
+    EXPECT_EQ(FindJob("sw0x"), nullptr);
+    EXPECT_EQ(FindJob("sw4999X"), jobs[4999]);
 }
 
 struct SelectionCase {

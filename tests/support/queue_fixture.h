@@ -48,7 +48,7 @@ protected:
         Job* job = AddJob(name, 10, 1, 0, locked);
         job->active = active;
         if (below) {
-            IExec->Remove(reinterpret_cast<Node*>(&job->node));
+            UnlinkJob(job);
             AppendJob(job);
         }
         return job;

@@ -1,6 +1,6 @@
 // Forbid and Permit: no other task changes exec structures while a task
 // holds the kernel; Wait breaks a Forbid and restores it on waking; a task
-// that ends under Forbid lets go.
+// that ends under Forbid lets go, and is gone before any other task runs.
 #include <atomic>
 #include <thread>
 
@@ -97,6 +97,31 @@ TEST_F(ForbidPermit, TaskEndingUnderForbidReleasesIt) {
     MsgPort* port = IExec->CreateMsgPort();
     EXPECT_NE(port, nullptr);
     IExec->DeleteMsgPort(port);
+}
+
+// A task that replies its last message under Forbid and ends is gone by
+// the time the receiver has the reply: nobody else ran in between.
+TEST_F(ForbidPermit, TaskRepliedUnderForbidIsGoneWithTheReply) {
+    MsgPort* replies = IExec->CreateMsgPort();
+    MsgPort* requests = IExec->CreateMsgPort();
+    ASSERT_TRUE(replies && requests);
+    Message message{};
+    message.mn_ReplyPort = replies;
+    for (int round = 0; round < 20; ++round) {
+        IExec->PutMsg(requests, &message);  // there before the replier looks: the port signals this task
+        ASSERT_NE(Start("replier", [requests] {
+                      Message* got = IExec->GetMsg(requests);
+                      IExec->Forbid();
+                      IExec->ReplyMsg(got);
+                  }),
+                  nullptr);
+        IExec->WaitPort(replies);
+        IExec->GetMsg(replies);
+        EXPECT_EQ(IExec->FindTask("replier"), nullptr) << round;
+        while (IExec->FindTask("replier")) ClockDelay(1000);
+    }
+    IExec->DeleteMsgPort(requests);
+    IExec->DeleteMsgPort(replies);
 }
 
 }  // namespace
