@@ -187,6 +187,10 @@ const char* DisplayBackendName() {
     return backend ? backend->Name() : "headless";
 }
 
+bool ScreenSeen(const Screen* screen) {
+    return backend && backend->Shows(screen);
+}
+
 namespace {
 
 std::mutex hostWindowNameMutex;

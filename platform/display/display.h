@@ -8,6 +8,8 @@
 
 #include "platform/types.h"
 
+struct Screen;
+
 namespace host {
 
 // Read once at boot. host.conf's [display] section overrides the defaults
@@ -48,6 +50,9 @@ void ShutdownDisplay();
 
 // Which backend runs now ("headless" or "sdl").
 const char* DisplayBackendName();
+// Whether the user may see `screen`: the backend shows it in a host window
+// that is neither hidden nor minimised. Never on the headless display.
+bool ScreenSeen(const Screen* screen);
 
 // The name of the host program, which leads the title of each host window
 // ("Spoolsteward - Workbench"); empty: the screen's title alone. Set by the

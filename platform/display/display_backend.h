@@ -4,6 +4,10 @@
 
 #include <memory>
 
+#include "platform/types.h"
+
+struct Screen;
+
 namespace host {
 
 class DisplayBackend {
@@ -12,6 +16,9 @@ public:
     virtual const char* Name() const = 0;
     // The screens changed; the backend shows them when it can.
     virtual void Changed() {}
+    // Whether `screen` is in a host window someone may see (shown, not
+    // minimised); any task.
+    virtual bool Shows(const Screen* /*screen*/) const { return false; }
 };
 
 std::unique_ptr<DisplayBackend> MakeHeadlessBackend();

@@ -76,6 +76,11 @@ public:
         if (thread_.joinable()) thread_.join();
     }
 
+    bool Shows(const Screen* screen) const override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::find(seen_.begin(), seen_.end(), screen) != seen_.end();
+    }
+
 private:
     struct Output {
         Screen* screen = nullptr;
@@ -397,6 +402,18 @@ private:
         wantedHeight_ = h;
     }
 
+    // The screens whose host windows are neither hidden nor minimised,
+    // for Shows.
+    void NoteSeenScreens() {
+        std::vector<const Screen*> seen;
+        for (const Output& o : outputs_) {
+            if (o.screen != nullptr && !(SDL_GetWindowFlags(o.window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))
+                seen.push_back(o.screen);
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        seen_.swap(seen);
+    }
+
     void Run() {
 #if defined(__SANITIZE_ADDRESS__)
         // SDL and the X and D-Bus libraries keep allocations for the
@@ -436,6 +453,7 @@ private:
             }
             Present();
             UpdateCursor();
+            NoteSeenScreens();
             auto now = std::chrono::steady_clock::now();
             if (now >= nextTick) {
                 InputEvent tick{};
@@ -450,7 +468,7 @@ private:
     static constexpr int kQuietFrames = 30;  // frames without change before the loop sleeps longer
 
     std::thread thread_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable started_;
     int state_ = 0;
     std::atomic<bool> stop_{false};
@@ -466,8 +484,9 @@ private:
     bool holding_ = false;
     UWORD lastKey_ = 0x40;  // the last key that types text, and its qualifier
     UWORD lastQualifier_ = 0;
-    LONG wantedWidth_ = 0;              // a screen size to ask for, or 0
+    LONG wantedWidth_ = 0;  // a screen size to ask for, or 0
     LONG wantedHeight_ = 0;
+    std::vector<const Screen*> seen_;  // mutex_; written by the backend's thread
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "console/console_handler.h"
+#include "desktop/desktop_notice.h"
 #include "devices/port/port_device.h"
 #include "display/display.h"
 #include "display/workbench_feed.h"
@@ -78,6 +79,7 @@ BOOL ShutdownPlatform() {
     prefs::UsePrinterPrefs(nullptr);  // used preferences last one boot
     port::ShutdownPortDevices();
     host::ShutdownDisplay();
+    desktop::StopNotices();  // no requester is left to post one
     dos::ShutdownDos();
     kernel::ReleaseThread();
     // A task that did not end may still write in the root: it stays held

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "devices/port/port_device.h"
 #include "devices/sinks/simulated_printer.h"
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
@@ -144,11 +145,23 @@ void ServeBreak(int fd, const std::vector<std::string>& fields) {
     Answer(fd, task != nullptr, task ? "sent" : "no task named \"" + fields[1] + "\"");
 }
 
+// A simulated printer's state, shown or set; any other output's state,
+// only shown, since a real printer's state is its own.
 void ServePrinter(int fd, const std::vector<std::string>& fields) {
     ULONG unit;
     sinks::SimulatedPrinterState state;
-    if (!ParseUnit(fields[2], &unit) || !sinks::GetSimulatedPrinterState(fields[1].c_str(), unit, &state)) {
-        Answer(fd, false, "host.conf puts no simulated printer at " + fields[1] + " unit " + fields[2]);
+    std::string output;
+    if (!ParseUnit(fields[2], &unit) || (!sinks::GetSimulatedPrinterState(fields[1].c_str(), unit, &state) &&
+                                         !port::DescribePortUnit(fields[1], unit, &output))) {
+        Answer(fd, false, "host.conf puts no printer at " + fields[1] + " unit " + fields[2]);
+        return;
+    }
+    if (!output.empty()) {
+        if (fields.size() > 3) {
+            Answer(fd, false, fields[1] + " unit " + fields[2] + " is no simulated printer: its state cannot be set");
+        } else {
+            Answer(fd, true, output);
+        }
         return;
     }
     for (size_t i = 3; i < fields.size(); ++i) {

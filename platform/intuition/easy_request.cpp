@@ -4,11 +4,11 @@
 //
 // Every open requester is listed, so that the host side can show and
 // answer it (display_control.h); on the headless display one that nobody
-// answers within the configured time takes its default answer.
+// answers within the configured time takes its default answer. One that
+// nobody can see is told on the host's desktop (unseen_requester.h).
 #include "intuition/easy_request.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,6 +19,7 @@
 #include "intuition/intuition_state.h"
 #include "intuition/modal_wait.h"
 #include "intuition/open_dialogs.h"
+#include "intuition/unseen_requester.h"
 #include "keymap/default_keymap.h"
 #include "utility/latin1_case.h"
 
@@ -205,8 +206,8 @@ LONG AwaitAnswer(Window* w, Layout& l, Pending& entry, const HeadlessTimer& time
         }
         if (timer.Expired()) {
             LONG answer = host::CurrentDisplayConfig().requesterDefaultAnswer;
-            std::fprintf(stderr, "display: requester \"%s\" got no answer; taking the default %ld\n",
-                         entry.title.c_str(), static_cast<long>(answer));
+            std::string said = "display: requester \"" + entry.title + "\" got no answer; taking the default ";
+            desktop::Log(desktop::Priority::Notice, said + std::to_string(answer));
             return answer;
         }
         while (auto* msg = reinterpret_cast<IntuiMessage*>(IExec->GetMsg(w->UserPort))) {
@@ -245,8 +246,11 @@ LONG EasyRequestArgs(Window* ref, const EasyStruct* es, ULONG* idcmp, APTR args)
     Pending entry{0, title, text, l.labels, kernel::CurrentTask(), static_cast<ULONG>(1UL << w->UserPort->mp_SigBit),
                   -1};
     // Nobody sees the headless display: the host's standard error does.
+    std::string announcement = "display: requester \"" + title + "\": " + text + " [" + buttons + "]";
+    desktop::Priority priority = RequesterPriority(l.labels);
     HeadlessTimer timer;
-    timer.Start("display: requester \"" + title + "\": " + text + " [" + buttons + "]");
+    timer.Start(announcement, priority);
+    TellOfUnseenRequester(screen, priority, announcement, title, text);
     // Listed only once its timer runs, so that whoever sees it listed and
     // moves the clock on reaches the default.
     requesters.Add(&entry);

@@ -1,15 +1,14 @@
 #include "intuition/headless_timer.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "display/display.h"
 
 namespace intui {
 
-bool HeadlessTimer::Start(const std::string& announcement) {
+bool HeadlessTimer::Start(const std::string& announcement, desktop::Priority priority) {
     if (std::strcmp(host::DisplayBackendName(), "headless") != 0) return false;
-    std::fprintf(stderr, "%s\n", announcement.c_str());
+    desktop::Log(priority, announcement);
     port_ = IExec->CreateMsgPort();
     if (port_ != nullptr) request_ = reinterpret_cast<TimeRequest*>(IExec->CreateIORequest(port_, sizeof(TimeRequest)));
     if (request_ == nullptr || IExec->OpenDevice(TIMERNAME, UNIT_VBLANK, &request_->tr_node, 0) != 0) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "desktop/service_log.h"
 #include "platform/exec.h"
 #include "platform/timer.h"
 
@@ -18,9 +19,10 @@ public:
     HeadlessTimer& operator=(const HeadlessTimer&) = delete;
     ~HeadlessTimer();
 
-    // On the headless display: prints `announcement` and starts the timer
-    // (false when it cannot). Elsewhere does nothing.
-    bool Start(const std::string& announcement);
+    // On the headless display: prints `announcement` (with `priority` for
+    // a service manager) and starts the timer (false when it cannot).
+    // Elsewhere does nothing.
+    bool Start(const std::string& announcement, desktop::Priority priority = desktop::Priority::Notice);
     // The signal to wait for beside the dialog's own (0 without a timer).
     ULONG Signal() const;
     bool Expired() const;

@@ -1,5 +1,6 @@
 // spoolctl: prints files into the running Spoolsteward, sends break
-// signals to its tasks, and sets the state of its simulated printers.
+// signals to its tasks, shows its printers' state and sets that of its
+// simulated ones.
 //
 //   spoolctl print [--name NAME] [--raw] [--device DEVICE --unit N] [FILE...]
 //   spoolctl break TASK C|D|E|F

@@ -63,6 +63,7 @@ struct Queued {
 
 struct PortUnit {
     ULONG number = 0;
+    std::string setting;                // host.conf's value, such as "file:Output/parallel0"
     std::unique_ptr<sinks::Sink> sink;  // none when it could not be set up
     std::mutex mutex;
     // Taken around every use of the sink after the open, by the writer and
@@ -94,6 +95,11 @@ struct PortDeviceBase {
     Device device;
     PortDevice* port;
 };
+
+// Every port device there is, for DescribePortUnit: written by the boot
+// task that creates and destroys devices, read by any task that asks.
+std::mutex portDevicesMutex;
+std::vector<PortDevice*> portDevices;
 
 PortDevice* StateOf(Device* device) {
     return reinterpret_cast<PortDeviceBase*>(device)->port;
@@ -449,6 +455,7 @@ void Configure(PortDevice* device) {
             }
             auto unit = std::make_unique<PortUnit>();
             unit->number = number;
+            unit->setting = value;
             unit->sink = std::move(sink);
             device->units[number] = std::move(unit);
         } else if (strcasecmp(key.c_str(), "type") == 0 && (value == "parallel" || value == "serial")) {
@@ -478,11 +485,15 @@ Device* CreatePortDevice(CONST_STRPTR name, Kind kind) {
     if ((device->name == PARALLELNAME || device->name == SERIALNAME) && !device->units.count(0)) {
         std::string error;
         auto unit = std::make_unique<PortUnit>();
-        unit->sink = sinks::MakeSink("file:Output/" + device->name.substr(0, device->name.find('.')) + "0",
-                                     device->name, 0, &error);
+        unit->setting = "file:Output/" + device->name.substr(0, device->name.find('.')) + "0";
+        unit->sink = sinks::MakeSink(unit->setting, device->name, 0, &error);
         device->units[0] = std::move(unit);
     }
     base->port = device;
+    {
+        std::lock_guard<std::mutex> guard(portDevicesMutex);
+        portDevices.push_back(device);
+    }
     base->device.dd_Library.lib_Node.ln_Name = const_cast<char*>(device->name.c_str());
     base->device.dd_Library.lib_IdString =
         const_cast<char*>(device->kind == Kind::Parallel ? "parallel 53.1" : "serial 53.1");
@@ -490,8 +501,31 @@ Device* CreatePortDevice(CONST_STRPTR name, Kind kind) {
 }
 
 void DestroyPortDevice(Device* device) {
+    {
+        std::lock_guard<std::mutex> guard(portDevicesMutex);
+        std::erase(portDevices, StateOf(device));
+    }
     delete StateOf(device);
     exec::DeleteLibrary(&device->dd_Library);
+}
+
+bool DescribePortUnit(const std::string& device, ULONG unitNumber, std::string* text) {
+    std::lock_guard<std::mutex> guard(portDevicesMutex);
+    for (PortDevice* port : portDevices) {
+        if (strcasecmp(port->name.c_str(), device.c_str()) != 0) continue;
+        auto found = port->units.find(unitNumber);
+        if (found == port->units.end()) return false;
+        PortUnit* unit = found->second.get();
+        std::string where = unit->setting;
+        size_t colon = where.find(':');
+        if (colon != std::string::npos) where[colon] = ' ';
+        // A sink that could not be set up takes no data: off line.
+        sinks::PrinterLines lines = unit->sink ? unit->sink->Query() : sinks::PrinterLines{false, false, false};
+        *text = where + (lines.selected ? ": on line" : ": off line") + (lines.busy ? ", busy" : "") +
+                (lines.paperOut ? ", paper out" : "");
+        return true;
+    }
+    return false;
 }
 
 }  // namespace port

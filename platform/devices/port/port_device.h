@@ -21,6 +21,8 @@
 //   (ERROR_DISK_FULL for a full disk), else 0.
 #pragma once
 
+#include <string>
+
 #include "platform/exec.h"
 
 namespace port {
@@ -31,6 +33,13 @@ enum class Kind { Parallel, Serial };
 // the default for a device whose section sets no "type".
 Device* CreatePortDevice(CONST_STRPTR name, Kind kind);
 void DestroyPortDevice(Device* device);
+
+// Where unit `unit` of the port device `device` sends its data, as its
+// host.conf value says it with a blank for the first colon, and the
+// printer's last known state: "file Output/parallel0: on line", "tcp
+// 192.168.1.20:9100: off line", "device /dev/usb/lp0: on line, paper
+// out"; any task. FALSE when there is no such device or unit.
+bool DescribePortUnit(const std::string& device, ULONG unit, std::string* text);
 
 // The devices that host.conf maps beyond the built-in ones, added to the
 // system at boot and removed at shutdown; the simulated printers' states

@@ -2,6 +2,11 @@
 // length byte n: 0 to 127 copies the next n + 1 bytes, 129 to 255 repeats
 // the next byte 257 - n times, 128 ends the data. Runs of three or more
 // are repeated; anything else is copied, up to 128 bytes a time.
+// LZWDecode reads codes of 9 to 12 bits, the first bit first: 256 clears
+// the table, 257 ends the data, and each code after the first adds the
+// string before it and its own first byte; the decoder widens its codes
+// one code early (its default EarlyChange), which the encoder, a code
+// ahead of it, does once its next code reaches the wider range.
 #include "devices/printer/image_data_encoder.h"
 
 #include <algorithm>
@@ -11,23 +16,48 @@ namespace printer {
 namespace {
 
 const size_t kLongestRun = 128;
-const int kLineLength = 75;  // a line ends at the first group that reaches it
+// A line ends at the first group that reaches it, within the 255
+// characters a line of a PostScript document may have.
+const int kLineLength = 250;
 // The most text of one group: five digits and a line's end.
 const size_t kGroupText = 6;
+const int kClearTable = 256, kEndOfData = 257, kFirstCode = 258;
+// The table is cleared before the decoder's would outgrow 12 bits.
+const int kLastCode = 4093;
+const int kHashBits = 14;
 
 }  // namespace
 
-void ImageDataEncoder::Begin(bool runs) {
-    runs_ = runs;
+void ImageDataEncoder::Begin(Packing packing) {
+    packing_ = packing;
     filled_ = 0;
     column_ = 0;
+    if (packing != Packing::Lzw) return;
+    keys_.assign(size_t(1) << kHashBits, 0);
+    codes_.assign(keys_.size(), 0);
+    generation_ = 0;
+    string_ = -1;
+    bits_ = 0;
+    pending_ = 0;
+    width_ = 9;
+    ClearTable();
 }
 
 void ImageDataEncoder::Add(const UBYTE* samples, size_t count, std::string& out) {
-    if (!runs_) {
-        Packed(samples, count, out);
-        return;
+    switch (packing_) {
+        case Packing::Runs:
+            AddRuns(samples, count, out);
+            break;
+        case Packing::Lzw:
+            AddLzw(samples, count, out);
+            break;
+        case Packing::None:
+            Packed(samples, count, out);
+            break;
     }
+}
+
+void ImageDataEncoder::AddRuns(const UBYTE* samples, size_t count, std::string& out) {
     size_t literal = 0;  // where the bytes to copy begin
     for (size_t at = 0; at < count;) {
         size_t run = 1;
@@ -45,6 +75,59 @@ void ImageDataEncoder::Add(const UBYTE* samples, size_t count, std::string& out)
     Copied(samples + literal, count - literal, out);
 }
 
+void ImageDataEncoder::AddLzw(const UBYTE* samples, size_t count, std::string& out) {
+    size_t at = 0;
+    if (string_ < 0 && count > 0) string_ = samples[at++];
+    const uint32_t mask = (uint32_t(1) << kHashBits) - 1;
+    uint64_t* keys = keys_.data();
+    UWORD* codes = codes_.data();
+    uint64_t generation = generation_ << 20;
+    uint32_t string = uint32_t(string_);
+    for (; at < count; ++at) {
+        const uint32_t pair = string << 8 | samples[at];
+        const uint64_t key = generation | pair;
+        uint32_t slot = (pair * 2654435761u) >> (32 - kHashBits);
+        uint64_t found;
+        // A key of an older generation marks a free slot.
+        while ((found = keys[slot]) != key && (found & ~uint64_t(0xFFFFF)) == generation) slot = (slot + 1) & mask;
+        if (found == key) {
+            string = codes[slot];
+            continue;
+        }
+        Code(UWORD(string));
+        keys[slot] = key;
+        codes[slot] = UWORD(next_++);
+        if (next_ > kLastCode) {
+            Code(kClearTable);
+            ClearTable();
+            generation = generation_ << 20;
+        }
+        string = samples[at];
+    }
+    string_ = int(string);
+    Packed(codeBytes_.data(), codeBytes_.size(), out);
+    codeBytes_.clear();
+}
+
+// The table holds the single bytes alone again; the generation stamped
+// into the keys makes every older entry a stranger.
+void ImageDataEncoder::ClearTable() {
+    ++generation_;
+    next_ = kFirstCode;
+    width_ = 9;
+}
+
+void ImageDataEncoder::Code(UWORD code) {
+    while (width_ < 12 && next_ >= 1 << width_) ++width_;
+    bits_ = bits_ << width_ | code;
+    pending_ += width_;
+    while (pending_ >= 8) {
+        pending_ -= 8;
+        codeBytes_.push_back(UBYTE(bits_ >> pending_));
+    }
+    bits_ &= (ULONG(1) << pending_) - 1;
+}
+
 void ImageDataEncoder::Copied(const UBYTE* bytes, size_t count, std::string& out) {
     for (size_t at = 0; at < count; at += kLongestRun) {
         size_t length = std::min(count - at, kLongestRun);
@@ -55,8 +138,21 @@ void ImageDataEncoder::Copied(const UBYTE* bytes, size_t count, std::string& out
 }
 
 void ImageDataEncoder::Finish(std::string& out) {
-    const UBYTE end = 128;
-    if (runs_) Packed(&end, 1, out);
+    if (packing_ == Packing::Runs) {
+        const UBYTE end = 128;
+        Packed(&end, 1, out);
+    } else if (packing_ == Packing::Lzw) {
+        if (string_ >= 0) {
+            Code(UWORD(string_));
+            ++next_;  // the entry the decoder adds on reading that code
+        }
+        Code(kEndOfData);
+        if (pending_ > 0) codeBytes_.push_back(UBYTE(bits_ << (8 - pending_)));
+        Packed(codeBytes_.data(), codeBytes_.size(), out);
+        codeBytes_.clear();
+        pending_ = 0;
+        string_ = -1;
+    }
     if (filled_ > 0) {  // a last group of n bytes is its first n + 1 digits
         for (int i = filled_; i < 4; ++i) group_[i] = 0;
         char digits[5];

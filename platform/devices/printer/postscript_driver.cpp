@@ -6,8 +6,9 @@
 // left margin, its top at the top of the current line, on a new page when
 // it does not fit below; the text goes on under it. Its samples are the
 // picture's own pixels where it prints larger (the image matrix scales
-// them), packed with RunLengthDecode's runs and written as ASCII85; a
-// JPEG handed on with the picture goes as it is, through DCTDecode.
+// them), packed with LZW (grey and colour) or runs (black and white) and
+// written as ASCII85; a JPEG handed on with the picture goes as it is,
+// through DCTDecode.
 //
 // The document begins with the first text or picture (so that raw data
 // sent before, such as a job's name, stays ahead of it) and ends at the
@@ -157,13 +158,15 @@ public:
     }
 
     void BeginPicture(const DriverPicture& picture, std::string& out) override {
-        Image(picture, "/RunLengthDecode", out);
-        samples_.Begin(true);
+        // LZW packs the grain of grey and colour, runs black and white.
+        bool lzw = picture.bits == 8;
+        Image(picture, lzw ? "/LZWDecode" : "/RunLengthDecode", out);
+        samples_.Begin(lzw ? Packing::Lzw : Packing::Runs);
     }
     bool PrintsJpeg() const override { return true; }
     void BeginJpeg(const DriverPicture& picture, std::string& out) override {
         Image(picture, "/DCTDecode", out);
-        samples_.Begin(false);
+        samples_.Begin(Packing::None);
     }
     void JpegBytes(const UBYTE* bytes, size_t count, std::string& out) override { samples_.Add(bytes, count, out); }
     void PictureRow(const UBYTE* row, std::string& out) override {

@@ -199,7 +199,7 @@ TEST_F(DataTypesPrint, TrueColourPicturesPrintThroughPostScriptWithinThirtyDecib
         const RgbImage& source;
         const char* filter;
     } cases[] = {
-        {"gradient.png", Png(300, 200, bytes(gradient)), gradient, "/RunLengthDecode"},
+        {"gradient.png", Png(300, 200, bytes(gradient)), gradient, "/LZWDecode"},
         {"photograph.jpg", Jpeg(300, 200, bytes(photograph)), photograph, "/DCTDecode"},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,7 @@
 // The port devices: units on host sinks, asynchronous writes, the status
 // and device queries, abort, and the devices host.conf adds.
+#include "devices/port/port_device.h"
+
 #include <cstring>
 
 #include "devices/sinks/simulated_printer.h"
@@ -202,6 +204,33 @@ TEST_F(PortDevice, SimulatedPrinterCanStopAnsweringTheDeviceQuery) {
     par_->IOPar.io_Command = PDCMD_QUERY;
     EXPECT_EQ(IExec->DoIO(Par()), 0);  // the status query still answers
     IExec->CloseDevice(Par());
+}
+
+TEST_F(PortDevice, EachUnitTellsWhereItPrintsAndHowItsPrinterIs) {
+    SetLine("parallel.device", 1, SimulatedPrinterState::PaperOut);
+    SetLine("serial.device", 1, SimulatedPrinterState::OffLine);
+    struct Case {
+        const char* device;
+        ULONG unit;
+        const char* text;  // NULL: no such unit
+    };
+    const Case cases[] = {
+        {"parallel.device", 0, "file Output/parallel0: on line"},
+        {"parallel.device", 1, "simulated: on line, busy, paper out"},
+        {"PARALLEL.DEVICE", 2, "file Output/second: on line"},
+        {"serial.device", 1, "simulated: off line"},
+        {"broken.device", 0, "nowhere at/all: off line"},  // a unit without a sink takes nothing
+        {"parallel.device", 7, nullptr},
+        {"nosuch.device", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        bool found = port::DescribePortUnit(c.device, c.unit, &text);
+        EXPECT_EQ(found, c.text != nullptr) << c.device << " " << c.unit;
+        if (c.text != nullptr) {
+            EXPECT_EQ(text, c.text);
+        }
+    }
 }
 
 TEST_F(PortDevice, OtherCommandsAreRefused) {

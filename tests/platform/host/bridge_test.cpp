@@ -49,7 +49,7 @@ BYTE Watch(ExecIFace* self, CONST_STRPTR name, ULONG unit, IORequest* request, U
 class Bridge : public BootedPlatform {
 protected:
     void SetUp() override {
-        hostConf_ = "[parallel.device]\nunit1 = simulated\n";
+        hostConf_ = "[parallel.device]\nunit1 = simulated\nunit2 = tcp:127.0.0.1:9100\n";
         BootedPlatform::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(bridge::StartBridge());
@@ -161,15 +161,31 @@ TEST_F(Bridge, BadRequestsAreRefused) {
         {{"print", "a", "0", "serial.device", "7"}, true, "error\tcannot open serial.device unit 7\n"},
         {{"break", "test", "G"}, false, "error\tthe break is C, D, E or F\n"},
         {{"break", "nobody", "C"}, false, "error\tno task named \"nobody\"\n"},
-        {{"printer", "parallel.device", "0"},
+        {{"printer", "parallel.device", "5"}, false, "error\thost.conf puts no printer at parallel.device unit 5\n"},
+        {{"printer", "parallel.device", "0", "offline"},
          false,
-         "error\thost.conf puts no simulated printer at parallel.device unit 0\n"},
+         "error\tparallel.device unit 0 is no simulated printer: its state cannot be set\n"},
         {{"fly"}, false, "error\tunknown request\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Ask(c.fields, c.withData ? fd : -1), c.answer) << c.fields[0];
     }
     close(fd);
+}
+
+TEST_F(Bridge, PrinterShowsWhereEveryOutputGoesAndHowItIs) {
+    struct Case {
+        const char* unit;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"0", "ok\tfile Output/parallel0: on line\n"},
+        {"1", "ok\tonline slow=0 query\n"},
+        {"2", "ok\ttcp 127.0.0.1:9100: on line\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Ask({"printer", "PARALLEL.device", c.unit}), c.answer) << c.unit;
+    SetPrinterLine(sinks::SimulatedPrinterState::PaperOut);
+    EXPECT_EQ(Ask({"printer", "parallel.device", "1"}), "ok\tpaperout slow=0 query\n");
 }
 
 TEST_F(Bridge, BreakSignalsTheTask) {

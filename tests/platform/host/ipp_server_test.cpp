@@ -95,7 +95,16 @@ void PlayProgram(const std::function<std::string(const std::string&)>& answer, c
         AdvanceClock(0, 50000);
         usleep(2000);
     }
+    // As the program's own port goes: a command that came meanwhile is
+    // answered, so that its sender does not wait for ever.
+    IExec->Forbid();
     IExec->RemPort(port);
+    IExec->Permit();
+    while (auto* message = reinterpret_cast<CommandMessage*>(IExec->GetMsg(port))) {
+        message->cm_Result = RETURN_ERROR;
+        message->cm_Reply = nullptr;
+        IExec->ReplyMsg(&message->cm_Message);
+    }
     IExec->DeleteMsgPort(port);
 }
 

@@ -1,6 +1,8 @@
 // The PostScript image data read back as an interpreter reads it:
-// ASCII85 text to bytes, then RunLengthDecode's runs to samples. Rows of
-// runs, of zeros ('z'), of no runs, and ends in every place of a group.
+// ASCII85 text to bytes, then RunLengthDecode's runs or LZWDecode's codes
+// to samples. Rows of runs, of zeros ('z'), of no runs, and ends in every
+// place of a group; for LZW also enough grain to widen its codes to 12
+// bits and clear its table, many times.
 #include "devices/printer/image_data_encoder.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +54,52 @@ std::string FromRunLength(const std::string& packed) {
     return samples;
 }
 
+// LZWDecode as level 2 reads it: codes of 9 to 12 bits, the first bit
+// first, widened one code early.
+std::string FromLzw(const std::string& packed) {
+    std::vector<std::string> table;
+    auto clear = [&table] {
+        table.assign(258, "");
+        for (int i = 0; i < 256; ++i) table[i] = std::string(1, char(i));
+    };
+    clear();
+    std::string samples, previous;
+    int width = 9, pending = 0;
+    ULONG bits = 0;
+    for (size_t at = 0;;) {
+        while (pending < width) {
+            if (at == packed.size()) {
+                ADD_FAILURE() << "no end of data";
+                return samples;
+            }
+            bits = bits << 8 | UBYTE(packed[at++]);
+            pending += 8;
+        }
+        pending -= width;
+        ULONG code = bits >> pending & ((1u << width) - 1);
+        if (code == 257) return samples;
+        if (code == 256) {
+            clear();
+            width = 9;
+            previous.clear();
+            continue;
+        }
+        std::string string;
+        if (code < table.size()) {
+            string = table[code];
+        } else if (code == table.size() && !previous.empty()) {
+            string = previous + previous[0];
+        } else {
+            ADD_FAILURE() << "code " << code << " not in the table of " << table.size();
+            return samples;
+        }
+        if (!previous.empty()) table.push_back(previous + string[0]);
+        if (table.size() + 1 >= (1u << width) && width < 12) ++width;
+        samples += string;
+        previous = string;
+    }
+}
+
 TEST(ImageDataEncoder, ReadsBackAsTheSamples) {
     std::string noise;
     for (int i = 0; i < 700; ++i) noise += char(i * 37 % 251);
@@ -63,23 +111,36 @@ TEST(ImageDataEncoder, ReadsBackAsTheSamples) {
         {"abcde"},
         {std::string(8, '\0')},
     };
-    for (const auto& rows : images) {
-        printer::ImageDataEncoder encoder;
-        std::string out, samples;
-        for (const std::string& row : rows) {
-            encoder.Add(reinterpret_cast<const UBYTE*>(row.data()), row.size(), out);
-            samples += row;
-        }
-        encoder.Finish(out);
-        ASSERT_EQ(out.substr(out.size() - 3), "~>\n");
-        EXPECT_EQ(FromRunLength(FromAscii85(out)), samples) << rows[0].substr(0, 10);
-        size_t longest = 0, line = 0;
-        for (char c : out) {
-            line = c == '\n' ? 0 : line + 1;
-            longest = std::max(longest, line);
-        }
-        EXPECT_LE(longest, 80u);
+    std::string grain;
+    uint32_t state = 1;
+    for (int i = 0; i < 300000; ++i) {
+        state = state * 1103515245u + 12345u;
+        grain += char('a' + (state >> 16) % 5);
     }
+    std::vector<std::vector<std::string>> lzwImages = images;
+    lzwImages.push_back({grain.substr(0, 100000), grain.substr(100000)});
+    lzwImages.push_back({});
+    for (auto packing : {printer::Packing::Runs, printer::Packing::Lzw})
+        for (const auto& rows : packing == printer::Packing::Lzw ? lzwImages : images) {
+            printer::ImageDataEncoder encoder;
+            encoder.Begin(packing);
+            std::string out, samples;
+            for (const std::string& row : rows) {
+                encoder.Add(reinterpret_cast<const UBYTE*>(row.data()), row.size(), out);
+                samples += row;
+            }
+            encoder.Finish(out);
+            ASSERT_EQ(out.substr(out.size() - 3), "~>\n");
+            std::string packed = FromAscii85(out);
+            EXPECT_EQ(packing == printer::Packing::Lzw ? FromLzw(packed) : FromRunLength(packed), samples)
+                << samples.substr(0, 10);
+            size_t longest = 0, line = 0;
+            for (char c : out) {
+                line = c == '\n' ? 0 : line + 1;
+                longest = std::max(longest, line);
+            }
+            EXPECT_LE(longest, 255u);
+        }
 }
 
 }  // namespace

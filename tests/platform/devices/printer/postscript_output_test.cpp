@@ -78,7 +78,7 @@ TEST_F(PostScriptOutput, TrueColourRendersBackWithinThirtyDecibels) {
         UseTrueColour(c.source);
         std::string printed = PrintPicture(c.columns, 0, c.special);
         WriteContents("Output/parallel0", "");
-        EXPECT_NE(printed.find("/ASCII85Decode filter /RunLengthDecode filter"), std::string::npos);
+        EXPECT_NE(printed.find("/ASCII85Decode filter /LZWDecode filter"), std::string::npos);
         RgbImage picture = Marked(ReadPpm(Render(printed, "ppmraw", 200)));
         ASSERT_GT(picture.width, 100u);
         EXPECT_GE(Psnr(picture, c.source), 30.0);
@@ -152,7 +152,7 @@ TEST_F(PostScriptOutput, AJpegGivenWithTheWholePictureGoesUnchanged) {
     Preferences("type postscript\nshade grey\ndensity 4\n");
     printed = PrintPicture(2000, 0, SPECIAL_MILCOLS | SPECIAL_ASPECT, tags);
     EXPECT_EQ(printed.find("/DCTDecode"), std::string::npos);
-    EXPECT_NE(printed.find("/RunLengthDecode"), std::string::npos);
+    EXPECT_NE(printed.find("/LZWDecode"), std::string::npos);
 }
 
 TEST_F(PostScriptOutput, TextReadsBackAsTheSameTextOnItsPages) {
