@@ -14,8 +14,10 @@
 
 namespace bench {
 
-// Seconds until the answer "ok"; -1 when the print failed.
-inline double BridgePrint(const std::string& from) {
+// Seconds until the answer "ok"; -1 when the print failed. With
+// `convert`, as a print that is not raw: the document is typed and made
+// the printer's language first.
+inline double BridgePrint(const std::string& from, bool convert = false) {
     int answer[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, answer) != 0) return -1;
     auto start = Clock::now();
@@ -23,6 +25,7 @@ inline double BridgePrint(const std::string& from) {
     job.dataFd = open(from.c_str(), O_RDONLY);
     job.replyFd = answer[1];
     job.name = "bench";
+    job.convert = convert;
     if (!bridge::StartPrintJob(job)) {
         close(answer[0]);
         return -1;

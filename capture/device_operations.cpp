@@ -33,6 +33,7 @@ void TakeOpenerName(SpoolUnit* unit) {
         name = taskName ? IDOS->FilePart(taskName) : "";
     }
     SetJobName(unit->jobName, name, MAX_OPENER_NAME);
+    unit->opener = IExec->FindTask(nullptr);
 }
 
 // A message port and the close request in one block of the shared pool.

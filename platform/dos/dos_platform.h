@@ -34,6 +34,12 @@ struct HostPath {
 };
 bool ResolvePath(CONST_STRPTR name, HostPath& out);
 
+// The name the host gave the object `name`, kept with it when the machine
+// named it otherwise (host_names.cpp), until a rename; "" for none. Kept
+// names are UTF-8, for the host alone.
+void KeepHostName(CONST_STRPTR name, const std::string& hostName);
+std::string KeptHostName(CONST_STRPTR name);
+
 // The calling task's process, or NULL when it is no process.
 struct Process* CurrentProcess();
 // Fault's text: "header: text".

@@ -58,6 +58,7 @@ LONG Rename(DOSIFace*, CONST_STRPTR oldName, CONST_STRPTR newName) {
         return DOSFALSE;
     }
     MoveNameComment(from.path, target);
+    DropHostName(target);
     StampPath(HostParent(from.path));
     if (HostParent(target) != HostParent(from.path)) StampPath(HostParent(target));
     return DOSTRUE;

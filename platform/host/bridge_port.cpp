@@ -9,8 +9,17 @@
 // taken, and the relay waits for the reply, which every owner gives.
 #include "host/bridge_port.h"
 
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "dos/dos_calls.h"
+#include "host/host_job_names.h"
 #include "host/protocol/bridge_protocol.h"
+#include "host/protocol/queue_listing.h"
 #include "platform/command_message.h"
+#include "utility/host_text.h"
 #include "platform/dos.h"
 #include "platform/timer.h"
 
@@ -93,6 +102,36 @@ struct Relay {
     }
 };
 
+// The drawer the owner of the port `name` names files in, its current
+// drawer, as a machine path; "" when the port has gone. Under Forbid: the
+// owner's lock lasts at least as long as its port.
+std::string OwnerDrawer(const std::string& name) {
+    char drawer[1024] = "";
+    IExec->Forbid();
+    MsgPort* port = IExec->FindPort(name.c_str());
+    auto* owner = port ? static_cast<Process*>(port->mp_SigTask) : nullptr;
+    bool named = owner && owner->pr_Task.tc_Node.ln_Type == NT_PROCESS &&
+                 dos::calls::NameFromLock(nullptr, owner->pr_CurrentDir, drawer, sizeof drawer);
+    IExec->Permit();
+    return named ? drawer : "";
+}
+
+// Whether `line` asks for the queue's listing: "jobs" or "jobs long".
+bool AsksJobs(const std::string& line) {
+    return strncasecmp(line.c_str(), "jobs", 4) == 0 && (line.size() == 4 || line[4] == ' ');
+}
+
+// The host's form of the shown name `name` of the job whose spool file is
+// `file` in `drawer`.
+std::string HostNameField(const std::string& drawer, const std::string& name, const std::string& file) {
+    char path[1024];
+    std::snprintf(path, sizeof path, "%s", drawer.c_str());
+    if (drawer.empty() || !dos::calls::AddPart(nullptr, path, file.c_str(), sizeof path)) {
+        return utility::HostText(name);
+    }
+    return HostShownName(path, name);
+}
+
 }  // namespace
 
 bool AskPublicPort(const std::string& port, const std::string& line, std::string& reply, std::string& error) {
@@ -142,11 +181,31 @@ bool AskPublicPort(const std::string& port, const std::string& line, std::string
     return false;
 }
 
+std::string HostQueueListing(const std::string& port, const std::string& listing) {
+    std::string drawer = OwnerDrawer(port);
+    std::string hostListing;
+    for (size_t start = 0; start <= listing.size();) {
+        size_t end = std::min(listing.find('\n', start), listing.size());
+        std::vector<std::string> fields = SplitFields(listing.substr(start, end - start));
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0) hostListing += '\t';
+            bool named = i == kName && fields.size() > kFile;
+            hostListing += named ? HostNameField(drawer, fields[i], fields[kFile]) : utility::HostText(fields[i]);
+        }
+        if (end < listing.size()) hostListing += '\n';
+        start = end + 1;
+    }
+    return hostListing;
+}
+
 bool ServePort(const std::vector<std::string>& fields, bool* ok, std::string* text) {
     if (fields[0] != "port" || fields.size() != 3) return false;
     std::string reply, error;
     *ok = AskPublicPort(fields[1], fields[2], reply, error);
-    *text = EscapeText(*ok ? reply : error);
+    std::string answer = !*ok ? utility::HostText(error)
+                         : AsksJobs(fields[2]) ? HostQueueListing(fields[1], reply)
+                                               : utility::HostText(reply);
+    *text = EscapeText(answer);
     return true;
 }
 

@@ -32,8 +32,14 @@ inline constexpr unsigned kPortTimeoutSeconds = 10;
 // taken back, unseen by the port's owner.
 bool AskPublicPort(const std::string& port, const std::string& line, std::string& reply, std::string& error);
 
+// The queue's listing `listing` (the command port's `jobs` answer of the
+// program at `port`) in UTF-8, each job by the name its host gave it where
+// its spool file keeps that name (host_job_names.h).
+std::string HostQueueListing(const std::string& port, const std::string& listing);
+
 // False when `fields` is no port request; else *ok and *text hold the
-// answer, its text escaped for the answer line.
+// answer, its text in UTF-8 (a `jobs` listing's by HostQueueListing) and
+// escaped for the answer line.
 bool ServePort(const std::vector<std::string>& fields, bool* ok, std::string* text);
 
 }  // namespace bridge

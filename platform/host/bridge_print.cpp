@@ -6,11 +6,18 @@
 // - held: until the program serves (HostProgramReady) the job waits,
 //   before it opens anything, so that an early print is not printed past
 //   the program's capture. A stop ends it here with no device opened.
-// - printing: the device is open; chunks are read and written in turn.
-//   Printing ends at the end of the data, at a read error, at the first failed write (nothing more is sent), when the
-//   client's connection closes or hangs up (the client is gone: the job
-//   ends as if it had closed the device early), or at a stop (the write
-//   out is aborted).
+// - preparing: a job to convert has its document typed and, by the
+//   printer's type, passed, converted or refused (PrepareDocument); a stop
+//   ends a conversion under way.
+// - printing: the device is open; a picture document is one dump of it
+//   (PrintPictureDocument), PWG raster one a page (PrintRasterDocument),
+//   other data goes in chunks read and written in
+//   turn. Printing ends at the end of the data, at a read error, at the
+//   first failed write (nothing more is sent), when the client's
+//   connection closes or hangs up (the client is gone: the job ends as if
+//   it had closed the device early), or at a stop (the write out is
+//   aborted). A picture's dump is not aborted by a stop: the stop waits
+//   for its end.
 // - closing: CloseDevice; its close result (io_Error, with the DOS error
 //   code of the cause in io_Actual) tells whether the device took the
 //   data. The answer is "ok" only when nothing failed; else it says what
@@ -36,13 +43,16 @@
 
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
-#include "utility/host_text.h"
+#include "host/document_conversion.h"
+#include "host/host_job_names.h"
+#include "host/picture_print.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/service_notify.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/printer.h"
 #include "platform/serial.h"
+#include "utility/host_text.h"
 
 namespace bridge {
 
@@ -149,32 +159,76 @@ std::string FailureText(const std::string& device, BYTE error, ULONG cause) {
     return "the job failed at " + device + ": " + (cause != 0 ? std::string(text) : IoErrorText(error));
 }
 
-// Whether the data's first chunk is host text, UTF-8 beyond ASCII: no
-// control characters but those of lines and pages, and no PostScript,
-// which is the printer's language already.
-bool IsHostText(std::string_view chunk) {
-    for (unsigned char c : chunk) {
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') return false;
-        if (c == 0x7F) return false;
+// Sends the data in chunks, one read while the other is written: the
+// document's head first when it has one, each chunk into the machine's
+// Latin-1 (utility/host_text.h) when it is UTF-8 text. Sets *clientGone, *stopped and *bytes as Print says; the
+// empty text, else why the data could not be read.
+std::string WriteChunks(const PrintJob& job, const ReadyDocument& ready, IOStdReq* request, UBYTE* buffers,
+                        BYTE* writeError, bool* clientGone, bool* stopped, UQUAD* bytes) {
+    UWORD command = job.device.empty() && job.raw ? PRD_RAWWRITE : CMD_WRITE;
+    // Room for a UTF-8 sequence cut at the last chunk's end: a character's
+    // machine form never takes more bytes than its UTF-8.
+    const ULONG readSize = chunkSize - 4;
+    bool utf8 = ready.utf8 || job.utf8Text;
+    utility::MachineTextStream text;
+    std::string head = ready.head;
+    std::string error;
+    bool out = false;
+    for (int current = 0;; current ^= 1) {
+        UBYTE* chunk = buffers + current * chunkSize;
+        ssize_t n = 0;
+        ReadEnd end = ReadEnd::Data;
+        if (!head.empty()) {
+            std::memcpy(chunk, head.data(), head.size());
+            n = static_cast<ssize_t>(head.size());
+            head.clear();
+        } else {
+            end = ReadChunk(job, chunk, readSize, &n);
+        }
+        if (utf8 && (end == ReadEnd::Data || end == ReadEnd::End)) {
+            // A character cut short by the data's end prints as its
+            // substitute, in a chunk of its own.
+            std::string latin1 = text.Convert(std::string_view(reinterpret_cast<char*>(chunk), n), end == ReadEnd::End);
+            if (end == ReadEnd::End && !latin1.empty()) end = ReadEnd::Data;
+            std::memcpy(chunk, latin1.data(), latin1.size());
+            n = static_cast<ssize_t>(latin1.size());
+        }
+        if (end == ReadEnd::Failed) error = "cannot read the data: " + std::string(strerror(errno));
+        *clientGone = end == ReadEnd::ClientGone;
+        *stopped = end == ReadEnd::Stopped;
+        if (out) {
+            *stopped = AwaitWrite(request) || *stopped;
+            *writeError = request->io_Error;
+        }
+        out = false;
+        if (end != ReadEnd::Data || *writeError != 0 || *stopped || !error.empty()) return error;
+        if (n == 0) continue;
+        request->io_Command = command;
+        request->io_Data = chunk;
+        request->io_Length = static_cast<ULONG>(n);
+        IExec->SendIO(reinterpret_cast<IORequest*>(request));
+        out = true;
+        *bytes += static_cast<UQUAD>(n);
     }
-    return chunk.substr(0, 2) != "%!" && utility::IsUtf8Text(chunk, false);
-}
-
-// The chunk of *n bytes as the machine's text, in place: a character
-// of UTF-8 never takes fewer bytes than its Latin-1 form.
-void ToMachineText(utility::MachineTextStream* text, UBYTE* chunk, ssize_t* n, bool last) {
-    std::string converted = text->Convert(std::string_view(reinterpret_cast<char*>(chunk), *n), last);
-    std::memcpy(chunk, converted.data(), converted.size());
-    *n = static_cast<ssize_t>(converted.size());
 }
 
 // Prints the job; the empty text on success, else what went wrong. Sets
 // *clientGone when the client left before the data ended, and *bytes to
-// the data bytes sent to the device.
-std::string Print(const PrintJob& job, bool* clientGone, UQUAD* bytes) {
+// the data bytes sent to the device. A job to convert has its data made
+// ready first, which may replace its descriptor.
+std::string Print(PrintJob& job, bool* clientGone, UQUAD* bytes) {
     if (!AwaitServing()) return stoppedText;
+    ReadyDocument ready;
+    if (job.convert && job.device.empty()) {
+        std::string refusal = PrepareDocument(job.dataFd, job.raw, stopFd, &ready);
+        job.dataFd = ready.fd;
+        if (!refusal.empty()) return Stopping() ? stoppedText : refusal;
+        job.raw = ready.raw;
+    }
     MsgPort* port = IExec->CreateMsgPort();
-    auto* request = port ? reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(port, sizeof(IOExtSer))) : nullptr;
+    auto* request =
+        port ? reinterpret_cast<IOStdReq*>(IExec->CreateIORequest(port, std::max(sizeof(IOExtSer), sizeof(printerIO))))
+             : nullptr;
     auto* buffers = static_cast<UBYTE*>(IExec->AllocVec(2 * chunkSize, MEMF_PUBLIC));
     std::string device = job.device.empty() ? PRINTERNAME : job.device;
     ULONG unit = job.device.empty() ? 0 : job.unit;
@@ -184,44 +238,16 @@ std::string Print(const PrintJob& job, bool* clientGone, UQUAD* bytes) {
     } else if (IExec->OpenDevice(device.c_str(), unit, reinterpret_cast<IORequest*>(request), 0) != 0) {
         error = "cannot open " + device + " unit " + std::to_string(unit);
     } else {
-        UWORD command = job.device.empty() && job.raw ? PRD_RAWWRITE : CMD_WRITE;
-        // Text from the host prints as the machine's characters through
-        // the printer's driver; every other job's data passes unchanged.
-        bool hostText = false;
-        bool textEnded = false;
-        utility::MachineTextStream text;
         BYTE writeError = 0;
-        bool out = false;
         bool stopped = false;
-        for (int current = 0, first = 1;; current ^= 1, first = 0) {
-            UBYTE* chunk = buffers + current * chunkSize;
-            ssize_t n = 0;
-            ReadEnd end = textEnded ? ReadEnd::End : ReadChunk(job, chunk, chunkSize, &n);
-            if (first && end == ReadEnd::Data && job.device.empty() && command == CMD_WRITE) {
-                hostText = job.utf8Text || IsHostText(std::string_view(reinterpret_cast<char*>(chunk), n));
-            }
-            if (hostText && !textEnded && (end == ReadEnd::Data || end == ReadEnd::End)) {
-                // A character cut short by the data's end prints as its
-                // substitute, in a chunk of its own.
-                textEnded = end == ReadEnd::End;
-                ToMachineText(&text, chunk, &n, textEnded);
-                if (textEnded && n > 0) end = ReadEnd::Data;
-            }
-            if (end == ReadEnd::Failed) error = "cannot read the data: " + std::string(strerror(errno));
-            *clientGone = end == ReadEnd::ClientGone;
-            stopped = end == ReadEnd::Stopped;
-            if (out) {
-                stopped = AwaitWrite(request) || stopped;
-                writeError = request->io_Error;
-            }
-            out = false;
-            if (end != ReadEnd::Data || writeError != 0 || stopped || !error.empty()) break;
-            request->io_Command = command;
-            request->io_Data = chunk;
-            request->io_Length = static_cast<ULONG>(n);
-            IExec->SendIO(reinterpret_cast<IORequest*>(request));
-            out = true;
-            *bytes += static_cast<UQUAD>(n);
+        if (ready.picture || ready.raster) {
+            auto* printer = reinterpret_cast<printerIO*>(request);
+            writeError = ready.picture ? PrintPictureDocument(job.dataFd, printer, &error)
+                                       : PrintRasterDocument(job.dataFd, printer, &error);
+            if (writeError < 0) writeError = 0;  // not loaded: said in `error`
+            *bytes = static_cast<UQUAD>(lseek(job.dataFd, 0, SEEK_END));
+        } else {
+            error = WriteChunks(job, ready, request, buffers, &writeError, clientGone, &stopped, bytes);
         }
         // Cleared first: a device that gives no close result leaves them so.
         request->io_Error = 0;
@@ -246,14 +272,16 @@ LONG PrintProcess() {
     auto* job = static_cast<PrintJob*>(self->tc_UserData);
     bool clientGone = false;
     UQUAD bytes = 0;
+    SetTaskHostName(self, job->hostName);
     std::string error = Print(*job, &clientGone, &bytes);
+    SetTaskHostName(self, "");
     if (job->replyFd >= 0) {
         std::string answer =
             JoinFields({error.empty() ? "ok" : "error", error.empty() ? "printed" : utility::HostText(error)});
         if (!clientGone) (void)!send(job->replyFd, answer.data(), answer.size(), MSG_NOSIGNAL);
         close(job->replyFd);
     }
-    close(job->dataFd);
+    if (job->dataFd >= 0) close(job->dataFd);
     if (job->ended) job->ended(job->context, bytes, error);
     delete job;
     std::lock_guard<std::mutex> guard(jobsMutex);

@@ -11,15 +11,19 @@
 namespace bridge {
 
 struct PrintJob {
-    int dataFd = -1;     // where the data comes from; the job closes it
-    int replyFd = -1;    // where the answer goes, or -1; the job closes it
-    std::string name;    // the client process's name: the job's name, in Latin-1
-    bool raw = false;    // PRD_RAWWRITE rather than CMD_WRITE to printer.device
-    // The data is UTF-8 text, as its input declares. Text through
-    // printer.device's CMD_WRITE is converted to the machine's Latin-1
-    // (host/host_text.h) when declared so or when its first chunk reads as
-    // UTF-8 text; any other data passes unchanged.
+    int dataFd = -1;   // where the data comes from; the job closes it
+    int replyFd = -1;  // where the answer goes, or -1; the job closes it
+    std::string name;  // the client process's name: the job's name, in Latin-1
+    // The name as the host gave it, when Latin-1 cannot hold it; else "".
+    // The spool file made for the job keeps it (host_job_names.h).
+    std::string hostName;
+    bool raw = false;  // PRD_RAWWRITE rather than CMD_WRITE to printer.device
+    // The data is UTF-8 text, as its input declares: it is made the
+    // machine's Latin-1 (utility/host_text.h) as it is sent.
     bool utf8Text = false;
+    // Typed and made the printer's language first (document_conversion.h),
+    // or refused; only for printer.device.
+    bool convert = false;
     std::string device;  // empty: printer.device unit 0
     ULONG unit = 0;
     // Called in the job's process once it has ended and closed its

@@ -63,10 +63,14 @@ struct Server {
 };
 Server* server = nullptr;
 
+void AnswerHostText(int fd, bool ok, const std::string& hostText) {
+    std::string line = JoinFields({ok ? "ok" : "error", hostText});
+    (void)!send(fd, line.data(), line.size(), MSG_NOSIGNAL);
+}
+
 // Answers are machine texts, and go to the host in UTF-8.
 void Answer(int fd, bool ok, const std::string& text) {
-    std::string line = JoinFields({ok ? "ok" : "error", utility::HostText(text)});
-    (void)!send(fd, line.data(), line.size(), MSG_NOSIGNAL);
+    AnswerHostText(fd, ok, utility::HostText(text));
 }
 
 bool SamePeerUser(int fd) {
@@ -106,10 +110,14 @@ bool ParseUnit(const std::string& text, ULONG* unit) {
 }
 
 // Returns TRUE when the connection went to a print job, which answers it.
-bool ServePrint(int fd, const std::vector<std::string>& fields, int passed) {
+// `hostName` is the job's name as the host sent it.
+bool ServePrint(int fd, const std::vector<std::string>& fields, const std::string& hostName, int passed) {
     PrintJob job;
     job.name = fields[1];
+    // Kept for the host when Latin-1 cannot hold it (host_job_names.h).
+    if (utility::HostText(job.name) != hostName && utility::IsUtf8Text(hostName, true)) job.hostName = hostName;
     job.raw = fields[2] == "1";
+    job.convert = !job.raw;  // raw: the client's data as it is
     if (fields[3] != "-") job.device = fields[3];
     if (passed < 0) {
         Answer(fd, false, "no data came with the request");
@@ -203,9 +211,10 @@ void Serve(int fd) {
         Answer(fd, false, "no request");
         if (passed >= 0) close(passed);
     } else {
-        std::vector<std::string> fields = MachineFields(SplitFields(line));
+        std::vector<std::string> hostFields = SplitFields(line);
+        std::vector<std::string> fields = MachineFields(hostFields);
         if (fields[0] == "print" && fields.size() == 5) {
-            handedOver = ServePrint(fd, fields, passed);
+            handedOver = ServePrint(fd, fields, hostFields[1], passed);
             passed = -1;
         } else if (fields[0] == "break" && fields.size() == 3) {
             ServeBreak(fd, fields);
@@ -226,7 +235,7 @@ void Serve(int fd) {
         } else if (bool ok; ServeStart(fields, passed, &ok, &text)) {
             Answer(fd, ok, text);
         } else if (bool ok; ServePort(fields, &ok, &text)) {
-            Answer(fd, ok, text);
+            AnswerHostText(fd, ok, text);
         } else {
             Answer(fd, false, "unknown request");
         }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "host/protocol/queue_listing.h"
-#include "utility/host_text.h"
 
 namespace lpd {
 
@@ -22,8 +21,11 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
 }
 
+// Padded to `width` characters of UTF-8.
 std::string Padded(const std::string& text, size_t width) {
-    return text.size() < width ? text + std::string(width - text.size(), ' ') : text;
+    size_t characters = 0;
+    for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+    return characters < width ? text + std::string(width - characters, ' ') : text;
 }
 
 }  // namespace
@@ -39,7 +41,7 @@ std::string FormatQueueState(const std::string& listing, bool longForm) {
         if (longForm && !f[kDate].empty()) text += Padded(f[kDate], 20);
         text += f[kState] + "\n";
     }
-    return text.empty() ? "no entries\n" : utility::HostText(text);
+    return text.empty() ? "no entries\n" : text;
 }
 
 }  // namespace lpd

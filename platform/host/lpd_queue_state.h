@@ -1,8 +1,9 @@
 // The LPD input's answer to "send queue state": the program's listing of
 // its queue (one line per entry, tab-separated: position, name, spool
 // file, copies, size, date, state) as lines for people to read, which is
-// what LPD clients show. Pure text in, text out: the listing in the
-// machine's Latin-1, the lines in UTF-8, in columns of characters.
+// what LPD clients show. Pure text in, text out: the listing as the host
+// reads it (bridge::HostQueueListing), in UTF-8, and the lines in columns
+// of characters.
 #pragma once
 
 #include <string>

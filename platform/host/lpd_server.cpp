@@ -28,7 +28,7 @@ bool QueueState(bool longForm, std::string* listing, std::string* error) {
         *error = "the queue is not available";
         return false;
     }
-    *listing = lpd::FormatQueueState(reply, longForm);
+    *listing = lpd::FormatQueueState(HostQueueListing(programPort, reply), longForm);
     return true;
 }
 

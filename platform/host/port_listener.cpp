@@ -275,6 +275,7 @@ std::string StorePortJob(PortConnection* connection, const std::string& name, in
     job.dataFd = dataFd;
     job.name = name;
     job.raw = true;
+    job.convert = true;
     job.ended = &PortJobEnded;
     job.context = &end;
     if (!StartPrintJob(job)) return "the job cannot be printed now (too many prints at once, or a shutdown)";

@@ -95,12 +95,14 @@ std::string PortReadText(PortRead read);
 void RestartPortJobLimit(PortConnection* connection);
 
 // Stores a whole job: the data of `dataFd` (a PortJobFile's, which it
-// closes) goes through printer.device as one raw job named `name` (as
-// PortJobName makes it), and the call returns once the device is closed.
+// closes), typed and made the printer's language (document_conversion.h),
+// goes through printer.device as one job named `name` (as PortJobName
+// makes it), and the call returns once the device is closed.
 // The empty text when the device took the data (when the program
 // captures the printer: the job is a spool file in the drawer), and the
 // job's line is on standard error, with the user the client names (not
-// checked); else why it was not taken. The idle time-out counts from the
+// checked); else why it was not taken or was refused ("PDF cannot be
+// printed on the generic printer ..."). The idle time-out counts from the
 // job's end.
 std::string StorePortJob(PortConnection* connection, const std::string& name, int dataFd, const std::string& user = "");
 

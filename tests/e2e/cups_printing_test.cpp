@@ -2,7 +2,9 @@
 // binary: a CUPS of the test's own (a private configuration, served on a
 // Unix socket of its own) with a raw socket queue on the machine's raw
 // print port and an LPD queue on its LPD input. `lp` to each reaches the
-// printer byte for byte, and the LPD job keeps the title given to lp.
+// printer byte for byte, and the LPD job keeps the title given to lp; a
+// PDF to the raw queue reaches a PostScript printer as PostScript of the
+// same page.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "support/file_size_limit.h"
+#include "support/ghostscript_page.h"
 #include "support/host_file.h"
 #include "support/lpd_client.h"
 #include "support/private_cups.h"
@@ -105,6 +108,40 @@ TEST_F(CupsPrinting, LpToTheLpdQueueKeepsTheTitleAndToTheRawQueueArrivesWhole) {
     ASSERT_TRUE(machine_.WaitFor([&] { return Printed().size() >= lpdData.size() + rawData.size(); }))
         << machine_.Errors() << cups_.ErrorLog();
     EXPECT_EQ(Printed(), lpdData + rawData);
+}
+
+// A desktop program's PDF, sent to the raw queue, reaches a PostScript
+// printer as PostScript, which ghostscript renders to the same page as
+// the PDF.
+TEST_F(CupsPrinting, APdfToTheRawQueueReachesAPostScriptPrinterAsTheSamePage) {
+    StoreHostFile(root_ + "/Env/Sys/printer.prefs", "type postscript\n");
+    StoreHostFile(root_ + "/page.ps",
+                  "%!PS\n/Helvetica findfont 36 scalefont setfont 72 600 moveto (Quarterly Report) show\n"
+                  "newpath 72 300 moveto 400 0 rlineto 0 200 rlineto closepath 0.3 setgray fill showpage\n");
+    ASSERT_TRUE(Ghostscript(root_ + "/page.ps", "pdfwrite", 72, root_ + "/doc.pdf"));
+    AddQueue("spoolsteward-raw", "socket://127.0.0.1:" + std::to_string(printPort_) + "/?snmp=false");
+    Print("spoolsteward-raw", "Report", root_ + "/doc.pdf");
+    ASSERT_TRUE(machine_.WaitFor([&] {
+        std::string printed = Printed();
+        return printed.size() > 5 && printed.compare(printed.size() - 6, 6, "%%EOF\n") == 0;
+    })) << machine_.Errors()
+        << cups_.ErrorLog();
+    std::string printed = Printed();
+    EXPECT_EQ(printed.rfind("%!PS-Adobe-3.0\n", 0), 0u) << printed.substr(0, 40);
+    EXPECT_NE(printed.find("%%LanguageLevel: 2"), std::string::npos);
+
+    StoreHostFile(root_ + "/printed.ps", printed);
+    ASSERT_TRUE(Ghostscript(root_ + "/printed.ps", "ppmraw", 50, root_ + "/printed.ppm"));
+    ASSERT_TRUE(Ghostscript(root_ + "/doc.pdf", "ppmraw", 50, root_ + "/doc.ppm"));
+    Page got = ReadPpm(root_ + "/printed.ppm"), want = ReadPpm(root_ + "/doc.ppm");
+    ASSERT_GT(want.width, 0u);
+    ASSERT_EQ(got.width, want.width);
+    ASSERT_EQ(got.height, want.height);
+    size_t differing = 0;
+    for (size_t i = 0; i < want.rgb.size(); ++i) differing += std::abs(int(got.rgb[i]) - int(want.rgb[i])) > 16;
+    EXPECT_LT(differing, want.rgb.size() / 200);  // the same page, up to a few edge pixels of the glyphs
+    RgbImage marked = Marked(want);
+    EXPECT_GT(marked.width, 250u);  // the grey box, 400 points wide: the page has what the PostScript drew
 }
 
 class FullCupsPrinting : public CupsPrinting {

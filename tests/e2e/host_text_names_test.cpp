@@ -25,20 +25,29 @@ struct NameCase {
     std::string given;    // what the host names the job, in UTF-8 or not
     std::string machine;  // the job's name on the machine, Latin-1
     std::string shown;    // what the host is shown of it, UTF-8
+    // What the host is shown of a job spoolctl printed: a name Latin-1
+    // cannot hold as it was sent, whole; else `shown`.
+    std::string sent;
 };
 
+// 30 characters of 90 bytes: a name of the bridge, cut to 25
+const std::string kLong = [] {
+    std::string name;
+    for (int i = 0; i < 30; ++i) name += "\xE6\x97\xA5";
+    return name;
+}();
+
 const NameCase kCases[] = {
-    {"Gr\xC3\xBC\xC3\x9F" "e", "Gr\xFC\xDF" "e", "Gr\xC3\xBC\xC3\x9F" "e"},
-    {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "???", "???"},
+    {"Gr\xC3\xBC\xC3\x9F" "e", "Gr\xFC\xDF" "e", "Gr\xC3\xBC\xC3\x9F" "e", "Gr\xC3\xBC\xC3\x9F" "e"},
+    {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Report", "??? Report", "??? Report",
+     "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Report"},
     {"Rechnung f\xC3\xBCr M\xC3\xBCller & S\xC3\xB6hne", "Rechnung f\xFCr M\xFCller & S\xF6h",
+     "Rechnung f\xC3\xBCr M\xC3\xBCller & S\xC3\xB6h",
      "Rechnung f\xC3\xBCr M\xC3\xBCller & S\xC3\xB6h"},  // cut at 25 characters
-    {"bad \xFF name", "bad ? name", "bad ? name"},
-    {[] {  // 30 characters of 90 bytes: a name of the bridge, cut to 25
-         std::string name;
-         for (int i = 0; i < 30; ++i) name += "\xE6\x97\xA5";
-         return name;
-     }(),
-     std::string(25, '?'), std::string(25, '?')},
+    {"bad \xFF name", "bad ? name", "bad ? name", "bad ? name"},
+    {"\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x82\xAC", "_Quoted_ EUR", "_Quoted_ EUR",
+     "\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x82\xAC"},
+    {kLong, std::string(25, '?'), std::string(25, '?'), kLong},
 };
 
 class HostTextNames : public ::testing::Test {
@@ -120,19 +129,44 @@ TEST_F(HostTextNames, EveryInputNamesTheJobInLatin1AndEveryOutputShowsItInUtf8) 
         ThroughRawPort(c.given);
         for (const char* number : {"sw000", "sw001", "sw002"}) files.insert(number + c.shown);
         shown.insert(c.shown);
+        shown.insert(c.sent);
         EXPECT_TRUE(machine_.WaitFor([&] { return SpoolFiles() == files; }, 10)) << c.shown;
     }
     std::set<std::string> json;
     EXPECT_TRUE(machine_.WaitFor([&] { return (json = JsonNames()) == shown; }, 10));
     EXPECT_EQ(json, shown);
     std::string state = LpdState();
-    for (const NameCase& c : kCases) EXPECT_NE(state.find(c.shown + " "), std::string::npos) << c.shown << "\n" << state;
+    for (const NameCase& c : kCases) {
+        EXPECT_NE(state.find(c.shown + " "), std::string::npos) << c.shown << "\n" << state;
+        EXPECT_NE(state.find(c.sent + " "), std::string::npos) << c.sent << "\n" << state;
+    }
 
     // The index is the machine's file: Latin-1.
     EXPECT_EQ(spoolctl_run::Run(root_, {"quit"}).code, 0);
     EXPECT_EQ(machine_.Wait(), 0) << machine_.Errors();
     std::string index = HostFileContents(root_ + "/T/spool/.index");
     for (const NameCase& c : kCases) EXPECT_NE(index.find("\"sw002" + c.machine + "\""), std::string::npos) << index;
+
+    // The spool files keep the names as sent through a restart.
+    ProgramProcess again(root_);
+    ASSERT_TRUE(again.Start({"PAUSED=YES"}));
+    EXPECT_TRUE(again.WaitFor([&] { return (json = JsonNames()) == shown; }, 10));
+    EXPECT_EQ(json, shown);
+    EXPECT_EQ(spoolctl_run::Run(root_, {"quit"}).code, 0);
+    EXPECT_EQ(again.Wait(), 0) << again.Errors();
+}
+
+TEST_F(HostTextNames, ANameAsSentGivesWayToARename) {
+    ThroughSpoolctl("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Report");
+    std::set<std::string> sent = {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Report"};
+    ASSERT_TRUE(machine_.WaitFor([&] { return JsonNames() == sent; }, 10));
+    EXPECT_EQ(spoolctl_run::Run(root_, {"job", "1", "rename", "Memo"}).code, 0);
+    std::set<std::string> renamed = {"Memo"};
+    EXPECT_TRUE(machine_.WaitFor([&] { return JsonNames() == renamed; }, 10));
+    // Named back, the job has the user's Latin-1 name, not the one sent.
+    EXPECT_EQ(spoolctl_run::Run(root_, {"job", "1", "rename", "??? Report"}).code, 0);
+    std::set<std::string> latin1 = {"??? Report"};
+    EXPECT_TRUE(machine_.WaitFor([&] { return JsonNames() == latin1; }, 10));
 }
 
 TEST_F(HostTextNames, ADroppedHostFileIsQueuedByItsNameAndOpensAgain) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ghostscript_page.h"
 #include "support/host_file.h"
 #include "support/program_process.h"
 #include "support/spoolctl_run.h"
@@ -119,6 +120,33 @@ TEST_F(Spoolctl, ANameGivenIsKeptWhole) {
     Result result = Run({"print", "--name", "Re: Meeting/Q3", File("minutes.txt", "minutes\n")});
     EXPECT_EQ(result.code, 0) << result.errors;
     EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000Re_ Meeting_Q3"), "minutes\n");
+}
+
+// A print that is not raw is typed and made the printer's language: UTF-8
+// text becomes the machine's Latin-1, a PDF becomes PostScript on a
+// PostScript printer and is refused on the generic one with the reason;
+// --raw keeps the bytes as they are.
+TEST_F(Spoolctl, APrintIsMadeThePrintersLanguageUnlessRaw) {
+    StartMachine();
+    std::string pdf = "%PDF-1.4\n" + std::string(200, 'p');
+    EXPECT_EQ(Run({"print", "--name", "Greeting", File("greeting.txt", "Gr\303\274\303\237e \342\202\254\n")}).code, 0);
+    EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000Greeting"), "Gr\374\337e EUR\n");
+    EXPECT_EQ(Run({"print", "--raw", "--name", "Raw", File("raw.pdf", pdf)}).code, 0);
+    EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000Raw"), pdf);
+    Result refused = Run({"print", "--name", "Refused", File("doc.pdf", pdf)});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.errors.find("PDF cannot be printed on the generic printer of the printer preferences"),
+              std::string::npos)
+        << refused.errors;
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/T/spool/sw000Refused"));
+
+    StoreHostFile(root_ + "/Env/Sys/printer.prefs", "type postscript\n");
+    StoreHostFile(root_ + "/page.ps", "%!PS\n72 72 moveto (Page) show showpage\n");
+    ASSERT_TRUE(Ghostscript(root_ + "/page.ps", "pdfwrite", 72, root_ + "/page.pdf"));
+    Result converted = Run({"print", "--name", "Converted", root_ + "/page.pdf"});
+    EXPECT_EQ(converted.code, 0) << converted.errors;
+    std::string spooled = HostFileContents(root_ + "/T/spool/sw000Converted");
+    EXPECT_EQ(spooled.rfind("%!PS-Adobe-3.0\n", 0), 0u) << spooled.substr(0, 40);
 }
 
 // Printer output is caught into the spool drawer; a program that opens
@@ -384,8 +412,9 @@ TEST_F(Spoolctl, SigtermEndsTheMachineAndTheJobInPrintKeepsItsPlace) {
     EXPECT_NE(HostFileContents(root_ + "/T/spool/.index").find("sw000Long"), std::string::npos);
     EXPECT_LT(HostFileContents(root_ + "/Output/parallel0").size(), 100000u);  // it did not print to its end
     // The print cut off is kept as the part it is, not as a whole job.
-    EXPECT_NE(HostFileContents(root_ + "/T/spool/.index").find("\"sw000CutOff\" SIZE 5 PRINTCOUNT 1 UNIT 0 INCOMPLETE "),
-              std::string::npos)
+    EXPECT_NE(
+        HostFileContents(root_ + "/T/spool/.index").find("\"sw000CutOff\" SIZE 5 PRINTCOUNT 1 UNIT 0 INCOMPLETE "),
+        std::string::npos)
         << HostFileContents(root_ + "/T/spool/.index");
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "datatypes_fuzz.h"
+#include "document_fuzz.h"
 #include "dos_fuzz.h"
 #include "guide_fuzz.h"
 #include "icon_fuzz.h"
@@ -59,6 +60,9 @@ TEST(FuzzCorpus, IppRequest) {
 }
 TEST(FuzzCorpus, PrintTitle) {
     EXPECT_GT(Replay("print_title", FuzzPrintTitle), 0);
+}
+TEST(FuzzCorpus, Document) {
+    EXPECT_GT(Replay("document", FuzzDocument), 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The Epson ESC/P 2 driver: text passes unchanged, the printer commands
+// The Epson ESC/P 2 driver: text passes unchanged in the ISO Latin 1
+// character table (the printer's default is PC437), the printer commands
 // become ESC/P 2 codes, pictures become raster graphics (ESC .) at the
 // print position, one dot row at a time: for each plane a carriage
 // return, the colour (ESC r) and the row, then the paper moves on one row
@@ -51,9 +52,13 @@ const char kColours[] = {2, 1, 4};
 
 const DensityTable kDpi = {180, 180, 360, 360, 360, 720, 720};
 
+// ISO Latin 1 (14 0) assigned to character table 1 (ESC ( t), which then
+// prints (ESC t 1).
+const std::string kLatin1("\033(t\003\000\001\016\000\033t\001", 10);
+
 class Escp2Driver : public EscapeCodeDriver {
 public:
-    Escp2Driver() : EscapeCodeDriver(&Code, kDpi) {}
+    Escp2Driver() : EscapeCodeDriver(&Code, kDpi, kLatin1) {}
 
     void BeginPicture(const DriverPicture& picture, std::string& out) override {
         picture_ = picture;

@@ -1,4 +1,5 @@
-// The HP PCL driver (LaserJet): text passes unchanged, the printer
+// The HP PCL driver (LaserJet): text passes unchanged in the ISO 8859-1
+// Latin 1 symbol set (ESC ( 0 N; the printer's default is Roman-8), the printer
 // commands become PCL escape sequences, pictures become raster graphics
 // at the cursor: one plane of black dots, or three of cyan, magenta and
 // yellow (ESC*r-3U), rows uncompressed.
@@ -53,9 +54,12 @@ std::string Number(const char* format, long value) {
 
 const DensityTable kDpi = {75, 100, 150, 200, 300, 300, 600};
 
+// The primary symbol set ISO 8859-1 Latin 1.
+const char kLatin1[] = "\033(0N";
+
 class PclDriver : public EscapeCodeDriver {
 public:
-    PclDriver() : EscapeCodeDriver(&Code, kDpi) {}
+    PclDriver() : EscapeCodeDriver(&Code, kDpi, kLatin1) {}
 
     void BeginPicture(const DriverPicture& picture, std::string& out) override {
         picture_ = picture;

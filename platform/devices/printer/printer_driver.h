@@ -62,7 +62,7 @@ public:
     virtual void Command(PrinterCommand command, std::string& out) = 0;
     // The end of the open period: what closes the document.
     virtual void Finish(std::string&) {}
-    // TRUE when Text passes its bytes on unchanged, so that a write
+    // TRUE when Text passes its bytes on unchanged now, so that a write
     // without a command sequence can go to the port as it is.
     virtual bool PassesText() const { return true; }
 

@@ -49,6 +49,12 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), C
 // The program serves: bridge prints held since the machine started go on now.
 void HostProgramReady();
 
+// Note: a native machine has no such call. A job's spool file `fileName`,
+// just made for a print of `opener`, keeps the name the host gave that
+// print whole when Latin-1 could not hold it, so that the host shows it as
+// sent (host_text.md); for any other opener nothing happens.
+void HostKeepJobName(CONST_STRPTR fileName, struct Task* opener);
+
 // Note: a native machine has no such call. TRUE once the host has asked the
 // machine to shut down (SIGTERM): the bridge's prints have ended and the
 // open requesters have taken their rightmost answer, and the CTRL-C that

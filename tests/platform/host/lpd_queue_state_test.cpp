@@ -29,8 +29,10 @@ TEST(LpdQueueState, LongFormGivesEveryField) {
 }
 
 TEST(LpdQueueState, NamesAreUtf8InColumnsOfCharacters) {
-    EXPECT_EQ(lpd::FormatQueueState("1\tM\xFCller\tsw000M\xFCller\t1\t5\t\tactive", false),
+    EXPECT_EQ(lpd::FormatQueueState("1\tM\xC3\xBCller\tsw000M\xC3\xBCller\t1\t5\t\tactive", false),
               "1   M\xC3\xBCller                            5 bytes         active\n");
+    EXPECT_EQ(lpd::FormatQueueState("1\t\xE6\x97\xA5\xE6\x9C\xAC\tsw000??\t1\t5\t\tactive", false),
+              "1   \xE6\x97\xA5\xE6\x9C\xAC                                5 bytes         active\n");
 }
 
 TEST(LpdQueueState, AnEmptyQueueHasNoEntries) {

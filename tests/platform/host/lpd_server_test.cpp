@@ -409,3 +409,23 @@ TEST_F(LpdInput, QueueStateListsTheProgramsQueue) {
 }
 
 }  // namespace
+
+// A document the printer type cannot print is answered with a failure
+// once its data file has come: nothing prints, and the line on standard
+// error says why.
+TEST_F(LpdInput, ADocumentThePrinterCannotPrintIsAnsweredWithAFailure) {
+    testing::internal::CaptureStderr();
+    {
+        LpdClient client(port_);
+        ASSERT_EQ(client.ReceiveJob(), 0);
+        ASSERT_EQ(client.SendControlFile("cfA001vm", ControlFile("Scan")), 0);
+        EXPECT_EQ(client.SendDataFile("dfA001vm", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), 1);
+        EXPECT_TRUE(client.EndsWithin(10000));
+    }
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("spoolsteward: lpd: dropped \"Scan\" from 127.0.0.1:"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(": PNG cannot be printed on the generic printer of the printer preferences"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(Printed(), "");
+}

@@ -325,3 +325,19 @@ TEST_F(PrintPort, ConnectionsBeyondTheLimitWaitToBeAccepted) {
 }
 
 }  // namespace
+
+// A document the printer type cannot print is refused: nothing prints, the
+// connection is reset and the line on standard error says why.
+TEST_F(PrintPort, ADocumentThePrinterCannotPrintIsRefused) {
+    testing::internal::CaptureStderr();
+    int fd = Connect();
+    Send(fd, "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n");
+    shutdown(fd, SHUT_WR);
+    EXPECT_TRUE(SeesReset(fd));
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("spoolsteward: print port: dropped \"printport\" from 127.0.0.1:" + LocalPort(fd) +
+                          ": PDF cannot be printed on the generic printer of the printer preferences"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(Printed(), "");
+}

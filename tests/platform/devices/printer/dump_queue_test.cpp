@@ -44,7 +44,7 @@ TEST_F(DumpQueue, AnAbortedPictureStopsAndTheTextBehindItGoesOn) {
     EXPECT_EQ(IExec->WaitIO(Io(text)), 0);
     IExec->CloseDevice(Req());
     IExec->DeleteIORequest(Io(text));
-    EXPECT_EQ(Contents("Output/parallel1"), "after");
+    EXPECT_EQ(Contents("Output/parallel1"), "\033(0Nafter");  // in the Latin-1 symbol set
 }
 
 }  // namespace
