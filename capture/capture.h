@@ -6,6 +6,8 @@
 
 #include "capture/spool_message.h"
 
+// Made and deleted by capture.cpp in the main task, which alone reads
+// them; the spool server has its own copy of the port in SpoolDevice.
 extern struct MsgPort* notifyPort;  // the server's notices to the main program
 extern ULONG spoolSignal;           // notifyPort's signal; 0 while it does not exist
 

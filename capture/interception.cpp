@@ -23,7 +23,7 @@ BYTE SystemOpenDevice(ExecIFace* self, CONST_STRPTR name, ULONG unit, IORequest*
 
 // Written under Forbid at installation, read by every opener.
 OpenDeviceFunction savedOpenDevice = SystemOpenDevice;
-BOOL installed = FALSE;
+BOOL installed = FALSE;  // the main task's own
 
 OpenDeviceFunction Saved() {
     return __atomic_load_n(&savedOpenDevice, __ATOMIC_ACQUIRE);

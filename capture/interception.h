@@ -14,7 +14,10 @@
 typedef BYTE (*OpenDeviceFunction)(struct ExecIFace* self, CONST_STRPTR name, ULONG unit, struct IORequest* request,
                                    ULONG flags);
 
-extern WORD captureDisabled;  // 1 while the commodity is disabled
+// 1 while the commodity is disabled: written by the main task
+// (commodity.cpp), read by every client task in SpoolOpenDevice; one
+// word, stored and loaded atomically, no lock.
+extern WORD captureDisabled;
 
 // The OpenDevice in force before the interception: the only way the
 // program opens output devices itself. Before the interception (and with

@@ -18,4 +18,5 @@ CONST_STRPTR GetString(LONG id);
 void CloseMessages();
 
 // The buttons of yes/no requesters: the locale's yes and no joined by '|'.
+// Made by catalog.cpp when the catalog opens; main task only.
 extern char yesNoText[32];

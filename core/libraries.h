@@ -1,7 +1,10 @@
 // The libraries the program opens at start-up, in the order it opens them,
 // and their interfaces. Each pointer is set when the program (or a test)
 // opens its library and stays NULL until then; IExec comes from the
-// platform itself.
+// platform itself. Written by libraries.cpp in the main task, before any
+// other task of the program exists and after the last is gone; read by
+// all of them (the spool server, the client tasks in SpoolOpenDevice) in
+// between, when they no longer change, so no lock guards them.
 #pragma once
 
 #include "platform/dos.h"

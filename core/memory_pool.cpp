@@ -17,6 +17,9 @@ struct alignas(alignof(std::max_align_t)) BlockPrefix {
 constexpr ULONG kPuddleSize = 1024;
 constexpr ULONG kThreshold = 1024;
 
+// Made and deleted by the main task, at the start and at the end, while
+// no other task of the program runs; used by every task of the program
+// under poolSemaphore.
 APTR memoryPool = nullptr;
 SignalSemaphore poolSemaphore;
 

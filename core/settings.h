@@ -57,6 +57,10 @@ enum SettingSlot {
     OPT_COUNT
 };
 
+// The settings belong to the main task: it writes them (the reader at
+// start-up, settings.cpp, the Settings menu's flips, save_settings.cpp)
+// and reads them. The spool server reads the toggles alone, through
+// SettingOn, one word at a time and without a lock (see SettingOn).
 extern const char settingsTemplate[];
 extern intptr_t settings[OPT_COUNT];
 
@@ -68,6 +72,11 @@ extern intptr_t settings[OPT_COUNT];
 
 // The number options the program keeps in variables of its own; their
 // slots point at them until the reader gives a number of the user's.
+// Written by settings.cpp at start-up, and later in the main task: the
+// window's position and height by the window (main_window.cpp,
+// window_layout.cpp) and Save (save_settings.cpp), the icon's position by
+// a snapshot (app_messages.cpp). Main task only: the spool server gets
+// bufferSize and spoolPriority by value when it is made.
 extern LONG bufferSize;     // spool.device's buffer, at least MIN_BUFFER_SIZE
 extern LONG spoolPriority;  // the spool server's priority, -10..10
 extern LONG windowLeft;
@@ -76,7 +85,8 @@ extern LONG windowHeight;  // 0: chosen from the screen
 extern LONG iconLeft;      // NO_ICON_POSITION: Workbench places the icon
 extern LONG iconTop;
 
-// Derived values.
+// Derived values: settings.cpp at start-up, fastParAvailable by the
+// start-up (startup.cpp); main task only.
 extern LONG dateFormat;        // FORMAT_DOS, FORMAT_INT, FORMAT_USA, FORMAT_CDN or FORMAT_DEF
 extern LONG printDelay;        // seconds; -1 waits until the job is complete
 extern BOOL fastParAvailable;  // "devs:fastpar.device" existed at start-up

@@ -8,7 +8,8 @@
 
 namespace {
 
-// Written by the main task, read by the spool server; both under Forbid.
+// Written by the main task (CountSpoolFileGone), read by the spool server;
+// both under Forbid.
 ULONG spoolFilesGone = 0;
 char goneNames[SPOOL_GONE_KEPT][SPOOL_NAME_SIZE];  // name of gone file n at n % SPOOL_GONE_KEPT
 

@@ -5,4 +5,5 @@
 
 #include "platform/dos.h"
 
+// start_dir.cpp, main task only.
 extern BPTR previousDir;  // the current directory the spool drawer replaced; -1 for none

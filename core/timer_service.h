@@ -13,6 +13,7 @@ enum TimerId {
     TIMER_COUNT = 3
 };
 
+// Opened and closed by timer_service.cpp; main task only.
 extern struct MsgPort* timerPort;
 extern ULONG timerSignal;  // timerPort's signal mask; 0 while closed
 extern struct TimeRequest* timerRequests[TIMER_COUNT];

@@ -21,6 +21,11 @@ enum WedgeMode {
     WEDGE_ALL_OPENERS = 1    // everybody's (DEVICE given)
 };
 
+// The device table: built once by BuildWedgeTable (wedge_table.cpp) and
+// ignorePattern by the start-up (startup.cpp), in the main task, before
+// the interception is installed; read-only from then on, so the client
+// tasks that run SpoolOpenDevice and the spool server read them without a
+// lock (installing the interception under Forbid orders the writes first).
 extern struct WedgeEntry wedgeTable[MAX_WEDGE_ENTRIES];
 extern LONG deviceCount;  // entries in use
 extern LONG wedgeMode;

@@ -65,15 +65,19 @@ bool WriteLines(BPTR file) {
     return true;
 }
 
-bool WriteNewFile() {
-    BPTR file = IDOS->Open(INDEX_NEW_FILE_NAME, MODE_NEWFILE);
-    if (!file) return false;
-    bool written = WriteLines(file);
+// Closing writes what is still buffered; its failure is a failed save. A
+// failed write's error stays the one IoErr tells.
+bool ClosedAfter(BPTR file, bool written) {
     LONG code = IDOS->IoErr();
-    // Closing writes what is still buffered; its failure is a failed save.
     bool closed = IDOS->Close(file);
     if (!written) IDOS->SetIoErr(code);
     return written && closed;
+}
+
+bool WriteNewFile() {
+    BPTR file = IDOS->Open(INDEX_NEW_FILE_NAME, MODE_NEWFILE);
+    if (!file) return false;
+    return ClosedAfter(file, WriteLines(file));
 }
 
 bool ReplaceIndex() {
@@ -85,11 +89,7 @@ bool ReplaceIndex() {
 bool RestampIndex() {
     BPTR file = IDOS->Open(INDEX_FILE_NAME, MODE_OLDFILE);
     if (!file) return false;
-    bool written = IDOS->Seek(file, -1, OFFSET_END) >= 0 && IDOS->Write(file, "\n", 1) == 1;
-    LONG code = IDOS->IoErr();
-    bool closed = IDOS->Close(file);
-    if (!written) IDOS->SetIoErr(code);
-    return written && closed;
+    return ClosedAfter(file, IDOS->Seek(file, -1, OFFSET_END) >= 0 && IDOS->Write(file, "\n", 1) == 1);
 }
 
 }  // namespace

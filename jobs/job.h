@@ -59,6 +59,12 @@ struct Job {
     struct Job* sameHash;            // the next job of JobList in its file name's bucket (job.cpp)
 };
 
+// The queue: the main task's. Changed through this header's functions and
+// the job operations of printing/ (job_actions.cpp, job_files.cpp,
+// print_engine.cpp); the spool server and the client tasks never see it.
+// The list view's row hook (ui/job_row.cpp) reads the shown jobs also on
+// the input task, so the list changes only while it is detached from the
+// window (ui/job_list.h).
 extern struct List JobList;
 extern struct Job* nextJobMarker;
 

@@ -5,6 +5,9 @@
 
 #include "jobs/job.h"
 
+// Main task only: RefreshJobList (ui/job_list.cpp) derives selectedJob
+// from selectedIndex; the window's events and the job operations write
+// either to name the entry they work on.
 extern struct Job* selectedJob;  // the selected entry
 extern LONG selectedIndex;       // its position in JobList, from 0; the window's pending value between refreshes
 

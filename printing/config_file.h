@@ -23,7 +23,7 @@ struct CommandEntry {
 };
 
 // The entries in file order, from the program's pool; NULL before a file
-// was read.
+// was read. Written by config_file.cpp; main task only.
 extern struct MinList* commandList;
 extern LONG commandCount;
 

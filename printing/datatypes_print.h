@@ -21,6 +21,8 @@
 
 #include "jobs/job.h"
 
+// Written by datatypes_print.cpp, main task only; the print's own process
+// knows only its object.
 // The job of the running datatypes print, or NULL when none runs.
 extern struct Job* datatypeJob;
 // The notification window's signal; 0 while no print runs.

@@ -14,9 +14,9 @@
 #include "jobs/selection.h"
 #include "platform/host.h"
 #include "printing/print_engine.h"
+#include "ui/app_presence.h"
 #include "ui/job_list.h"
 #include "ui/requesters.h"
-#include "workbench/app_icon.h"
 
 #define SPOOL_FAILURE_TEXT_SIZE 256  // the text, translated too, and a job name
 
@@ -35,7 +35,7 @@ void ShowPending() {
     if (queuePending) {
         queuePending = false;
         RefreshJobList(TRUE);
-        UpdateAppIcon();
+        appPresence.UpdateAppIcon();
     }
     if (progressPending) {
         progressPending = false;

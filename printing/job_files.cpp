@@ -22,10 +22,10 @@
 #include "printing/copy_file.h"
 #include "printing/job_actions.h"
 #include "printing/print_engine.h"
+#include "ui/app_presence.h"
 #include "ui/job_list.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
-#include "workbench/app_icon.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ void QueueFiles(const struct WBArg* args, LONG count) {
     IDOS->FreeDosObject(DOS_FIB, info);
     StartNextJob();
     RefreshJobList(TRUE);
-    UpdateAppIcon();
+    appPresence.UpdateAppIcon();
     IDOS->FreeDosObject(DOS_RDARGS, rdArgs);
     BusyOff();
 }

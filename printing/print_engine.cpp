@@ -23,11 +23,11 @@
 #include "printing/datatypes_print.h"
 #include "printing/delete_command.h"
 #include "printing/scheduler.h"
+#include "ui/app_presence.h"
 #include "ui/job_list.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
 #include "ui/status_gauge.h"
-#include "workbench/app_icon.h"
 
 #define FAILURE_TEXT_SIZE 256  // the text, translated too, a job name and a device name
 #define STATUS_TEXT_SIZE 80
@@ -75,7 +75,7 @@ void AwaitPrinter() {
         MoveMarkerToHead();
         currentJob = nullptr;
         RefreshJobList(TRUE);
-        DropAppIcon();
+        appPresence.DropAppIcon();
     } else {
         StartTimer(TIMER_DELAY, kRetrySeconds);
         notReadyTime += kRetrySeconds;
@@ -254,7 +254,7 @@ void DropVanishedJob(Job* job) {
     ScheduleIndexSave();
     StartNextJob();
     RefreshJobList(TRUE);
-    DropAppIcon();
+    appPresence.DropAppIcon();
     IDOS->SetIoErr(ERROR_OBJECT_NOT_FOUND);
     ShowError(name);
 }
@@ -387,7 +387,7 @@ BOOL RemoveJob(struct Job* job) {
     if (job->sourceDir) IDOS->UnLock(job->sourceDir);
     FreeMemory(job);
     ScheduleIndexSave();
-    DropAppIcon();
+    appPresence.DropAppIcon();
     return TRUE;
 }
 

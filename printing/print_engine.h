@@ -37,15 +37,19 @@
 
 #include "jobs/job.h"
 
-extern struct Job* currentJob;
-extern WORD printing;
-extern WORD delaying;
-extern ULONG progressBytes;
-extern ULONG delayElapsed;
-extern LONG notReadyTime;
-extern ULONG printerState;  // the PRINTER_ bits of the latest refusal
+// The engine's state: written by print_engine.cpp alone, in the main
+// task; read by the main task alone (the window, the job operations, the
+// main loop's quit rule). The spool server learns of it only by message.
+extern struct Job* currentJob;  // the job the engine works on, or NULL
+extern WORD printing;           // the server prints currentJob (not the printing/ folder)
+extern WORD delaying;           // currentJob waits for PRINTDELAY
+extern ULONG progressBytes;     // of currentJob, as SPM_PROGRESS last told
+extern ULONG delayElapsed;      // seconds of the delay so far
+extern LONG notReadyTime;       // seconds the printer has refused currentJob
+extern ULONG printerState;      // the PRINTER_ bits of the latest refusal
 
-// The status as UpdateStatus last worked it out, shown or not.
+// The status as UpdateStatus last worked it out, shown or not; the same
+// owner and readers.
 extern ULONG statusLevel;
 extern ULONG statusMaximum;
 extern char statusText[];

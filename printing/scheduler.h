@@ -32,5 +32,5 @@ void ScheduleTimerExpired();
 void ScheduleFired();
 
 // The scheduled time as "%02ld:%02ld", the time proposed last while none
-// is set.
+// is set. Written by scheduler.cpp; main task only.
 extern char scheduleTime[8];

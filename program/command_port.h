@@ -20,7 +20,8 @@
 
 #define COMMAND_PORT_NAME "SPOOLSTEWARD"
 
-// The port's signal; 0 while it is absent.
+// The port's signal; 0 while it is absent. command_port.cpp, main task
+// only.
 extern ULONG commandSignal;
 
 // Makes and adds the port. FALSE when memory is short; TRUE without a

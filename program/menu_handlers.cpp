@@ -1,6 +1,7 @@
-// The actions of the window's regular menu items, in item order. The
-// table lives here because Quit is the program core's, which the window
-// cannot name; the settings' flips take effect at the options' next use.
+// The actions of the window's regular menu items, in item order; the
+// settings' flips take effect at the options' next use.
+#include "program/menu_handlers.h"
+
 #include "core/settings.h"
 #include "printing/job_actions.h"
 #include "printing/job_files.h"
@@ -8,10 +9,9 @@
 #include "printing/scheduler.h"
 #include "program/program.h"
 #include "ui/main_window.h"
-#include "ui/menus.h"
 #include "workbench/save_settings.h"
 
-const MenuAction menuHandlers[MENU_HANDLER_COUNT] = {
+const MenuAction programMenuHandlers[MENU_HANDLER_COUNT] = {
     ShowAbout,
     ScheduleRequest,
     CloseMainWindow,

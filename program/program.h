@@ -39,5 +39,6 @@ ULONG MainLoopSignals();
 // for ever; tests run single rounds.
 void ServeMainLoopRound(ULONG received);
 
+// Set by the start-up (startup.cpp), released by Terminate; main task only.
 extern struct Message* startupMessage;  // Workbench's, or none from a shell
 extern BPTR spoolLock;                  // the spool drawer, held for the run

@@ -6,10 +6,14 @@
 
 #include "core/arg_reader.h"
 
-// Set by SpoolstewardMain; Terminate and LeaveProgram jump back to it.
+// Set by SpoolstewardMain (startup.cpp); Terminate and LeaveProgram jump
+// back to it. Main task only.
 extern std::jmp_buf programEnd;
 [[noreturn]] void LeaveProgram();
 
+// How far the start-up came, for Terminate (startup.cpp sets them,
+// terminate.cpp clears them, the orderly quit in main_loop.cpp sets
+// programResult); main task only.
 extern struct ArgReader argReader;
 extern LONG programResult;  // what SpoolstewardMain returns
 extern BOOL librariesOpen;

@@ -13,25 +13,38 @@
 
 namespace {
 
+// Claimed by each copy's main process as it starts: atomic, as two copies
+// may start at once.
 std::atomic<bool> dataClaimed{false};
+
+// `use` called with the "main" interface of library `name`, opened for
+// this call alone; false when the library or its interface is missing.
+template <typename Iface, typename Use>
+bool WithInterface(CONST_STRPTR name, Use use) {
+    Library* base = IExec->OpenLibrary(name, 0);
+    if (!base) return false;
+    auto* iface = reinterpret_cast<Iface*>(IExec->GetInterface(base, "main", 1, nullptr));
+    bool result = false;
+    if (iface) {
+        result = use(iface);
+        IExec->DropInterface(reinterpret_cast<Interface*>(iface));
+    }
+    IExec->CloseLibrary(base);
+    return result;
+}
 
 // Whether the broker rule refused a broker of the program's name.
 bool RunningCopyTold() {
-    Library* base = IExec->OpenLibrary("commodities.library", 0);
-    if (!base) return false;
-    auto* cx = reinterpret_cast<CommoditiesIFace*>(IExec->GetInterface(base, "main", 1, nullptr));
-    LONG error = CBERR_SYSERR;
-    if (cx) {
+    return WithInterface<CommoditiesIFace>("commodities.library", [](CommoditiesIFace* cx) {
         NewBroker newBroker{};
         newBroker.nb_Version = NB_VERSION;
         newBroker.nb_Name = const_cast<STRPTR>(brokerName);
         newBroker.nb_Unique = NBU_UNIQUE | NBU_NOTIFY;
+        LONG error = CBERR_SYSERR;
         // A broker made after all: the running copy has none to be told with.
         cx->DeleteCxObj(cx->CxBroker(&newBroker, &error));
-        IExec->DropInterface(reinterpret_cast<Interface*>(cx));
-    }
-    IExec->CloseLibrary(base);
-    return error == CBERR_DUP;
+        return error == CBERR_DUP;
+    });
 }
 
 // A shell start's arguments, read as the first copy reads its own, so
@@ -39,23 +52,16 @@ bool RunningCopyTold() {
 // The text is the built-in one: the catalog is the running copy's. A
 // Workbench start reads the icon the running copy read already.
 bool ArgumentsRead() {
-    Library* base = IExec->OpenLibrary("dos.library", 0);
-    if (!base) return false;
-    auto* dos = reinterpret_cast<DOSIFace*>(IExec->GetInterface(base, "main", 1, nullptr));
-    bool read = false;
-    if (dos) {
+    return WithInterface<DOSIFace>("dos.library", [](DOSIFace* dos) {
         intptr_t options[OPT_COUNT] = {};
         RDArgs* result = dos->ReadArgs(settingsTemplate, options, nullptr);
-        read = result != nullptr;
-        if (read) {
-            dos->FreeArgs(result);
-        } else {
+        if (!result) {
             dos->PrintFault(dos->IoErr(), builtinTexts[MSG_ARGS_ERROR]);
+            return false;
         }
-        IExec->DropInterface(reinterpret_cast<Interface*>(dos));
-    }
-    IExec->CloseLibrary(base);
-    return read;
+        dos->FreeArgs(result);
+        return true;
+    });
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/host.h"
 #include "printing/config_file.h"
 #include "program/command_port.h"
+#include "program/menu_handlers.h"
 #include "program/program.h"
 #include "program/program_end.h"
 #include "program/second_copy.h"
@@ -176,7 +177,8 @@ void StartUp() {
     ParseIgnorePattern();
     ApplyPositionSettings();
     StartCommodity();
-    InstallManual();  // by the one copy that runs on
+    InstallManual();                     // by the one copy that runs on
+    menuHandlers = programMenuHandlers;  // before anything can open the window
     if (LONG failure = SetupWorkbench()) Terminate(failure);
     CreateJobList();
     // A configuration file that cannot be read is told, and the start goes on.

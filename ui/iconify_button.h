@@ -7,7 +7,7 @@
 #include "platform/intuition.h"
 
 // Made before the window opens, when ICONIFYGADGET is on; NULL when there
-// is none (which is no error).
+// is none (which is no error). iconify_button.cpp, main task only.
 extern struct Gadget* iconifyGadget;
 
 // Makes the button for the screen of `drawInfo` into iconifyGadget.

@@ -52,23 +52,22 @@ void UpdateButtons() {
     if (shown != active) IGadTools->GT_SetGadgetAttrs(stateCycle, mainWindow, nullptr, GTCY_Active, active, TAG_DONE);
 }
 
-void SetItem(ULONG item, bool enabled) {
+void SetItemFlag(ULONG item, UWORD flag, bool on) {
     MenuItem* entry = IIntuition->ItemAddress(menuStrip, FULLMENUNUM(kJobsMenu, item, NOSUB));
     if (!entry) return;
-    if (enabled)
-        entry->Flags |= ITEMENABLED;
+    if (on)
+        entry->Flags |= flag;
     else
-        entry->Flags &= ~ITEMENABLED;
+        entry->Flags &= ~flag;
+}
+
+void SetItem(ULONG item, bool enabled) {
+    SetItemFlag(item, ITEMENABLED, enabled);
 }
 
 void SetLockedItem(bool enabled, bool checked) {
     SetItem(kLockedItem, enabled);
-    MenuItem* entry = IIntuition->ItemAddress(menuStrip, FULLMENUNUM(kJobsMenu, kLockedItem, NOSUB));
-    if (!entry) return;
-    if (checked)
-        entry->Flags |= CHECKED;
-    else
-        entry->Flags &= ~CHECKED;
+    SetItemFlag(kLockedItem, CHECKED, checked);
 }
 
 void UpdateJobsMenu() {

@@ -26,4 +26,5 @@ extern struct Job* highlightedJob;
 // (the main process, or the input task for a scroll or a click), always
 // under the display lock, and reads only jobs of the attached list.
 uintptr_t RenderJobRow(struct Hook* hook, APTR node, APTR message);
+// Never changed after it is defined.
 extern struct Hook jobRowHook;

@@ -13,11 +13,12 @@
 #include "core/version.h"
 #include "platform/workbench.h"
 #include "printing/print_engine.h"
+#include "ui/app_presence.h"
 #include "ui/iconify_button.h"
 #include "ui/job_list.h"
+#include "ui/list_drop_zone.h"
 #include "ui/menus.h"
 #include "ui/requesters.h"
-#include "workbench/app_icon.h"
 
 struct Window* mainWindow = nullptr;
 
@@ -113,7 +114,7 @@ void NoWindow() {
 void OpenMainWindow() {
     if (windowIconified) {
         windowIconified = FALSE;
-        DropAppIcon();
+        appPresence.DropAppIcon();
     }
     if (mainWindow) {
         IIntuition->WindowToFront(mainWindow);
@@ -171,7 +172,7 @@ void OpenMainWindow() {
     RefreshJobList(FALSE);
     UpdateStatus();
     // Without the Workbench's port or the AppWindow the window takes no icons.
-    if (appPort) appWindow = IWorkbench->AddAppWindow(1, 0, mainWindow, appPort, TAG_DONE);
+    if (appPresence.port) appWindow = IWorkbench->AddAppWindow(1, 0, mainWindow, appPresence.port, TAG_DONE);
     AddListDropZone();
     windowSignal = 1UL << mainWindow->UserPort->mp_SigBit;
     PublishWindowShown();

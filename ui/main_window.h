@@ -34,7 +34,21 @@ enum WindowGadgetSlot {
 
 #define REMEMBERED_DRAWER_SIZE 256
 
-extern struct Window* mainWindow;  // the open window, or NULL: the window is open exactly when set
+// The window's state. Every variable below belongs to the main task: it
+// alone writes them, in the file named at each block, and reads them,
+// except where a line names another reader. The list view's row hook
+// (job_row.cpp) reads the metrics and column widths also on the input
+// task, for a scroll or a click, under the display lock; the layout
+// changes them only while the list view is detached or freed. Other
+// tasks learn whether the window is open through MainWindowShown and
+// MainWindowAwaitsScreen alone.
+
+// Open or closed: main_window.cpp (OpenMainWindow, CloseMainWindow).
+extern struct Window* mainWindow;    // the open window, or NULL: the window is open exactly when set
+extern ULONG windowSignal;           // mainWindow's port signal; 0 while closed
+extern struct AppWindow* appWindow;  // the window registered for drops, or NULL
+extern char windowTitle[80];
+extern WORD zoomBox[4];  // left, top, width, height of the zoomed window
 
 // Whether the window is open, for a reader on another task (the Workbench
 // hook on Workbench's task): OpenMainWindow and CloseMainWindow publish
@@ -44,9 +58,13 @@ BOOL MainWindowShown();
 // Workbench hook then opens the window again when the screen comes back,
 // whatever it was at the closing. Read from any task, like MainWindowShown.
 BOOL MainWindowAwaitsScreen();
+
+// The screen and its handles, held while open: main_window.cpp.
 extern struct Screen* windowScreen;
 extern APTR visualInfo;
 extern struct DrawInfo* drawInfo;
+
+// The layout: window_layout.cpp (LayoutMainWindow, ResizeMainWindow).
 extern struct TextFont* windowFont;  // the screen font, or the default font after the fallback
 extern struct TextAttr gadgetTextAttr;
 extern struct RastPort measurePort;  // windowFont set; every width of the layout is measured here
@@ -60,34 +78,43 @@ extern struct Gadget* windowGadgets[GAD_COUNT];
 #define downButton (windowGadgets[GAD_DOWN])
 #define statusGauge (windowGadgets[GAD_GAUGE])
 
-// Metrics of the latest layout.
+// Metrics of the latest layout: window_layout.cpp; the row hook reads them.
 extern UWORD charWidth, fontHeight, titleFontHeight, hSpace, vSpace, buttonHeight, scrollerWidth, sizeImageHeight;
 extern UWORD nameWidth, copiesWidth, sizeWidth, dateWidth;
 // Where the job list sits, for the decoration and the click rule.
 extern LONG listLeft, listTop, listWidth;
 
 // windowLeft, windowTop and windowHeight are the settings' (WX, WY, WH).
+// The sizes: window_layout.cpp.
 extern LONG windowWidth;
 extern LONG listHeight;      // lasting; 0: derived from windowHeight
 extern LONG previousHeight;  // the height before the latest size change
-extern WORD zoomBox[4];      // left, top, width, height of the zoomed window
-extern char windowTitle[80];
+// Detached while the user drags the size gadget: window_events.cpp and
+// window_layout.cpp.
+extern WORD gadgetsDetached;
+
+// The keyboard: shortcutKeys taken from the catalog at each opening
+// (main_window.cpp), the focus and the held button moved by window_keys.cpp.
 extern char shortcutKeys[4];  // Remove, Stop, Down, Up; 0: no key
 extern LONG focusIndex;       // lasting; 1..5
-extern WORD windowIconified;  // lasting
-extern struct AppWindow* appWindow;
-extern WORD gadgetsDetached;
-extern ULONG windowSignal;  // 0 while closed
-extern char rememberedDrawer[REMEMBERED_DRAWER_SIZE];
-
-// The menu strip of the open window (built by BuildMenus), or NULL.
-extern struct Menu* menuStrip;
-// The requesters' resources the window holds while it is open.
-extern struct FileRequester* fileRequester;
-extern struct Requester busyRequester;
 // The button drawn pressed by its key (the window events' own), cleared
 // whenever the window closes.
 extern struct Gadget* heldGadget;
+
+// Iconified: window_events.cpp sets it, OpenMainWindow clears it; the
+// AppIcon's rule (workbench/) reads it. Lasting.
+extern WORD windowIconified;
+
+// The menu strip of the open window (built by BuildMenus, menus.cpp), or
+// NULL.
+extern struct Menu* menuStrip;
+// The requesters' resources the window holds while it is open:
+// main_window.cpp; the busy requester is shown by requesters.cpp.
+extern struct FileRequester* fileRequester;
+extern struct Requester busyRequester;
+// The file requester's drawer as the window last closed: main_window.cpp;
+// lasting.
+extern char rememberedDrawer[REMEMBERED_DRAWER_SIZE];
 
 // Opens the window, or brings the open one to the front. Failures are
 // told to the user; the program goes on without window.

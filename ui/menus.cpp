@@ -11,6 +11,8 @@
 #include "printing/config_file.h"
 #include "ui/main_window.h"
 
+const MenuAction* menuHandlers = nullptr;
+
 namespace {
 
 const LONG menuTexts[] = {

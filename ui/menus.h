@@ -32,9 +32,11 @@ enum MenuHandlerSlot {
     MENU_HANDLER_COUNT
 };
 
-// The table is the program's: some actions (Quit) belong to the
-// program core above the window, so it is defined there.
-extern const MenuAction menuHandlers[MENU_HANDLER_COUNT];
+// The table of MENU_HANDLER_COUNT actions. It is the program's: some
+// actions (Quit, Save) belong to layers above the window, so the start-up
+// hands it over (program/menu_handlers.h) before the window can first
+// open; NULL until then. Main task only.
+extern const MenuAction* menuHandlers;
 
 // The Commands menu's number; its items from this position on are the
 // printer commands, each with its command record as user data.

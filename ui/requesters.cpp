@@ -24,10 +24,12 @@ namespace {
 constexpr LONG kFirstDatatypesError = 2000;
 constexpr size_t kErrorTextSize = 210;
 
+// What the main task serves behind its requesters; set by
+// ServeBehindRequesters, main task only.
 ULONG behindSignals = 0;
 ModalServe behindServe = nullptr;
 
-UBYTE busyCount = 0;
+UBYTE busyCount = 0;              // the nesting of BusyOn; main task only
 Window* blockedWindow = nullptr;  // the window busyRequester blocks, or none
 
 LONG Request(CONST_STRPTR format, CONST_STRPTR buttons, const RawDoFmtArg* args) {

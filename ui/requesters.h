@@ -60,6 +60,7 @@ void ShowError(CONST_STRPTR text);
 // fileRequester; 0 otherwise, and a failure that is no cancel is told.
 LONG RequestFile(CONST_STRPTR title, CONST_STRPTR drawer, CONST_STRPTR file, BOOL saveMode);
 // Set once a request without a drawer was made; lasts for the run.
+// file_requester.cpp, main task only.
 extern BOOL firstFileRequest;
 
 // A small window over the main window for one value: a text of at most

@@ -21,7 +21,11 @@ struct GaugeData {
     char text[GAUGE_TEXT_SIZE];
 };
 
+// Written by the hook's OM_SET (the print engine's UpdateStatus through
+// SetGadgetAttrs) in the main task; read without a lock by the hook
+// wherever Intuition draws the gauge.
 extern struct GaugeData gaugeData;
+// Never changed after it is defined.
 extern struct Hook GaugeHook;
 
 // Turns the plain gadget `gadget` into the gauge.

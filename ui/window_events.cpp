@@ -7,11 +7,11 @@
 #include "platform/dos.h"
 #include "platform/gadtools.h"
 #include "printing/printer_command.h"
+#include "ui/app_presence.h"
 #include "ui/button_keys.h"
 #include "ui/job_list.h"
 #include "ui/main_window.h"
 #include "ui/menus.h"
-#include "workbench/app_icon.h"
 
 struct Gadget* heldGadget = nullptr;
 
@@ -129,5 +129,5 @@ void HandleWindowEvents() {
 void IconifyWindow() {
     CloseMainWindow();
     windowIconified = 1;
-    UpdateAppIcon();
+    appPresence.UpdateAppIcon();
 }

@@ -13,10 +13,10 @@
 #include "printing/print_engine.h"
 #include "ui/job_list.h"
 #include "ui/job_row.h"
+#include "ui/list_drop_zone.h"
 #include "ui/main_window.h"
 #include "ui/requesters.h"
 #include "ui/status_gauge.h"
-#include "workbench/app_icon.h"
 
 UWORD charWidth, fontHeight, titleFontHeight, hSpace, vSpace, buttonHeight, scrollerWidth, sizeImageHeight;
 UWORD nameWidth, copiesWidth, sizeWidth, dateWidth;

@@ -1,11 +1,13 @@
-// The program's Workbench presence as the window and the print engine
-// reach it, the one header of workbench/ they may include.
+// The AppIcon's rules and the Workbench's port. The window and the print
+// engine reach them through ui/app_presence.h, which SetupWorkbench fills
+// in.
 #pragma once
 
 #include "platform/exec.h"
 
 // The port of every AppIcon, AppMenu, AppWindow and drop zone message; the
 // window registers itself on it. NULL until the Workbench set-up.
+// workbench_setup.cpp, main task only.
 extern struct MsgPort* appPort;
 
 // Adds the AppIcon when it is wanted and pops the window up.
@@ -17,9 +19,3 @@ void DropAppIcon();
 // window is closed (unless APPICON is NEVER), and goes by the APPICON rule
 // while it is open.
 void FollowWindowWithAppIcon();
-
-// The drop zone over the job list without its scroller, for the open
-// window registered as an AppWindow; removed around a size change and
-// before the window closes.
-void AddListDropZone();
-void RemoveListDropZone();

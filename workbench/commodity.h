@@ -12,6 +12,8 @@
 
 #include "platform/exec.h"
 
+// The port and its signal are set up and taken down by commodity.cpp;
+// main task only.
 extern const char brokerName[];        // "Spoolsteward", unique in the exchange
 extern struct MsgPort* commodityPort;  // the broker's port, or NULL
 extern ULONG brokerSignal;             // commodityPort's signal mask; 0 while Absent

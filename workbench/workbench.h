@@ -17,6 +17,10 @@
 #include "platform/icon.h"
 #include "platform/workbench.h"
 
+// Made by SetupWorkbench and taken down by RemoveWorkbench
+// (workbench_setup.cpp), appIcon by app_icon.cpp, the icon's position by a
+// snapshot (app_messages.cpp); main task only. The hook's h_Data is the
+// hook's own, written and read in the Workbench's task alone.
 extern struct DiskObject* programIcon;  // the AppIcon's image, positioned at ICONX/ICONY
 extern struct AppIcon* appIcon;
 extern struct AppMenuItem* appMenuItem;

@@ -5,6 +5,7 @@
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "ui/app_presence.h"
 #include "ui/main_window.h"
 #include "workbench/app_icon.h"
 #include "workbench/workbench.h"
@@ -40,10 +41,12 @@ LONG SetupWorkbench() {
     appSignal = 1UL << appPort->mp_SigBit;
     workbenchHook.h_Data = nullptr;
     if (HookSupported()) IWorkbench->WorkbenchControl(nullptr, WBCTRLA_AddSetupCleanupHook, &workbenchHook, TAG_DONE);
+    appPresence = {appPort, UpdateAppIcon, DropAppIcon};
     return 0;
 }
 
 void RemoveWorkbench() {
+    ClearAppPresence();
     if (appIcon) IWorkbench->RemoveAppIcon(appIcon);
     appIcon = nullptr;
     if (programIcon) IIcon->FreeDiskObject(programIcon);

@@ -9,6 +9,7 @@
 #include "platform/asl.h"
 #include "platform/gadtools.h"
 #include "platform/graphics.h"
+#include "program/menu_handlers.h"
 #include "ui/main_window.h"
 
 template <class Machine>
@@ -23,6 +24,7 @@ protected:
         focusIndex = GAD_STATE;
         listHeight = 0;
         windowIconified = 0;
+        menuHandlers = programMenuHandlers;  // as the start-up hands it over
     }
     void TearDown() override {
         CloseMainWindow();

@@ -1,11 +1,12 @@
-// AddListDropZone and RemoveListDropZone; see workbench/app_icon.h. The zone
+// AddListDropZone and RemoveListDropZone; see list_drop_zone.h. The zone
 // covers the job list without its scroller, so that a drag over the
 // scroller still scrolls nothing and a drop there is a drop on the window.
+#include "ui/list_drop_zone.h"
+
 #include "core/libraries.h"
+#include "platform/workbench.h"
 #include "ui/drop_zone_render.h"
 #include "ui/main_window.h"
-#include "workbench/app_icon.h"
-#include "workbench/workbench.h"
 
 namespace {
 
