@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "capture/capture.h"
 #include "capture/spooling.h"
 #include "core/catalog.h"
 #include "core/libraries.h"
@@ -95,19 +94,13 @@ LONG LoadAndPrint(Job* job) {
 
 }  // namespace
 
+// The print's end is an event of the main loop (DatatypePrintSignalled),
+// which also removes a job whose printout was not captured; a start that
+// failed has nothing to wait for.
 void StartDatatypeJob(struct Job* job) {
     BusyOn(FALSE);
     DetachJobList();  // the record changes, and may go
-    if (StartDatatypePrint(job)) {
-        // The print's first sign: the captured file's notice, or its end.
-        // The main loop still serves both.
-        ULONG received = IExec->Wait(spoolSignal | datatypeSignal);
-        IExec->SetSignal(received, received);
-        if ((received & datatypeSignal) && !Captured(job)) {
-            EndDatatypePrint();
-            RemoveJob(job);
-        }
-    } else {
+    if (!StartDatatypePrint(job)) {
         EndDatatypePrint();
         RemoveJob(job);
     }
@@ -173,8 +166,8 @@ void AbortDatatypePrint() {
     EndDatatypePrint();
 }
 
-// A record whose print ended without a spool file of its name (a notice
-// of another job came first after the start) has nothing left to print.
+// A record whose print ended without a spool file of its name (printed
+// past the interception) has nothing left to print.
 void DatatypePrintSignalled() {
     struct Message* notice = notifyWindow ? IExec->GetMsg(notifyWindow->UserPort) : nullptr;
     if (!notice) return;  // the signal of a print ended before

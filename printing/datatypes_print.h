@@ -29,9 +29,9 @@ extern struct Job* datatypeJob;
 extern ULONG datatypeSignal;
 
 // StartNextJob's step for `job`, a job with a sourceDir, while no
-// datatypes print runs: starts its print, waits for its first sign (a
-// notice at notifyPort or the print's end) and removes the job when the
-// print failed or ended without being captured.
+// datatypes print runs: starts its print, and removes the job when the
+// start failed. The main loop serves what follows: the captured file's
+// notice and the print's end.
 void StartDatatypeJob(struct Job* job);
 
 // Starts printing `job`; nonzero when the print has started. On 0 the

@@ -1,17 +1,20 @@
 // The command port; see command_port.h.
 //
-// A command runs in the main task like a click, so it never runs behind a
-// requester's back: while a requester of the window is open the main task
-// waits in it, and the messages wait in the port until it closes (a
-// sender that gives up meanwhile takes its message back unseen). A
-// command never asks the user anything itself; what it would ask is an
-// argument of the command or a refusal in its answer.
+// A command runs in the main task like a click. While a requester is open
+// the main task waits in it, and the requester serves the port too (see
+// ServeBehindRequesters): a command that only reads is answered at once,
+// one that would change something is refused naming the requester, so
+// that nothing changes behind the back of a question the user is asked
+// and no sender waits for the user's answer. A command never asks the
+// user anything itself; what it would ask is an argument of the command
+// or a refusal in its answer.
 #include "program/command_port.h"
 
 #include "core/libraries.h"
 #include "platform/command_message.h"
 #include "platform/dos.h"
 #include "program/port_commands.h"
+#include "ui/requesters.h"
 
 ULONG commandSignal = 0;
 
@@ -35,6 +38,17 @@ void AnswerEnding(CommandMessage* message) {
     Answer(message, &reply);
 }
 
+// Serves the port while the requester `dialog` is open; the command in
+// service, if any, is the one that opened it and goes on once it closes.
+void AnswerBehindRequester(ULONG, CONST_STRPTR dialog) {
+    while (Message* message = IExec->GetMsg(commandPort)) {
+        auto* command = reinterpret_cast<CommandMessage*>(message);
+        PortReply reply;
+        RunPortCommandBehind(command->cm_Line, dialog, &reply);
+        Answer(command, &reply);
+    }
+}
+
 }  // namespace
 
 BOOL CreateCommandPort() {
@@ -52,11 +66,13 @@ BOOL CreateCommandPort() {
     }
     commandPort = port;
     commandSignal = 1UL << port->mp_SigBit;
+    ServeBehindRequesters(commandSignal, AnswerBehindRequester);
     return TRUE;
 }
 
 void RemoveCommandPort() {
     if (!commandPort) return;
+    ServeBehindRequesters(0, nullptr);
     IExec->Forbid();
     IExec->RemPort(commandPort);
     IExec->Permit();

@@ -8,7 +8,9 @@
 // Design notes. The port is Absent (before start-up made it, after the
 // take-down, or when another program holds the name), Open (its signal,
 // commandSignal, in the main loop's wait mask), and, while the main task
-// carries out one command, Serving (inService is that message). The
+// carries out one command, Serving (inService is that message). While a
+// requester is open the port is served from inside it, each message
+// answered at once and never in service. The
 // take-down removes the port first, so no sender can put another message,
 // and then answers the one in service (a quit ends the program from
 // inside its command) and every message still waiting.

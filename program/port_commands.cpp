@@ -439,19 +439,20 @@ void RunHelp(char**, int, PortReply* reply);
 struct Command {
     CONST_STRPTR word;
     int minWords, maxWords;  // the command's word included
+    int readWords;           // up to this many words it only reads; 0 when it always changes
     void (*run)(char** words, int count, PortReply* reply);
     CONST_STRPTR usage;
 };
 
 const Command commands[] = {
-    {"jobs", 1, 2, RunJobs, "jobs [long]"},
-    {"job", 3, 4, RunJob, kJobForms},
-    {"journal", 1, 2, RunJournal, "journal [N]"},
-    {"hold", 1, 1, RunHold, "hold"},
-    {"release", 1, 1, RunRelease, "release"},
-    {"schedule", 1, 2, RunSchedule, "schedule [HH:MM|cancel]"},
-    {"quit", 1, 1, RunQuit, "quit"},
-    {"help", 1, 1, RunHelp, "help"},
+    {"jobs", 1, 2, 2, RunJobs, "jobs [long]"},
+    {"job", 3, 4, 0, RunJob, kJobForms},
+    {"journal", 1, 2, 2, RunJournal, "journal [N]"},
+    {"hold", 1, 1, 0, RunHold, "hold"},
+    {"release", 1, 1, 0, RunRelease, "release"},
+    {"schedule", 1, 2, 1, RunSchedule, "schedule [HH:MM|cancel]"},
+    {"quit", 1, 1, 0, RunQuit, "quit"},
+    {"help", 1, 1, 1, RunHelp, "help"},
 };
 
 void RunHelp(char**, int, PortReply* reply) {
@@ -464,7 +465,10 @@ void RunHelp(char**, int, PortReply* reply) {
 
 }  // namespace
 
-void RunPortCommand(CONST_STRPTR line, struct PortReply* reply) {
+namespace {
+
+// Carries out `line`, or with `dialog` open only a command that reads.
+void Run(CONST_STRPTR line, CONST_STRPTR dialog, PortReply* reply) {
     char buffer[kMaxLine];
     char* words[kMaxWords];
     int count = SplitWords(line, buffer, words);
@@ -482,8 +486,22 @@ void RunPortCommand(CONST_STRPTR line, struct PortReply* reply) {
             FailFormat(reply, "usage: %s", command.usage);
             return;
         }
+        if (dialog && count > command.readWords) {
+            FailFormat(reply, "refused while the requester \"%s\" is open: answer it first", dialog);
+            return;
+        }
         command.run(words, count, reply);
         return;
     }
     FailFormat(reply, "unknown command \"%s\"; \"help\" lists them", words[0]);
+}
+
+}  // namespace
+
+void RunPortCommand(CONST_STRPTR line, struct PortReply* reply) {
+    Run(line, nullptr, reply);
+}
+
+void RunPortCommandBehind(CONST_STRPTR line, CONST_STRPTR dialog, struct PortReply* reply) {
+    Run(line, dialog, reply);
 }

@@ -32,3 +32,7 @@ void FreeReply(struct PortReply* reply);
 // Carries out `line` and puts its answer in `reply`. A quit carried out
 // does not return: its answer is given at the take-down.
 void RunPortCommand(CONST_STRPTR line, struct PortReply* reply);
+// As RunPortCommand while the requester `dialog` is open: a command that
+// only reads (the listings, the schedule shown, help) is carried out, one
+// that would change something is refused naming the requester.
+void RunPortCommandBehind(CONST_STRPTR line, CONST_STRPTR dialog, struct PortReply* reply);

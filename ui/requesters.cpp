@@ -24,6 +24,11 @@ namespace {
 constexpr LONG kFirstDatatypesError = 2000;
 constexpr size_t kErrorTextSize = 210;
 
+// What the main task serves behind its requesters; set by
+// ServeBehindRequesters, main task only.
+ULONG behindSignals = 0;
+ModalServe behindServe = nullptr;
+
 UBYTE busyCount = 0;              // the nesting of BusyOn; main task only
 Window* blockedWindow = nullptr;  // the window busyRequester blocks, or none
 
@@ -96,4 +101,18 @@ void ShowError(CONST_STRPTR text) {
     }
     const RawDoFmtArg args[] = {FormatArg(static_cast<CONST_STRPTR>(composed))};
     ShowMessageArgs("%s", args);
+}
+
+void ServeBehindRequesters(ULONG signals, ModalServe serve) {
+    behindSignals = signals;
+    behindServe = serve;
+    SetModalWait(signals, serve);
+}
+
+ULONG BehindRequesterSignals() {
+    return behindSignals;
+}
+
+void ServeBehindRequester(ULONG received, CONST_STRPTR name) {
+    if (received & behindSignals) behindServe(received & behindSignals, name);
 }

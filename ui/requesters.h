@@ -7,7 +7,17 @@
 #pragma once
 
 #include "core/format_text.h"
+#include "platform/modal_wait.h"
 #include "platform/types.h"
+
+// What the main task goes on serving while a requester is up: it waits
+// for `signals` too and hands what came to `serve`, with the requester's
+// name. 0 serves nothing more.
+void ServeBehindRequesters(ULONG signals, ModalServe serve);
+// For a requester of the program's own: the signals to wait for beside
+// its window's, and what to do with them when they came.
+ULONG BehindRequesterSignals();
+void ServeBehindRequester(ULONG received, CONST_STRPTR name);
 
 // Busy state, nestable. `delayed`: show the busy pointer only when the
 // state lasts more than a moment.

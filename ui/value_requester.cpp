@@ -7,7 +7,8 @@
 // each firing on its release). A click into the field goes back to
 // Editing. Continue or Cancel, by click or key, ends it, and so does the
 // main window closing. Meanwhile the main window's messages are served too, so
-// that it redraws; the busy state keeps its gadgets and keys blocked.
+// that it redraws (the busy state keeps its gadgets and keys blocked), and
+// what the program serves behind every requester.
 #include <cstring>
 
 #include "core/catalog.h"
@@ -205,8 +206,9 @@ LONG RequestValue(CONST_STRPTR title, APTR value, LONG maxChars, BOOL numeric, C
     ULONG valueSignal = 1UL << v.window->UserPort->mp_SigBit;
     v.state = ValueWindow::Open;
     while (v.state == ValueWindow::Open) {
-        ULONG received = IExec->Wait(valueSignal | windowSignal);
+        ULONG received = IExec->Wait(valueSignal | windowSignal | BehindRequesterSignals());
         if (received & windowSignal) HandleWindowEvents();
+        ServeBehindRequester(received, title);
         // The main window's close gadget still works: without the window
         // the input window has nothing to stand over.
         if (!mainWindow) v.state = ValueWindow::Cancelled;

@@ -26,6 +26,7 @@
 #include "gadtools/gt_calls.h"
 #include "intuition/headless_timer.h"
 #include "intuition/intuition_platform.h"
+#include "intuition/modal_wait.h"
 #include "intuition/open_dialogs.h"
 #include "platform/dos.h"
 #include "platform/timer.h"
@@ -530,7 +531,8 @@ void Serve(Dialog& d, Screen* s, LONG borderTop, const IntuiMessage& msg, bool* 
 }
 
 // Serves the window until the user, the host side or the headless timer
-// ends the requester; TRUE when it ended with a choice.
+// ends the requester, and the task's modal signals meanwhile; TRUE when it
+// ended with a choice.
 bool AwaitChoice(Dialog& d, Screen* s, LONG borderTop, Pending& entry, const intui::HeadlessTimer& timer,
                  const std::string& title) {
     for (;;) {
@@ -559,9 +561,12 @@ bool AwaitChoice(Dialog& d, Screen* s, LONG borderTop, Pending& entry, const int
             std::lock_guard<std::mutex> lock(requests.mutex);
             entry.waiting = true;
         }
-        IExec->Wait(entry.signal | timer.Signal());
-        std::lock_guard<std::mutex> lock(requests.mutex);
-        entry.waiting = false;
+        ULONG received = IExec->Wait(entry.signal | timer.Signal() | intui::ModalWaitSignals());
+        {
+            std::lock_guard<std::mutex> lock(requests.mutex);
+            entry.waiting = false;
+        }
+        intui::ServeModalWait(received, title);
     }
 }
 

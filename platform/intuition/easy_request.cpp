@@ -17,6 +17,7 @@
 #include "exec/kernel.h"
 #include "intuition/headless_timer.h"
 #include "intuition/intuition_state.h"
+#include "intuition/modal_wait.h"
 #include "intuition/open_dialogs.h"
 #include "intuition/unseen_requester.h"
 #include "keymap/default_keymap.h"
@@ -194,8 +195,10 @@ LONG Serve(Window* w, Layout& l, const IntuiMessage& msg, ULONG extraIdcmp, ULON
 }
 
 // Waits for the answer: a button, Esc, one of the caller's IDCMP classes,
-// the host side's answer or the headless timer's default.
+// the host side's answer or the headless timer's default; serves the
+// task's modal signals meanwhile.
 LONG AwaitAnswer(Window* w, Layout& l, Pending& entry, const HeadlessTimer& timer, ULONG extraIdcmp, ULONG* idcmp) {
+    const std::string name = entry.title + ": " + l.lines[0];
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(requesters.mutex);
@@ -213,7 +216,7 @@ LONG AwaitAnswer(Window* w, Layout& l, Pending& entry, const HeadlessTimer& time
             LONG result = Serve(w, l, copy, extraIdcmp, idcmp);
             if (result != -2) return result;
         }
-        IExec->Wait(entry.signal | timer.Signal());
+        ServeModalWait(IExec->Wait(entry.signal | timer.Signal() | ModalWaitSignals()), name);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "printing/job_actions.h"
 #include "printing/print_engine.h"
 #include "program/program.h"
+#include "support/eventually.h"
 #include "support/job_store_fixture.h"
 
 namespace {
@@ -86,6 +87,13 @@ protected:
         return job;
     }
 
+    // Waits for the print's first sign, the captured file's notice or the
+    // print's end, and leaves it for the main loop to serve.
+    static void AwaitFirstSign() {
+        ULONG received = IExec->Wait(spoolSignal | datatypeSignal);
+        IExec->SetSignal(received, received);
+    }
+
     // Rounds of the main loop until `done` holds.
     bool Pump(const std::function<bool()>& done, int rounds = 5000) {
         for (int i = 0; i < rounds; ++i) {
@@ -112,6 +120,7 @@ TEST_F(DatatypesPrintTest, InterceptedTextBecomesASpoolJobInTheQueuedRecordsPlac
     MakeSource("letter", kText);
     Job* job = QueueFile("letter");
     StartNextJob();
+    AwaitFirstSign();
     // The spool server's new file has taken over the queued record.
     EXPECT_EQ(job->sourceDir, ZERO);
     EXPECT_EQ(datatypeJob, job);
@@ -185,7 +194,8 @@ TEST_P(DirectPrint, PrintsToThePrinterAndLeavesTheQueue) {
     MakeSource(c.name, content);
     QueueFile(c.name);
     RequesterWatch watch;
-    StartNextJob();  // returns once the print has ended
+    StartNextJob();
+    ASSERT_TRUE(Pump([] { return !datatypeJob; }));  // the print's end
     EXPECT_EQ(Names(), std::vector<std::string>{"<marker>"});
     EXPECT_EQ(datatypeJob, nullptr);
     EXPECT_EQ(datatypeSignal, 0u);
@@ -262,6 +272,7 @@ TEST_F(DatatypesPrintTest, ALongFileNameIsCutTo25ForItsSpoolJob) {
     MakeSource(name, kText);
     Job* job = QueueFile(name);
     StartNextJob();
+    AwaitFirstSign();
     EXPECT_STREQ(ShownJobName(job->fileName), name.substr(0, 25).c_str());
     const std::string spoolName = "sw000" + name.substr(0, 25);
     EXPECT_TRUE(HostExists(spoolName));
@@ -286,6 +297,7 @@ TEST_P(SourceName, LoadsTheFileByItsOwnName) {
     Job* job = QueueFile(utility::MachineName(c.name));  // the name the DOS layer shows
     RequesterWatch watch;
     StartNextJob();
+    AwaitFirstSign();
     EXPECT_EQ(watch.Texts(), std::vector<std::string>{});
     EXPECT_STREQ(ShownJobName(job->fileName), c.jobName);
     const std::string spoolName = std::string("sw000") + c.jobName;
@@ -295,15 +307,16 @@ TEST_P(SourceName, LoadsTheFileByItsOwnName) {
     EXPECT_EQ(Source(c.name), kText);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, SourceName,
-                         ::testing::Values(SourceCase{"a_picture_with_a_very_long_file_name.txt",
-                                                      "a_picture_with_a_very_lon"},
-                                           SourceCase{"say \"hi\".txt", "say _hi_.txt"},
-                                           // host names: the job's name is Latin-1, or the
-                                           // escaped form of what Latin-1 cannot hold
-                                           SourceCase{"Grüße_aus_Zürich_und_Ölten.txt",
-                                                      "Gr\xFC\xDF" "e_aus_Z\xFCrich_und_\xD6lte"},
-                                           SourceCase{"abcdefghijklmnopqrstuvwx–z.txt", "abcdefghijklmnopqrstuvwx\xA4"}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, SourceName,
+    ::testing::Values(SourceCase{"a_picture_with_a_very_long_file_name.txt", "a_picture_with_a_very_lon"},
+                      SourceCase{"say \"hi\".txt", "say _hi_.txt"},
+                      // host names: the job's name is Latin-1, or the
+                      // escaped form of what Latin-1 cannot hold
+                      SourceCase{"Grüße_aus_Zürich_und_Ölten.txt",
+                                 "Gr\xFC\xDF"
+                                 "e_aus_Z\xFCrich_und_\xD6lte"},
+                      SourceCase{"abcdefghijklmnopqrstuvwx–z.txt", "abcdefghijklmnopqrstuvwx\xA4"}));
 
 // A print that runs: the printer is slow and the clock stands, so the
 // print waits inside its first lines. The clock moves only until the
@@ -320,8 +333,6 @@ protected:
                 usleep(1000);
             }
         });
-        // A notice stands at notifyPort, so the start returns at once.
-        IExec->SetSignal(spoolSignal, spoolSignal);
         StartNextJob();
         while (Printed().size() <= command) usleep(1000);
         stop = true;
@@ -330,6 +341,30 @@ protected:
     }
     std::string long_ = std::string(2000, 'x') + "\n";
 };
+
+// The start leaves the print to the main loop: it returns while the print
+// runs, and the print's end comes as the loop's event.
+TEST_F(RunningPrint, TheStartReturnsWhileThePrintRuns) {
+    Start(false);
+    MakeSource("long", long_);
+    Job* job = QueueFile("long");
+    std::atomic<bool> returned{false};
+    std::thread watchdog([&] {
+        // A start that waited for the print's end is let go after a while.
+        if (Eventually([&] { return returned.load(); })) return;
+        SetPrinterRate(0);
+        AdvanceClock(1, 0);
+    });
+    StartRunningPrint(job);
+    returned = true;
+    watchdog.join();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"sw000long", "<marker>"}));
+    SetPrinterRate(0);
+    AdvanceClock(1, 0);
+    ASSERT_TRUE(Pump([&] { return !datatypeJob; }));
+    EXPECT_EQ(Printed(), NameCommand("long") + long_);
+    EXPECT_EQ(Names(), std::vector<std::string>{"<marker>"});  // no spool file: nothing left to print
+}
 
 TEST_F(RunningPrint, QuittingIsRefusedWhileItRunsAndItsRecordGoesAtTheEnd) {
     Start(false);

@@ -15,6 +15,7 @@
 #include "jobs/index_file.h"
 #include "jobs/job_dates.h"
 #include "printing/scheduler.h"
+#include "program/port_commands.h"
 #include "support/port_lines.h"
 #include "support/queue_fixture.h"
 
@@ -226,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "a command is at most 6 words, 255 characters, with every quote closed", kAsBefore},
         LineCase{"Empty", "  ", false, "no command; \"help\" lists them", kAsBefore},
         LineCase{"Help", "help", true,
-                 "jobs [long]\n" + kJobForms + "\njournal [N]\nhold\nrelease\nschedule [HH:MM|cancel]\nquit\nhelp", kAsBefore}),
+                 "jobs [long]\n" + kJobForms + "\njournal [N]\nhold\nrelease\nschedule [HH:MM|cancel]\nquit\nhelp",
+                 kAsBefore}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandPortTest, RenameAndDuplicateRefuseAJobStillSpooled) {
@@ -336,6 +338,35 @@ TEST_F(CommandPortTest, TheScheduleIsShownSetChangedAndCancelled) {
                    {"schedule cancel", true, "cancelled: the held jobs stay paused"},
                    {"schedule", true, "none"}});
     EXPECT_EQ(nextJobMarker->active, 0);  // held by the schedule, and left so by its cancel
+}
+
+// Behind an open requester only what reads is carried out: a schedule
+// shown, not set; a listing, not a hold, a release or a quit.
+TEST_F(CommandPortTest, BehindARequesterOnlyWhatReadsIsCarriedOut) {
+    const std::string refused = "refused while the requester \"Print ...\" is open: answer it first";
+    struct Case {
+        const char* line;
+        bool ok;
+        std::string text;
+    };
+    for (const Case& c :
+         {Case{"schedule", true, "none"}, Case{"help", true, Ask("help").text}, Case{"jobs long", true, ""},
+          Case{"journal 1", true, ""}, Case{"schedule 7:05", false, refused}, Case{"schedule cancel", false, refused},
+          Case{"hold", false, refused}, Case{"release", false, refused}, Case{"quit", false, refused},
+          Case{"job 1 activate", false, refused}, Case{"jobs longer", false, ""},
+          Case{"bogus", false, "unknown command \"bogus\"; \"help\" lists them"}}) {
+        PortReply reply;
+        RunPortCommandBehind(c.line, "Print ...", &reply);
+        EXPECT_EQ(reply.result == RETURN_OK, c.ok) << c.line;
+        std::string text = reply.text ? std::string(reply.text, reply.length) : "";
+        if (!c.text.empty()) {
+            EXPECT_EQ(text, c.text) << c.line;
+        }
+        FreeReply(&reply);
+    }
+    EXPECT_FALSE(ScheduleRunning());
+    EXPECT_EQ(nextJobMarker->active, 0);
+    EXPECT_EQ(FindJob("sw000a")->active, 0);
 }
 
 TEST_F(CommandPortTest, AChangeGoesIntoTheNextIndexSave) {

@@ -166,6 +166,9 @@ TEST_F(JobListTest, EveryChangeOfTheQueueDetachesTheListFromTheView) {
 // rows there; meanwhile the main process adds, moves and removes jobs.
 // Under ThreadSanitizer a row drawn from a job being changed, or from a
 // node the list view kept while its job was freed, is a reported race.
+// The list view reads only the rows it shows, so the jobs change among
+// them: above the marker on the second row, with the list scrolled by a
+// row or two.
 TEST_F(JobListTest, TheListScrollsOnTheInputTaskWhileJobsComeAndGo) {
     nextJobMarker->active = 0;  // nothing starts to print
     MakeSpoolFile("sw000Letter", 100);
@@ -175,6 +178,7 @@ TEST_F(JobListTest, TheListScrollsOnTheInputTaskWhileJobsComeAndGo) {
         FormatText(name, "sw%03ldPage", LONG(n));
         AddJob(name, 10);
     }
+    while (EntryPosition(nextJobMarker) > 1) MoveJobUp(nextJobMarker);
     Select(0);
     // The arrows are the lowest squares of the scroller, each as high as
     // three quarters of its width.
@@ -187,12 +191,12 @@ TEST_F(JobListTest, TheListScrollsOnTheInputTaskWhileJobsComeAndGo) {
     std::atomic<ULONG> lowestShown{0};
     std::thread scroller([&] {
         while (!done) {
-            for (int n = 0; n < 8; ++n) host::InjectClick(x, down);
+            for (int n = 0; n < 2; ++n) host::InjectClick(x, down);
             host::WaitInputIdle();
             ULONG top = 0;
             IGadTools->GT_GetGadgetAttrs(jobListView, mainWindow, nullptr, GTLV_Top, &top, TAG_DONE);
             lowestShown = std::max<ULONG>(lowestShown, top);
-            for (int n = 0; n < 8; ++n) host::InjectClick(x, up);
+            for (int n = 0; n < 2; ++n) host::InjectClick(x, up);
             host::WaitInputIdle();
         }
     });
