@@ -95,8 +95,10 @@ void ToggleSelectedJobLocked() {
 }
 
 void SetJobLocked(struct Job* job, WORD locked) {
+    DetachJobList();  // the row shows the lock
     job->locked = locked;
     WriteJobComment(job);
+    RefreshJobList(TRUE);
     ScheduleIndexSave();
 }
 

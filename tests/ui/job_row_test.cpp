@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "printing/job_actions.h"
 #include "printing/print_engine.h"
 #include "support/main_window_fixture.h"
 
@@ -182,6 +183,20 @@ TEST_F(JobRowTest, ALockedJobsNameIsUnderlinedAndAnIncompleteOnesSlanted) {
         EXPECT_TRUE(ShowsText("Kept", row.x0, row.baseline, Pen(TEXTPEN), c.style)) << c.style;
         EXPECT_FALSE(ShowsText("Kept", row.x0, row.baseline, Pen(TEXTPEN))) << c.style;
     }
+}
+
+// Locking a job, from the menu or the command port, shows in its row at
+// once.
+TEST_F(JobRowTest, LockingAJobRedrawsItsRow) {
+    MakeSpoolFile("sw001Kept", 100);  // its comment carries the lock
+    Job* job = Queue("sw001Kept", 100);
+    selectedIndex = 1;
+    RefreshJobList(FALSE);
+    Row row = RowAt(0);
+    SetJobLocked(job, 1);
+    EXPECT_TRUE(ShowsText("Kept", row.x0, row.baseline, Pen(TEXTPEN), FSF_UNDERLINED));
+    SetJobLocked(job, 0);
+    EXPECT_TRUE(ShowsText("Kept", row.x0, row.baseline, Pen(TEXTPEN)));
 }
 
 // Relative luminance and contrast as the web's accessibility rules define
