@@ -30,6 +30,11 @@ int FuzzDocument(const uint8_t* data, size_t size) {
     Check(all == joined);
     Check(all.size() <= size);
 
+    // A host file name comes back from its machine form as itself, and a
+    // host text from the machine's.
+    Check(utility::HostName(utility::MachineName(whole)) == whole);
+    Check(utility::MachineText(utility::HostText(utility::MachineText(whole))) == utility::MachineText(whole));
+
     // Every page the reader gives is whole.
     int fd = memfd_create("document", MFD_CLOEXEC);
     Check(fd >= 0 && write(fd, data, size) == static_cast<ssize_t>(size) && lseek(fd, 0, SEEK_SET) == 0);
