@@ -51,11 +51,20 @@ struct Machine {
     // shown as an outline over its screen.
     Screen* outlineScreen = nullptr;
     IBox outline{};
+    // The picture that follows the pointer (drag_image.cpp), over this screen.
+    Screen* dragScreen = nullptr;
+    DragImage dragImage;
 };
 Machine& M();
 
 // screens (screen.cpp)
 void DrawScreenTitle(Screen* screen);
+
+// drag image (drag_image.cpp)
+// Composes the drag image at the pointer, when it is over this screen.
+void DrawDragImage(const Screen* screen, BitMap* target);
+// The pointer moved: the image must be composed again.
+void DragImageMoved();
 
 // window frame (window_frame.cpp)
 void ComputeBorders(Window* window);

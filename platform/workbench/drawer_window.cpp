@@ -99,7 +99,10 @@ void CloseDrawer(IconWindow* iw) {
     auto it = std::find(w.drawers.begin(), w.drawers.end(), iw);
     if (it == w.drawers.end()) return;
     w.drawers.erase(it);
-    if (w.press.from == iw) w.press = Press{};
+    if (w.press.from == iw) {
+        w.press = Press{};
+        intui::HideDragImage();
+    }
     if (w.press.lastWindow == iw) w.press.lastWindow = nullptr;
     w.intuition->ClearMenuStrip(iw->window);
     w.intuition->CloseWindow(iw->window);

@@ -160,6 +160,42 @@ LONG SpotAt(IconWindow* iw, LONG x, LONG y) {
     return -1;
 }
 
+intui::DragImage SelectedImage(IconWindow* iw, LONG x, LONG y) {
+    std::lock_guard<std::recursive_mutex> objects(ObjectsMutex());
+    const DrawInfo* dri = W().intuition->GetScreenDrawInfo(iw->window->WScreen);
+    Inner inner = InnerOf(iw->window);
+    std::vector<const IconSpot*> carried;
+    LONG left = 0, top = 0, right = 0, bottom = 0;
+    for (const IconSpot& spot : iw->spots) {
+        if (!spot.selected || (spot.kind == IconSpot::App && !AppIconThere(spot))) continue;
+        left = carried.empty() ? spot.left : std::min<LONG>(left, spot.left);
+        top = carried.empty() ? spot.top : std::min<LONG>(top, spot.top);
+        right = carried.empty() ? spot.left + spot.width : std::max<LONG>(right, spot.left + spot.width);
+        bottom = carried.empty() ? spot.top + spot.height : std::max<LONG>(bottom, spot.top + spot.height);
+        carried.push_back(&spot);
+    }
+    intui::DragImage image;
+    image.width = static_cast<UWORD>(right - left);
+    image.height = static_cast<UWORD>(bottom - top);
+    image.pens.assign(static_cast<size_t>(image.width) * image.height, 0);
+    image.mask.assign(image.pens.size(), 0);
+    for (const IconSpot* spot : carried) {
+        IconPixels picture = PixelsOf(spot->icon, dri, true);
+        for (LONG row = 0; row < picture.height && spot->top - top + row < image.height; ++row) {
+            for (LONG col = 0; col < picture.width && spot->left - left + col < image.width; ++col) {
+                size_t from = static_cast<size_t>(row) * picture.width + col;
+                size_t to = static_cast<size_t>(spot->top - top + row) * image.width + (spot->left - left + col);
+                if (!picture.mask[from]) continue;
+                image.pens[to] = picture.pens[from];
+                image.mask[to] = 1;
+            }
+        }
+    }
+    image.hotX = x - (iw->window->LeftEdge + inner.left + left);
+    image.hotY = y - (iw->window->TopEdge + inner.top + top);
+    return image;
+}
+
 void FreeSpots(IconWindow* iw) {
     for (IconSpot& spot : iw->spots) {
         if (spot.kind != IconSpot::App) FreeIcon(spot.icon);

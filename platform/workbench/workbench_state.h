@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "intuition/intuition_platform.h"
 #include "platform/gadtools.h"
 #include "platform/graphics.h"
 #include "platform/intuition.h"
@@ -87,6 +88,9 @@ void LayoutIcons(IconWindow* iw);
 void DrawIcons(IconWindow* iw);
 // The spot under a position in the window (window coordinates); -1 for none.
 LONG SpotAt(IconWindow* iw, LONG x, LONG y);
+// The selected icons' pictures as they lie, to follow the pointer from
+// screen position x, y.
+intui::DragImage SelectedImage(IconWindow* iw, LONG x, LONG y);
 // Whether an App spot's AppIcon is still in the table; ObjectsMutex held.
 bool AppIconThere(const IconSpot& spot);
 void FreeSpots(IconWindow* iw);
