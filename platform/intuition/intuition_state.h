@@ -94,6 +94,14 @@ uintptr_t CallGadget(Gadget* gadget, Msg msg);
 bool IsCustom(const Gadget* gadget);
 bool InBorder(const Gadget* gadget);
 
+// system classes (system_classes.cpp, prop_class.cpp)
+// A gadget's box in the domain of its GadgetInfo.
+IBox GadgetBoxIn(const Gadget* gadget, const GadgetInfo* gi);
+// Renders the gadget again through the GadgetInfo's rastport.
+void RedrawGadget(APTR object, GadgetInfo* gi);
+ULONG PropDataSize();
+uintptr_t PropDispatcher(Hook* hook, APTR object, APTR message);
+
 // BOOPSI (boopsi.cpp)
 void AddClass(IClass* cl);
 void RemoveClass(IClass* cl);
