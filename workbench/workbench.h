@@ -8,7 +8,8 @@
 // a job in the queue, or the window closed and APPICON not NEVER),
 // DropAppIcon takes it away only under ACTIVE with an empty queue and the
 // window open, so an icon shown for an iconified window stays. The menu
-// item lives for the whole run when APPMENU is on; the drop zone while the
+// item lives for the whole run when APPMENU is on, and otherwise while the
+// window is closed and no AppIcon shows; the drop zone while the
 // window is open. WorkbenchHook runs in the Workbench's task and reaches
 // the main task only by CTRL-E and CTRL-F.
 #pragma once
