@@ -305,6 +305,11 @@ void QueueInputEvent(const InputEvent& event) {
     IExec->Signal(task, sig);
 }
 
+bool TicksWanted() {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    return UserAtInput();
+}
+
 void WaitInputIdle() {
     std::unique_lock<std::mutex> lock(queueMutex);
     while (inputReady && !((queue.empty() && !processing) || intui::WaitingForVerify())) {
