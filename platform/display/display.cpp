@@ -232,6 +232,7 @@ void SetHostWindowIcon(UWORD width, UWORD height, const UBYTE* rgba) {
     hostWindowIcon.height = rgba != nullptr ? height : 0;
     hostWindowIcon.rgba.assign(rgba, rgba != nullptr ? rgba + static_cast<size_t>(width) * height * 4 : rgba);
     ++hostWindowIcon.generation;
+    gfx::DisplayChanged();  // a backend asleep shows it at once
 }
 
 HostWindowIcon CurrentHostWindowIcon() {

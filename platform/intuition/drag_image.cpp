@@ -9,19 +9,11 @@
 
 namespace intui {
 
-namespace {
-
-void Changed() {
-    gfx::displayGeneration.fetch_add(1, std::memory_order_relaxed);
-}
-
-}  // namespace
-
 void ShowDragImage(Screen* screen, DragImage image) {
     gfx::DisplayLock lock(gfx::DisplayMutex());
     M().dragScreen = screen;
     M().dragImage = std::move(image);
-    Changed();
+    gfx::DisplayChanged();
 }
 
 void HideDragImage() {
@@ -29,11 +21,11 @@ void HideDragImage() {
     if (M().dragScreen == nullptr) return;
     M().dragScreen = nullptr;
     M().dragImage = DragImage{};
-    Changed();
+    gfx::DisplayChanged();
 }
 
 void DragImageMoved() {
-    if (M().dragScreen != nullptr) Changed();
+    if (M().dragScreen != nullptr) gfx::DisplayChanged();
 }
 
 void DrawDragImage(const Screen* screen, BitMap* target) {
