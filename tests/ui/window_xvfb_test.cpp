@@ -98,12 +98,15 @@ TEST_F(WindowOnXvfb, TheFocusFrameIsWholeAgainAfterTheFileRequester) {
         if (!Eventually([&] { return asl::FileRequestIdle(info.id); })) return;
         // Cancel, its last gadget at the bottom right; the host window shows
         // the screen at the top left, one pixel for one.
-        Gadget* cancel = info.window->FirstGadget;
-        while (cancel->NextGadget != nullptr) cancel = cancel->NextGadget;
-        clicked =
-            x_.Xdotool("mousemove " + std::to_string(info.window->LeftEdge + cancel->LeftEdge + cancel->Width / 2) +
-                       " " + std::to_string(info.window->TopEdge + cancel->TopEdge + cancel->Height / 2) +
-                       " click 1") == 0;
+        LONG x = 0, y = 0;
+        {
+            gfx::DisplayLock lock(gfx::DisplayMutex());
+            Gadget* cancel = info.window->FirstGadget;
+            while (cancel->NextGadget != nullptr) cancel = cancel->NextGadget;
+            x = info.window->LeftEdge + cancel->LeftEdge + cancel->Width / 2;
+            y = info.window->TopEdge + cancel->TopEdge + cancel->Height / 2;
+        }
+        clicked = x_.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1") == 0;
     });
     EXPECT_EQ(RequestFile("Print ...", nullptr, nullptr, FALSE), 0);
     user.join();

@@ -42,19 +42,42 @@ protected:
         return (IExec->SetSignal(0, mask) & mask) != 0;
     }
 
-    BYTE signals[2] = {-1, -1};
+    // Waits until DOS has told of every change made so far: a fresh file's
+    // own request hears of it only after all that came before. The file
+    // comes in whole by a rename, one change alone.
+    void Barrier() {
+        std::string name = "mark" + std::to_string(marks++);
+        std::string dosName = "T:work/" + name;
+        NotifyRequest mark;
+        Request(&mark, dosName.c_str(), 2);
+        ASSERT_TRUE(dos_->StartNotify(&mark));
+        StoreHostFile(root_ + "/T/" + name, "mark");
+        std::filesystem::rename(root_ + "/T/" + name, work_ + "/" + name);
+        EXPECT_TRUE(Came(2));
+        dos_->EndNotify(&mark);
+        Set(2);
+    }
+
+    BYTE signals[3] = {-1, -1, -1};
+    int marks = 0;
 };
 
 TEST_F(Notifications, ADrawerTellsOfEntriesThatComeAndGoFromEitherSide) {
     NotifyRequest drawer;
     Request(&drawer, "T:work", 0);
     ASSERT_TRUE(dos_->StartNotify(&drawer));
+    Barrier();
+    Set(0);  // the marks are the drawer's entries too
     WriteHostFile("from-the-host.txt", "x");
     EXPECT_TRUE(Came(0)) << "a host file added";
+    Barrier();
+    Set(0);
     BPTR file = dos_->Open("T:work/from-the-machine", MODE_NEWFILE);
     ASSERT_NE(file, ZERO);
     dos_->Close(file);
     EXPECT_TRUE(Came(0)) << "a file written through DOS";
+    Barrier();
+    Set(0);
     std::filesystem::remove(work_ + "/from-the-host.txt");
     EXPECT_TRUE(Came(0)) << "a host file removed";
     dos_->EndNotify(&drawer);
@@ -67,17 +90,16 @@ TEST_F(Notifications, AFileTellsOnlyOfItselfAndEndNotifyEndsIt) {
     ASSERT_TRUE(dos_->StartNotify(&one));
     ASSERT_TRUE(dos_->StartNotify(&other));
     WriteHostFile("other.txt", "x");
-    ASSERT_TRUE(Came(1));
+    Barrier();
+    EXPECT_TRUE(Set(1));
     EXPECT_FALSE(Set(0)) << "another file of the drawer";
     WriteHostFile("watched.txt", "x");
-    EXPECT_TRUE(Came(0));
+    Barrier();
+    EXPECT_TRUE(Set(0));
 
     dos_->EndNotify(&one);
     WriteHostFile("watched.txt", "changed");
-    // Changes are told in their order: once the later one is told, the
-    // earlier would have been.
-    WriteHostFile("other.txt", "changed");
-    ASSERT_TRUE(Came(1));
+    Barrier();
     EXPECT_FALSE(Set(0)) << "a signal after EndNotify";
     dos_->EndNotify(&other);
 }
