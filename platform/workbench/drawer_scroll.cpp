@@ -2,6 +2,8 @@
 // bottom borders, each with its two arrows beside the size gadget. The
 // knobs stand for the window's view onto the plane its icons take; moving
 // a knob or pressing an arrow moves the view, and the icons are drawn again.
+// An arrow held down moves it on at each of the window's ticks, after a
+// short wait; the window hears ticks only while an arrow is held.
 #include <algorithm>
 
 #include "workbench/workbench_state.h"
@@ -11,6 +13,7 @@ namespace wb {
 namespace {
 
 const LONG kArrowStep = 16;  // pixels per arrow press
+const int kRepeatAfter = 3;  // ticks an arrow is held before it repeats
 enum { Up, Down, Left, Right };
 const ULONG kArrowImages[4] = {UPIMAGE, DOWNIMAGE, LEFTIMAGE, RIGHTIMAGE};
 
@@ -27,6 +30,29 @@ void ScrollTo(IconWindow* iw, LONG x, LONG y) {
     iw->scrollY = y;
     UpdateScrollers(iw);
     if (iw->scrollX != oldX || iw->scrollY != oldY) DrawIcons(iw);
+}
+
+void Step(IconWindow* iw, int arrow) {
+    LONG dx = arrow == Left ? -kArrowStep : arrow == Right ? kArrowStep : 0;
+    LONG dy = arrow == Up ? -kArrowStep : arrow == Down ? kArrowStep : 0;
+    ScrollTo(iw, iw->scrollX + dx, iw->scrollY + dy);  // held within the plane there
+}
+
+// Whether the arrow is still held down with the pointer over it.
+bool StillHeld(Gadget* arrow) {
+    gfx::DisplayLock lock(gfx::DisplayMutex());  // Intuition's input task sets the flag
+    return (arrow->Flags & GFLG_SELECTED) != 0;
+}
+
+void Hold(IconWindow* iw, int arrow) {
+    Scrollers& s = iw->scrollers;
+    bool wasHeld = s.held >= 0;
+    s.held = arrow;
+    s.ticks = 0;
+    if (wasHeld != (arrow >= 0)) {
+        ULONG idcmp = iw->window->IDCMPFlags;
+        W().intuition->ModifyIDCMP(iw->window, arrow >= 0 ? idcmp | IDCMP_INTUITICKS : idcmp & ~IDCMP_INTUITICKS);
+    }
 }
 
 LONG TopOf(Gadget* prop) {
@@ -118,6 +144,15 @@ void UpdateScrollers(IconWindow* iw) {
 
 bool ScrollerMessage(IconWindow* iw, const IntuiMessage* msg) {
     Scrollers& s = iw->scrollers;
+    if (msg->Class == IDCMP_INTUITICKS) {
+        if (s.held < 0) return false;
+        if (!StillHeld(s.arrows[s.held])) {
+            Hold(iw, -1);
+        } else if (++s.ticks >= kRepeatAfter) {
+            Step(iw, s.held);
+        }
+        return true;
+    }
     if (s.vertical == nullptr || msg->IAddress == nullptr) return false;
     auto* g = static_cast<Gadget*>(msg->IAddress);
     bool knob = g == s.vertical || g == s.horizontal;
@@ -125,15 +160,17 @@ bool ScrollerMessage(IconWindow* iw, const IntuiMessage* msg) {
         ScrollTo(iw, TopOf(s.horizontal), TopOf(s.vertical));
         return true;
     }
-    if (msg->Class != IDCMP_GADGETDOWN) return knob;
     for (int i = 0; i < 4; ++i) {
         if (g != s.arrows[i]) continue;
-        LONG dx = i == Left ? -kArrowStep : i == Right ? kArrowStep : 0;
-        LONG dy = i == Up ? -kArrowStep : i == Down ? kArrowStep : 0;
-        ScrollTo(iw, iw->scrollX + dx, iw->scrollY + dy);  // held within the plane there
+        if (msg->Class == IDCMP_GADGETDOWN) {
+            Step(iw, i);
+            Hold(iw, i);
+        } else if (msg->Class == IDCMP_GADGETUP) {
+            Hold(iw, -1);
+        }
         return true;
     }
-    return false;
+    return knob;
 }
 
 }  // namespace wb

@@ -158,8 +158,14 @@ void DrawIcons(IconWindow* iw) {
     for (const IconSpot& spot : iw->spots) {
         if (spot.kind == IconSpot::App && !AppIconThere(spot)) continue;
         LONG dx = -iw->scrollX, dy = -iw->scrollY;
-        DrawIcon(rp, dri, spot.icon, dx + spot.left, dy + spot.top, spot.selected);
         IBox label = LabelBox(iw, spot);
+        // Icons wholly outside the view are left out.
+        LONG left = std::min<LONG>(spot.left, label.Left - 1),
+             right = std::max<LONG>(spot.left + spot.width, label.Left + label.Width + 1);
+        if (dx + right < 0 || dx + left >= inner.width || dy + label.Top + label.Height < 0 ||
+            dy + spot.top >= inner.height)
+            continue;
+        DrawIcon(rp, dri, spot.icon, dx + spot.left, dy + spot.top, spot.selected);
         if (spot.selected) {
             g->SetAPen(rp, dri->dri_Pens[FILLPEN]);
             g->RectFill(rp, dx + label.Left - 1, dy + label.Top, dx + label.Left + label.Width,

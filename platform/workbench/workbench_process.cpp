@@ -128,6 +128,7 @@ void ServeWindows() {
                 break;
             case IDCMP_GADGETDOWN:
             case IDCMP_GADGETUP:
+            case IDCMP_INTUITICKS:
                 ScrollerMessage(iw, &msg);
                 break;
             case IDCMP_MOUSEMOVE:

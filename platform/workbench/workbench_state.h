@@ -35,6 +35,8 @@ struct Scrollers {
     Gadget* horizontal = nullptr;
     Gadget* arrows[4] = {};  // up, down, left, right
     Object* images[4] = {};
+    int held = -1;  // the arrow held down, which repeats on the window's ticks
+    int ticks = 0;  // ticks since it was pressed
 };
 
 // The backdrop, or a drawer window.

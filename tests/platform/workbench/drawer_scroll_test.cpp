@@ -109,6 +109,41 @@ TEST_F(DrawerScrolling, AnArrowMovesTheViewAStepAndIconsStayOffTheBorder) {
     EXPECT_TRUE(TitleBar() == bar) << "an icon drawn over the title bar";
 }
 
+// Held down, an arrow moves the view on at each tick after a short wait,
+// until it is let go.
+TEST_F(DrawerScrolling, AnArrowHeldDownRepeats) {
+    auto tick = [] {
+        InputEvent event{};
+        event.ie_Class = IECLASS_TIMER;
+        host::QueueInputEvent(event);
+        Settle();
+    };
+    auto top = [&] {
+        IconBox box;
+        EXPECT_TRUE(FindIcon("Home", "file000.txt", &box));
+        return box.y;
+    };
+    const LONG start = top();
+    LONG arrowX = home->LeftEdge + home->Width - home->BorderRight / 2;
+    LONG arrowY = home->TopEdge + home->Height - home->BorderBottom - 5;
+    host::InjectMove(arrowX, arrowY);
+    host::InjectButton(arrowX, arrowY, SELECTDOWN, IEQUALIFIER_LEFTBUTTON);
+    Settle();
+    const LONG step = start - top();
+    EXPECT_GT(step, 0) << "the press itself moves a step";
+    tick();
+    tick();
+    EXPECT_EQ(top(), start - step) << "no repeat before the wait";
+    tick();
+    tick();
+    EXPECT_EQ(top(), start - 3 * step);
+    host::InjectButton(arrowX, arrowY, SELECTUP);
+    Settle();
+    tick();
+    tick();
+    EXPECT_EQ(top(), start - 3 * step) << "a repeat after the arrow was let go";
+}
+
 TEST_F(DrawerScrolling, FilesAddedOrRemovedOnTheHostShowUpOrGo) {
     WriteContents("Home/aaa-new.txt", "new");
     EXPECT_TRUE(Eventually([&] {
