@@ -19,8 +19,9 @@
 #include "platform/workbench.h"
 
 // Made by SetupWorkbench and taken down by RemoveWorkbench
-// (workbench_setup.cpp), appIcon by app_icon.cpp, the icon's position by a
-// snapshot (app_messages.cpp); main task only. The hook's h_Data is the
+// (workbench_setup.cpp), appIcon by app_icon.cpp, which also adds and
+// removes appMenuItem without APPMENU, the icon's position by a snapshot
+// (app_messages.cpp); main task only. The hook's h_Data is the
 // hook's own, written and read in the Workbench's task alone.
 extern struct DiskObject* programIcon;  // the AppIcon's image, positioned at ICONX/ICONY
 extern struct AppIcon* appIcon;
