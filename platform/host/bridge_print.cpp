@@ -272,9 +272,9 @@ LONG PrintProcess() {
     auto* job = static_cast<PrintJob*>(self->tc_UserData);
     bool clientGone = false;
     UQUAD bytes = 0;
-    SetTaskHostName(self, job->hostName);
+    SetTaskJobOrigin(self, job->hostName, job->owner);
     std::string error = Print(*job, &clientGone, &bytes);
-    SetTaskHostName(self, "");
+    SetTaskJobOrigin(self, "", "");
     if (job->replyFd >= 0) {
         std::string answer =
             JoinFields({error.empty() ? "ok" : "error", error.empty() ? "printed" : utility::HostText(error)});

@@ -3,11 +3,16 @@
 // AppIcon) and out again through every output (the spool file's host name,
 // `spoolctl jobs --json`, the LPD queue state, the index): each name is the
 // machine's Latin-1, cut by characters, shown to the host as UTF-8, with
-// one substitute for what Latin-1 lacks and for invalid UTF-8.
+// one substitute for what Latin-1 lacks and for invalid UTF-8. And the
+// user who submitted each job, kept with it.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -24,9 +29,9 @@ namespace {
 struct NameCase {
     std::string given;    // what the host names the job, in UTF-8 or not
     std::string machine;  // the job's name on the machine, Latin-1
-    std::string shown;    // what the host is shown of it, UTF-8
-    // What the host is shown of a job spoolctl printed: a name Latin-1
-    // cannot hold as it was sent, whole; else `shown`.
+    std::string shown;    // the machine's name in UTF-8
+    // What the host is shown of the job: a name Latin-1 cannot hold as it
+    // was sent, whole; else `shown`.
     std::string sent;
 };
 
@@ -38,7 +43,14 @@ const std::string kLong = [] {
 }();
 
 const NameCase kCases[] = {
-    {"Gr\xC3\xBC\xC3\x9F" "e", "Gr\xFC\xDF" "e", "Gr\xC3\xBC\xC3\x9F" "e", "Gr\xC3\xBC\xC3\x9F" "e"},
+    {"Gr\xC3\xBC\xC3\x9F"
+     "e",
+     "Gr\xFC\xDF"
+     "e",
+     "Gr\xC3\xBC\xC3\x9F"
+     "e",
+     "Gr\xC3\xBC\xC3\x9F"
+     "e"},
     {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Report", "??? Report", "??? Report",
      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Report"},
     {"Rechnung f\xC3\xBCr M\xC3\xBCller & S\xC3\xB6hne", "Rechnung f\xFCr M\xFCller & S\xF6h",
@@ -54,8 +66,8 @@ class HostTextNames : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(root_.empty());
-        std::ofstream(root_ + "/host.conf") << "[bridge]\nlpdport = " << lpdPort_ << "\nprintport = " << rawPort_
-                                            << "\n";
+        std::ofstream(root_ + "/host.conf")
+            << "[bridge]\nlpdport = " << lpdPort_ << "\nprintport = " << rawPort_ << "\n";
         // PAUSED: the jobs stay in the queue, so their names can be seen.
         ASSERT_TRUE(machine_.Start({"PAUSED=YES"}));
         ASSERT_TRUE(machine_.WaitFor([this] { return spoolctl_run::Captures(root_); })) << machine_.Errors();
@@ -66,10 +78,10 @@ protected:
         std::ofstream(file) << "page\n";
         EXPECT_EQ(spoolctl_run::Run(root_, {"print", "--raw", "--name", name, file}).code, 0) << name;
     }
-    void ThroughLpd(const std::string& name) {
+    void ThroughLpd(const std::string& name, const std::string& user = "ann") {
         LpdClient client(lpdPort_);
         ASSERT_EQ(client.ReceiveJob(), 0);
-        ASSERT_EQ(client.SendControlFile("cfA001vm", "Hvm\nPann\nJ" + name + "\nldfA001vm\n"), 0);
+        ASSERT_EQ(client.SendControlFile("cfA001vm", "Hvm\nP" + user + "\nJ" + name + "\nldfA001vm\n"), 0);
         ASSERT_EQ(client.SendDataFile("dfA001vm", "page\n"), 0);
     }
     void ThroughRawPort(const std::string& name) {
@@ -92,16 +104,25 @@ protected:
         }
         return names;
     }
-    std::set<std::string> JsonNames() {
-        std::string json;
+    // The jobs of `spoolctl jobs --json` but for the marker: each one's name
+    // and owner, "(null)" for none.
+    using Jobs = std::multiset<std::pair<std::string, std::string>>;
+    Jobs JsonJobs() {
         std::unique_ptr<ProgramProcess> spoolctl(spoolctl_run::New(root_));
         if (!spoolctl->Start({"jobs", "--json"}) || spoolctl_run::Finish(*spoolctl).code != 0) return {};
         JsonValue jobs;
-        std::set<std::string> names;
-        if (!JsonReader::Read(spoolctl->Output(), &jobs)) return {"(no valid JSON)"};
+        if (!JsonReader::Read(spoolctl->Output(), &jobs)) return {{"(no valid JSON)", ""}};
+        Jobs found;
         for (const JsonValue& job : jobs.items) {
-            if (!job["marker"].flag) names.insert(job["name"].text);
+            const JsonValue& owner = job["owner"];
+            if (!job["marker"].flag)
+                found.insert({job["name"].text, owner.kind == JsonValue::kNull ? "(null)" : owner.text});
         }
+        return found;
+    }
+    std::set<std::string> JsonNames() {
+        std::set<std::string> names;
+        for (const auto& [name, owner] : JsonJobs()) names.insert(name);
         return names;
     }
     std::string LpdState() {
@@ -128,7 +149,6 @@ TEST_F(HostTextNames, EveryInputNamesTheJobInLatin1AndEveryOutputShowsItInUtf8) 
         ThroughLpd(c.given);
         ThroughRawPort(c.given);
         for (const char* number : {"sw000", "sw001", "sw002"}) files.insert(number + c.shown);
-        shown.insert(c.shown);
         shown.insert(c.sent);
         EXPECT_TRUE(machine_.WaitFor([&] { return SpoolFiles() == files; }, 10)) << c.shown;
     }
@@ -136,10 +156,7 @@ TEST_F(HostTextNames, EveryInputNamesTheJobInLatin1AndEveryOutputShowsItInUtf8) 
     EXPECT_TRUE(machine_.WaitFor([&] { return (json = JsonNames()) == shown; }, 10));
     EXPECT_EQ(json, shown);
     std::string state = LpdState();
-    for (const NameCase& c : kCases) {
-        EXPECT_NE(state.find(c.shown + " "), std::string::npos) << c.shown << "\n" << state;
-        EXPECT_NE(state.find(c.sent + " "), std::string::npos) << c.sent << "\n" << state;
-    }
+    for (const NameCase& c : kCases) EXPECT_NE(state.find(c.sent + " "), std::string::npos) << c.sent << "\n" << state;
 
     // The index is the machine's file: Latin-1.
     EXPECT_EQ(spoolctl_run::Run(root_, {"quit"}).code, 0);
@@ -169,15 +186,83 @@ TEST_F(HostTextNames, ANameAsSentGivesWayToARename) {
     EXPECT_TRUE(machine_.WaitFor([&] { return JsonNames() == latin1; }, 10));
 }
 
+// The user of each input stays with the job through a rename, a
+// Duplicate (a link, or with COPYDUPLICATES a copy) and a restart, in the
+// JSON and in the LPD queue state; one not known, or not clean, is none.
+TEST_F(HostTextNames, EveryInputKeepsTheJobsOwner) {
+    passwd* me = getpwuid(geteuid());
+    ASSERT_NE(me, nullptr);
+    const std::string mine = me->pw_name;
+    ThroughSpoolctl("Memo");
+    ThroughLpd("Letter", "J\xC3\xBCrgen");
+    ThroughLpd("Bad owner",
+               "a\x7F"
+               "b");
+    ThroughLpd("Long owner", std::string(65, 'o'));
+    ThroughRawPort("Raw");
+    Jobs jobs = {{"Memo", mine},
+                 {"Letter", "J\xC3\xBCrgen"},
+                 {"Bad owner", "(null)"},
+                 {"Long owner", "(null)"},
+                 {"Raw", "(null)"}};
+    EXPECT_TRUE(machine_.WaitFor([&] { return JsonJobs() == jobs; }, 10)) << machine_.Errors();
+    std::string state = LpdState();
+    EXPECT_NE(state.find(" J\xC3\xBCrgen     Letter "), std::string::npos) << state;
+    EXPECT_NE(state.find(" " + mine + std::string(mine.size() < 11 ? 11 - mine.size() : 1, ' ') + "Memo "),
+              std::string::npos)
+        << state;
+    EXPECT_NE(state.find(" -          Raw "), std::string::npos) << state;
+
+    // Renamed, then duplicated (a link to the same file).
+    ASSERT_EQ(spoolctl_run::Run(root_, {"job", "sw000Letter", "rename", "Invoice"}).code, 0);
+    ASSERT_EQ(spoolctl_run::Run(root_, {"job", "sw000Invoice", "duplicate"}).code, 0);
+    jobs.erase(jobs.find({"Letter", "J\xC3\xBCrgen"}));
+    jobs.insert({"Invoice", "J\xC3\xBCrgen"});
+    jobs.insert({"Invoice", "J\xC3\xBCrgen"});
+    EXPECT_TRUE(machine_.WaitFor([&] { return JsonJobs() == jobs; }, 10));
+
+    // Through a restart, and a Duplicate that copies the file.
+    EXPECT_EQ(spoolctl_run::Run(root_, {"quit"}).code, 0);
+    EXPECT_EQ(machine_.Wait(), 0) << machine_.Errors();
+    ProgramProcess again(root_);
+    ASSERT_TRUE(again.Start({"PAUSED=YES", "COPYDUPLICATES"}));
+    EXPECT_TRUE(again.WaitFor([&] { return JsonJobs() == jobs; }, 10));
+    ASSERT_EQ(spoolctl_run::Run(root_, {"job", "sw000Memo", "duplicate"}).code, 0);
+    jobs.insert({"Memo", mine});
+    EXPECT_TRUE(again.WaitFor([&] { return JsonJobs() == jobs; }, 10));
+    struct stat copy {};
+    ASSERT_EQ(stat((root_ + "/T/spool/sw001Memo").c_str(), &copy), 0);
+    EXPECT_EQ(copy.st_nlink, 1u);  // a copy, not a link
+    EXPECT_EQ(spoolctl_run::Run(root_, {"quit"}).code, 0);
+    EXPECT_EQ(again.Wait(), 0) << again.Errors();
+}
+
+// A Duplicate shares the name as sent; a rename of one of the two gives
+// that one the user's name alone, and the other keeps the name as sent.
+TEST_F(HostTextNames, ADuplicateKeepsTheNameAsSent) {
+    const std::string sent = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Report";
+    ThroughLpd(sent);
+    ASSERT_TRUE(machine_.WaitFor([&] { return JsonJobs() == Jobs{{sent, "ann"}}; }, 10));
+    ASSERT_EQ(spoolctl_run::Run(root_, {"job", "1", "duplicate"}).code, 0);
+    EXPECT_TRUE(machine_.WaitFor([&] { return JsonJobs() == Jobs{{sent, "ann"}, {sent, "ann"}}; }, 10));
+    ASSERT_EQ(spoolctl_run::Run(root_, {"job", "sw001??? Report", "rename", "Memo"}).code, 0);
+    EXPECT_TRUE(machine_.WaitFor([&] { return JsonJobs() == Jobs{{sent, "ann"}, {"Memo", "ann"}}; }, 10));
+}
+
 TEST_F(HostTextNames, ADroppedHostFileIsQueuedByItsNameAndOpensAgain) {
     struct DropCase {
         std::string file;   // the host's name of the file
         std::string shown;  // the job's name to the host
     };
     const DropCase cases[] = {
-        {"Gr\xC3\xBC\xC3\x9F" "e.txt", "Gr\xC3\xBC\xC3\x9F" "e.txt"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e.txt",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e.txt"},
         // Latin-1 cannot hold it: the escaped form, which opens the file
-        {"\xE6\x97\xA5.txt", "\xC2\xA4" "65E5\xC2\xA4.txt"},
+        {"\xE6\x97\xA5.txt",
+         "\xC2\xA4"
+         "65E5\xC2\xA4.txt"},
     };
     // The AppIcon shows while the queue holds a job.
     ThroughSpoolctl("first");
