@@ -1,6 +1,6 @@
 // Job names from the host through every input of the real binaries
-// (spoolctl, the LPD input, the raw print port, a file dropped on the
-// AppIcon) and out again through every output (the spool file's host name,
+// (spoolctl, the LPD input, the raw print port, the IPP printer, a file
+// dropped on the AppIcon) and out again through every output (the spool file's host name,
 // `spoolctl jobs --json`, the LPD queue state, the index): each name is the
 // machine's Latin-1, cut by characters, shown to the host as UTF-8, with
 // one substitute for what Latin-1 lacks and for invalid UTF-8. And the
@@ -17,6 +17,8 @@
 #include <string>
 
 #include "support/host_file.h"
+#include "support/host_name_cases.h"
+#include "support/ipp_client.h"
 #include "support/json_reader.h"
 #include "support/loopback_printer.h"
 #include "support/lpd_client.h"
@@ -26,48 +28,12 @@
 
 namespace {
 
-struct NameCase {
-    std::string given;    // what the host names the job, in UTF-8 or not
-    std::string machine;  // the job's name on the machine, Latin-1
-    std::string shown;    // the machine's name in UTF-8
-    // What the host is shown of the job: a name Latin-1 cannot hold as it
-    // was sent, whole; else `shown`.
-    std::string sent;
-};
-
-// 30 characters of 90 bytes: a name of the bridge, cut to 25
-const std::string kLong = [] {
-    std::string name;
-    for (int i = 0; i < 30; ++i) name += "\xE6\x97\xA5";
-    return name;
-}();
-
-const NameCase kCases[] = {
-    {"Gr\xC3\xBC\xC3\x9F"
-     "e",
-     "Gr\xFC\xDF"
-     "e",
-     "Gr\xC3\xBC\xC3\x9F"
-     "e",
-     "Gr\xC3\xBC\xC3\x9F"
-     "e"},
-    {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Report", "??? Report", "??? Report",
-     "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Report"},
-    {"Rechnung f\xC3\xBCr M\xC3\xBCller & S\xC3\xB6hne", "Rechnung f\xFCr M\xFCller & S\xF6h",
-     "Rechnung f\xC3\xBCr M\xC3\xBCller & S\xC3\xB6h",
-     "Rechnung f\xC3\xBCr M\xC3\xBCller & S\xC3\xB6h"},  // cut at 25 characters
-    {"bad \xFF name", "bad ? name", "bad ? name", "bad ? name"},
-    {"\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x82\xAC", "_Quoted_ EUR", "_Quoted_ EUR",
-     "\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x82\xAC"},
-    {kLong, std::string(25, '?'), std::string(25, '?'), kLong},
-};
-
 class HostTextNames : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(root_.empty());
         std::ofstream(root_ + "/host.conf")
-            << "[bridge]\nlpdport = " << lpdPort_ << "\nprintport = " << rawPort_ << "\n";
+            << "[bridge]\nlpdport = " << lpdPort_ << "\nprintport = " << rawPort_ << "\nippport = " << ippPort_ << "\n";
         // PAUSED: the jobs stay in the queue, so their names can be seen.
         ASSERT_TRUE(machine_.Start({"PAUSED=YES"}));
         ASSERT_TRUE(machine_.WaitFor([this] { return spoolctl_run::Captures(root_); })) << machine_.Errors();
@@ -94,6 +60,13 @@ protected:
         char byte;
         EXPECT_EQ(read(fd, &byte, 1), 0);
         close(fd);
+    }
+
+    // The status of the Print-Job request.
+    ipp_status_t ThroughIpp(const std::string& name, const std::string& user = "ann") {
+        ipp_status_t status;
+        IppClient(ippPort_).Print("page\n", name, "application/octet-stream", &status, user);
+        return status;
     }
 
     std::set<std::string> SpoolFiles() const {
@@ -139,16 +112,23 @@ protected:
         while (port == lpdPort_) port = FreeLoopbackPort();
         return port;
     }();
+    const int ippPort_ = [this] {
+        int port = FreeLoopbackPort();
+        while (port == lpdPort_ || port == rawPort_) port = FreeLoopbackPort();
+        return port;
+    }();
     ProgramProcess machine_{root_};
 };
 
 TEST_F(HostTextNames, EveryInputNamesTheJobInLatin1AndEveryOutputShowsItInUtf8) {
     std::set<std::string> files, shown;
-    for (const NameCase& c : kCases) {
+    for (const NameCase& c : kNameCases) {
         ThroughSpoolctl(c.given);
         ThroughLpd(c.given);
         ThroughRawPort(c.given);
+        EXPECT_EQ(ThroughIpp(c.given), c.invalid ? IPP_STATUS_ERROR_BAD_REQUEST : IPP_STATUS_OK) << c.shown;
         for (const char* number : {"sw000", "sw001", "sw002"}) files.insert(number + c.shown);
+        if (!c.invalid) files.insert("sw003" + c.shown);
         shown.insert(c.sent);
         EXPECT_TRUE(machine_.WaitFor([&] { return SpoolFiles() == files; }, 10)) << c.shown;
     }
@@ -156,13 +136,15 @@ TEST_F(HostTextNames, EveryInputNamesTheJobInLatin1AndEveryOutputShowsItInUtf8) 
     EXPECT_TRUE(machine_.WaitFor([&] { return (json = JsonNames()) == shown; }, 10));
     EXPECT_EQ(json, shown);
     std::string state = LpdState();
-    for (const NameCase& c : kCases) EXPECT_NE(state.find(c.sent + " "), std::string::npos) << c.sent << "\n" << state;
+    for (const NameCase& c : kNameCases)
+        EXPECT_NE(state.find(c.sent + " "), std::string::npos) << c.sent << "\n" << state;
 
     // The index is the machine's file: Latin-1.
     EXPECT_EQ(spoolctl_run::Run(root_, {"quit"}).code, 0);
     EXPECT_EQ(machine_.Wait(), 0) << machine_.Errors();
     std::string index = HostFileContents(root_ + "/T/spool/.index");
-    for (const NameCase& c : kCases) EXPECT_NE(index.find("\"sw002" + c.machine + "\""), std::string::npos) << index;
+    for (const NameCase& c : kNameCases)
+        EXPECT_NE(index.find("\"sw002" + c.machine + "\""), std::string::npos) << index;
 
     // The spool files keep the names as sent through a restart.
     ProgramProcess again(root_);
@@ -200,11 +182,9 @@ TEST_F(HostTextNames, EveryInputKeepsTheJobsOwner) {
                "b");
     ThroughLpd("Long owner", std::string(65, 'o'));
     ThroughRawPort("Raw");
-    Jobs jobs = {{"Memo", mine},
-                 {"Letter", "J\xC3\xBCrgen"},
-                 {"Bad owner", "(null)"},
-                 {"Long owner", "(null)"},
-                 {"Raw", "(null)"}};
+    EXPECT_EQ(ThroughIpp("Form", "carol"), IPP_STATUS_OK);
+    Jobs jobs = {{"Memo", mine},          {"Form", "carol"},        {"Letter", "J\xC3\xBCrgen"},
+                 {"Bad owner", "(null)"}, {"Long owner", "(null)"}, {"Raw", "(null)"}};
     EXPECT_TRUE(machine_.WaitFor([&] { return JsonJobs() == jobs; }, 10)) << machine_.Errors();
     std::string state = LpdState();
     EXPECT_NE(state.find(" J\xC3\xBCrgen     Letter "), std::string::npos) << state;
