@@ -24,8 +24,9 @@ namespace {
 const size_t prefixLength = 5;
 
 struct Origin {
-    std::string hostName;
+    std::string hostName;  // of the job named after its opener
     std::string owner;
+    std::string commandName;  // of the job named by the job-name command
 };
 
 std::mutex originsMutex;
@@ -83,8 +84,13 @@ void SetTaskJobOrigin(Task* task, const std::string& hostName, const std::string
     if (hostName.empty() && owner.empty()) {
         taskOrigins.erase(task);
     } else {
-        taskOrigins[task] = {hostName, owner};
+        taskOrigins[task] = {hostName, owner, ""};
     }
+}
+
+void SetTaskCommandHostName(Task* task, const std::string& hostName) {
+    std::lock_guard<std::mutex> guard(originsMutex);
+    taskOrigins[task].commandName = hostName;
 }
 
 std::string HostShownName(CONST_STRPTR fileName, const std::string& shownName) {
@@ -102,9 +108,8 @@ std::string HostJobOwner(CONST_STRPTR fileName) {
 
 void HostKeepJobOrigin(CONST_STRPTR fileName, Task* opener, BOOL namedByOpener) {
     bridge::Origin origin = bridge::TaskOrigin(opener);
-    if (namedByOpener && !origin.hostName.empty()) {
-        dos::KeepHostName(fileName, bridge::VisibleName(fileName) + '\0' + origin.hostName);
-    }
+    const std::string& hostName = namedByOpener ? origin.hostName : origin.commandName;
+    if (!hostName.empty()) dos::KeepHostName(fileName, bridge::VisibleName(fileName) + '\0' + hostName);
     if (!origin.owner.empty()) dos::KeepOwner(fileName, origin.owner);
 }
 

@@ -32,6 +32,9 @@ std::string CheckedOwner(const std::string& given);
 // `task` prints a job the host named `hostName` (HostNameToKeep's) for
 // `owner` (CheckedOwner's); both "" once it has ended.
 void SetTaskJobOrigin(Task* task, const std::string& hostName, const std::string& owner);
+// The job-name command in the data of `task`'s job names it `hostName` for
+// the host (job_name_command.h).
+void SetTaskCommandHostName(Task* task, const std::string& hostName);
 
 // The host's form of a job's shown name `shownName`, of the spool file
 // `fileName`: its visible name, the file's name without "sw" and the

@@ -39,22 +39,24 @@ protected:
         ASSERT_TRUE(machine_.WaitFor([this] { return spoolctl_run::Captures(root_); })) << machine_.Errors();
     }
 
-    void ThroughSpoolctl(const std::string& name) {
+    void ThroughSpoolctl(const std::string& name, const std::string& data = "page\n") {
         std::string file = root_ + "/page.txt";
-        std::ofstream(file) << "page\n";
+        std::ofstream(file) << data;
         EXPECT_EQ(spoolctl_run::Run(root_, {"print", "--raw", "--name", name, file}).code, 0) << name;
     }
-    void ThroughLpd(const std::string& name, const std::string& user = "ann") {
+    void ThroughLpd(const std::string& name, const std::string& user = "ann", const std::string& data = "page\n") {
         LpdClient client(lpdPort_);
         ASSERT_EQ(client.ReceiveJob(), 0);
         ASSERT_EQ(client.SendControlFile("cfA001vm", "Hvm\nP" + user + "\nJ" + name + "\nldfA001vm\n"), 0);
-        ASSERT_EQ(client.SendDataFile("dfA001vm", "page\n"), 0);
+        ASSERT_EQ(client.SendDataFile("dfA001vm", data), 0);
     }
     void ThroughRawPort(const std::string& name) {
+        RawPortData("%!PS-Adobe-3.0\n%%Title: " + name + "\n%%EndComments\nshowpage\n");
+    }
+    void RawPortData(const std::string& data) {
         int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address = LoopbackAddress(std::to_string(rawPort_));
         ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        std::string data = "%!PS-Adobe-3.0\n%%Title: " + name + "\n%%EndComments\nshowpage\n";
         ASSERT_EQ(send(fd, data.data(), data.size(), MSG_NOSIGNAL), static_cast<ssize_t>(data.size()));
         shutdown(fd, SHUT_WR);
         char byte;
@@ -215,6 +217,31 @@ TEST_F(HostTextNames, EveryInputKeepsTheJobsOwner) {
     EXPECT_EQ(copy.st_nlink, 1u);  // a copy, not a link
     EXPECT_EQ(spoolctl_run::Run(root_, {"quit"}).code, 0);
     EXPECT_EQ(again.Wait(), 0) << again.Errors();
+}
+
+// The job-name command at the start of the host's data names the job as a
+// title would: a UTF-8 name in Latin-1, kept as sent where Latin-1 cannot
+// hold it; a name of Latin-1 bytes as the machine reads it.
+TEST_F(HostTextNames, AJobNameCommandOfTheHostNamesTheJobAsATitleDoes) {
+    auto command = [](const std::string& name) {
+        return "@{SWCMD:NAMEJOB/" + name + "}" + std::string(1, '\0') + "page\n";
+    };
+    const std::string sent = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Report";
+    RawPortData(command(sent));
+    ThroughSpoolctl("Other", command("Gr\xC3\xBC\xC3\x9F"
+                                     "e"));
+    ThroughLpd("Other", "ann", command("Gr\xFC\xDF"));
+    std::set<std::string> files = {"sw000??? Report",
+                                   "sw000Gr\xC3\xBC\xC3\x9F"
+                                   "e",
+                                   "sw000Gr\xC3\xBC\xC3\x9F"};
+    EXPECT_TRUE(machine_.WaitFor([&] { return SpoolFiles() == files; }, 10)) << machine_.Errors();
+    std::set<std::string> names = {sent,
+                                   "Gr\xC3\xBC\xC3\x9F"
+                                   "e",
+                                   "Gr\xC3\xBC\xC3\x9F"};
+    EXPECT_TRUE(machine_.WaitFor([&] { return JsonNames() == names; }, 10));
+    EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000??? Report"), "page\n");
 }
 
 // A Duplicate shares the name as sent; a rename of one of the two gives
