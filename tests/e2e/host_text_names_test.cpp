@@ -170,7 +170,7 @@ TEST_F(HostTextNames, ANameAsSentGivesWayToARename) {
     EXPECT_TRUE(machine_.WaitFor([&] { return JsonNames() == latin1; }, 10));
 }
 
-// The user of each input stays with the job through a rename, a
+// The user of each input stays with the job through a move, a rename, a
 // Duplicate (a link, or with COPYDUPLICATES a copy) and a restart, in the
 // JSON and in the LPD queue state; one not known, or not clean, is none.
 TEST_F(HostTextNames, EveryInputKeepsTheJobsOwner) {
@@ -195,7 +195,8 @@ TEST_F(HostTextNames, EveryInputKeepsTheJobsOwner) {
         << state;
     EXPECT_NE(state.find(" -          Raw "), std::string::npos) << state;
 
-    // Renamed, then duplicated (a link to the same file).
+    // Moved, renamed, then duplicated (a link to the same file).
+    ASSERT_EQ(spoolctl_run::Run(root_, {"job", "sw000Letter", "up"}).code, 0);
     ASSERT_EQ(spoolctl_run::Run(root_, {"job", "sw000Letter", "rename", "Invoice"}).code, 0);
     ASSERT_EQ(spoolctl_run::Run(root_, {"job", "sw000Invoice", "duplicate"}).code, 0);
     jobs.erase(jobs.find({"Letter", "J\xC3\xBCrgen"}));
