@@ -56,8 +56,12 @@ class PrinterDriver {
 public:
     virtual ~PrinterDriver() = default;
 
-    // Plain bytes of CMD_WRITE (no command sequence among them).
+    // Plain bytes of CMD_WRITE (no command sequence among them), Latin-1.
     virtual void Text(const UBYTE* bytes, size_t count, std::string& out) = 0;
+    // A character beyond Latin-1, of a text that came as UTF-8: a driver
+    // whose printer has no glyph for it prints the machine's substitute
+    // (utility/host_text.h) as Text.
+    virtual void Character(char32_t code, std::string& out);
     // One printer command; one the printer has no code for adds nothing.
     virtual void Command(PrinterCommand command, std::string& out) = 0;
     // The end of the open period: what closes the document.
