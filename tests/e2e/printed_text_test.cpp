@@ -1,12 +1,14 @@
 // UTF-8 text printed through the real binaries, headless, on a PostScript
-// printer: the same file printed with spoolctl and dropped on the window
-// (printed by its datatype through printer.device) is spooled as
-// PostScript that ghostscript reads back as the same characters, those
-// beyond Latin-1 that Courier has among them.
+// printer: the same file printed with spoolctl, sent to the raw print
+// port and dropped on the window (printed by its datatype through
+// printer.device) is spooled as PostScript that ghostscript reads back as
+// the same characters, those beyond Latin-1 that Courier has among them.
 #include <gtest/gtest.h>
 
 #include "support/ghostscript_page.h"
 #include "support/host_file.h"
+#include "support/loopback_printer.h"
+#include "support/lpd_client.h"
 #include "support/spoolctl_session.h"
 
 namespace {
@@ -23,6 +25,18 @@ protected:
         SpoolctlSession::SetUp();
         StoreHostFile(machine_ / "Env" / "Sys" / "printer.prefs", "type postscript\n");
         StoreHostFile(note_, "Note\n" + kText + "\n");
+        StoreHostFile(machine_ / "host.conf", "[bridge]\nprintport = " + std::to_string(printPort_) + "\n");
+    }
+
+    // Sends the note to the raw print port as one connection.
+    bool SendToPrintPort() {
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = LoopbackAddress(std::to_string(printPort_));
+        std::string data = HostFileContents(note_);
+        bool sent = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                    send(fd, data.data(), data.size(), MSG_NOSIGNAL) == ssize_t(data.size());
+        close(fd);
+        return sent;
     }
 
     // The spool file whose name ends in `name` once its PostScript is
@@ -49,9 +63,10 @@ protected:
     }
 
     const std::filesystem::path note_ = root_ / "note.txt";
+    const int printPort_ = FreeLoopbackPort();
 };
 
-TEST_F(PrintedText, FromTheBridgeAndFromTheWindowPrintsAsItsCharacters) {
+TEST_F(PrintedText, FromSpoolctlThePrintPortAndTheWindowItPrintsAsItsCharacters) {
     ProgramProcess program(machine_);
     ASSERT_TRUE(program.Start({"CX_POPUP=YES", "PAUSED=YES", "WX=0", "WY=20", "SPOOLDRAWER=" + drawer_.string()}));
     ASSERT_TRUE(program.WaitFor([&] { return spoolctl_run::Captures(machine_); })) << program.Errors();
@@ -63,6 +78,9 @@ TEST_F(PrintedText, FromTheBridgeAndFromTheWindowPrintsAsItsCharacters) {
     // Onto the job list, in the window at WX=0 WY=20.
     ASSERT_EQ(Spoolctl({"workbench", "drop", "100", "80", note_.string()}).code, 0);
     EXPECT_EQ(SpooledText(program, "note.txt"), bridged);
+
+    ASSERT_TRUE(SendToPrintPort());
+    EXPECT_EQ(SpooledText(program, "printport"), bridged);
 
     ASSERT_TRUE(program.WaitFor([&] { return Menu("Project", "Quit"); }));
     EXPECT_EQ(program.ExitCode(), 0) << program.Errors();
