@@ -157,8 +157,15 @@ bool IsUtf8Text(std::string_view data, bool complete) {
 std::u32string Utf8Stream::Decode(std::string_view chunk, bool last) {
     pending_.append(chunk);
     std::u32string characters;
+    characters.reserve(pending_.size());
     size_t at = 0;
     while (at < pending_.size()) {
+        // ASCII, most of a text, goes a run at a time.
+        size_t ascii = at;
+        while (ascii < pending_.size() && static_cast<unsigned char>(pending_[ascii]) < 0x80) ++ascii;
+        characters.append(pending_.begin() + at, pending_.begin() + ascii);
+        at = ascii;
+        if (at == pending_.size()) break;
         size_t length;
         char32_t code = DecodeUtf8(pending_, at, &length);
         // A sequence cut at the end waits for the next chunk.

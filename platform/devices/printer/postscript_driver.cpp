@@ -87,15 +87,11 @@ public:
         Show(run, out);
     }
 
+    bool SetsCharacter(char32_t code) const override { return PostScriptGlyphCode(code) != 0; }
     void Character(char32_t code, std::string& out) override {
-        UBYTE glyph = PostScriptGlyphCode(code);
-        if (glyph == 0) {
-            PrinterDriver::Character(code, out);
-            return;
-        }
         Begin(out);
         std::string run;
-        AddGlyph(glyph, run);
+        AddGlyph(PostScriptGlyphCode(code), run);
         Show(run, out);
     }
 
@@ -218,15 +214,19 @@ private:
         if (code >= 0x20 && code < 0x7F) {
             run += char(code);
         } else {
-            char octal[5];
-            std::snprintf(octal, sizeof(octal), "\\%03o", code);
-            run += octal;
+            const char octal[] = {'\\', char('0' + (code >> 6)), char('0' + ((code >> 3) & 7)), char('0' + (code & 7))};
+            run.append(octal, sizeof octal);
         }
         ++column_;
     }
+    // A run that follows the show of the one before joins it, as when the
+    // text of a write comes in pieces (around a character beyond Latin-1).
     void Show(std::string& run, std::string& out) {
         if (run.empty()) return;
-        out += "(" + run + ")S\n";
+        const std::string shown = ")S\n";
+        bool joins = out.size() >= shown.size() && out.compare(out.size() - shown.size(), shown.size(), shown) == 0;
+        if (joins) out.resize(out.size() - shown.size());
+        out += (joins ? "" : "(") + run + shown;
         run.clear();
         marked_ = true;
     }

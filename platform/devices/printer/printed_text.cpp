@@ -61,15 +61,22 @@ bool PrintedText::AsItIs(const UBYTE* bytes, size_t count) const {
 
 void PrintedText::Hand(const std::u32string& characters, CommandScanner& scanner, PrinterDriver& driver,
                        std::string& out) {
+    // Runs of Latin-1 at once; a character beyond it that the driver sets
+    // ends the run, any other is its substitute in the run.
+    auto beyond = [](char32_t code) { return code >= 0x100; };
     std::string latin1;
-    for (char32_t code : characters) {
-        if (code < 0x100) {
-            latin1 += char(code);
-            continue;
+    for (auto at = characters.begin(); at != characters.end();) {
+        auto end = std::find_if(at, characters.end(), beyond);
+        latin1.append(at, end);
+        if (end == characters.end()) break;
+        if (driver.SetsCharacter(*end)) {
+            Scan(latin1, scanner, driver, out);
+            latin1.clear();
+            scanner.Character(*end, driver, out);
+        } else {
+            latin1 += utility::MachineSubstitute(*end);
         }
-        Scan(latin1, scanner, driver, out);
-        latin1.clear();
-        scanner.Character(code, driver, out);
+        at = end + 1;
     }
     Scan(latin1, scanner, driver, out);
 }

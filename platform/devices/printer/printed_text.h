@@ -3,9 +3,10 @@
 // driver: the period's first write that holds a byte beyond ASCII decides
 // the reading, UTF-8 when the text from that byte on (its first 4 KB, in
 // that write) reads as UTF-8, else Latin-1. Read as UTF-8, a character of
-// Latin-1 is its byte, so the printer command sequences are the same, and
-// one beyond goes to the driver whole (PrinterDriver::Character), which
-// sets it or prints its substitute; a byte of no valid sequence is '?'.
+// Latin-1 is its byte, so the printer command sequences are the same; one
+// beyond goes to the driver whole when its printer sets it
+// (PrinterDriver::Character), else it is its substitute in the text; a
+// byte of no valid sequence is '?'.
 //
 // Note: the platform's printer.device takes text of 8 bits only; here text
 // from the host (a UTF-8 file printed from the window, a print through the

@@ -1,18 +1,8 @@
 // MakePrinterDriver: the printer type chooses the driver; DensityDpi:
-// the drivers' look-up of a density setting's resolution; a character
-// beyond Latin-1 as its substitute, for the drivers that set no more.
+// the drivers' look-up of a density setting's resolution.
 #include "devices/printer/printer_driver.h"
 
-#include <cstring>
-
-#include "utility/host_text.h"
-
 namespace printer {
-
-void PrinterDriver::Character(char32_t code, std::string& out) {
-    const char* substitute = utility::MachineSubstitute(code);
-    Text(reinterpret_cast<const UBYTE*>(substitute), std::strlen(substitute), out);
-}
 
 std::unique_ptr<PrinterDriver> MakePrinterDriver(const Preferences& preferences) {
     switch (preferences.PrinterType) {

@@ -58,10 +58,11 @@ public:
 
     // Plain bytes of CMD_WRITE (no command sequence among them), Latin-1.
     virtual void Text(const UBYTE* bytes, size_t count, std::string& out) = 0;
-    // A character beyond Latin-1, of a text that came as UTF-8: a driver
-    // whose printer has no glyph for it prints the machine's substitute
-    // (utility/host_text.h) as Text.
-    virtual void Character(char32_t code, std::string& out);
+    // Characters beyond Latin-1, of a text that came as UTF-8: TRUE when
+    // the printer sets `code` itself, with Character; else the text has
+    // the machine's substitute for it (utility/host_text.h).
+    virtual bool SetsCharacter(char32_t) const { return false; }
+    virtual void Character(char32_t, std::string&) {}
     // One printer command; one the printer has no code for adds nothing.
     virtual void Command(PrinterCommand command, std::string& out) = 0;
     // The end of the open period: what closes the document.

@@ -73,7 +73,7 @@ TEST_F(PrintedText, OtherPrintersGetLatin1AndTheSubstitutes) {
 
 TEST_F(PrintedText, CommandsAreTheSameInUtf8) {
     EXPECT_EQ(Through("pcl", "\033[1m\xE2\x82\xAC\033[22m \xC3\xBC\n"), "\033(s3B" + kPclLatin1 + "EUR\033(s0B \xFC\n");
-    // A character ends a sequence begun, which was no command.
+    // A sequence begun before a character is text, as is the substitute.
     EXPECT_EQ(Through("generic", "\033[\xE2\x82\xAC\xC3\xBC"), "\033[EUR\xFC");
 }
 
