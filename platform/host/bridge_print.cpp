@@ -161,17 +161,21 @@ std::string FailureText(const std::string& device, BYTE error, ULONG cause) {
 }
 
 // Sends the data in chunks, one read while the other is written: the
-// document's head first when it has one, each chunk into the machine's
-// Latin-1 (utility/host_text.h) when it is UTF-8 text, else the first with
-// a job-name command of the host's (job_name_command.h). Sets *clientGone, *stopped and *bytes as Print says; the
-// empty text, else why the data could not be read.
+// document's head first when it has one. UTF-8 text goes as it is to
+// printer.device's driver, which prints its characters as its printer
+// can; written raw or to a port device, where no driver reads it, each
+// chunk is made the machine's Latin-1 (utility/host_text.h); else the first
+// chunk's job-name command of the host's is made the machine's
+// (job_name_command.h). Sets *clientGone, *stopped and *bytes as Print
+// says; the empty text, else why the data could not be read.
 std::string WriteChunks(const PrintJob& job, const ReadyDocument& ready, IOStdReq* request, UBYTE* buffers,
                         BYTE* writeError, bool* clientGone, bool* stopped, UQUAD* bytes) {
     UWORD command = job.device.empty() && job.raw ? PRD_RAWWRITE : CMD_WRITE;
     // Room for a UTF-8 sequence cut at the last chunk's end: a character's
     // machine form never takes more bytes than its UTF-8.
     const ULONG readSize = chunkSize - 4;
-    bool utf8 = ready.utf8 || job.utf8Text;
+    bool toDriver = job.device.empty() && command == CMD_WRITE;
+    bool utf8 = (ready.utf8 || job.utf8Text) && !toDriver;
     utility::MachineTextStream text;
     std::string head = ready.head;
     std::string error;

@@ -21,8 +21,9 @@ struct PrintJob {
     std::string hostName;
     std::string owner;
     bool raw = false;  // PRD_RAWWRITE rather than CMD_WRITE to printer.device
-    // The data is UTF-8 text, as its input declares: it is made the
-    // machine's Latin-1 (utility/host_text.h) as it is sent.
+    // The data is UTF-8 text, as its input declares: printer.device's
+    // driver reads it with CMD_WRITE; written raw or to a port device, it
+    // is made the machine's Latin-1 (utility/host_text.h) as it is sent.
     bool utf8Text = false;
     // Typed and made the printer's language first (document_conversion.h),
     // or refused; only for printer.device.
