@@ -22,6 +22,7 @@
 #include "display/input_chain.h"
 #include "exec/kernel.h"
 #include "intuition/intuition_platform.h"
+#include "machine/clock.h"
 #include "machine/host_conf.h"
 
 namespace host {
@@ -39,6 +40,21 @@ bool processing = false;
 Task* inputTask = nullptr;
 ULONG eventSignal = 0;
 bool inputReady = false;
+
+// Note: Intuition's ticks pause once the host's input has been still for
+// this long in platform time with no mouse button held, and come again
+// with the next input: an idle machine then wakes no task ten times a
+// second, and what ticks are for (repeats, time-outs while someone works
+// the window) happens while input comes.
+constexpr UQUAD kTicksAfterInputMicros = 10'000'000;
+constexpr UWORD kButtonQualifiers = IEQUALIFIER_LEFTBUTTON | IEQUALIFIER_MIDBUTTON | IEQUALIFIER_RBUTTON;
+UQUAD lastInputMicros = 0;  // under queueMutex
+bool buttonHeld = false;    // under queueMutex
+
+// Whether a tick is wanted now; under queueMutex.
+bool UserAtInput() {
+    return buttonHeld || ClockMicros() - lastInputMicros < kTicksAfterInputMicros;
+}
 
 // A display setting: the environment's SPOOLSTEWARD_<NAME> first, then
 // host.conf's [display] entry, else NULL.
@@ -133,6 +149,7 @@ void InputTaskBody() {
         intui::SetReplyPort(port);
         inputTask = kernel::CurrentTask();
         eventSignal = sig >= 0 ? 1UL << sig : 0;
+        lastInputMicros = ClockMicros();  // the first ticks come as after input
         inputReady = true;
     }
     queueIdle.notify_all();
@@ -194,7 +211,8 @@ bool ScreenSeen(const Screen* screen) {
 namespace {
 
 std::mutex hostWindowNameMutex;
-std::string hostWindowName;  // guarded by hostWindowNameMutex
+std::string hostWindowName;     // guarded by hostWindowNameMutex
+HostWindowIcon hostWindowIcon;  // guarded by hostWindowNameMutex
 
 }  // namespace
 
@@ -206,6 +224,25 @@ void SetHostWindowName(const std::string& name) {
 std::string HostWindowName() {
     std::lock_guard<std::mutex> guard(hostWindowNameMutex);
     return hostWindowName;
+}
+
+void SetHostWindowIcon(UWORD width, UWORD height, const UBYTE* rgba) {
+    std::lock_guard<std::mutex> guard(hostWindowNameMutex);
+    hostWindowIcon.width = rgba != nullptr ? width : 0;
+    hostWindowIcon.height = rgba != nullptr ? height : 0;
+    hostWindowIcon.rgba.assign(rgba, rgba != nullptr ? rgba + static_cast<size_t>(width) * height * 4 : rgba);
+    ++hostWindowIcon.generation;
+    gfx::DisplayChanged();  // a backend asleep shows it at once
+}
+
+HostWindowIcon CurrentHostWindowIcon() {
+    std::lock_guard<std::mutex> guard(hostWindowNameMutex);
+    return hostWindowIcon;
+}
+
+ULONG HostWindowIconGeneration() {
+    std::lock_guard<std::mutex> guard(hostWindowNameMutex);
+    return hostWindowIcon.generation;
 }
 
 bool BootDisplay() {
@@ -275,11 +312,22 @@ void QueueInputEvent(const InputEvent& event) {
     {
         std::lock_guard<std::mutex> lock(queueMutex);
         if (!inputReady) return;
+        if (e.ie_Class == IECLASS_TIMER) {
+            if (!UserAtInput()) return;
+        } else {
+            lastInputMicros = ClockMicros();
+            buttonHeld = (e.ie_Qualifier & kButtonQualifiers) != 0;
+        }
         queue.push_back(e);
         task = inputTask;
         sig = eventSignal;
     }
     IExec->Signal(task, sig);
+}
+
+bool TicksWanted() {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    return UserAtInput();
 }
 
 void WaitInputIdle() {

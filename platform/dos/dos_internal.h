@@ -130,6 +130,9 @@ int HostDescriptor(FileObject* file);
 struct MsgPort* HandlerFor(dev_t device, StreamKind kind);
 void StopHandlers();
 
+// Ends every notification and the watcher behind them (notify.cpp).
+void StopNotifications();
+
 // ---------------------------------------------------------------- dates
 
 // Platform time (seconds since 1978 in UTC) as a local DateStamp and back.
@@ -153,7 +156,8 @@ void DropComment(const struct stat& info);
 void LinkComments(const std::string& hostPath, const std::string& linkPath, const struct stat& info);
 void MoveNameComment(const std::string& fromPath, const std::string& toPath);
 void DropNameComment(const std::string& hostPath);
-// A renamed object loses the host's name of it (host_names.cpp).
+// A renamed object loses the host's name of it, unless another name
+// shares it (host_names.cpp).
 void DropHostName(const std::string& hostPath);
 
 // ---------------------------------------------------------------- examine

@@ -90,7 +90,7 @@ void EndCapture() {
     t.gadget = nullptr;
     if (M().outlineScreen != nullptr) {
         M().outlineScreen = nullptr;
-        gfx::displayGeneration.fetch_add(1, std::memory_order_relaxed);
+        gfx::DisplayChanged();
     }
 }
 
@@ -101,7 +101,7 @@ void ShowOutline() {
     M().outline = t.capture == Capture::Drag ? FittedBox(w, t.box[0] + dx, t.box[1] + dy, t.box[2], t.box[3])
                                              : FittedBox(w, t.box[0], t.box[1], t.box[2] + dx, t.box[3] + dy);
     M().outlineScreen = w->WScreen;
-    gfx::displayGeneration.fetch_add(1, std::memory_order_relaxed);
+    gfx::DisplayChanged();
 }
 
 gpInput InputMessage(ULONG method, GadgetInfo* gi, InputEvent* ie, LONG* term, Window* w, Gadget* g) {
@@ -315,6 +315,7 @@ void MouseEvent(InputEvent* ie, std::unique_lock<std::recursive_mutex>& lock) {
     t.mouseX = std::clamp<LONG>(t.mouseX, 0, s->Width - 1);
     t.mouseY = std::clamp<LONG>(t.mouseY, 0, s->Height - 1);
     UpdateMouse(s);
+    DragImageMoved();
     if (t.capture == Capture::None && MenuMouseEvent(ie, t.mouseX, t.mouseY)) return;
     if (t.capture == Capture::Gadget) {
         Window* w = t.window;
