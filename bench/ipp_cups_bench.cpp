@@ -98,5 +98,10 @@ int main(int argc, char** argv) {
     printf("  raw socket queue, raw print port   %8.3f s\n", rawTime);
     printf("  driverless queue, IPP printer      %8.3f s\n", ippTime);
     printf("  IPP / raw                          %8.2f x  (target at most 1.2)\n", ippTime / rawTime);
+    // Which way CUPS sends PostScript to the driverless queue: without a
+    // PPD of its own unchanged; with one (the printer lists PDF or
+    // raster) through ghostscript into PDF, a conversion per job.
+    if (cups.ErrorLog().find("PPD creation failed") != std::string::npos)
+        printf("  (CUPS made no driverless PPD: the IPP queue sends the jobs unfiltered)\n");
     return 0;
 }
