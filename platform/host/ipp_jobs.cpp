@@ -187,6 +187,7 @@ void ResetJobTable() {
     std::lock_guard<std::mutex> guard(tableMutex);
     jobs.clear();
     journalKnown = false;
+    journalSeen = 0;
     startMicros = host::ClockMicros();
     queuedJobs = 0;
     queuePrinting = false;
@@ -352,14 +353,27 @@ Adoption AdoptSpooledJob(int id, ULONG sequence, const std::string& name) {
     }
     size_t found = named != none ? named : latest;
     if (found == none) return Adoption::NoneSpooled;
+    ULONG known = events.back().sequence;
+    {
+        std::lock_guard<std::mutex> guard(tableMutex);
+        IppJob* job = Find(id);
+        if (!job || Ended(*job)) return Adoption::Adopted;
+        job->spoolFile = events[found].file;
+        job->message = "waiting in Spoolsteward's queue";
+        // What became of it since may have been read already by a refresh
+        // that did not know its file yet.
+        for (size_t i = found + 1; i < events.size(); ++i) Apply(job, events[i]);
+        if (!journalKnown || journalSeen <= known) return Adoption::Adopted;
+    }
+    // A refresh read the journal beyond this answer before the job had its
+    // file, and passed over what it read of it: that part is read again.
+    std::vector<JournalEntry> later;
+    if (!AskJournal(known, &later)) return Adoption::Adopted;
     std::lock_guard<std::mutex> guard(tableMutex);
-    IppJob* job = Find(id);
-    if (!job || Ended(*job)) return Adoption::Adopted;
-    job->spoolFile = events[found].file;
-    job->message = "waiting in Spoolsteward's queue";
-    // What became of it since may have been read already by a refresh
-    // that did not know its file yet.
-    for (size_t i = found + 1; i < events.size(); ++i) Apply(job, events[i]);
+    if (IppJob* job = Find(id)) {
+        for (const JournalEntry& event : later) Apply(job, event);
+    }
+    Prune();
     return Adoption::Adopted;
 }
 

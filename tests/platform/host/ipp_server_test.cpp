@@ -5,10 +5,13 @@
 // meanwhile; a document cut short aborts its job with the reason.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <future>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,25 +81,35 @@ protected:
 };
 
 // The program's command port as the test plays it: each line asked gets
-// the answer `answer` gives, until `done` holds; platform time moves on
-// meanwhile, `clockStep` microseconds a round, for the printer's waits.
-void PlayProgram(const std::function<std::string(const std::string&)>& answer, const std::function<bool()>& done,
-                 int clockStep = 50000) {
+// the answer `answer` gives, until `done` holds; a line it gives none yet
+// waits for a later round. Platform time moves on meanwhile, `clockStep`
+// microseconds a round, for the printer's waits.
+void PlayProgram(const std::function<std::optional<std::string>(const std::string&)>& answer,
+                 const std::function<bool()>& done, int clockStep = 50000) {
     MsgPort* port = IExec->CreateMsgPort();
     ASSERT_NE(port, nullptr);
     port->mp_Node.ln_Name = const_cast<STRPTR>("SPOOLSTEWARD");
     IExec->AddPort(port);
+    std::deque<CommandMessage*> waiting;
     for (int round = 0; round < 2000 && !done(); ++round) {
-        while (auto* message = reinterpret_cast<CommandMessage*>(IExec->GetMsg(port))) {
-            std::string reply = answer(message->cm_Line);
+        while (auto* message = reinterpret_cast<CommandMessage*>(IExec->GetMsg(port))) waiting.push_back(message);
+        for (size_t n = waiting.size(); n > 0; --n) {
+            CommandMessage* message = waiting.front();
+            waiting.pop_front();
+            std::optional<std::string> reply = answer(message->cm_Line);
+            if (!reply) {
+                waiting.push_back(message);
+                continue;
+            }
             message->cm_Result = RETURN_OK;
-            message->cm_Reply = static_cast<STRPTR>(IExec->AllocVec(reply.size() + 1, MEMF_PUBLIC));
-            std::memcpy(message->cm_Reply, reply.c_str(), reply.size() + 1);
+            message->cm_Reply = static_cast<STRPTR>(IExec->AllocVec(reply->size() + 1, MEMF_PUBLIC));
+            std::memcpy(message->cm_Reply, reply->c_str(), reply->size() + 1);
             IExec->ReplyMsg(&message->cm_Message);
         }
         AdvanceClock(0, clockStep);
         usleep(2000);
     }
+    for (CommandMessage* message : waiting) IExec->PutMsg(port, &message->cm_Message);
     // As the program's own port goes: a command that came meanwhile is
     // answered, so that its sender does not wait for ever.
     IExec->Forbid();
@@ -143,6 +156,53 @@ TEST_F(IppInput, AJobSpooledLaterThanAskedIsFoundInTheQueue) {
     testing::internal::GetCapturedStderr();
     EXPECT_GE(asked["journal 5"], 2);
     EXPECT_EQ(message.get(), "paused in Spoolsteward's queue");
+}
+
+// A job prints while its spool file is being looked up, and another
+// client's request reads the journal meanwhile, past the journal's answer
+// to the look-up: the job is still seen to have printed.
+TEST_F(IppInput, AJobThatPrintedWhileItWasLookedUpIsSeenCompleted) {
+    testing::internal::CaptureStderr();
+    const std::vector<std::string> events = {"6\tspooled\tsw000Doc\t\t0", "7\tprinted\tsw000Doc\t\t0",
+                                             "8\tremoved\tsw000Doc\t\t0"};
+    std::atomic<bool> lookedUp{false}, otherAsked{false};
+    bool lookUpAnswered = false;
+    std::future<int> printed =
+        std::async(std::launch::async, [this] { return IppClient(port_).Print("hello\n", "Doc", "text/plain"); });
+    // The other client asks for the printer while the look-up waits.
+    std::future<void> other = std::async(std::launch::async, [&] {
+        for (int n = 0; n < 2000 && !lookedUp; ++n) usleep(1000);
+        IppClient client(port_);
+        ippDelete(client.Send(client.Request(IPP_OP_GET_PRINTER_ATTRIBUTES)));
+        otherAsked = true;
+    });
+    PlayProgram(
+        [&](const std::string& line) -> std::optional<std::string> {
+            if (line == "journal") return "5";
+            if (line == "jobs") return "1\t<< Next Job >>\t\t1\t0\t\tmarker active";
+            if (line.rfind("journal ", 0) != 0) return "";
+            int after = std::stoi(line.substr(8));
+            if (after == 5 && !lookUpAnswered) {
+                // The hand-over's look-up: answered as the journal was when
+                // it was asked, once the other client has read it further.
+                lookedUp = true;
+                if (!otherAsked) return std::nullopt;
+                lookUpAnswered = true;
+                return events[0];
+            }
+            std::string reply;
+            for (const std::string& event : events) {
+                if (std::stoi(event) > after) reply += event + "\n";
+            }
+            return reply;
+        },
+        [&] { return printed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 5000);
+    other.get();
+    int id = printed.get();
+    ASSERT_GT(id, 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(lookUpAnswered);
+    EXPECT_EQ(IppClient(port_).Job(id).state, IPP_JSTATE_COMPLETED);
 }
 
 // The answer to a document waits while its job moves on by itself, so
