@@ -220,7 +220,7 @@ std::string Print(PrintJob& job, bool* clientGone, UQUAD* bytes) {
     if (!AwaitServing()) return stoppedText;
     ReadyDocument ready;
     if (job.convert && job.device.empty()) {
-        std::string refusal = PrepareDocument(job.dataFd, job.raw, stopFd, &ready);
+        std::string refusal = PrepareDocument(job.dataFd, job.raw, job.format, stopFd, &ready);
         job.dataFd = ready.fd;
         if (!refusal.empty()) return Stopping() ? stoppedText : refusal;
         job.raw = ready.raw;

@@ -4,8 +4,10 @@
 // job: one open period of the device.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "host/document_format.h"
 #include "platform/types.h"
 
 namespace bridge {
@@ -24,6 +26,9 @@ struct PrintJob {
     // Typed and made the printer's language first (document_conversion.h),
     // or refused; only for printer.device.
     bool convert = false;
+    // The document's format as its client declared it; typed by its
+    // content when there is none.
+    std::optional<DocumentFormat> format;
     std::string device;  // empty: printer.device unit 0
     ULONG unit = 0;
     // Called in the job's process once it has ended and closed its

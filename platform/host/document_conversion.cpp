@@ -113,7 +113,8 @@ std::string Ghostscript(int fd, const std::string& device, const Preferences& pr
 
 }  // namespace
 
-std::string PrepareDocument(int fd, bool raw, int stopFd, ReadyDocument* ready) {
+std::string PrepareDocument(int fd, bool raw, std::optional<DocumentFormat> declared, int stopFd,
+                            ReadyDocument* ready) {
     std::string head, why;
     if (!ReadHead(fd, stopFd, &head)) {
         why = ReadFailure("the document cannot be read");
@@ -122,7 +123,7 @@ std::string PrepareDocument(int fd, bool raw, int stopFd, ReadyDocument* ready) 
     }
     Preferences preferences{};
     prefs::ReadPrinterPrefs(&preferences);
-    DocumentFormat format = TypeDocument(head);
+    DocumentFormat format = declared ? *declared : TypeDocument(head);
     DocumentPlan plan = PlanDocument(format, preferences.PrinterType);
     if (plan.action == DOC_REFUSE) {
         close(fd);

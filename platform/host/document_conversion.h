@@ -1,13 +1,17 @@
 // A print job's document made ready for the printer in the printer
 // preferences, before it goes to printer.device: typed by its first bytes
-// (document_format.h) and passed, converted or refused by the plan for
-// the printer's type. UTF-8 text is converted as it is sent, so a document
+// (document_format.h), or by the format its client declared (IPP), and
+// passed, converted or refused by the plan for the printer's type. UTF-8
+// text is converted as it is sent, so a document
 // that arrives through a pipe prints as it arrives; ghostscript writes a
 // file of its own in the private root (port_job_file.h), which takes the
 // document's place.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "host/document_format.h"
 
 namespace bridge {
 
@@ -21,9 +25,11 @@ struct ReadyDocument {
 };
 
 // Makes the document of `fd` (which it takes) ready; `raw` is how the
-// client asked it written. The empty text with *ready filled; else why it
-// is refused or failed, with `fd` closed. `stopFd` (-1 for none) ends a
-// conversion under way when readable.
-std::string PrepareDocument(int fd, bool raw, int stopFd, ReadyDocument* ready);
+// client asked it written, `declared` its format when the client named
+// it (else it is typed by its first bytes). The empty text with *ready
+// filled; else why it is refused or failed, with `fd` closed. `stopFd`
+// (-1 for none) ends a conversion under way when readable.
+std::string PrepareDocument(int fd, bool raw, std::optional<DocumentFormat> declared, int stopFd,
+                            ReadyDocument* ready);
 
 }  // namespace bridge

@@ -142,13 +142,17 @@ const char* DocumentFormatName(DocumentFormat format) {
     return names[format];
 }
 
+const char* PrinterTypeName(UBYTE printerType) {
+    return typeNames[printerType <= PT_ESCP2 ? printerType : PT_GENERIC];
+}
+
 DocumentPlan PlanDocument(DocumentFormat format, UBYTE printerType) {
     UBYTE type = printerType <= PT_ESCP2 ? printerType : PT_GENERIC;
     DocumentPlan plan;
     plan.action = plans[format][type];
     if (plan.action == DOC_GHOSTSCRIPT) plan.device = ghostscriptDevices[type];
     if (plan.action == DOC_REFUSE) {
-        plan.refusal = std::string(DocumentFormatName(format)) + " cannot be printed on the " + typeNames[type] +
+        plan.refusal = std::string(DocumentFormatName(format)) + " cannot be printed on the " + PrinterTypeName(type) +
                        " printer of the printer preferences";
     }
     return plan;

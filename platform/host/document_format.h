@@ -34,6 +34,10 @@ DocumentFormat TypeDocument(const std::string& head);
 // The format's name for people: "PDF", "UTF-8 text".
 const char* DocumentFormatName(DocumentFormat format);
 
+// The name of a printer type (PT_ of platform/preferences.h) for people:
+// "PostScript"; an unknown type is the generic printer.
+const char* PrinterTypeName(UBYTE printerType);
+
 enum DocumentAction {
     DOC_PASS,         // the printer's own language: written raw as it is
     DOC_AS_GIVEN,     // written as the client asked (raw or as text)

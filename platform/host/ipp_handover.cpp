@@ -154,8 +154,11 @@ void Deliver(const StoredJob& stored) {
     print.dataFd = stored.fd;
     print.replyFd = pair[1];
     print.name = stored.name;
-    print.raw = stored.raw;
-    print.utf8Text = stored.utf8Text;
+    // As a network printer takes it: data that needs no conversion is
+    // written as it came.
+    print.raw = true;
+    print.convert = true;
+    print.format = stored.format;
     int kept = 0;
     GiveCopies(stored, &kept);
     if (!bridge::StartPrintJob(print)) {

@@ -224,7 +224,7 @@ std::string PrinterUuid(int port) {
 }
 
 std::string PrinterModel(UBYTE printerType) {
-    return std::string("Spoolsteward (") + PrinterTypeName(printerType) + ")";
+    return std::string("Spoolsteward (") + bridge::PrinterTypeName(printerType) + ")";
 }
 
 std::string PrinterUri(int port) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/file_size_limit.h"
+#include "support/ghostscript_page.h"
 #include "support/host_file.h"
 #include "support/ipp_client.h"
 #include "support/lpd_client.h"
@@ -163,66 +164,134 @@ TEST_F(IppPrinter, CancelMyJobsCancelsTheUsersOwnAlone) {
     EXPECT_EQ(IppClient(port_).Job(bob).state, IPP_JSTATE_PENDING);
 }
 
+const std::string kPcl =
+    "\x1b"
+    "E\x1b&l0O"
+    "PCL page\f\x1b"
+    "E";
+
+std::string PostScriptDocument(const std::string&) {
+    return kPostScript;
+}
+std::string PclDocument(const std::string&) {
+    return kPcl;
+}
+std::string Utf8Document(const std::string&) {
+    return "Gr\xc3\xbc\xc3\x9f"
+           "e \xe2\x98\x83\n";
+}
+// A page that ghostscript draws.
+std::string PageDocument(const std::string&) {
+    return "%!PS\n/Helvetica findfont 24 scalefont setfont 72 700 moveto (Page) show showpage\n";
+}
+// The page rendered by ghostscript's `device` in `root`.
+std::string Rendered(const std::string& root, const char* device) {
+    StoreHostFile(root + "/page.ps", PageDocument(root));
+    std::string out = root + "/page." + device;
+    return Ghostscript(root + "/page.ps", device, 20, out) ? HostFileContents(out) : "";
+}
+std::string PdfDocument(const std::string& root) {
+    return Rendered(root, "pdfwrite");
+}
+std::string JpegDocument(const std::string& root) {
+    return Rendered(root, "jpeg");
+}
+
 struct FormatCase {
     const char* name;
     const char* type;    // the printer's
     const char* format;  // the document's, as the client says
-    std::string data;
+    std::string (*document)(const std::string& root);
     ipp_status_t status;  // the answer to Print-Job
-    std::string printed;  // what reaches the printer
+    std::string begins;   // what reaches the printer begins with; empty: nothing
+    std::string holds;    // what else it holds; empty: nothing else but `begins`
 };
 
 class IppFormats : public IppPrinter, public ::testing::WithParamInterface<FormatCase> {};
 
-TEST_P(IppFormats, PrintWhatThePrinterSpeaksAndRefuseTheRest) {
+TEST_P(IppFormats, PrintWhatThePrinterTakesConvertedAndRefuseTheRest) {
     const FormatCase& c = GetParam();
     Boot(c.type);
+    std::string data = c.document(root_);
+    ASSERT_FALSE(data.empty());
     ipp_status_t status;
-    int id = IppClient(port_).Print(c.data, "Doc", c.format, &status);
+    int id = IppClient(port_).Print(data, "Doc", c.format, &status);
     EXPECT_EQ(status, c.status) << ippErrorString(status);
-    if (c.printed.empty()) {
+    if (c.begins.empty()) {
         EXPECT_EQ(id, 0);
         // What was refused is never printed: a job that follows prints alone.
         int next = IppClient(port_).Print(c.type == std::string("generic") ? "ok\n" : kPostScript, "Next",
                                           "application/octet-stream");
         ASSERT_GT(next, 0);
         AwaitState(next, IPP_JSTATE_COMPLETED);
-        EXPECT_EQ(Printed().find(c.data.substr(0, 5)), std::string::npos);
+        EXPECT_EQ(Printed().find(data.substr(0, 5)), std::string::npos);
         return;
     }
     ASSERT_GT(id, 0);
     IppClient::JobView view = AwaitState(id, IPP_JSTATE_COMPLETED);
     ASSERT_EQ(view.state, IPP_JSTATE_COMPLETED) << view.message << machine_.Errors();
-    EXPECT_EQ(Printed(), c.printed);
+    if (c.holds.empty()) {
+        EXPECT_EQ(Printed(), c.begins);
+    } else {
+        EXPECT_EQ(Printed().rfind(c.begins, 0), 0u) << Printed().substr(0, 40);
+        EXPECT_NE(Printed().find(c.holds), std::string::npos);
+    }
 }
 
-const std::string kPcl =
-    "\x1b"
-    "E\x1b&l0O"
-    "PCL page\f\x1b"
-    "E";
-const std::string kPdf = "%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n";
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IppFormats,
+    ::testing::Values(
+        FormatCase{"PostScriptToPostScript", "postscript", "application/postscript", PostScriptDocument,
+                   IPP_STATUS_OK, kPostScript, ""},
+        FormatCase{"TypedByContent", "pcl", "application/octet-stream", PclDocument, IPP_STATUS_OK, kPcl, ""},
+        FormatCase{"PostScriptToPcl", "pcl", "application/postscript", PageDocument, IPP_STATUS_OK,
+                   "\033E\x1b&l", "\x1b*b"},
+        FormatCase{"PclToPostScript", "postscript", "application/vnd.hp-pcl", PclDocument,
+                   IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "", ""},
+        FormatCase{"PclTypedOnPostScript", "postscript", "application/octet-stream", PclDocument,
+                   IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "", ""},
+        FormatCase{"PdfToPostScript", "postscript", "application/pdf", PdfDocument, IPP_STATUS_OK,
+                   "%!PS-Adobe-3.0\n", "%%LanguageLevel: 2"},
+        FormatCase{"PdfTypedToPcl", "pcl", "application/octet-stream", PdfDocument, IPP_STATUS_OK, "\033E\x1b&l",
+                   "\x1b*b"},
+        FormatCase{"PdfOnGeneric", "generic", "application/pdf", PdfDocument,
+                   IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "", ""},
+        FormatCase{"JpegToPostScript", "postscript", "image/jpeg", JpegDocument, IPP_STATUS_OK, "%!PS-Adobe",
+                   "image"},
+        FormatCase{"JpegOnGeneric", "generic", "image/jpeg", JpegDocument,
+                   IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "", ""},
+        FormatCase{"UnknownFormat", "postscript", "image/urf", PageDocument,
+                   IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "", ""},
+        FormatCase{"Utf8TextAsLatin1", "generic", "text/plain", Utf8Document, IPP_STATUS_OK,
+                   "Gr\xfc\xdf"
+                   "e ?\n",
+                   ""},
+        // Declared text is printed as text, whatever it begins with.
+        FormatCase{"DeclaredTextIsTypeset", "postscript", "text/plain", PostScriptDocument, IPP_STATUS_OK,
+                   "%!PS-Adobe", "(%!PS-Adobe-3.0)S"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(Cases, IppFormats,
-                         ::testing::Values(FormatCase{"PostScriptToPostScript", "postscript", "application/postscript",
-                                                      kPostScript, IPP_STATUS_OK, kPostScript},
-                                           FormatCase{"TypedByContent", "pcl", "application/octet-stream", kPcl,
-                                                      IPP_STATUS_OK, kPcl},
-                                           FormatCase{"PclToPostScript", "postscript", "application/vnd.hp-pcl", kPcl,
-                                                      IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, ""},
-                                           FormatCase{"PclTypedOnPostScript", "postscript", "application/octet-stream",
-                                                      kPcl, IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, ""},
-                                           FormatCase{"PdfNotYet", "postscript", "application/pdf", kPdf,
-                                                      IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, ""},
-                                           FormatCase{"PdfTypedNotYet", "postscript", "application/octet-stream", kPdf,
-                                                      IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, ""},
-                                           FormatCase{"Utf8TextAsLatin1", "generic", "text/plain",
-                                                      "Gr\xc3\xbc\xc3\x9f"
-                                                      "e \xe2\x98\x83\n",
-                                                      IPP_STATUS_OK,
-                                                      "Gr\xfc\xdf"
-                                                      "e ?\n"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Validate-Job refuses by document-format as Print-Job does, and makes
+// no job.
+TEST_F(IppPrinter, ValidateJobRefusesWhatThePrinterTypeCannotPrint) {
+    Boot("generic");
+    for (const char* format : {"application/pdf", "image/pwg-raster", "image/urf"}) {
+        IppClient client(port_);
+        ipp_t* request = client.Request(IPP_OP_VALIDATE_JOB);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, format);
+        ipp_t* answer = client.Send(request);
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(ippGetStatusCode(answer), IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED) << format;
+        ippDelete(answer);
+    }
+    IppClient client(port_);
+    ipp_t* request = client.Request(IPP_OP_VALIDATE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, "text/plain");
+    ipp_t* answer = client.Send(request);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(ippGetStatusCode(answer), IPP_STATUS_OK);
+    ippDelete(answer);
+}
 
 TEST_F(IppPrinter, AJobThatCannotBeStoredIsAbortedWithTheReason) {
     {
