@@ -29,6 +29,9 @@ struct PrintJob {
     // The document's format as its client declared it; typed by its
     // content when there is none.
     std::optional<DocumentFormat> format;
+    // The pages the client wants, where the conversion can choose them;
+    // empty: all.
+    PageRanges pages;
     std::string device;  // empty: printer.device unit 0
     ULONG unit = 0;
     // Called in the job's process once it has ended and closed its

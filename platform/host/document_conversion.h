@@ -22,14 +22,20 @@ struct ReadyDocument {
     bool utf8 = false;     // UTF-8 text, made the machine's Latin-1 as it is sent
     bool picture = false;  // a picture file for datatypes, printed with PRD_DUMPRPORT
     bool raster = false;   // PWG raster, printed a page at a time with PRD_DUMPRPORT
+    PageRanges pages;      // raster: the pages to print; empty: all
 };
 
-// Makes the document of `fd` (which it takes) ready; `raw` is how the
-// client asked it written, `declared` its format when the client named
-// it (else it is typed by its first bytes). The empty text with *ready
-// filled; else why it is refused or failed, with `fd` closed. `stopFd`
-// (-1 for none) ends a conversion under way when readable.
-std::string PrepareDocument(int fd, bool raw, std::optional<DocumentFormat> declared, int stopFd,
-                            ReadyDocument* ready);
+// What a client asks of its document beside the data.
+struct DocumentRequest {
+    bool raw = false;                        // how the client asked it written
+    std::optional<DocumentFormat> declared;  // its format as the client named it; none: typed by its first bytes
+    PageRanges pages;                        // the pages wanted, where the conversion can choose them; empty: all
+};
+
+// Makes the document of `fd` (which it takes) ready as `request` asks.
+// The empty text with *ready filled; else why it is refused or failed,
+// with `fd` closed. `stopFd` (-1 for none) ends a conversion under way
+// when readable.
+std::string PrepareDocument(int fd, const DocumentRequest& request, int stopFd, ReadyDocument* ready);
 
 }  // namespace bridge

@@ -159,6 +159,7 @@ void Deliver(const StoredJob& stored) {
     print.raw = true;
     print.convert = true;
     print.format = stored.format;
+    print.pages = stored.pages;
     int kept = 0;
     GiveCopies(stored, &kept);
     if (!bridge::StartPrintJob(print)) {

@@ -27,12 +27,13 @@ namespace ipp {
 
 struct StoredJob {
     int id = 0;
-    int fd = -1;            // the document, read from its start; the hand-over closes it
+    int fd = -1;       // the document, read from its start; the hand-over closes it
     std::string name;  // the job's name in the machine (the print job's), in Latin-1
     // What the document is, declared or typed; the print converts it for
     // the printer type (document_conversion.h).
     bridge::DocumentFormat format = bridge::DOC_UNKNOWN;
-    int copies = 0;  // asked for by the client; 0: as the queue gives
+    bridge::PageRanges pages;  // the pages to print, where they can be chosen; empty: all
+    int copies = 0;            // asked for by the client; 0: as the queue gives
 };
 
 bool StartHandOver();

@@ -220,12 +220,13 @@ std::vector<IppJob> AllJobs() {
     return std::vector<IppJob>(jobs.begin(), jobs.end());
 }
 
-void AwaitDocument(int id, int requestedCopies) {
+void AwaitDocument(int id, int requestedCopies, const bridge::PageRanges& pages) {
     std::lock_guard<std::mutex> guard(tableMutex);
     IppJob* job = Find(id);
     if (!job) return;
     job->awaitingDocument = true;
     job->requestedCopies = requestedCopies;
+    job->pages = pages;
     job->reason = "job-incoming";
     job->message = "waiting for its document";
 }

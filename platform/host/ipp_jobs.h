@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "host/document_format.h"
 #include "platform/types.h"
 
 namespace ipp {
@@ -49,6 +50,7 @@ struct IppJob {
     bool renamed = false;           // renamed in the window since
     bool awaitingDocument = false;  // made by Create-Job, its Send-Document not yet come
     int requestedCopies = 0;        // the copies the client asked for; 0: none asked
+    bridge::PageRanges pages;       // the pages the client asked for; empty: all
     int copies = 1;
     UQUAD bytes = 0;
     ULONG createdAt = 0, processingAt = 0, endedAt = 0;  // seconds of PrinterUpTime; 0: not yet
@@ -68,7 +70,7 @@ std::vector<IppJob> AllJobs();
 // Create-Job made the job: it waits for its document, at most
 // kDocumentWaitSeconds (multiple-operation-time-out).
 inline constexpr ULONG kDocumentWaitSeconds = 300;
-void AwaitDocument(int id, int requestedCopies);
+void AwaitDocument(int id, int requestedCopies, const bridge::PageRanges& pages);
 // Send-Document came: FALSE when the job waits for no document.
 bool TakeDocument(int id);
 // Aborts the jobs whose document did not come in time.

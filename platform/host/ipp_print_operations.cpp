@@ -134,6 +134,10 @@ void ReceiveDocument(IppCall* call, int id, const JobRequest& request) {
     job.fd = document.fd;
     job.name = bridge::PortJobName(request.name, defaultName);
     job.format = format;
+    if (bridge::SelectsPages(bridge::PlanDocument(format, request.preferences.PrinterType, true)))
+        job.pages = request.job.pages;
+    else
+        IgnorePageRanges(request.job.pages, call->response);
     job.copies = request.job.copies;
     JobStored(id);
     fprintf(stderr, "spoolsteward: ipp: \"%s\", %llu bytes, from %s (user %s)\n", utility::HostText(job.name).c_str(),
@@ -168,7 +172,7 @@ void CreateJob(IppCall* call) {
     if (!CheckJobRequest(call, &request, false)) return;
     int id = NewJob(call, request);
     if (!id) return;
-    AwaitDocument(id, request.job.copies);
+    AwaitDocument(id, request.job.copies, request.job.pages);
     AddCreatedJob(call, id);
 }
 
@@ -198,6 +202,7 @@ void SendDocument(IppCall* call) {
     request.name = job.name;
     prefs::ReadPrinterPrefs(&request.preferences);
     request.job.copies = job.requestedCopies;
+    request.job.pages = job.pages;
     if (!CheckDocument(call, &request)) return;
     if (!TakeDocument(id)) {
         Answer(call, IPP_STATUS_ERROR_NOT_POSSIBLE, "the job takes no document now");

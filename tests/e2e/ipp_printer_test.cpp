@@ -241,23 +241,22 @@ TEST_P(IppFormats, PrintWhatThePrinterTakesConvertedAndRefuseTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, IppFormats,
     ::testing::Values(
-        FormatCase{"PostScriptToPostScript", "postscript", "application/postscript", PostScriptDocument,
-                   IPP_STATUS_OK, kPostScript, ""},
+        FormatCase{"PostScriptToPostScript", "postscript", "application/postscript", PostScriptDocument, IPP_STATUS_OK,
+                   kPostScript, ""},
         FormatCase{"TypedByContent", "pcl", "application/octet-stream", PclDocument, IPP_STATUS_OK, kPcl, ""},
-        FormatCase{"PostScriptToPcl", "pcl", "application/postscript", PageDocument, IPP_STATUS_OK,
-                   "\033E\x1b&l", "\x1b*b"},
+        FormatCase{"PostScriptToPcl", "pcl", "application/postscript", PageDocument, IPP_STATUS_OK, "\033E\x1b&l",
+                   "\x1b*b"},
         FormatCase{"PclToPostScript", "postscript", "application/vnd.hp-pcl", PclDocument,
                    IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "", ""},
         FormatCase{"PclTypedOnPostScript", "postscript", "application/octet-stream", PclDocument,
                    IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "", ""},
-        FormatCase{"PdfToPostScript", "postscript", "application/pdf", PdfDocument, IPP_STATUS_OK,
-                   "%!PS-Adobe-3.0\n", "%%LanguageLevel: 2"},
+        FormatCase{"PdfToPostScript", "postscript", "application/pdf", PdfDocument, IPP_STATUS_OK, "%!PS-Adobe-3.0\n",
+                   "%%LanguageLevel: 2"},
         FormatCase{"PdfTypedToPcl", "pcl", "application/octet-stream", PdfDocument, IPP_STATUS_OK, "\033E\x1b&l",
                    "\x1b*b"},
         FormatCase{"PdfOnGeneric", "generic", "application/pdf", PdfDocument,
                    IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "", ""},
-        FormatCase{"JpegToPostScript", "postscript", "image/jpeg", JpegDocument, IPP_STATUS_OK, "%!PS-Adobe",
-                   "image"},
+        FormatCase{"JpegToPostScript", "postscript", "image/jpeg", JpegDocument, IPP_STATUS_OK, "%!PS-Adobe", "image"},
         FormatCase{"JpegOnGeneric", "generic", "image/jpeg", JpegDocument,
                    IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "", ""},
         FormatCase{"UnknownFormat", "postscript", "image/urf", PageDocument,
@@ -267,8 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "e ?\n",
                    ""},
         // Declared text is printed as text, whatever it begins with.
-        FormatCase{"DeclaredTextIsTypeset", "postscript", "text/plain", PostScriptDocument, IPP_STATUS_OK,
-                   "%!PS-Adobe", "(%!PS-Adobe-3.0)S"}),
+        FormatCase{"DeclaredTextIsTypeset", "postscript", "text/plain", PostScriptDocument, IPP_STATUS_OK, "%!PS-Adobe",
+                   "(%!PS-Adobe-3.0)S"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Validate-Job refuses by document-format as Print-Job does, and makes
@@ -290,6 +289,82 @@ TEST_F(IppPrinter, ValidateJobRefusesWhatThePrinterTypeCannotPrint) {
     ipp_t* answer = client.Send(request);
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(ippGetStatusCode(answer), IPP_STATUS_OK);
+    ippDelete(answer);
+}
+
+// page-ranges: PDF and PostScript print the pages asked for (PostScript
+// then passes ghostscript too); a document whose pages cannot be chosen
+// prints whole, and the answer says page-ranges was ignored.
+TEST_F(IppPrinter, PageRangesChooseThePagesOfWhatCanBeChosen) {
+    Boot("postscript");
+    const std::string three =
+        "%!PS\n/Helvetica findfont 24 scalefont setfont\n72 700 moveto (One) show showpage\n"
+        "72 700 moveto (Two) show showpage\n72 700 moveto (Three) show showpage\n";
+    StoreHostFile(root_ + "/three.ps", three);
+    ASSERT_TRUE(Ghostscript(root_ + "/three.ps", "pdfwrite", 72, root_ + "/three.pdf"));
+    struct Case {
+        std::string document;
+        const char* format;
+        ipp_status_t status;
+        std::string holds;  // what the print holds
+    } cases[] = {
+        {HostFileContents(root_ + "/three.pdf"), "application/pdf", IPP_STATUS_OK, "%%Pages: 2"},
+        {three, "application/postscript", IPP_STATUS_OK, "%%Pages: 2"},
+        {"Plain text\n", "text/plain", IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED, "(Plain text)S"},
+    };
+    for (const Case& c : cases) {
+        size_t before = Printed().size();
+        IppClient client(port_);
+        ipp_t* request = client.Request(IPP_OP_PRINT_JOB);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, c.format);
+        ippAddRange(request, IPP_TAG_JOB, "page-ranges", 2, 3);
+        ipp_t* answer = client.Send(request, c.document);
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(ippGetStatusCode(answer), c.status) << c.format;
+        ipp_attribute_t* id = ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER);
+        ASSERT_NE(id, nullptr);
+        IppClient::JobView view = AwaitState(ippGetInteger(id, 0), IPP_JSTATE_COMPLETED);
+        ippDelete(answer);
+        ASSERT_EQ(view.state, IPP_JSTATE_COMPLETED) << c.format << ": " << view.message;
+        std::string printed = Printed().substr(before);
+        EXPECT_NE(printed.find(c.holds), std::string::npos) << c.format << ": " << printed.substr(0, 200);
+    }
+}
+
+// The icons printer-icons names are PNG pictures the printer serves.
+TEST_F(IppPrinter, ItsIconsAreServedAsPngs) {
+    Boot("postscript");
+    IppClient client(port_);
+    ipp_t* request = client.Request(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-icons");
+    ipp_t* answer = client.Send(request);
+    ASSERT_NE(answer, nullptr);
+    ipp_attribute_t* icons = ippFindAttribute(answer, "printer-icons", IPP_TAG_URI);
+    ASSERT_NE(icons, nullptr);
+    EXPECT_EQ(ippGetCount(icons), 3);
+    for (int i = 0; i < ippGetCount(icons); ++i) {
+        char scheme[16], user[16], host[64], resource[256];
+        int port = 0;
+        ASSERT_EQ(httpSeparateURI(HTTP_URI_CODING_ALL, ippGetString(icons, i, nullptr), scheme, sizeof scheme, user,
+                                  sizeof user, host, sizeof host, &port, resource, sizeof resource),
+                  HTTP_URI_STATUS_OK);
+        EXPECT_STREQ(scheme, "http");
+        EXPECT_EQ(port, port_);
+        http_t* http = httpConnect2(host, port, nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1, 10000, nullptr);
+        ASSERT_NE(http, nullptr);
+        httpClearFields(http);
+        ASSERT_EQ(httpGet(http, resource), 0);
+        http_status_t status;
+        while ((status = httpUpdate(http)) == HTTP_STATUS_CONTINUE) {
+        }
+        EXPECT_EQ(status, HTTP_STATUS_OK) << resource;
+        EXPECT_STREQ(httpGetField(http, HTTP_FIELD_CONTENT_TYPE), "image/png");
+        std::string png;
+        char buffer[4096];
+        for (ssize_t n; (n = httpRead2(http, buffer, sizeof buffer)) > 0;) png.append(buffer, static_cast<size_t>(n));
+        EXPECT_EQ(png.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0) << resource;
+        httpClose(http);
+    }
     ippDelete(answer);
 }
 
