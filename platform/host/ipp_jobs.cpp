@@ -140,12 +140,26 @@ bool StateHas(const std::string& state, const char* word) {
     return (" " + state + " ").find(std::string(" ") + word + " ") != std::string::npos;
 }
 
-// The queue's listing for every job in it; tableMutex held.
-void ApplyListing(const std::string& listing) {
+// The job a line of the listing shows: by its file, or after a gap of
+// the journal, which may have lost its renames, by its stable number
+// (which a new job may get once the job has left, so only then). NULL
+// for none.
+IppJob* Listed(const std::vector<std::string>& f, bool gap) {
+    ULONG id = static_cast<ULONG>(strtoul(f[bridge::kId].c_str(), nullptr, 10));
+    for (IppJob& job : jobs) {
+        if (Ended(job) || job.spoolFile.empty()) continue;
+        if (SameFile(job.spoolFile, f[bridge::kFile]) || (gap && id != 0 && job.queueId == id)) return &job;
+    }
+    return nullptr;
+}
+
+// The queue's listing (`jobs long`) for every job in it; the jobs it
+// shows in *listed. tableMutex held.
+void ApplyListing(const std::string& listing, bool gap, std::vector<int>* listed) {
     bool belowMarker = false;
     queuedJobs = 0;
     queuePrinting = false;
-    for (const std::vector<std::string>& f : Lines(listing, bridge::kQueueFields)) {
+    for (const std::vector<std::string>& f : Lines(listing, bridge::kLongQueueFields)) {
         if (StateHas(f[bridge::kState], "marker")) {
             belowMarker = true;
             continue;
@@ -153,24 +167,43 @@ void ApplyListing(const std::string& listing) {
         ++queuedJobs;
         bool printing = StateHas(f[bridge::kState], "printing");
         queuePrinting = queuePrinting || printing;
-        for (IppJob& job : jobs) {
-            if (Ended(job) || !SameFile(job.spoolFile, f[bridge::kFile])) continue;
-            job.copies = std::max(1, atoi(f[bridge::kCopies].c_str()));
-            if (printing) {
-                job.state = IPP_JSTATE_PROCESSING;
-                job.reason = "job-printing";
-                job.message = "printing";
-                if (!job.processingAt) job.processingAt = PrinterUpTime();
-            } else {
-                job.state = IPP_JSTATE_PENDING;
-                job.reason = "job-queued";
-                job.message = belowMarker ? "held below the next-job marker in Spoolsteward's queue"
-                              : StateHas(f[bridge::kState], "paused") ? "paused in Spoolsteward's queue"
-                                                                      : "waiting in Spoolsteward's queue";
-            }
-            // A name the window gave shows as the window shows it.
-            if (job.renamed) job.name = utility::HostText(f[bridge::kName]);
+        IppJob* job = Listed(f, gap);
+        if (!job) continue;
+        listed->push_back(job->id);
+        job->queueId = static_cast<ULONG>(strtoul(f[bridge::kId].c_str(), nullptr, 10));
+        if (!SameFile(job->spoolFile, f[bridge::kFile])) {
+            job->spoolFile = f[bridge::kFile];  // renamed in a gap of the journal
+            job->renamed = true;
         }
+        job->copies = std::max(1, atoi(f[bridge::kCopies].c_str()));
+        if (printing) {
+            job->state = IPP_JSTATE_PROCESSING;
+            job->reason = "job-printing";
+            job->message = "printing";
+            if (!job->processingAt) job->processingAt = PrinterUpTime();
+        } else {
+            job->state = IPP_JSTATE_PENDING;
+            job->reason = "job-queued";
+            job->message = belowMarker ? "held below the next-job marker in Spoolsteward's queue"
+                           : StateHas(f[bridge::kState], "paused") ? "paused in Spoolsteward's queue"
+                                                                   : "waiting in Spoolsteward's queue";
+        }
+        // A name the window gave shows as the window shows it.
+        if (job->renamed) job->name = utility::HostText(f[bridge::kName]);
+    }
+}
+
+// After a gap of the journal: a job in the queue that the listing no
+// longer shows has left it, and what became of it is lost with the
+// events. It ends, saying so; tableMutex held.
+void EndUnlisted(const std::vector<int>& listed) {
+    for (IppJob& job : jobs) {
+        if (Ended(job) || job.spoolFile.empty() || std::count(listed.begin(), listed.end(), job.id)) continue;
+        if (job.cancelWanted)
+            End(&job, IPP_JSTATE_CANCELED, "job-canceled-by-user", "canceled by " + job.user);
+        else
+            End(&job, IPP_JSTATE_COMPLETED, "job-completed-with-warnings",
+                "it left Spoolsteward's queue, printed or removed: the queue's journal no longer tells which");
     }
 }
 
@@ -313,17 +346,22 @@ void RefreshJobs() {
             after = journalSeen;
         }
     }
+    // The listing first: a job gone from it has its end in the journal
+    // read after, unless the journal lost it.
     std::vector<JournalEntry> events;
     std::string listing, error;
-    if (!AskJournal(after, &events) || !bridge::AskPublicPort(programPort, "jobs", listing, error)) return;
+    if (!bridge::AskPublicPort(programPort, "jobs long", listing, error) || !AskJournal(after, &events)) return;
     std::lock_guard<std::mutex> guard(tableMutex);
+    bool gap = journalKnown && !events.empty() && events.front().sequence > after + 1;
     for (const JournalEntry& event : events) {
         if (journalKnown && event.sequence <= journalSeen) continue;  // another refresh applied it
         for (IppJob& job : jobs) Apply(&job, event);
         journalSeen = std::max(journalSeen, event.sequence);
     }
     journalKnown = true;
-    ApplyListing(listing);
+    std::vector<int> listed;
+    ApplyListing(listing, gap, &listed);
+    if (gap) EndUnlisted(listed);
     Prune();
 }
 

@@ -12,10 +12,14 @@
 // - pending, handed over: the stored document waits to reach
 //   printer.device (ipp_handover.h). Its end there gives the spool file
 //   (AdoptSpooledJob), or aborts the job with the reason the machine gave.
-// - in the queue: RefreshJobs reads the journal and the listing: pending
+// - in the queue: RefreshJobs reads the listing, then the journal: pending
 //   while the job waits in the queue (also paused, held or scheduled),
 //   processing while it prints; its copies and its name as the window
-//   shows them.
+//   shows them. The journal keeps its latest events alone: when more
+//   came since the last refresh than it keeps (a gap), a job found by
+//   its stable number under another name was renamed, and one no longer
+//   listed has left the queue, printed or removed (the lost events would
+//   have told which).
 // - ended: completed once its last copy printed, aborted when its
 //   spooling failed, canceled when it was removed in the window or by
 //   Cancel-Job. An ended job changes no more; the table keeps the last
@@ -45,6 +49,7 @@ struct IppJob {
     std::string reason;     // job-state-reasons
     std::string message;    // job-state-message
     std::string spoolFile;  // the job's spool file in the queue, once it has one
+    ULONG queueId = 0;      // its stable number in the queue (`jobs long`), once listed
     bool stored = false;    // its document is whole
     bool cancelWanted = false;
     bool renamed = false;           // renamed in the window since

@@ -5,6 +5,7 @@
 // meanwhile; a document cut short aborts its job with the reason.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -115,8 +116,8 @@ TEST_F(IppInput, AJobSpooledLaterThanAskedIsFoundInTheQueue) {
     testing::internal::CaptureStderr();
     std::map<std::string, int> asked;
     const std::string listing =
-        "1\tDoc\tsw000Doc\t1\t5\t04-Jan-27 10:00:00\tpaused\n"
-        "2\t<< Next Job >>\t\t1\t0\t\tmarker paused";
+        "1\tDoc\tsw000Doc\t1\t5\t04-Jan-27 10:00:00\tpaused\t7\t18266 600 0\n"
+        "2\t<< Next Job >>\t\t1\t0\t\tmarker paused\t0\t";
     // The client prints, then asks for the job until it has left the
     // hand-over; the program's port is played meanwhile.
     std::future<std::string> message = std::async(std::launch::async, [this] {
@@ -134,13 +135,59 @@ TEST_F(IppInput, AJobSpooledLaterThanAskedIsFoundInTheQueue) {
             int n = ++asked[line];
             if (line == "journal") return "5";
             if (line == "journal 5") return n == 1 ? "" : "6\tspooled\tsw000Doc\t\t0";
-            if (line == "jobs") return listing;
+            if (line == "jobs long") return listing;
             return "";
         },
         [&] { return message.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     testing::internal::GetCapturedStderr();
     EXPECT_GE(asked["journal 5"], 2);
     EXPECT_EQ(message.get(), "paused in Spoolsteward's queue");
+}
+
+// More events than the journal keeps came between two refreshes: a job
+// that left the queue meanwhile ends, saying that which way is lost, and
+// one renamed meanwhile is found under its new name by its stable number.
+TEST_F(IppInput, AGapInTheJournalLeavesNoJobPending) {
+    testing::internal::CaptureStderr();
+    std::atomic<bool> gap{false};
+    const std::string before =
+        "1\tA\tsw000A\t1\t5\t04-Jan-27 10:00:00\tpaused\t7\t18266 600 0\n"
+        "2\tB\tsw001B\t1\t5\t04-Jan-27 10:00:00\tpaused\t8\t18266 600 0\n"
+        "3\t<< Next Job >>\t\t1\t0\t\tmarker paused\t0\t";
+    const std::string after =
+        "1\tBee\tsw002Bee\t1\t5\t04-Jan-27 10:00:00\tpaused\t8\t18266 600 0\n"
+        "2\t<< Next Job >>\t\t1\t0\t\tmarker paused\t0\t";
+    std::future<std::pair<IppClient::JobView, IppClient::JobView>> views = std::async(std::launch::async, [&] {
+        int a = IppClient(port_).Print("a\n", "A", "text/plain");
+        int b = IppClient(port_).Print("b\n", "B", "text/plain");
+        for (int n = 0; n < 1000 && a > 0 && b > 0; ++n) {
+            if (IppClient(port_).Job(a).message == "paused in Spoolsteward's queue" &&
+                IppClient(port_).Job(b).message == "paused in Spoolsteward's queue")
+                break;
+            usleep(2000);
+        }
+        gap = true;
+        return std::make_pair(IppClient(port_).Job(a), IppClient(port_).Job(b));
+    });
+    PlayProgram(
+        [&](const std::string& line) -> std::string {
+            if (line == "journal") return "5";
+            if (line == "jobs long") return gap ? after : before;
+            if (line.rfind("journal ", 0) != 0) return "";
+            ULONG seen = std::stoul(line.substr(8));
+            if (gap) return seen < 1000 ? "1000\tremoved\tsw500Other\t\t0" : "";
+            return seen < 6   ? "6\tspooled\tsw000A\t\t0\n7\tspooled\tsw001B\t\t0"
+                   : seen < 7 ? "7\tspooled\tsw001B\t\t0"
+                              : "";
+        },
+        [&] { return views.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    testing::internal::GetCapturedStderr();
+    auto [a, b] = views.get();
+    EXPECT_EQ(a.state, IPP_JSTATE_COMPLETED) << a.message;
+    EXPECT_EQ(a.reasons, "job-completed-with-warnings");
+    EXPECT_EQ(a.message, "it left Spoolsteward's queue, printed or removed: the queue's journal no longer tells which");
+    EXPECT_EQ(b.state, IPP_JSTATE_PENDING) << b.message;
+    EXPECT_EQ(b.name, "Bee");
 }
 
 TEST_F(IppInput, WhatIsNoHttpOrNoIppIsABadRequest) {
