@@ -10,6 +10,7 @@
 
 #include "dos/dos_calls.h"
 #include "host/bridge_port.h"
+#include "host/ipp_job_store.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/protocol/queue_listing.h"
 #include "machine/clock.h"
@@ -40,6 +41,19 @@ bool journalKnown = false;
 UQUAD startMicros = 0;
 int queuedJobs = 0;
 bool queuePrinting = false;
+bool tableChanged = false;  // since the table was last kept
+bool restored = false;      // jobs read back wait to be found in the listing
+
+UQUAD NowSeconds() {
+    return host::ClockMicros() / 1000000;
+}
+
+// Keeps the table in the root when it changed; tableMutex held.
+void Keep() {
+    if (!tableChanged) return;
+    tableChanged = false;
+    StoreJobs(std::vector<IppJob>(jobs.begin(), jobs.end()), JobStorePath());
+}
 
 bool Ended(const IppJob& job) {
     return job.state >= IPP_JSTATE_CANCELED;
@@ -74,7 +88,8 @@ void End(IppJob* job, ipp_jstate_t state, const char* reason, const std::string&
     job->state = state;
     job->reason = reason;
     job->message = message;
-    job->endedAt = PrinterUpTime();
+    job->endedAt = NowSeconds();
+    tableChanged = true;
 }
 
 std::string FaultText(LONG error) {
@@ -90,6 +105,7 @@ void Apply(IppJob* job, const JournalEntry& event) {
     if (event.kind == "renamed") {
         job->spoolFile = event.newFile;
         job->renamed = true;
+        tableChanged = true;
     } else if (event.kind == "printed") {
         End(job, IPP_JSTATE_COMPLETED, "job-completed-successfully", "printed");
     } else if (event.kind == "failed") {
@@ -170,7 +186,9 @@ void ApplyListing(const std::string& listing, bool gap, std::vector<int>* listed
         IppJob* job = Listed(f, gap);
         if (!job) continue;
         listed->push_back(job->id);
-        job->queueId = static_cast<ULONG>(strtoul(f[bridge::kId].c_str(), nullptr, 10));
+        ULONG id = static_cast<ULONG>(strtoul(f[bridge::kId].c_str(), nullptr, 10));
+        if (job->queueId != id || !SameFile(job->spoolFile, f[bridge::kFile])) tableChanged = true;
+        job->queueId = id;
         if (!SameFile(job->spoolFile, f[bridge::kFile])) {
             job->spoolFile = f[bridge::kFile];  // renamed in a gap of the journal
             job->renamed = true;
@@ -180,7 +198,7 @@ void ApplyListing(const std::string& listing, bool gap, std::vector<int>* listed
             job->state = IPP_JSTATE_PROCESSING;
             job->reason = "job-printing";
             job->message = "printing";
-            if (!job->processingAt) job->processingAt = PrinterUpTime();
+            if (!job->processingAt) job->processingAt = NowSeconds();
         } else {
             job->state = IPP_JSTATE_PENDING;
             job->reason = "job-queued";
@@ -210,8 +228,11 @@ void EndUnlisted(const std::vector<int>& listed) {
 }  // namespace
 
 ULONG PrinterUpTime() {
-    UQUAD now = host::ClockMicros();
-    return static_cast<ULONG>(std::max<UQUAD>(1, (now - std::min(now, startMicros)) / 1000000 + 1));
+    return static_cast<ULONG>(std::max<LONG>(1, UpTimeAt(NowSeconds())));
+}
+
+LONG UpTimeAt(UQUAD seconds) {
+    return static_cast<LONG>(static_cast<QUAD>(seconds) - static_cast<QUAD>(startMicros / 1000000) + 1);
 }
 
 void ResetJobTable() {
@@ -221,6 +242,22 @@ void ResetJobTable() {
     startMicros = host::ClockMicros();
     queuedJobs = 0;
     queuePrinting = false;
+    restored = false;
+    for (IppJob& job : ReadStoredJobs(JobStorePath())) {
+        lastId = std::max(lastId, job.id);
+        if (!Ended(job) && job.spoolFile.empty()) {
+            End(&job, IPP_JSTATE_ABORTED, "aborted-by-system",
+                "the machine stopped before the job was in Spoolsteward's queue");
+        } else if (!Ended(job)) {
+            job.state = IPP_JSTATE_PENDING;
+            job.reason = "job-queued";
+            job.message = "waiting in Spoolsteward's queue";
+            restored = true;
+        }
+        jobs.push_back(job);
+    }
+    Prune();
+    Keep();
 }
 
 int CreateJob(const std::string& name, const std::string& user, int copies) {
@@ -235,9 +272,11 @@ int CreateJob(const std::string& name, const std::string& user, int copies) {
     job.copies = copies;
     job.reason = "job-incoming";
     job.message = "the document is arriving";
-    job.createdAt = PrinterUpTime();
+    job.createdAt = NowSeconds();
     jobs.push_back(job);
     Prune();
+    tableChanged = true;
+    Keep();
     return job.id;
 }
 
@@ -275,7 +314,7 @@ bool TakeDocument(int id) {
 
 void AbortStaleJobs() {
     std::lock_guard<std::mutex> guard(tableMutex);
-    ULONG now = PrinterUpTime();
+    UQUAD now = NowSeconds();
     for (IppJob& job : jobs) {
         if (job.awaitingDocument && now - job.createdAt > kDocumentWaitSeconds) {
             job.awaitingDocument = false;
@@ -306,6 +345,7 @@ void EndJob(int id, ipp_jstate_t state, const char* reason, const std::string& m
     std::lock_guard<std::mutex> guard(tableMutex);
     if (IppJob* job = Find(id)) End(job, state, reason, message);
     Prune();
+    Keep();
 }
 
 bool WantCancel(int id) {
@@ -352,7 +392,10 @@ void RefreshJobs() {
     std::string listing, error;
     if (!bridge::AskPublicPort(programPort, "jobs long", listing, error) || !AskJournal(after, &events)) return;
     std::lock_guard<std::mutex> guard(tableMutex);
-    bool gap = journalKnown && !events.empty() && events.front().sequence > after + 1;
+    // The jobs read back at the start are found in the listing as after a
+    // gap: the journal of the machine before is gone.
+    bool gap = restored || (journalKnown && !events.empty() && events.front().sequence > after + 1);
+    restored = false;
     for (const JournalEntry& event : events) {
         if (journalKnown && event.sequence <= journalSeen) continue;  // another refresh applied it
         for (IppJob& job : jobs) Apply(&job, event);
@@ -363,6 +406,7 @@ void RefreshJobs() {
     ApplyListing(listing, gap, &listed);
     if (gap) EndUnlisted(listed);
     Prune();
+    Keep();
 }
 
 bool LatestJournalEvent(ULONG* sequence) {
@@ -394,9 +438,11 @@ Adoption AdoptSpooledJob(int id, ULONG sequence, const std::string& name) {
     if (!job || Ended(*job)) return Adoption::Adopted;
     job->spoolFile = events[found].file;
     job->message = "waiting in Spoolsteward's queue";
+    tableChanged = true;
     // What became of it since may have been read already by a refresh
     // that did not know its file yet.
     for (size_t i = found + 1; i < events.size(); ++i) Apply(job, events[i]);
+    Keep();
     return Adoption::Adopted;
 }
 

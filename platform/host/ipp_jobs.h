@@ -24,6 +24,9 @@
 //   spooling failed, canceled when it was removed in the window or by
 //   Cancel-Job. An ended job changes no more; the table keeps the last
 //   kEndedJobsKept ended ones for Get-Jobs.
+// The table is kept in the root as it changes (ipp_job_store.h), and read
+// back at the start: a job whose end the journal of the machine before
+// could have told is reconciled with the listing as after a gap.
 #pragma once
 
 #include <cups/ipp.h>
@@ -58,11 +61,18 @@ struct IppJob {
     bridge::PageRanges pages;       // the pages the client asked for; empty: all
     int copies = 1;
     UQUAD bytes = 0;
-    ULONG createdAt = 0, processingAt = 0, endedAt = 0;  // seconds of PrinterUpTime; 0: not yet
+    UQUAD createdAt = 0, processingAt = 0, endedAt = 0;  // seconds of the platform clock; 0: not yet
 };
 
 // Seconds since the IPP input started, at least 1 (printer-up-time).
 ULONG PrinterUpTime();
+// The printer-up-time of a moment of the platform clock, in seconds: 0
+// or less for one before the IPP input started (a job of before a restart).
+LONG UpTimeAt(UQUAD seconds);
+// Empties the table and reads back the one kept in the root
+// (ipp_job_store.h): jobs that ended, and those in Spoolsteward's queue,
+// which the next refresh finds there or ends. A job that was not in the
+// queue yet was lost with the machine: it is aborted.
 void ResetJobTable();
 
 // A new pending job; 0 when kMaxOpenJobs are open.

@@ -331,6 +331,50 @@ TEST_F(IppPrinter, PageRangesChooseThePagesOfWhatCanBeChosen) {
     }
 }
 
+// The printer's jobs outlive a restart of the machine: one that printed
+// is still listed as completed, one waiting in the queue is still pending
+// with its name and user, and its user may cancel it; new jobs take new
+// ids.
+TEST_F(IppPrinter, ItsJobsOutliveARestart) {
+    Boot("postscript", {"PAUSED=YES"});
+    int waiting = IppClient(port_).Print(kPostScript, "Grüße", "application/postscript", nullptr, "ann");
+    int printed = IppClient(port_).Print(kPostScript, "Done", "application/postscript", nullptr, "bob");
+    ASSERT_TRUE(waiting > 0 && printed > 0);
+    for (int id : {waiting, printed})
+        ASSERT_TRUE(machine_.WaitFor([&] {
+            return IppClient(port_).Job(id).message == "paused in Spoolsteward's queue";
+        })) << machine_.Errors();
+    ASSERT_TRUE(Queue({"job", "2", "activate"}));  // "Done", below "Grüße"
+    ASSERT_EQ(AwaitState(printed, IPP_JSTATE_COMPLETED).state, IPP_JSTATE_COMPLETED);
+    machine_.Signal(SIGTERM);
+    ASSERT_EQ(machine_.ExitCode(), 0) << machine_.Errors();
+
+    ProgramProcess again(root_, SPOOLSTEWARD_BINARY, "again-");
+    ASSERT_TRUE(again.Start({"PAUSED=YES"}));
+    ASSERT_TRUE(again.WaitFor([this] { return spoolctl_run::Captures(root_); })) << again.Errors();
+    IppClient::JobView view;
+    ASSERT_TRUE(again.WaitFor([&] {
+        view = IppClient(port_).Job(waiting);
+        // The queue read back holds its jobs below the marker.
+        return view.state == IPP_JSTATE_PENDING &&
+               view.message == "held below the next-job marker in Spoolsteward's queue";
+    })) << view.state
+        << " " << view.message << again.Errors();
+    EXPECT_EQ(view.name, "Grüße");
+    view = IppClient(port_).Job(printed);
+    EXPECT_EQ(view.state, IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(view.name, "Done");
+    int next = IppClient(port_).Print(kPostScript, "Next", "application/postscript", nullptr, "ann");
+    EXPECT_GT(next, printed);
+    EXPECT_EQ(IppClient(port_).Cancel(waiting, "bob"), IPP_STATUS_ERROR_NOT_AUTHORIZED);
+    EXPECT_EQ(IppClient(port_).Cancel(waiting, "ann"), IPP_STATUS_OK);
+    ASSERT_TRUE(again.WaitFor([&] { return IppClient(port_).Job(waiting).state == IPP_JSTATE_CANCELED; }));
+    std::unique_ptr<ProgramProcess> jobs(spoolctl_run::New(root_));
+    ASSERT_TRUE(jobs->Start({"jobs"}, "/dev/null"));
+    EXPECT_EQ(jobs->ExitCode(), 0);
+    EXPECT_EQ(jobs->Output().find("Gr"), std::string::npos) << jobs->Output();
+}
+
 // The icons printer-icons names are PNG pictures the printer serves.
 TEST_F(IppPrinter, ItsIconsAreServedAsPngs) {
     Boot("postscript");
