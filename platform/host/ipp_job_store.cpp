@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "host/protocol/bridge_protocol.h"
@@ -114,9 +115,33 @@ std::string JobStorePath() {
     return host::RootPath() + "/ipp-jobs";
 }
 
-bool StoreJobs(const std::vector<IppJob>& jobs, const std::string& path) {
+std::string JobsText(const std::vector<IppJob>& jobs) {
     std::string text = std::string(header) + "\n";
     for (const IppJob& job : jobs) text += JobLine(job);
+    return text;
+}
+
+bool ParseJobsText(const std::string& text, std::vector<IppJob>* jobs, size_t* leftOut) {
+    jobs->clear();
+    *leftOut = 0;
+    size_t end = text.find('\n');
+    if (end == std::string::npos || text.compare(0, end, header) != 0) return false;
+    std::set<int> ids;
+    for (size_t start = end + 1; start < text.size(); start = end + 1) {
+        end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        IppJob job;
+        if (jobs->size() < kMaxStoredJobs && ParseJob(text.substr(start, end - start), &job) &&
+            ids.insert(job.id).second)
+            jobs->push_back(job);
+        else
+            ++*leftOut;
+    }
+    return true;
+}
+
+bool StoreJobs(const std::vector<IppJob>& jobs, const std::string& path) {
+    std::string text = JobsText(jobs);
     std::string fresh = path + ".new";
     int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     bool written = fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
@@ -137,23 +162,14 @@ std::vector<IppJob> ReadStoredJobs(const std::string& path) {
         return jobs;
     }
     std::ifstream in(path, std::ios::binary);
-    std::string line;
-    if (!std::getline(in, line) || line != header) {
-        fprintf(stderr, "spoolsteward: ipp: %s is no table of jobs: not read\n", path.c_str());
-        return jobs;
-    }
-    std::set<int> ids;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t left = 0;
-    while (std::getline(in, line)) {
-        IppJob job;
-        if (jobs.size() < kMaxStoredJobs && ParseJob(line, &job) && ids.insert(job.id).second)
-            jobs.push_back(job);
-        else
-            ++left;
-    }
-    if (left)
+    if (!ParseJobsText(text, &jobs, &left)) {
+        fprintf(stderr, "spoolsteward: ipp: %s is no table of jobs: not read\n", path.c_str());
+    } else if (left) {
         fprintf(stderr, "spoolsteward: ipp: %zu lines of %s are no jobs, or more than %zu: left out\n", left,
                 path.c_str(), kMaxStoredJobs);
+    }
     return jobs;
 }
 

@@ -34,4 +34,10 @@ bool StoreJobs(const std::vector<IppJob>& jobs, const std::string& path);
 // The jobs `path` holds, oldest first; none when there is no file.
 std::vector<IppJob> ReadStoredJobs(const std::string& path);
 
+// The file's text for `jobs`, and the jobs of such a text (at most
+// kMaxStoredJobs), with the count of its lines left out in *leftOut; FALSE
+// for a text that is no table.
+std::string JobsText(const std::vector<IppJob>& jobs);
+bool ParseJobsText(const std::string& text, std::vector<IppJob>* jobs, size_t* leftOut);
+
 }  // namespace ipp
