@@ -154,6 +154,8 @@ void Deliver(const StoredJob& stored) {
     print.dataFd = stored.fd;
     print.replyFd = pair[1];
     print.name = stored.name;
+    print.hostName = stored.hostName;
+    print.owner = stored.owner;
     // As a network printer takes it: data that needs no conversion is
     // written as it came.
     print.raw = true;

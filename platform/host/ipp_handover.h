@@ -27,8 +27,10 @@ namespace ipp {
 
 struct StoredJob {
     int id = 0;
-    int fd = -1;       // the document, read from its start; the hand-over closes it
-    std::string name;  // the job's name in the machine (the print job's), in Latin-1
+    int fd = -1;           // the document, read from its start; the hand-over closes it
+    std::string name;      // the job's name in the machine (the print job's), in Latin-1
+    std::string hostName;  // the name as the client gave it, kept for the host (bridge_print.h)
+    std::string owner;     // requesting-user-name, kept with the job (bridge_print.h)
     // What the document is, declared or typed; the print converts it for
     // the printer type (document_conversion.h).
     bridge::DocumentFormat format = bridge::DOC_UNKNOWN;

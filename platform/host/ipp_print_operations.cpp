@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "host/host_job_names.h"
 #include "host/ipp_document.h"
 #include "host/ipp_formats.h"
 #include "host/ipp_handover.h"
@@ -133,6 +134,8 @@ void ReceiveDocument(IppCall* call, int id, const JobRequest& request) {
     job.id = id;
     job.fd = document.fd;
     job.name = bridge::PortJobName(request.name, defaultName);
+    job.hostName = bridge::PortJobHostName(request.name);
+    job.owner = bridge::CheckedOwner(request.user);
     job.format = format;
     if (bridge::SelectsPages(bridge::PlanDocument(format, request.preferences.PrinterType, true)))
         job.pages = request.job.pages;
