@@ -322,6 +322,7 @@ void AbortStaleJobs() {
                 "no document came within " + std::to_string(kDocumentWaitSeconds) + " seconds");
         }
     }
+    Keep();
 }
 
 void SetJobFormat(int id, const std::string& format, UQUAD bytes) {
