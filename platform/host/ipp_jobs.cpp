@@ -38,6 +38,10 @@ std::deque<IppJob> jobs;  // oldest first
 int lastId = 0;
 ULONG journalSeen = 0;  // the journal's events up to this are applied
 bool journalKnown = false;
+// The latest events a refresh applied, as many as the program's journal
+// keeps: a job adopted after them may have missed its own among them.
+std::deque<JournalEntry> applied;
+const size_t appliedKept = 512;
 UQUAD startMicros = 0;
 int queuedJobs = 0;
 bool queuePrinting = false;
@@ -239,6 +243,7 @@ void ResetJobTable() {
     std::lock_guard<std::mutex> guard(tableMutex);
     jobs.clear();
     journalKnown = false;
+    applied.clear();
     startMicros = host::ClockMicros();
     queuedJobs = 0;
     queuePrinting = false;
@@ -401,6 +406,8 @@ void RefreshJobs() {
         if (journalKnown && event.sequence <= journalSeen) continue;  // another refresh applied it
         for (IppJob& job : jobs) Apply(&job, event);
         journalSeen = std::max(journalSeen, event.sequence);
+        applied.push_back(event);
+        if (applied.size() > appliedKept) applied.pop_front();
     }
     journalKnown = true;
     std::vector<int> listed;
@@ -441,8 +448,12 @@ Adoption AdoptSpooledJob(int id, ULONG sequence, const std::string& name) {
     job->message = "waiting in Spoolsteward's queue";
     tableChanged = true;
     // What became of it since may have been read already by a refresh
-    // that did not know its file yet.
+    // that did not know its file yet: the events read here, then those a
+    // refresh applied after them.
     for (size_t i = found + 1; i < events.size(); ++i) Apply(job, events[i]);
+    for (const JournalEntry& event : applied) {
+        if (event.sequence > events.back().sequence) Apply(job, event);
+    }
     Keep();
     return Adoption::Adopted;
 }

@@ -119,7 +119,8 @@ enum class Adoption { Adopted, NoneSpooled, NoAnswer };
 // The job reached the queue as one of the files spooled since journal
 // event `sequence`: the one named after `name` (the job's name in the
 // machine), else the latest; the job is tracked under it from now on.
-// NoneSpooled when no file was spooled since. From a machine task.
+// NoneSpooled when no file was spooled since. What became of the file
+// since, it learns also where a refresh read it first. From a machine task.
 Adoption AdoptSpooledJob(int id, ULONG sequence, const std::string& name);
 
 // The listing's count of jobs in the queue, and whether one prints.

@@ -10,7 +10,9 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "host/bridge.h"
 #include "platform/command_message.h"
@@ -78,24 +80,35 @@ protected:
 };
 
 // The program's command port as the test plays it: each line asked gets
-// the answer `answer` gives, until `done` holds; platform time moves on
+// the answer `answer` gives, until `done` holds; no answer yet (nullopt)
+// holds the line, asked again the next round. Platform time moves on
 // meanwhile, for the printer's waits.
-void PlayProgram(const std::function<std::string(const std::string&)>& answer, const std::function<bool()>& done) {
+void PlayProgram(const std::function<std::optional<std::string>(const std::string&)>& answer,
+                 const std::function<bool()>& done) {
     MsgPort* port = IExec->CreateMsgPort();
     ASSERT_NE(port, nullptr);
     port->mp_Node.ln_Name = const_cast<STRPTR>("SPOOLSTEWARD");
     IExec->AddPort(port);
+    std::vector<CommandMessage*> held;
     for (int round = 0; round < 2000 && !done(); ++round) {
-        while (auto* message = reinterpret_cast<CommandMessage*>(IExec->GetMsg(port))) {
-            std::string reply = answer(message->cm_Line);
+        std::vector<CommandMessage*> asked;
+        asked.swap(held);
+        while (auto* message = reinterpret_cast<CommandMessage*>(IExec->GetMsg(port))) asked.push_back(message);
+        for (CommandMessage* message : asked) {
+            std::optional<std::string> reply = answer(message->cm_Line);
+            if (!reply) {
+                held.push_back(message);
+                continue;
+            }
             message->cm_Result = RETURN_OK;
-            message->cm_Reply = static_cast<STRPTR>(IExec->AllocVec(reply.size() + 1, MEMF_PUBLIC));
-            std::memcpy(message->cm_Reply, reply.c_str(), reply.size() + 1);
+            message->cm_Reply = static_cast<STRPTR>(IExec->AllocVec(reply->size() + 1, MEMF_PUBLIC));
+            std::memcpy(message->cm_Reply, reply->c_str(), reply->size() + 1);
             IExec->ReplyMsg(&message->cm_Message);
         }
         AdvanceClock(0, 50000);
         usleep(2000);
     }
+    for (CommandMessage* message : held) IExec->PutMsg(port, &message->cm_Message);
     // As the program's own port goes: a command that came meanwhile is
     // answered, so that its sender does not wait for ever.
     IExec->Forbid();
@@ -131,7 +144,7 @@ TEST_F(IppInput, AJobSpooledLaterThanAskedIsFoundInTheQueue) {
         return text;
     });
     PlayProgram(
-        [&](const std::string& line) -> std::string {
+        [&](const std::string& line) -> std::optional<std::string> {
             int n = ++asked[line];
             if (line == "journal") return "5";
             if (line == "journal 5") return n == 1 ? "" : "6\tspooled\tsw000Doc\t\t0";
@@ -142,6 +155,46 @@ TEST_F(IppInput, AJobSpooledLaterThanAskedIsFoundInTheQueue) {
     testing::internal::GetCapturedStderr();
     EXPECT_GE(asked["journal 5"], 2);
     EXPECT_EQ(message.get(), "paused in Spoolsteward's queue");
+}
+
+// A job that printed and left the queue while its hand-over was still
+// asking the journal where it went: a refresh read those events first,
+// before the job had its file; the job learns them all the same.
+TEST_F(IppInput, AJobThatPrintedBeforeItWasAdoptedEnds) {
+    testing::internal::CaptureStderr();
+    std::atomic<bool> refreshed{false};
+    const std::string marker = "1\t<< Next Job >>\t\t1\t0\t\tmarker active\t0\t";
+    std::future<IppClient::JobView> view = std::async(std::launch::async, [&] {
+        int id = IppClient(port_).Print("hello\n", "Doc", "text/plain");
+        IppClient::JobView job;
+        for (int n = 0; n < 1000 && id > 0; ++n) {
+            job = IppClient(port_).Job(id);
+            if (job.state == IPP_JSTATE_COMPLETED || (refreshed && job.message == "waiting in Spoolsteward's queue"))
+                break;
+            usleep(2000);
+        }
+        return job;
+    });
+    PlayProgram(
+        [&](const std::string& line) -> std::optional<std::string> {
+            if (line == "journal") return "5";
+            if (line == "jobs long") return marker;
+            // The hand-over's question waits until a refresh has read the
+            // job's whole way through the queue.
+            if (line == "journal 5") {
+                if (!refreshed) return std::nullopt;
+                return "6\tspooled\tsw000Doc\t\t0";
+            }
+            if (line == "journal 0") {
+                refreshed = true;
+                return "6\tspooled\tsw000Doc\t\t0\n7\tprinted\tsw000Doc\t\t0\n8\tremoved\tsw000Doc\t\t0";
+            }
+            return "";
+        },
+        [&] { return view.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    testing::internal::GetCapturedStderr();
+    IppClient::JobView job = view.get();
+    EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.message;
 }
 
 // More events than the journal keeps came between two refreshes: a job
@@ -170,7 +223,7 @@ TEST_F(IppInput, AGapInTheJournalLeavesNoJobPending) {
         return std::make_pair(IppClient(port_).Job(a), IppClient(port_).Job(b));
     });
     PlayProgram(
-        [&](const std::string& line) -> std::string {
+        [&](const std::string& line) -> std::optional<std::string> {
             if (line == "journal") return "5";
             if (line == "jobs long") return gap ? after : before;
             if (line.rfind("journal ", 0) != 0) return "";
