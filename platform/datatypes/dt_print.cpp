@@ -1,14 +1,16 @@
 // The print of an object: a process of its own that sends the object's
 // data to printer.device, text as lines through CMD_WRITE, a picture as
 // one PRD_DUMPRPORT of its bitmap (PRD_DUMPRPORTTAGS with its file when
-// it is a JPEG the printer may take as it is), and then tells the object's target
-// that it has ended. The states are in dt_object.h.
+// it is a JPEG the printer may take as it is, or rows from its file), and
+// then tells the object's target that it has ended. The states are in
+// dt_object.h.
 #include <string>
 
 #include "datatypes/dt_object.h"
 #include "dos/dos_calls.h"
 #include "graphics/gfx.h"
 #include "intuition/intuition_platform.h"
+#include "platform/hooks.h"
 
 namespace datatypes {
 
@@ -45,17 +47,27 @@ BYTE PrintText(DTObject* data, IOStdReq* request) {
     return 0;
 }
 
+// The rows of a picture left in its file, for printer.device.
+uintptr_t GiveRow(Hook* hook, APTR, APTR message) {
+    auto* row = static_cast<DRPSourceRow*>(message);
+    return static_cast<FileRows*>(hook->h_Data)->Read(row->dsr_Row, row->dsr_Buffer);
+}
+
 // The whole picture across the paper, in its own proportions; a JPEG's
-// own file goes with it, for a printer that reads JPEG.
+// own file goes with it, for a printer that reads JPEG, and a picture
+// left in its file gives its rows as they are printed.
 BYTE PrintPicture(DTObject* data, IODRPTagsReq* tagsRequest) {
     IODRPReq* request = &tagsRequest->iodrp;
     RastPort rp;
     gfx::InitRastPort(&rp);
-    rp.BitMap = data->bitMap;
+    rp.BitMap = &data->print.bitMap;
     const std::vector<UBYTE>& jpeg = data->picture.jpeg;
-    const TagItem tags[] = {
-        {DRPA_JPEGData, reinterpret_cast<uintptr_t>(jpeg.data())}, {DRPA_JPEGSize, jpeg.size()}, {TAG_DONE, 0}};
-    request->io_Command = jpeg.empty() ? PRD_DUMPRPORT : PRD_DUMPRPORTTAGS;
+    Hook rows = {{}, GiveRow, nullptr, data->print.rows.get()};
+    const TagItem tags[] = {{DRPA_JPEGData, reinterpret_cast<uintptr_t>(jpeg.data())},
+                            {DRPA_JPEGSize, jpeg.size()},
+                            {Tag(data->print.rows ? DRPA_SourceRows : TAG_IGNORE), reinterpret_cast<uintptr_t>(&rows)},
+                            {TAG_DONE, 0}};
+    request->io_Command = jpeg.empty() && !data->print.rows ? PRD_DUMPRPORT : PRD_DUMPRPORTTAGS;
     tagsRequest->io_TagList = const_cast<TagItem*>(tags);
     request->io_RastPort = &rp;
     request->io_ColorMap = &data->colorMap;
@@ -116,7 +128,9 @@ void Finish(DTObject* data, BYTE status) {
 
 LONG PrintProcess() {
     auto* data = static_cast<DTObject*>(IExec->FindTask(nullptr)->tc_UserData);
-    Finish(data, Print(data));
+    BYTE status = Print(data);
+    data->print.rows.reset();  // the file closed before the object may go
+    Finish(data, status);
     return 0;
 }
 
@@ -139,6 +153,17 @@ ULONG StartPrint(DTObject* data, Window* window, dtPrint* msg) {
     print.given = msg != nullptr ? msg->dtp_PIO : nullptr;
     print.abort = false;
     print.status = 0;
+    print.rows.reset();
+    if (data->header->dth_GroupID == GID_PICTURE) {
+        print.bitMap = *data->bitMap;
+        if (data->picture.inFile) {
+            print.rows = FileRows::Open(*data);
+            if (!print.rows) {
+                dos::calls::SetIoErr(nullptr, DTERROR_COULDNT_OPEN);
+                return 0;
+            }
+        }
+    }
     const TagItem tags[] = {{NP_Entry, reinterpret_cast<uintptr_t>(&PrintProcess)},
                             {NP_Name, reinterpret_cast<uintptr_t>("datatypes print")},
                             {NP_UserData, reinterpret_cast<uintptr_t>(data)},
