@@ -28,8 +28,9 @@ const int kHashBits = 14;
 
 }  // namespace
 
-void ImageDataEncoder::Begin(Packing packing) {
+void ImageDataEncoder::Begin(Packing packing, bool binary) {
     packing_ = packing;
+    binary_ = binary;
     filled_ = 0;
     column_ = 0;
     if (packing != Packing::Lzw) return;
@@ -153,6 +154,10 @@ void ImageDataEncoder::Finish(std::string& out) {
         pending_ = 0;
         string_ = -1;
     }
+    if (binary_) {
+        out += '\n';
+        return;
+    }
     if (filled_ > 0) {  // a last group of n bytes is its first n + 1 digits
         for (int i = filled_; i < 4; ++i) group_[i] = 0;
         char digits[5];
@@ -165,6 +170,10 @@ void ImageDataEncoder::Finish(std::string& out) {
 }
 
 void ImageDataEncoder::Packed(const UBYTE* bytes, size_t count, std::string& out) {
+    if (binary_) {
+        out.append(reinterpret_cast<const char*>(bytes), count);
+        return;
+    }
     size_t at = 0;
     for (; at < count && filled_ > 0; ++at) {
         group_[filled_++] = bytes[at];

@@ -4,7 +4,8 @@
 // characters for four bytes, lines of about 250), which passes any channel
 // to the printer. LZW packs the grain of 8-bit samples (a photograph, a
 // gradient) that runs miss; runs pack black and white. Bytes that are
-// packed already (a JPEG for `/DCTDecode`) go as ASCII85 alone.
+// packed already (a JPEG for `/DCTDecode`) go as ASCII85 alone. Where
+// the channel passes every byte the packed bytes go as they are.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,9 @@ enum class Packing { Runs, Lzw, None };
 
 class ImageDataEncoder {
 public:
-    // Begins the data of an image packed that way.
-    void Begin(Packing packing);
+    // Begins the data of an image packed that way, written as ASCII85
+    // text, or with `binary` as the packed bytes themselves.
+    void Begin(Packing packing, bool binary);
     // The next `count` samples; a run never reaches past them, LZW's
     // strings do.
     void Add(const UBYTE* samples, size_t count, std::string& out);
@@ -39,6 +41,7 @@ private:
 
     UBYTE group_[4] = {};
     Packing packing_ = Packing::Runs;
+    bool binary_ = false;
     int filled_ = 0;
     int column_ = 0;
     // LZW: the string read so far (its code, or -1 before the first

@@ -54,7 +54,7 @@ TEST_F(PrinterPrefsEditor, SaveUseAndCancelOfTheUsersChange) {
     }
     EXPECT_EQ(Contents("Env/Sys/printer.prefs"),
               "# The printer preferences\nport serial\nunit 0\n"
-              "type generic\nshade grey\ndither ordered\nscaling fraction\npaper a4\n"
+              "type generic\nshade grey\ndither ordered\nscaling fraction\npaper a4\nchannel text\n"
               "threshold 8\ndensity 3\nmaxwidth 0\nmaxheight 0\n");
 }
 
