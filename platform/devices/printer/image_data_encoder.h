@@ -46,17 +46,16 @@ private:
     int column_ = 0;
     // LZW: the string read so far (its code, or -1 before the first
     // byte), the next code to add, the width of codes and the bits not
-    // yet a whole byte. The table hashes a string's code and the byte
-    // that follows it, with the table's generation, so that a clear
-    // empties it at no cost.
+    // yet a whole byte. The table has an entry for every string's code
+    // and the byte that follows it (4 MB): the code of that string and the
+    // table's generation, so that a clear empties it at no cost.
     int string_ = -1;
     int next_ = 0;
     int width_ = 0;
     ULONG bits_ = 0;
     int pending_ = 0;
-    uint64_t generation_ = 0;
-    std::vector<uint64_t> keys_;
-    std::vector<UWORD> codes_;
+    uint32_t generation_ = 0;
+    std::vector<uint32_t> entries_;
     std::vector<UBYTE> codeBytes_;  // the codes packed since the last text
 };
 
