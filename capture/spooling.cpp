@@ -148,6 +148,7 @@ bool FindFreeName(SpoolDevice* device, CONST_STRPTR jobName, STRPTR name) {
             return true;
         }
     }
+    IDOS->SetIoErr(ERROR_OBJECT_EXISTS);  // every number of the name is taken: the job fails saying so
     return false;
 }
 
