@@ -127,9 +127,9 @@ LONG Read(StreamSource* source, Picture* picture, FewColours* counted) {
         return DTERROR_INVALID_DATA;
     }
     jpeg_start_decompress(&info);
-    JSAMPARRAY own = counted ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                                         picture->width * 3, 1)
-                             : nullptr;
+    JSAMPARRAY own =
+        counted ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, picture->width * 3, 1)
+                : nullptr;
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = own ? own[0] : picture->rgb.data() + size_t(info.output_scanline) * picture->width * 3;
         jpeg_read_scanlines(&info, &row, 1);

@@ -92,14 +92,14 @@ LONG DecodeJpegStream(const ReadMore& read, Picture* picture);      // jpeg_deco
 // bytes, at least 33) is checked by its chunks alone: their order, their
 // lengths and the sums of the critical ones, to its end chunk.
 LONG LoadJpegStream(const ReadMore& read, Picture* picture);  // jpeg_decoder.cpp
-bool PngStaysInFile(const UBYTE* head, size_t size);         // png_decoder.cpp
+bool PngStaysInFile(const UBYTE* head, size_t size);          // png_decoder.cpp
 LONG CheckPngStream(const ReadMore& read, Picture* picture);  // png_decoder.cpp
 // The rows of a picture so loaded, from its file read again from the
 // start; NULL when the file no longer begins as `picture` did.
 std::unique_ptr<PictureRows> PngRows(const ReadMore& read, const Picture& picture);   // png_decoder.cpp
 std::unique_ptr<PictureRows> JpegRows(const ReadMore& read, const Picture& picture);  // jpeg_decoder.cpp
-LONG DecodeGif(const UBYTE* data, size_t size, Picture* picture);   // gif_decoder.cpp
-LONG DecodeGifStream(const ReadMore& read, Picture* picture);       // gif_decoder.cpp
+LONG DecodeGif(const UBYTE* data, size_t size, Picture* picture);                     // gif_decoder.cpp
+LONG DecodeGifStream(const ReadMore& read, Picture* picture);                         // gif_decoder.cpp
 
 // The `size` bytes at `data` as a stream, for a decoder that streams.
 ReadMore StreamOf(const UBYTE* data, size_t size);

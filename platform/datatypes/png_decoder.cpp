@@ -209,8 +209,8 @@ LONG DecodePngStream(const ReadMore& read, Picture* picture) {
 }
 
 bool PngStaysInFile(const UBYTE* head, size_t size) {
-    return size >= 33 && std::memcmp(head, signature, sizeof signature) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0 &&
-           Sequential(HeaderOf(head + 16));
+    return size >= 33 && std::memcmp(head, signature, sizeof signature) == 0 &&
+           std::memcmp(head + 12, "IHDR", 4) == 0 && Sequential(HeaderOf(head + 16));
 }
 
 // Every chunk in turn to the end chunk, the header first, data among
@@ -244,8 +244,7 @@ LONG CheckPngStream(const ReadMore& read, Picture* picture) {
         end = std::memcmp(chunk + 4, "IEND", 4) == 0;
     }
     Header fieldsRead = HeaderOf(fields);
-    if (!data || !Sequential(fieldsRead) ||
-        !SizePicture(picture, fieldsRead.width, fieldsRead.height, trueColourDepth))
+    if (!data || !Sequential(fieldsRead) || !SizePicture(picture, fieldsRead.width, fieldsRead.height, trueColourDepth))
         return DTERROR_INVALID_DATA;
     picture->inFile = true;
     return 0;
