@@ -63,7 +63,8 @@ TEST_F(PrinterPrefsEditor, ThePrinterTypeAndTheGraphicsSettingsAreSaved) {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_TYPE));   // Generic becomes PostScript
     ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_SHADE));  // Grey becomes Colour
-    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_PAPER));  // A4 becomes US Letter
+    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_PAPER));    // A4 becomes US Letter
+    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_CHANNEL));  // text becomes binary
     ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_SAVE));
     ASSERT_TRUE(Ended());
     Preferences saved;
@@ -71,6 +72,7 @@ TEST_F(PrinterPrefsEditor, ThePrinterTypeAndTheGraphicsSettingsAreSaved) {
     EXPECT_EQ(saved.PrinterType, PT_POSTSCRIPT);
     EXPECT_EQ(saved.PrintShade, SHADE_COLOR);
     EXPECT_EQ(saved.PaperSize, PAPER_LETTER);
+    EXPECT_EQ(saved.PrintChannel, CHANNEL_BINARY);
     EXPECT_EQ(saved.PrintThreshold, 8);  // the rest as they were
     EXPECT_EQ(saved.PrintDither, DITHER_ORDERED);
 }
