@@ -7,6 +7,7 @@
 #include <string>
 
 #include "datatypes/dt_object.h"
+#include "datatypes/row_queue.h"
 #include "dos/dos_calls.h"
 #include "graphics/gfx.h"
 #include "intuition/intuition_platform.h"
@@ -16,9 +17,11 @@ namespace datatypes {
 
 namespace {
 
-// Sends one request and waits for it; CTRL-C (DTM_ABORTPRINT) aborts it.
-// Once the print is aborted, no request goes out any more.
-BYTE Send(DTObject* data, IORequest* request) {
+// Sends one request and waits for it, feeding `rows` (or none) meanwhile
+// while they have room, and waiting for `room` when they have none; CTRL-C
+// (DTM_ABORTPRINT) aborts it. Once the print is aborted, no request goes
+// out any more.
+BYTE Send(DTObject* data, IORequest* request, RowQueue* rows = nullptr, ULONG room = 0) {
     {
         std::lock_guard<std::mutex> lock(data->print.mutex);
         if (data->print.abort) return IOERR_ABORTED;
@@ -26,7 +29,8 @@ BYTE Send(DTObject* data, IORequest* request) {
     IExec->SendIO(request);
     ULONG replied = 1UL << request->io_Message.mn_ReplyPort->mp_SigBit;
     while (IExec->CheckIO(request) == nullptr) {
-        if (IExec->Wait(replied | SIGBREAKF_CTRL_C) & SIGBREAKF_CTRL_C) IExec->AbortIO(request);
+        if (rows && rows->Feed()) continue;
+        if (IExec->Wait(replied | room | SIGBREAKF_CTRL_C) & SIGBREAKF_CTRL_C) IExec->AbortIO(request);
     }
     IExec->WaitIO(request);
     return request->io_Error;
@@ -50,19 +54,23 @@ BYTE PrintText(DTObject* data, IOStdReq* request) {
 // The rows of a picture left in its file, for printer.device.
 uintptr_t GiveRow(Hook* hook, APTR, APTR message) {
     auto* row = static_cast<DRPSourceRow*>(message);
-    return static_cast<FileRows*>(hook->h_Data)->Read(row->dsr_Row, row->dsr_Buffer);
+    return static_cast<RowQueue*>(hook->h_Data)->Take(row->dsr_Row, row->dsr_Buffer);
 }
 
 // The whole picture across the paper, in its own proportions; a JPEG's
 // own file goes with it, for a printer that reads JPEG, and a picture
-// left in its file gives its rows as they are printed.
-BYTE PrintPicture(DTObject* data, IODRPTagsReq* tagsRequest) {
+// left in its file gives its rows as they are printed, decoded by this
+// process while the printer packs the rows before (`room`: the signal
+// of the ring's room, allocated here).
+BYTE PrintPicture(DTObject* data, IODRPTagsReq* tagsRequest, ULONG room) {
     IODRPReq* request = &tagsRequest->iodrp;
     RastPort rp;
     gfx::InitRastPort(&rp);
     rp.BitMap = &data->print.bitMap;
     const std::vector<UBYTE>& jpeg = data->picture.jpeg;
-    Hook rows = {{}, GiveRow, nullptr, data->print.rows.get()};
+    const Picture& picture = data->picture;
+    RowQueue queue(data->print.rows.get(), picture.height, picture.width * 3, IExec->FindTask(nullptr), room);
+    Hook rows = {{}, GiveRow, nullptr, &queue};
     const TagItem tags[] = {{DRPA_JPEGData, reinterpret_cast<uintptr_t>(jpeg.data())},
                             {DRPA_JPEGSize, jpeg.size()},
                             {Tag(data->print.rows ? DRPA_SourceRows : TAG_IGNORE), reinterpret_cast<uintptr_t>(&rows)},
@@ -79,7 +87,7 @@ BYTE PrintPicture(DTObject* data, IODRPTagsReq* tagsRequest) {
     request->io_DestCols = 0;
     request->io_DestRows = 0;
     request->io_Special = SPECIAL_FULLCOLS | SPECIAL_ASPECT;
-    return Send(data, reinterpret_cast<IORequest*>(request));
+    return Send(data, reinterpret_cast<IORequest*>(request), data->print.rows ? &queue : nullptr, room);
 }
 
 // The print on a request of its own: a copy of the caller's, which joins
@@ -97,10 +105,12 @@ BYTE Print(DTObject* data) {
     } else if (request != nullptr) {
         opened = IExec->OpenDevice(PRINTERNAME, 0, io, 0) == 0;
     }
-    if (request != nullptr && (given != nullptr || opened)) {
+    BYTE room = IExec->AllocSignal(-1);
+    if (request != nullptr && (given != nullptr || opened) && room >= 0) {
         status = data->header->dth_GroupID == GID_TEXT ? PrintText(data, &request->ios)
-                                                       : PrintPicture(data, &request->iodrpt);
+                                                       : PrintPicture(data, &request->iodrpt, 1UL << room);
     }
+    if (room >= 0) IExec->FreeSignal(room);
     if (opened) IExec->CloseDevice(io);
     IExec->DeleteIORequest(io);
     IExec->DeleteMsgPort(port);

@@ -278,6 +278,23 @@ TEST_F(DataTypesPrint, APhotographLeftInItsFilePrintsFromItAndEndsWhereItsDataBr
     ASSERT_NE(Print(o, nullptr), 0u);
     EXPECT_EQ(EndOfPrint(), PDERR_CANCEL);
     IDataTypes->DisposeDTObject(o);
+
+    // Shrunk to a sixteenth, the print passes many more rows than are
+    // decoded ahead of it.
+    WriteContents("Env/Sys/printer.prefs", "type postscript\nshade colour\ndensity 1\n");
+    WriteContents("Output/parallel0", "");
+    const RgbImage wide = GradientPicture(9000, 160);
+    rgb.clear();
+    for (const auto& pixel : wide.pixels) rgb.insert(rgb.end(), pixel.begin(), pixel.end());
+    o = Load("wide.png", Png(9000, 160, rgb));
+    ASSERT_NE(o, nullptr);
+    ASSERT_NE(Print(o, nullptr), 0u);
+    EXPECT_EQ(EndOfPrint(), 0);
+    IDataTypes->DisposeDTObject(o);
+    std::string printed = Contents("Output/parallel0");
+    size_t height = printed.find("/Height ");
+    ASSERT_NE(height, std::string::npos);
+    EXPECT_LE(std::atoi(printed.c_str() + height + 8), 10);
 }
 
 TEST_F(DataTypesPrint, APrinterWithoutGraphicsEndsThePrintWithItsError) {
