@@ -279,6 +279,24 @@ TEST_F(DataTypesPrint, APhotographLeftInItsFilePrintsFromItAndEndsWhereItsDataBr
     EXPECT_EQ(EndOfPrint(), PDERR_CANCEL);
     IDataTypes->DisposeDTObject(o);
 
+    // A JPEG printed in grey goes as samples of its rows, decoded again.
+    WriteContents("Env/Sys/printer.prefs", "type postscript\nshade grey\ndensity 2\n");
+    WriteContents("Output/parallel0", "");
+    o = Load("photograph.jpg", Jpeg(300, 200, rgb));
+    ASSERT_NE(o, nullptr);
+    ASSERT_NE(Print(o, nullptr), 0u);
+    EXPECT_EQ(EndOfPrint(), 0);
+    IDataTypes->DisposeDTObject(o);
+    EXPECT_NE(Contents("Output/parallel0").find("/DeviceGray"), std::string::npos);
+    WriteContents("printed.ps", Contents("Output/parallel0"));
+    ASSERT_TRUE(Ghostscript(root_ + "/printed.ps", "ppmraw", 100, root_ + "/page.ppm"));
+    RgbImage grey = photograph;
+    for (auto& pixel : grey.pixels) {
+        UBYTE y = UBYTE((299 * pixel[0] + 587 * pixel[1] + 114 * pixel[2]) / 1000);
+        pixel = {y, y, y};
+    }
+    EXPECT_GE(Psnr(Marked(ReadPpm(root_ + "/page.ppm")), grey), 30.0);
+
     // Shrunk to a sixteenth, the print passes many more rows than are
     // decoded ahead of it.
     WriteContents("Env/Sys/printer.prefs", "type postscript\nshade colour\ndensity 1\n");

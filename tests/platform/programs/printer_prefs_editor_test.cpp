@@ -61,8 +61,8 @@ TEST_F(PrinterPrefsEditor, SaveUseAndCancelOfTheUsersChange) {
 TEST_F(PrinterPrefsEditor, ThePrinterTypeAndTheGraphicsSettingsAreSaved) {
     Window* window = OpenEditor();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_TYPE));   // Generic becomes PostScript
-    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_SHADE));  // Grey becomes Colour
+    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_TYPE));     // Generic becomes PostScript
+    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_SHADE));    // Grey becomes Colour
     ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_PAPER));    // A4 becomes US Letter
     ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_CHANNEL));  // text becomes binary
     ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_SAVE));
