@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <future>
 #include <map>
@@ -81,24 +80,24 @@ protected:
 };
 
 // The program's command port as the test plays it: each line asked gets
-// the answer `answer` gives, until `done` holds; a line it gives none yet
-// waits for a later round. Platform time moves on meanwhile, `clockStep`
-// microseconds a round, for the printer's waits.
+// the answer `answer` gives, until `done` holds; no answer yet (nullopt)
+// holds the line, asked again the next round. Platform time moves on
+// meanwhile, `clockStep` microseconds a round, for the printer's waits.
 void PlayProgram(const std::function<std::optional<std::string>(const std::string&)>& answer,
                  const std::function<bool()>& done, int clockStep = 50000) {
     MsgPort* port = IExec->CreateMsgPort();
     ASSERT_NE(port, nullptr);
     port->mp_Node.ln_Name = const_cast<STRPTR>("SPOOLSTEWARD");
     IExec->AddPort(port);
-    std::deque<CommandMessage*> waiting;
+    std::vector<CommandMessage*> held;
     for (int round = 0; round < 2000 && !done(); ++round) {
-        while (auto* message = reinterpret_cast<CommandMessage*>(IExec->GetMsg(port))) waiting.push_back(message);
-        for (size_t n = waiting.size(); n > 0; --n) {
-            CommandMessage* message = waiting.front();
-            waiting.pop_front();
+        std::vector<CommandMessage*> asked;
+        asked.swap(held);
+        while (auto* message = reinterpret_cast<CommandMessage*>(IExec->GetMsg(port))) asked.push_back(message);
+        for (CommandMessage* message : asked) {
             std::optional<std::string> reply = answer(message->cm_Line);
             if (!reply) {
-                waiting.push_back(message);
+                held.push_back(message);
                 continue;
             }
             message->cm_Result = RETURN_OK;
@@ -109,7 +108,7 @@ void PlayProgram(const std::function<std::optional<std::string>(const std::strin
         AdvanceClock(0, clockStep);
         usleep(2000);
     }
-    for (CommandMessage* message : waiting) IExec->PutMsg(port, &message->cm_Message);
+    for (CommandMessage* message : held) IExec->PutMsg(port, &message->cm_Message);
     // As the program's own port goes: a command that came meanwhile is
     // answered, so that its sender does not wait for ever.
     IExec->Forbid();
@@ -130,8 +129,8 @@ TEST_F(IppInput, AJobSpooledLaterThanAskedIsFoundInTheQueue) {
     testing::internal::CaptureStderr();
     std::map<std::string, int> asked;
     const std::string listing =
-        "1\tDoc\tsw000Doc\t1\t5\t04-Jan-27 10:00:00\tpaused\n"
-        "2\t<< Next Job >>\t\t1\t0\t\tmarker paused";
+        "1\tDoc\tsw000Doc\t1\t5\t04-Jan-27 10:00:00\tpaused\t7\t18266 600 0\n"
+        "2\t<< Next Job >>\t\t1\t0\t\tmarker paused\t0\t";
     // The client prints, then asks for the job until it has left the
     // hand-over; the program's port is played meanwhile.
     std::future<std::string> message = std::async(std::launch::async, [this] {
@@ -145,11 +144,11 @@ TEST_F(IppInput, AJobSpooledLaterThanAskedIsFoundInTheQueue) {
         return text;
     });
     PlayProgram(
-        [&](const std::string& line) -> std::string {
+        [&](const std::string& line) -> std::optional<std::string> {
             int n = ++asked[line];
             if (line == "journal") return "5";
             if (line == "journal 5") return n == 1 ? "" : "6\tspooled\tsw000Doc\t\t0";
-            if (line == "jobs") return listing;
+            if (line == "jobs long") return listing;
             return "";
         },
         [&] { return message.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
@@ -158,51 +157,90 @@ TEST_F(IppInput, AJobSpooledLaterThanAskedIsFoundInTheQueue) {
     EXPECT_EQ(message.get(), "paused in Spoolsteward's queue");
 }
 
-// A job prints while its spool file is being looked up, and another
-// client's request reads the journal meanwhile, past the journal's answer
-// to the look-up: the job is still seen to have printed.
-TEST_F(IppInput, AJobThatPrintedWhileItWasLookedUpIsSeenCompleted) {
+// A job that printed and left the queue while its hand-over was still
+// asking the journal where it went: a refresh read those events first,
+// before the job had its file; the job learns them all the same.
+TEST_F(IppInput, AJobThatPrintedBeforeItWasAdoptedEnds) {
     testing::internal::CaptureStderr();
-    const std::vector<std::string> events = {"6\tspooled\tsw000Doc\t\t0", "7\tprinted\tsw000Doc\t\t0",
-                                             "8\tremoved\tsw000Doc\t\t0"};
-    std::atomic<bool> lookedUp{false}, otherAsked{false};
-    bool lookUpAnswered = false;
-    std::future<int> printed =
-        std::async(std::launch::async, [this] { return IppClient(port_).Print("hello\n", "Doc", "text/plain"); });
-    // The other client asks for the printer while the look-up waits.
-    std::future<void> other = std::async(std::launch::async, [&] {
-        for (int n = 0; n < 2000 && !lookedUp; ++n) usleep(1000);
-        IppClient client(port_);
-        ippDelete(client.Send(client.Request(IPP_OP_GET_PRINTER_ATTRIBUTES)));
-        otherAsked = true;
+    std::atomic<bool> refreshed{false};
+    const std::string marker = "1\t<< Next Job >>\t\t1\t0\t\tmarker active\t0\t";
+    std::future<IppClient::JobView> view = std::async(std::launch::async, [&] {
+        int id = IppClient(port_).Print("hello\n", "Doc", "text/plain");
+        IppClient::JobView job;
+        for (int n = 0; n < 1000 && id > 0; ++n) {
+            job = IppClient(port_).Job(id);
+            if (job.state == IPP_JSTATE_COMPLETED || (refreshed && job.message == "waiting in Spoolsteward's queue"))
+                break;
+            usleep(2000);
+        }
+        return job;
     });
     PlayProgram(
         [&](const std::string& line) -> std::optional<std::string> {
             if (line == "journal") return "5";
-            if (line == "jobs") return "1\t<< Next Job >>\t\t1\t0\t\tmarker active";
-            if (line.rfind("journal ", 0) != 0) return "";
-            int after = std::stoi(line.substr(8));
-            if (after == 5 && !lookUpAnswered) {
-                // The hand-over's look-up: answered as the journal was when
-                // it was asked, once the other client has read it further.
-                lookedUp = true;
-                if (!otherAsked) return std::nullopt;
-                lookUpAnswered = true;
-                return events[0];
+            if (line == "jobs long") return marker;
+            // The hand-over's question waits until a refresh has read the
+            // job's whole way through the queue.
+            if (line == "journal 5") {
+                if (!refreshed) return std::nullopt;
+                return "6\tspooled\tsw000Doc\t\t0";
             }
-            std::string reply;
-            for (const std::string& event : events) {
-                if (std::stoi(event) > after) reply += event + "\n";
+            if (line == "journal 0") {
+                refreshed = true;
+                return "6\tspooled\tsw000Doc\t\t0\n7\tprinted\tsw000Doc\t\t0\n8\tremoved\tsw000Doc\t\t0";
             }
-            return reply;
+            return "";
         },
-        [&] { return printed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 5000);
-    other.get();
-    int id = printed.get();
-    ASSERT_GT(id, 0);
+        [&] { return view.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(lookUpAnswered);
-    EXPECT_EQ(IppClient(port_).Job(id).state, IPP_JSTATE_COMPLETED);
+    IppClient::JobView job = view.get();
+    EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.message;
+}
+
+// More events than the journal keeps came between two refreshes: a job
+// that left the queue meanwhile ends, saying that which way is lost, and
+// one renamed meanwhile is found under its new name by its stable number.
+TEST_F(IppInput, AGapInTheJournalLeavesNoJobPending) {
+    testing::internal::CaptureStderr();
+    std::atomic<bool> gap{false};
+    const std::string before =
+        "1\tA\tsw000A\t1\t5\t04-Jan-27 10:00:00\tpaused\t7\t18266 600 0\n"
+        "2\tB\tsw001B\t1\t5\t04-Jan-27 10:00:00\tpaused\t8\t18266 600 0\n"
+        "3\t<< Next Job >>\t\t1\t0\t\tmarker paused\t0\t";
+    const std::string after =
+        "1\tBee\tsw002Bee\t1\t5\t04-Jan-27 10:00:00\tpaused\t8\t18266 600 0\n"
+        "2\t<< Next Job >>\t\t1\t0\t\tmarker paused\t0\t";
+    std::future<std::pair<IppClient::JobView, IppClient::JobView>> views = std::async(std::launch::async, [&] {
+        int a = IppClient(port_).Print("a\n", "A", "text/plain");
+        int b = IppClient(port_).Print("b\n", "B", "text/plain");
+        for (int n = 0; n < 1000 && a > 0 && b > 0; ++n) {
+            if (IppClient(port_).Job(a).message == "paused in Spoolsteward's queue" &&
+                IppClient(port_).Job(b).message == "paused in Spoolsteward's queue")
+                break;
+            usleep(2000);
+        }
+        gap = true;
+        return std::make_pair(IppClient(port_).Job(a), IppClient(port_).Job(b));
+    });
+    PlayProgram(
+        [&](const std::string& line) -> std::optional<std::string> {
+            if (line == "journal") return "5";
+            if (line == "jobs long") return gap ? after : before;
+            if (line.rfind("journal ", 0) != 0) return "";
+            ULONG seen = std::stoul(line.substr(8));
+            if (gap) return seen < 1000 ? "1000\tremoved\tsw500Other\t\t0" : "";
+            return seen < 6   ? "6\tspooled\tsw000A\t\t0\n7\tspooled\tsw001B\t\t0"
+                   : seen < 7 ? "7\tspooled\tsw001B\t\t0"
+                              : "";
+        },
+        [&] { return views.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    testing::internal::GetCapturedStderr();
+    auto [a, b] = views.get();
+    EXPECT_EQ(a.state, IPP_JSTATE_COMPLETED) << a.message;
+    EXPECT_EQ(a.reasons, "job-completed-with-warnings");
+    EXPECT_EQ(a.message, "it left Spoolsteward's queue, printed or removed: the queue's journal no longer tells which");
+    EXPECT_EQ(b.state, IPP_JSTATE_PENDING) << b.message;
+    EXPECT_EQ(b.name, "Bee");
 }
 
 // The answer to a document waits while its job moves on by itself, so
@@ -240,11 +278,12 @@ TEST_F(IppInput, TheAnswerToADocumentWaitsWhileItsJobMovesOn) {
                         after += std::to_string(n + 1) + "\t" + events[n - journal] + "\t\t0\n";
                     return after;
                 }
-                if (line != "jobs") return "";
+                if (line != "jobs long") return "";
                 ++listings;
-                std::string marker = "\t<< Next Job >>\t\t1\t0\t\tmarker active";
+                std::string marker = "\t<< Next Job >>\t\t1\t0\t\tmarker active\t0\t";
                 if (printed) return "1" + marker;
-                return "1\tDoc\t" + file + "\t1\t5\t04-Jan-27 10:00:00\t" + c.state + "\n2" + marker;
+                return "1\tDoc\t" + file + "\t1\t5\t04-Jan-27 10:00:00\t" + c.state + "\t" + std::to_string(journal) +
+                       "\t\n2" + marker;
             },
             [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
             // slower than real time, so that the job's way through the
@@ -256,7 +295,7 @@ TEST_F(IppInput, TheAnswerToADocumentWaitsWhileItsJobMovesOn) {
         if (c.answerState == IPP_JSTATE_PENDING) {
             EXPECT_LE(listings, 2) << "answered at once";
         }
-        journal += 10;
+        journal += c.printedAfter >= 0 ? 3 : 1;  // the journal goes on without a gap
     }
     testing::internal::GetCapturedStderr();
 }
