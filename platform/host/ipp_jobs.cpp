@@ -185,6 +185,7 @@ void ResetJobTable() {
     std::lock_guard<std::mutex> guard(tableMutex);
     jobs.clear();
     journalKnown = false;
+    journalSeen = 0;
     startMicros = host::ClockMicros();
     queuedJobs = 0;
     queuePrinting = false;
@@ -350,14 +351,28 @@ Adoption AdoptSpooledJob(int id, ULONG sequence, const std::string& name) {
     }
     size_t found = named != none ? named : latest;
     if (found == none) return Adoption::NoneSpooled;
+    ULONG read = events.back().sequence, applied;
+    {
+        std::lock_guard<std::mutex> guard(tableMutex);
+        IppJob* job = Find(id);
+        if (!job || Ended(*job)) return Adoption::Adopted;
+        job->spoolFile = events[found].file;
+        job->message = "waiting in Spoolsteward's queue";
+        // What became of it since may have been read already by a refresh
+        // that did not know its file yet.
+        for (size_t i = found + 1; i < events.size(); ++i) Apply(job, events[i]);
+        applied = journalSeen;
+    }
+    // A refresh that read the journal after this did, and came first
+    // here, applied later events while the job had no file: they are read
+    // again for it (a refresh from now on knows its file).
+    if (applied <= read) return Adoption::Adopted;
+    if (!AskJournal(read, &events)) return Adoption::NoAnswer;
     std::lock_guard<std::mutex> guard(tableMutex);
     IppJob* job = Find(id);
-    if (!job || Ended(*job)) return Adoption::Adopted;
-    job->spoolFile = events[found].file;
-    job->message = "waiting in Spoolsteward's queue";
-    // What became of it since may have been read already by a refresh
-    // that did not know its file yet.
-    for (size_t i = found + 1; i < events.size(); ++i) Apply(job, events[i]);
+    for (const JournalEntry& event : events) {
+        if (job && event.sequence <= applied) Apply(job, event);
+    }
     return Adoption::Adopted;
 }
 

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "host/bridge.h"
-#include "platform/command_message.h"
 #include "support/booted_platform.h"
 #include "support/ipp_client.h"
 #include "support/lpd_client.h"
+#include "support/played_program.h"
 #include "support/program_process.h"
 
 namespace {
@@ -76,38 +76,6 @@ protected:
     const int port_ = FreeLoopbackPort();
 };
 
-// The program's command port as the test plays it: each line asked gets
-// the answer `answer` gives, until `done` holds; platform time moves on
-// meanwhile, for the printer's waits.
-void PlayProgram(const std::function<std::string(const std::string&)>& answer, const std::function<bool()>& done) {
-    MsgPort* port = IExec->CreateMsgPort();
-    ASSERT_NE(port, nullptr);
-    port->mp_Node.ln_Name = const_cast<STRPTR>("SPOOLSTEWARD");
-    IExec->AddPort(port);
-    for (int round = 0; round < 2000 && !done(); ++round) {
-        while (auto* message = reinterpret_cast<CommandMessage*>(IExec->GetMsg(port))) {
-            std::string reply = answer(message->cm_Line);
-            message->cm_Result = RETURN_OK;
-            message->cm_Reply = static_cast<STRPTR>(IExec->AllocVec(reply.size() + 1, MEMF_PUBLIC));
-            std::memcpy(message->cm_Reply, reply.c_str(), reply.size() + 1);
-            IExec->ReplyMsg(&message->cm_Message);
-        }
-        AdvanceClock(0, 50000);
-        usleep(2000);
-    }
-    // As the program's own port goes: a command that came meanwhile is
-    // answered, so that its sender does not wait for ever.
-    IExec->Forbid();
-    IExec->RemPort(port);
-    IExec->Permit();
-    while (auto* message = reinterpret_cast<CommandMessage*>(IExec->GetMsg(port))) {
-        message->cm_Result = RETURN_ERROR;
-        message->cm_Reply = nullptr;
-        IExec->ReplyMsg(&message->cm_Message);
-    }
-    IExec->DeleteMsgPort(port);
-}
-
 // The program may answer the journal before it has read the notice of the
 // job's spool file: the job is looked for again, and found in the queue,
 // not taken for one printed past it.
@@ -141,6 +109,44 @@ TEST_F(IppInput, AJobSpooledLaterThanAskedIsFoundInTheQueue) {
     testing::internal::GetCapturedStderr();
     EXPECT_GE(asked["journal 5"], 2);
     EXPECT_EQ(message.get(), "paused in Spoolsteward's queue");
+}
+
+// The copies a client asks for are the marker's while its job passes
+// printer.device. The job takes them as it enters the queue, which the
+// program may tell only after it has answered the print: they are given
+// back once the job is found there, not before.
+TEST_F(IppInput, TheMarkersCopiesAreGivenBackOnlyOnceTheJobIsInTheQueue) {
+    testing::internal::CaptureStderr();
+    int markerCopies = 1, journalReads = 0;
+    int copiesAtEntry = 0;  // the marker's as the job entered the queue
+    std::future<std::string> message = std::async(std::launch::async, [this] {
+        int id = IppClient(port_).Print("hello\n", "Doc", "text/plain", nullptr, "ann", 2);
+        std::string text;
+        for (int n = 0; n < 1000 && id > 0; ++n) {
+            text = IppClient(port_).Job(id).message;
+            if (text != "on its way into Spoolsteward's queue") break;
+            usleep(2000);
+        }
+        return text;
+    });
+    PlayProgram(
+        [&](const std::string& line) -> std::string {
+            const std::string copies = "job 1 copies ";
+            if (line.rfind(copies, 0) == 0) markerCopies = std::stoi(line.substr(copies.size()));
+            if (line == "journal") return "5";
+            if (line == "journal 5" && ++journalReads == 1) return "";  // the notice not yet read
+            if (line == "journal 5") {
+                if (!copiesAtEntry) copiesAtEntry = markerCopies;
+                return "6\tspooled\tsw000Doc\t\t0";
+            }
+            if (line == "jobs") return "1\t<< Next Job >>\t\t" + std::to_string(markerCopies) + "\t0\t\tmarker";
+            return "";
+        },
+        [&] { return message.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(message.get(), "waiting in Spoolsteward's queue");
+    EXPECT_EQ(copiesAtEntry, 2);
+    EXPECT_EQ(markerCopies, 1);  // given back
 }
 
 TEST_F(IppInput, WhatIsNoHttpOrNoIppIsABadRequest) {
