@@ -59,8 +59,10 @@ protected:
 TEST_F(IppPeers, IpptoolsIpp20TestsPass) {
     if (!std::filesystem::exists(ipptool)) GTEST_SKIP() << "ipptool is not installed (Debian's cups-ipp-utils)";
     Boot();
-    ProgramProcess tool(ippTests, ipptool, "ipptool-");
-    ASSERT_TRUE(tool.Start({"-V", "2.0", "-t", "-f", page_, Uri(), "ipp-2.0.test"}, "/dev/null"));
+    // Its output goes to the test's root, where runs side by side keep theirs apart.
+    ProgramProcess tool(root_, ipptool, "ipptool-");
+    ASSERT_TRUE(
+        tool.Start({"-V", "2.0", "-t", "-f", page_, Uri(), std::string(ippTests) + "/ipp-2.0.test"}, "/dev/null"));
     EXPECT_EQ(tool.ExitCode(), 0) << tool.Output() << tool.Errors() << machine_.Errors();
     EXPECT_EQ(tool.Output().find("[FAIL]"), std::string::npos) << tool.Output();
     EXPECT_NE(tool.Output().find("[PASS]"), std::string::npos) << tool.Output();
