@@ -15,35 +15,55 @@
 #include "platform/exec.h"
 #include "platform/host.h"
 
-// Each line asked gets the answer `answer` gives, until `done` holds;
-// platform time moves on meanwhile, for the askers' waits. Runs on the
-// test's task, which owns the port.
-inline void PlayProgram(const std::function<std::string(const std::string&)>& answer,
-                        const std::function<bool()>& done) {
-    MsgPort* port = IExec->CreateMsgPort();
-    ASSERT_NE(port, nullptr);
-    port->mp_Node.ln_Name = const_cast<STRPTR>("SPOOLSTEWARD");
-    IExec->AddPort(port);
-    for (int round = 0; round < 2000 && !done(); ++round) {
-        while (auto* message = reinterpret_cast<CommandMessage*>(IExec->GetMsg(port))) {
-            std::string reply = answer(message->cm_Line);
-            message->cm_Result = RETURN_OK;
-            message->cm_Reply = static_cast<STRPTR>(IExec->AllocVec(reply.size() + 1, MEMF_PUBLIC));
-            std::memcpy(message->cm_Reply, reply.c_str(), reply.size() + 1);
-            IExec->ReplyMsg(&message->cm_Message);
-        }
-        AdvanceClock(0, 50000);
-        usleep(2000);
+class PlayedProgram {
+public:
+    // The port is there from now on, owned by the test's task.
+    PlayedProgram() : port_(IExec->CreateMsgPort()) {
+        EXPECT_NE(port_, nullptr);
+        if (!port_) return;
+        port_->mp_Node.ln_Name = const_cast<STRPTR>("SPOOLSTEWARD");
+        IExec->AddPort(port_);
     }
     // As the program's own port goes: a command that came meanwhile is
     // answered, so that its sender does not wait for ever.
-    IExec->Forbid();
-    IExec->RemPort(port);
-    IExec->Permit();
-    while (auto* message = reinterpret_cast<CommandMessage*>(IExec->GetMsg(port))) {
-        message->cm_Result = RETURN_ERROR;
-        message->cm_Reply = nullptr;
-        IExec->ReplyMsg(&message->cm_Message);
+    ~PlayedProgram() {
+        if (!port_) return;
+        IExec->Forbid();
+        IExec->RemPort(port_);
+        IExec->Permit();
+        while (auto* message = reinterpret_cast<CommandMessage*>(IExec->GetMsg(port_))) {
+            message->cm_Result = RETURN_ERROR;
+            message->cm_Reply = nullptr;
+            IExec->ReplyMsg(&message->cm_Message);
+        }
+        IExec->DeleteMsgPort(port_);
     }
-    IExec->DeleteMsgPort(port);
+    PlayedProgram(const PlayedProgram&) = delete;
+    PlayedProgram& operator=(const PlayedProgram&) = delete;
+
+    // Each line asked gets the answer `answer` gives, until `done` holds;
+    // platform time moves on meanwhile, for the askers' waits.
+    void Play(const std::function<std::string(const std::string&)>& answer, const std::function<bool()>& done) {
+        for (int round = 0; port_ && round < 2000 && !done(); ++round) {
+            while (auto* message = reinterpret_cast<CommandMessage*>(IExec->GetMsg(port_))) {
+                std::string reply = answer(message->cm_Line);
+                message->cm_Result = RETURN_OK;
+                message->cm_Reply = static_cast<STRPTR>(IExec->AllocVec(reply.size() + 1, MEMF_PUBLIC));
+                std::memcpy(message->cm_Reply, reply.c_str(), reply.size() + 1);
+                IExec->ReplyMsg(&message->cm_Message);
+            }
+            AdvanceClock(0, 50000);
+            usleep(2000);
+        }
+    }
+
+private:
+    MsgPort* port_;
+};
+
+// The port played for as long as `done` does not hold.
+inline void PlayProgram(const std::function<std::string(const std::string&)>& answer,
+                        const std::function<bool()>& done) {
+    PlayedProgram program;
+    program.Play(answer, done);
 }

@@ -21,6 +21,7 @@ TEST_F(IppJobs, AJobPrintedBeforeItsAdoptionIsCompleted) {
     int id = 0, readsFromTheStart = 0;
     ipp::Adoption adoption = ipp::Adoption::NoAnswer;
     std::atomic<bool> done{false};
+    PlayedProgram program;
     Start("ipp", [&] {
         ipp::ResetJobTable();
         id = ipp::CreateJob("Doc", "ann", 1);
@@ -28,7 +29,7 @@ TEST_F(IppJobs, AJobPrintedBeforeItsAdoptionIsCompleted) {
         adoption = ipp::AdoptSpooledJob(id, 0, "Doc");
         done = true;
     });
-    PlayProgram(
+    program.Play(
         [&](const std::string& line) -> std::string {
             if (line == "jobs") return "";  // it has left the queue
             if (line == "journal 0" && ++readsFromTheStart == 1) return spooled + "\n" + printed;  // the refresh's

@@ -142,7 +142,10 @@ TEST_F(IppInput, TheMarkersCopiesAreGivenBackOnlyOnceTheJobIsInTheQueue) {
             if (line == "jobs") return "1\t<< Next Job >>\t\t" + std::to_string(markerCopies) + "\t0\t\tmarker";
             return "";
         },
-        [&] { return message.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        [&] {
+            return copiesAtEntry && markerCopies == 1 &&
+                   message.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(message.get(), "waiting in Spoolsteward's queue");
     EXPECT_EQ(copiesAtEntry, 2);
