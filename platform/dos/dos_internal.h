@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <mutex>
 #include <string>
@@ -50,8 +51,10 @@ void RegistryRelease(const ObjectKey& key, Hold hold);
 bool RegistryChange(const ObjectKey& key, Hold from, Hold to);
 // Whether anybody holds the object (DeleteFile refuses then).
 bool RegistryHeld(const ObjectKey& key);
-// TRUE when exactly one hold is on the object (the caller's own).
-bool RegistrySoleHolder(const ObjectKey& key);
+// TRUE when exactly one hold is on the object (the caller's own), with
+// *granted the number of holds granted on it since it was first held
+// (the same number later: no other hold came and went meanwhile).
+bool RegistrySoleHolder(const ObjectKey& key, ULONG* granted);
 
 // What a lock BPTR points to. The public part comes first.
 struct LockObject {
@@ -94,10 +97,16 @@ struct FileObject {
     bool bufferWriting = false;
     LONG ungot = -1;     // the character UnGetC gave back, or -1
     LONG lastChar = -1;  // the last character FGetC returned, for UnGetC(-1)
-    // Read-ahead of packet reads (PacketRead): file bytes from aheadStart.
+    // Read-ahead of packet reads (PacketRead): file bytes from aheadStart,
+    // read while the holds granted on the file were aheadGranted.
     std::vector<char> ahead;
     off_t aheadStart = 0;
     size_t aheadLength = 0;
+    ULONG aheadGranted = 0;
+    // Packets sent to the handler for this file (as its handle, or as the
+    // source of a copy) and not yet served: a read served by its sender
+    // must not overtake them.
+    std::atomic<int> packetsOut{0};
 };
 FileObject* ToFile(BPTR file);
 // Unbuffered transfer on the host descriptor; -1 with IoErr set on failure.
@@ -109,6 +118,10 @@ LONG AllowedFileBytes(LONG length, LONG* code);
 // The handler's ACTION_READ: RawRead, but a small read of a regular file
 // that no other hold shares is served from a read-ahead window.
 LONG PacketRead(FileObject* file, APTR buffer, LONG length);
+// The same read when the window already holds the bytes at the handle's
+// position: TRUE with *count set; FALSE, with nothing done, when the read
+// needs the host (the handler does it then). Handle's mutex held.
+bool ReadFromWindow(FileObject* file, APTR buffer, LONG length, LONG* count);
 // The handler's ACTION_COPY_DATA: up to `length` bytes from the position
 // of `from` to that of `to`, both files of the handler at `handler`; the
 // count (0 at the source's end), or -1 with IoErr set, which is

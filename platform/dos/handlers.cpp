@@ -10,7 +10,8 @@
 // Arg3 the length; Res1 the count or -1 with Res2 the error), ACTION_SEEK,
 // ACTION_FLUSH, and ACTION_COPY_DATA between two of the handler's own files
 // (copy_data.cpp). The reply goes to the port SendPkt recorded in dp_Port,
-// which then names the handler's port.
+// which then names the handler's port. A read of bytes the handler has
+// already read ahead is done by SendPkt itself (ServedBySender).
 #include <unistd.h>
 
 #include <atomic>
@@ -57,6 +58,12 @@ void PassGate() {
     if (!packetsHeld.load(std::memory_order_acquire)) return;
     std::unique_lock<std::mutex> lock(gateMutex);
     gateOpened.wait(lock, [] { return !packetsHeld.load(std::memory_order_relaxed); });
+}
+
+// The second file of a packet, which the packet's transfer moves too.
+FileObject* CopySource(const DosPacket* packet) {
+    if (packet->dp_Type != ACTION_COPY_DATA || packet->dp_Arg2 == packet->dp_Arg1) return nullptr;
+    return reinterpret_cast<FileObject*>(packet->dp_Arg2);
 }
 
 void Serve(DosPacket* packet, MsgPort* port) {
@@ -108,6 +115,8 @@ void Serve(DosPacket* packet, MsgPort* port) {
             break;
     }
     if (packet->dp_Res1 == -1 || packet->dp_Res1 == DOSFALSE) packet->dp_Res2 = GetIoErr();
+    file->packetsOut.fetch_sub(1);
+    if (FileObject* from = CopySource(packet)) from->packetsOut.fetch_sub(1);
 }
 
 // The next message at the port. A sender that streams a file sends its next
@@ -131,6 +140,38 @@ void RunHandler(MsgPort* port) {
             IExec->ReplyMsg(message);
         }
     }
+}
+
+bool IsHandlerPort(const MsgPort* port) {
+    std::lock_guard<std::mutex> guard(handlerMutex);
+    for (const auto& entry : handlers) {
+        if (entry.second->port == port) return true;
+    }
+    return false;
+}
+
+// Note: on the platform every packet goes to its handler's task. Here a
+// read whose bytes the handler's read-ahead window already holds is done
+// by its sender and replied before SendPkt returns: the same result at the
+// same reply port, without a hand-over to the handler's thread and back for
+// every buffer of a file read in small packets. The window's own refills,
+// and every other packet, still go to the handler, and a read never
+// overtakes a packet of its file that the handler has not yet served. A
+// sender under Forbid leaves it all to the handler, so that it never waits
+// for a handle's lock while holding the kernel's.
+bool ServedBySender(DosPacket* packet, FileObject* file) {
+    if (packet->dp_Type != ACTION_READ || packetsHeld.load(std::memory_order_acquire) || kernel::HoldsKernelLock()) {
+        return false;
+    }
+    std::unique_lock<std::mutex> lock(file->ioMutex, std::try_to_lock);
+    if (!lock.owns_lock() || file->packetsOut.load() != 0) return false;
+    LONG count = 0;
+    if (!ReadFromWindow(file, reinterpret_cast<APTR>(packet->dp_Arg2), static_cast<LONG>(packet->dp_Arg3), &count)) {
+        return false;
+    }
+    packet->dp_Res1 = count;
+    packet->dp_Res2 = 0;
+    return true;
 }
 
 }  // namespace
@@ -202,6 +243,16 @@ void SendPkt(DOSIFace*, DosPacket* packet, MsgPort* port, MsgPort* replyPort) {
     packet->dp_Port = replyPort;
     message->mn_ReplyPort = replyPort;
     message->mn_Node.ln_Name = reinterpret_cast<char*>(packet);
+    auto* file = packet->dp_Arg1 && IsHandlerPort(port) ? reinterpret_cast<FileObject*>(packet->dp_Arg1) : nullptr;
+    if (file && ServedBySender(packet, file)) {
+        packet->dp_Port = port;
+        IExec->ReplyMsg(message);
+        return;
+    }
+    if (file) {
+        file->packetsOut.fetch_add(1);
+        if (FileObject* from = CopySource(packet)) from->packetsOut.fetch_add(1);
+    }
     IExec->PutMsg(port, message);
 }
 

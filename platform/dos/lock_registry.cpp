@@ -23,6 +23,9 @@ struct Holders {
     int shared = 0;
     int writers = 0;
     int exclusive = 0;
+    // Holds granted since the object was first held: a reader that sees
+    // the same count again knows no other handle came and went meanwhile.
+    ULONG granted = 0;
     int Total() const { return shared + writers + exclusive; }
 };
 
@@ -71,6 +74,7 @@ bool RegistryAcquire(const ObjectKey& key, Hold hold) {
         return false;
     }
     Add(holders, hold, 1);
+    ++holders.granted;
     return true;
 }
 
@@ -105,10 +109,12 @@ bool RegistryHeld(const ObjectKey& key) {
     return registry.count(key) != 0;
 }
 
-bool RegistrySoleHolder(const ObjectKey& key) {
+bool RegistrySoleHolder(const ObjectKey& key, ULONG* granted) {
     std::lock_guard<std::mutex> guard(registryMutex);
     auto found = registry.find(key);
-    return found != registry.end() && found->second.Total() == 1;
+    if (found == registry.end() || found->second.Total() != 1) return false;
+    *granted = found->second.granted;
+    return true;
 }
 
 }  // namespace dos

@@ -1,0 +1,210 @@
+// Small packet reads served from the handler's read-ahead window: whole
+// reads across the window's end, positions after seeks, other handles'
+// writes, and reads that the sender serves itself while the handler is busy.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "dos_fixture.h"
+
+namespace {
+
+class ReadAhead : public DosTest {
+protected:
+    void TearDown() override {
+        for (MsgPort* port : ports_) IExec->DeleteMsgPort(port);
+        for (StandardPacket* packet : packets_) dos_->FreeDosObject(DOS_STDPKT, packet);
+        DosTest::TearDown();
+    }
+
+    static std::string Pattern(size_t size) {
+        std::string data(size, '\0');
+        for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+        return data;
+    }
+
+    static FileHandle* HandleOf(BPTR file) { return static_cast<FileHandle*>(BADDR(file)); }
+
+    // A packet read of `length` bytes, waited for.
+    std::string Read(BPTR file, LONG length) {
+        std::string buffer(static_cast<size_t>(length), '\0');
+        LONG got = dos_->DoPkt(HandleOf(file)->fh_Type, ACTION_READ, HandleOf(file)->fh_Arg1,
+                               reinterpret_cast<intptr_t>(buffer.data()), length, 0, 0);
+        buffer.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        return buffer;
+    }
+
+    // Sends a packet for `file` with a reply port of its own.
+    StandardPacket* Send(BPTR file, LONG action, intptr_t arg2, LONG arg3) {
+        auto* packet = static_cast<StandardPacket*>(dos_->AllocDosObject(DOS_STDPKT, nullptr));
+        MsgPort* port = IExec->CreateMsgPort();
+        packets_.push_back(packet);
+        ports_.push_back(port);
+        packet->sp_Pkt.dp_Type = action;
+        packet->sp_Pkt.dp_Arg1 = HandleOf(file)->fh_Arg1;
+        packet->sp_Pkt.dp_Arg2 = arg2;
+        packet->sp_Pkt.dp_Arg3 = arg3;
+        dos_->SendPkt(&packet->sp_Pkt, HandleOf(file)->fh_Type, port);
+        return packet;
+    }
+
+    // Whether the packet's reply has come, without waiting.
+    static bool Home(StandardPacket* packet) {
+        MsgPort* port = packet->sp_Msg.mn_ReplyPort;
+        IExec->Forbid();
+        bool home = !IsListEmpty(&port->mp_MsgList);
+        IExec->Permit();
+        return home;
+    }
+
+    static void AwaitHome(StandardPacket* packet) {
+        MsgPort* port = packet->sp_Msg.mn_ReplyPort;
+        IExec->WaitPort(port);
+        IExec->GetMsg(port);
+    }
+
+    // Keeps the volume's handler busy with a read of an empty pipe on the
+    // same volume until ReleaseHandler.
+    void BusyHandler() {
+        pipePath_ = work_ + "/pipe";
+        ASSERT_EQ(mkfifo(pipePath_.c_str(), 0600), 0);
+        pipe_ = dos_->Open("pipe", MODE_OLDFILE);
+        ASSERT_NE(pipe_, ZERO);
+        pipeRead_ = Send(pipe_, ACTION_READ, reinterpret_cast<intptr_t>(pipeByte_), 1);
+    }
+
+    void ReleaseHandler() {
+        int fd = open(pipePath_.c_str(), O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(write(fd, "x", 1), 1);
+        close(fd);
+        AwaitHome(pipeRead_);
+        EXPECT_EQ(pipeRead_->sp_Pkt.dp_Res1, 1);
+        dos_->Close(pipe_);
+    }
+
+    std::vector<StandardPacket*> packets_;
+    std::vector<MsgPort*> ports_;
+    std::string pipePath_;
+    BPTR pipe_ = ZERO;
+    StandardPacket* pipeRead_ = nullptr;
+    char pipeByte_[1] = {};
+};
+
+// Reads of any small size, one after the other, each come whole until the
+// file's end, also where they cross from one window into the next.
+TEST_F(ReadAhead, SequentialReadsComeWholeUntilTheEnd) {
+    const std::string data = Pattern(600000);
+    WriteHostFile("data", data);
+    for (LONG size : {4096L, 3000L, 5120L, 16384L}) {
+        BPTR file = dos_->Open("data", MODE_OLDFILE);
+        ASSERT_NE(file, ZERO);
+        size_t position = 0;
+        for (;;) {
+            std::string got = Read(file, size);
+            ASSERT_EQ(got, data.substr(position, static_cast<size_t>(size))) << "size " << size << " at " << position;
+            position += got.size();
+            if (got.empty()) break;
+        }
+        EXPECT_EQ(position, data.size());
+        EXPECT_EQ(Read(file, size), "");  // and again at the end
+        dos_->Close(file);
+    }
+}
+
+// The handle's position after windowed reads is the reader's, for Seek,
+// seek packets and a plain Read alike.
+TEST_F(ReadAhead, SeeksAndPlainReadsAfterWindowedReads) {
+    const std::string data = Pattern(300000);
+    WriteHostFile("data", data);
+    BPTR file = dos_->Open("data", MODE_OLDFILE);
+    ASSERT_NE(file, ZERO);
+    EXPECT_EQ(Read(file, 4096), data.substr(0, 4096));
+    struct Case {
+        bool packet;  // an ACTION_SEEK packet, else Seek
+        LONG offset;
+        LONG mode;
+        LONG before;  // the position the seek reports
+        size_t after;
+    } cases[] = {
+        {false, 100, OFFSET_CURRENT, 4096, 4196},        {true, 262000, OFFSET_BEGINNING, 4196 + 4096, 262000},
+        {false, -10, OFFSET_END, 262000 + 4096, 299990}, {true, -5000, OFFSET_CURRENT, 299990 + 10, 295000},
+        {false, 0, OFFSET_BEGINNING, 295000 + 4096, 0},
+    };
+    for (const Case& c : cases) {
+        LONG before = c.packet ? dos_->DoPkt(HandleOf(file)->fh_Type, ACTION_SEEK, HandleOf(file)->fh_Arg1, c.offset,
+                                             c.mode, 0, 0)
+                               : dos_->Seek(file, c.offset, c.mode);
+        EXPECT_EQ(before, c.before) << "to " << c.after;
+        EXPECT_EQ(Read(file, 4096), data.substr(c.after, 4096)) << "at " << c.after;
+    }
+    char plain[10];
+    EXPECT_EQ(dos_->Read(file, plain, sizeof plain), 10);
+    EXPECT_EQ(std::string(plain, 10), data.substr(4096, 10));
+    EXPECT_EQ(Read(file, 4096), data.substr(4106, 4096));
+    dos_->Close(file);
+}
+
+// Another handle that wrote and closed between two reads: the next reads
+// see its bytes, not the window's older copy of them.
+TEST_F(ReadAhead, AWriteThroughAnotherHandleIsSeenByTheNextRead) {
+    const std::string data = Pattern(100000);
+    WriteHostFile("data", data);
+    BPTR file = dos_->Open("data", MODE_OLDFILE);
+    ASSERT_NE(file, ZERO);
+    EXPECT_EQ(Read(file, 4096), data.substr(0, 4096));
+    BPTR other = dos_->Open("data", MODE_READWRITE);
+    ASSERT_NE(other, ZERO);
+    EXPECT_EQ(dos_->Seek(other, 8192, OFFSET_BEGINNING), 0);
+    EXPECT_EQ(dos_->Write(other, "NEW", 3), 3);
+    dos_->Close(other);
+    EXPECT_EQ(Read(file, 4096), data.substr(4096, 4096));
+    EXPECT_EQ(Read(file, 4096), "NEW" + data.substr(8195, 4093));
+    dos_->Close(file);
+}
+
+// A read of bytes already read ahead is done at once, even while the
+// handler is held up by a transfer of another file.
+TEST_F(ReadAhead, AReadAtHandDoesNotWaitForABusyHandler) {
+    const std::string data = Pattern(100000);
+    WriteHostFile("data", data);
+    BPTR file = dos_->Open("data", MODE_OLDFILE);
+    ASSERT_NE(file, ZERO);
+    EXPECT_EQ(Read(file, 4096), data.substr(0, 4096));  // the handler reads the window
+    BusyHandler();
+    std::string buffer(4096, '\0');
+    StandardPacket* read = Send(file, ACTION_READ, reinterpret_cast<intptr_t>(buffer.data()), 4096);
+    EXPECT_TRUE(Home(read));
+    ReleaseHandler();
+    if (!Home(read)) AwaitHome(read);
+    EXPECT_EQ(read->sp_Pkt.dp_Res1, 4096);
+    EXPECT_EQ(read->sp_Pkt.dp_Port, HandleOf(file)->fh_Type);
+    EXPECT_EQ(buffer, data.substr(4096, 4096));
+    dos_->Close(file);
+}
+
+// A packet of the file that the handler has not served yet keeps its
+// place: the read behind it waits for it, bytes at hand or not.
+TEST_F(ReadAhead, AReadNeverOvertakesAnEarlierPacketOfItsFile) {
+    const std::string data = Pattern(100000);
+    WriteHostFile("data", data);
+    BPTR file = dos_->Open("data", MODE_OLDFILE);
+    ASSERT_NE(file, ZERO);
+    EXPECT_EQ(Read(file, 4096), data.substr(0, 4096));
+    BusyHandler();
+    StandardPacket* seek = Send(file, ACTION_SEEK, 50000, OFFSET_BEGINNING);
+    std::string buffer(4096, '\0');
+    StandardPacket* read = Send(file, ACTION_READ, reinterpret_cast<intptr_t>(buffer.data()), 4096);
+    EXPECT_FALSE(Home(read));
+    ReleaseHandler();
+    AwaitHome(seek);
+    AwaitHome(read);
+    EXPECT_EQ(seek->sp_Pkt.dp_Res1, 4096);
+    EXPECT_EQ(read->sp_Pkt.dp_Res1, 4096);
+    EXPECT_EQ(buffer, data.substr(50000, 4096));
+    dos_->Close(file);
+}
+
+}  // namespace
