@@ -103,6 +103,10 @@ struct FileObject {
     off_t aheadStart = 0;
     size_t aheadLength = 0;
     ULONG aheadGranted = 0;
+    // Where reads from the window have brought the handle while the host
+    // descriptor's offset still lags behind (SettleReadPosition hands it on).
+    off_t readPosition = 0;
+    bool readPositionPending = false;
     // Packets sent to the handler for this file (as its handle, or as the
     // source of a copy) and not yet served: a read served by its sender
     // must not overtake them.
@@ -122,13 +126,17 @@ LONG PacketRead(FileObject* file, APTR buffer, LONG length);
 // position: TRUE with *count set; FALSE, with nothing done, when the read
 // needs the host (the handler does it then). Handle's mutex held.
 bool ReadFromWindow(FileObject* file, APTR buffer, LONG length, LONG* count);
+// Gives the host descriptor the position that reads from the window have
+// reached; everything else that uses or moves its offset calls it first.
+void SettleReadPosition(FileObject* file);
 // The handler's ACTION_COPY_DATA: up to `length` bytes from the position
 // of `from` to that of `to`, both files of the handler at `handler`; the
 // count (0 at the source's end), or -1 with IoErr set, which is
 // ERROR_ACTION_NOT_KNOWN when the two cannot be copied this way.
 LONG PacketCopy(FileObject* to, FileObject* from, LONG length, MsgPort* handler);
 // Hands buffered output to the host and drops read-ahead (moving the host
-// position back to what the reader has consumed).
+// position back to what the reader has consumed, or on to what reads from
+// the packet window have consumed).
 bool SyncBuffer(FileObject* file);
 // Opens a stream without going through a name (NIL: and the console).
 FileObject* NewStream(StreamKind kind, LONG mode);

@@ -97,6 +97,7 @@ void Serve(DosPacket* packet, MsgPort* port) {
                 SetIoErrCode(ERROR_OBJECT_WRONG_TYPE);
                 break;
             }
+            SettleReadPosition(file);
             off_t old = lseek(file->fd, 0, SEEK_CUR);
             int whence = packet->dp_Arg3 == OFFSET_BEGINNING ? SEEK_SET
                          : packet->dp_Arg3 == OFFSET_END     ? SEEK_END

@@ -11,12 +11,12 @@ namespace dos {
 
 // Packet reads come one buffer at a time (4 KiB for a print by default),
 // and a host read per packet costs more than moving the data; the handler
-// therefore reads a window ahead and serves the next packets from it. The
-// handle's host position always stays where the reader is, so every other
-// call on the handle sees the file as without the window. The window is
-// dropped by the handle's own writes; it is used only while no other hold
-// shares the file, since another handle could change bytes it holds, and
-// only while no other hold has come and gone since it was read.
+// therefore reads a window ahead and serves the next packets from it. Every
+// other call on the handle finds the position where the reader is, as
+// without the window: what uses the host offset settles it first. The
+// window is dropped by the handle's own writes; it is used only while no
+// other hold shares the file, since another handle could change bytes it
+// holds, and only while no other hold has come and gone since it was read.
 // Note: a host program outside the machine that overwrites bytes within the
 // window, or cuts the file short within it, is not seen until the reader
 // has passed them.
@@ -64,6 +64,18 @@ ssize_t Refill(FileObject* file, off_t position, ULONG granted) {
     return got;
 }
 
+// The handle's position: where window reads left it, else the host's.
+off_t ReadPosition(FileObject* file) {
+    return file->readPositionPending ? file->readPosition : lseek(file->fd, 0, SEEK_CUR);
+}
+
+// Window reads leave the host's offset behind until something else needs
+// it: a seek per packet would cost more than the packet's copy.
+void MoveReadPosition(FileObject* file, off_t position) {
+    file->readPosition = position;
+    file->readPositionPending = true;
+}
+
 }  // namespace
 
 LONG PacketRead(FileObject* file, APTR buffer, LONG length) {
@@ -72,7 +84,7 @@ LONG PacketRead(FileObject* file, APTR buffer, LONG length) {
         file->aheadLength = 0;
         return RawRead(file, buffer, length);
     }
-    off_t position = lseek(file->fd, 0, SEEK_CUR);
+    off_t position = ReadPosition(file);
     if (position < 0) return RawRead(file, buffer, length);
     auto* bytes = static_cast<char*>(buffer);
     size_t done = granted == file->aheadGranted ? HeldAt(file, position, length) : 0;
@@ -88,19 +100,25 @@ LONG PacketRead(FileObject* file, APTR buffer, LONG length) {
         CopyHeld(file, next, bytes + done, more);
         done += more;
     }
-    if (done > 0) lseek(file->fd, position + static_cast<off_t>(done), SEEK_SET);
+    if (done > 0) MoveReadPosition(file, position + static_cast<off_t>(done));
     return static_cast<LONG>(done);
 }
 
 bool ReadFromWindow(FileObject* file, APTR buffer, LONG length, LONG* count) {
     ULONG granted = 0;
     if (!WindowApplies(file, length, &granted) || granted != file->aheadGranted) return false;
-    off_t position = lseek(file->fd, 0, SEEK_CUR);
+    off_t position = ReadPosition(file);
     if (position < 0 || HeldAt(file, position, length) != static_cast<size_t>(length)) return false;
     CopyHeld(file, position, buffer, static_cast<size_t>(length));
-    lseek(file->fd, position + length, SEEK_SET);
+    MoveReadPosition(file, position + length);
     *count = length;
     return true;
+}
+
+void SettleReadPosition(FileObject* file) {
+    if (!file->readPositionPending) return;
+    file->readPositionPending = false;
+    lseek(file->fd, file->readPosition, SEEK_SET);
 }
 
 }  // namespace dos

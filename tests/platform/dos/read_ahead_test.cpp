@@ -144,7 +144,28 @@ TEST_F(ReadAhead, SeeksAndPlainReadsAfterWindowedReads) {
     EXPECT_EQ(dos_->Read(file, plain, sizeof plain), 10);
     EXPECT_EQ(std::string(plain, 10), data.substr(4096, 10));
     EXPECT_EQ(Read(file, 4096), data.substr(4106, 4096));
+    EXPECT_EQ(dos_->FGetC(file), static_cast<UBYTE>(data[8202]));
     dos_->Close(file);
+}
+
+// A copy packet from a file read through the window starts where the
+// reader is.
+TEST_F(ReadAhead, ACopyStartsWhereWindowedReadsEnded) {
+    const std::string data = Pattern(100000);
+    WriteHostFile("data", data);
+    BPTR file = dos_->Open("data", MODE_OLDFILE);
+    BPTR copy = dos_->Open("copy", MODE_NEWFILE);
+    ASSERT_NE(file, ZERO);
+    ASSERT_NE(copy, ZERO);
+    EXPECT_EQ(Read(file, 4096), data.substr(0, 4096));
+    EXPECT_EQ(Read(file, 4096), data.substr(4096, 4096));
+    EXPECT_EQ(dos_->DoPkt(HandleOf(copy)->fh_Type, ACTION_COPY_DATA, HandleOf(copy)->fh_Arg1, HandleOf(file)->fh_Arg1,
+                          1000, 0, 0),
+              1000);
+    EXPECT_EQ(Read(file, 10), data.substr(9192, 10));
+    dos_->Close(copy);
+    dos_->Close(file);
+    EXPECT_EQ(ReadHostFile("copy"), data.substr(8192, 1000));
 }
 
 // Another handle that wrote and closed between two reads: the next reads
