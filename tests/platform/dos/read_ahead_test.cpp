@@ -36,8 +36,14 @@ protected:
         return buffer;
     }
 
-    // Sends a packet for `file` with a reply port of its own.
-    StandardPacket* Send(BPTR file, LONG action, intptr_t arg2, LONG arg3) {
+    // A packet sent with a reply port of its own.
+    struct Sent {
+        StandardPacket* packet;
+        MsgPort* port;
+        DosPacket& Packet() const { return packet->sp_Pkt; }
+    };
+
+    Sent Send(BPTR file, LONG action, intptr_t arg2, LONG arg3) {
         auto* packet = static_cast<StandardPacket*>(dos_->AllocDosObject(DOS_STDPKT, nullptr));
         MsgPort* port = IExec->CreateMsgPort();
         packets_.push_back(packet);
@@ -47,22 +53,20 @@ protected:
         packet->sp_Pkt.dp_Arg2 = arg2;
         packet->sp_Pkt.dp_Arg3 = arg3;
         dos_->SendPkt(&packet->sp_Pkt, HandleOf(file)->fh_Type, port);
-        return packet;
+        return {packet, port};
     }
 
     // Whether the packet's reply has come, without waiting.
-    static bool Home(StandardPacket* packet) {
-        MsgPort* port = packet->sp_Msg.mn_ReplyPort;
+    static bool Home(const Sent& sent) {
         IExec->Forbid();
-        bool home = !IsListEmpty(&port->mp_MsgList);
+        bool home = !IsListEmpty(&sent.port->mp_MsgList);
         IExec->Permit();
         return home;
     }
 
-    static void AwaitHome(StandardPacket* packet) {
-        MsgPort* port = packet->sp_Msg.mn_ReplyPort;
-        IExec->WaitPort(port);
-        IExec->GetMsg(port);
+    static void AwaitHome(const Sent& sent) {
+        IExec->WaitPort(sent.port);
+        IExec->GetMsg(sent.port);
     }
 
     // Keeps the volume's handler busy with a read of an empty pipe on the
@@ -81,7 +85,7 @@ protected:
         EXPECT_EQ(write(fd, "x", 1), 1);
         close(fd);
         AwaitHome(pipeRead_);
-        EXPECT_EQ(pipeRead_->sp_Pkt.dp_Res1, 1);
+        EXPECT_EQ(pipeRead_.Packet().dp_Res1, 1);
         dos_->Close(pipe_);
     }
 
@@ -89,7 +93,7 @@ protected:
     std::vector<MsgPort*> ports_;
     std::string pipePath_;
     BPTR pipe_ = ZERO;
-    StandardPacket* pipeRead_ = nullptr;
+    Sent pipeRead_{};
     char pipeByte_[1] = {};
 };
 
@@ -196,12 +200,12 @@ TEST_F(ReadAhead, AReadAtHandDoesNotWaitForABusyHandler) {
     EXPECT_EQ(Read(file, 4096), data.substr(0, 4096));  // the handler reads the window
     BusyHandler();
     std::string buffer(4096, '\0');
-    StandardPacket* read = Send(file, ACTION_READ, reinterpret_cast<intptr_t>(buffer.data()), 4096);
+    Sent read = Send(file, ACTION_READ, reinterpret_cast<intptr_t>(buffer.data()), 4096);
     EXPECT_TRUE(Home(read));
     ReleaseHandler();
     if (!Home(read)) AwaitHome(read);
-    EXPECT_EQ(read->sp_Pkt.dp_Res1, 4096);
-    EXPECT_EQ(read->sp_Pkt.dp_Port, HandleOf(file)->fh_Type);
+    EXPECT_EQ(read.Packet().dp_Res1, 4096);
+    EXPECT_EQ(read.Packet().dp_Port, HandleOf(file)->fh_Type);
     EXPECT_EQ(buffer, data.substr(4096, 4096));
     dos_->Close(file);
 }
@@ -215,15 +219,15 @@ TEST_F(ReadAhead, AReadNeverOvertakesAnEarlierPacketOfItsFile) {
     ASSERT_NE(file, ZERO);
     EXPECT_EQ(Read(file, 4096), data.substr(0, 4096));
     BusyHandler();
-    StandardPacket* seek = Send(file, ACTION_SEEK, 50000, OFFSET_BEGINNING);
+    Sent seek = Send(file, ACTION_SEEK, 50000, OFFSET_BEGINNING);
     std::string buffer(4096, '\0');
-    StandardPacket* read = Send(file, ACTION_READ, reinterpret_cast<intptr_t>(buffer.data()), 4096);
+    Sent read = Send(file, ACTION_READ, reinterpret_cast<intptr_t>(buffer.data()), 4096);
     EXPECT_FALSE(Home(read));
     ReleaseHandler();
     AwaitHome(seek);
     AwaitHome(read);
-    EXPECT_EQ(seek->sp_Pkt.dp_Res1, 4096);
-    EXPECT_EQ(read->sp_Pkt.dp_Res1, 4096);
+    EXPECT_EQ(seek.Packet().dp_Res1, 4096);
+    EXPECT_EQ(read.Packet().dp_Res1, 4096);
     EXPECT_EQ(buffer, data.substr(50000, 4096));
     dos_->Close(file);
 }
