@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -76,6 +77,13 @@ inline std::string FolderArgument(int& argc, char** argv, const std::string& fal
         return folder;
     }
     return fallback;
+}
+
+// A new drawer "STEM-XXXXXX" in `folder` for a bench's files; empty when
+// it cannot be made.
+inline std::string MakeBenchFolder(const std::string& folder, const std::string& stem) {
+    std::string pattern = folder + "/" + stem + "-XXXXXX";
+    return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
 // The resident memory of process `pid` (0: this one) in KiB, or -1 when

@@ -4,7 +4,7 @@
 // readdir() with lstat() and the comment's getxattr() of each entry, the
 // host work the scan cannot avoid).
 //
-//   bench_job_store [jobs] [runs]
+//   bench_job_store [--folder DIR] [jobs] [runs]
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,11 +76,11 @@ size_t PlainList(const std::string& drawer, bool examine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string folder = bench::FolderArgument(argc, argv, "/tmp");
     int jobs = argc > 1 ? std::atoi(argv[1]) : 10000;
     int runs = argc > 2 ? std::atoi(argv[2]) : 7;
-    char pattern[] = "/tmp/spoolsteward-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    std::string root = pattern;
+    std::string root = bench::MakeBenchFolder(folder, "spoolsteward-bench");
+    if (root.empty()) return 1;
     if (!bench::BootProgramInSpoolDrawer(root)) return 1;
     std::string drawer = root + "/T/spool";
 

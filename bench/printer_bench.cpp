@@ -4,7 +4,7 @@
 // the file with read() and write() of the same chunk size, on the same
 // disk. Also reports the growth of the resident memory over the runs.
 //
-//   bench_printer [MiB per job] [runs]
+//   bench_printer [--folder DIR] [MiB per job] [runs]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -35,10 +35,11 @@ double Print(const std::string& from, const std::string& sink) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string folder = bench::FolderArgument(argc, argv, std::filesystem::current_path().string());
     long mib = argc > 1 ? std::atol(argv[1]) : 256;
     int runs = argc > 2 ? std::atoi(argv[2]) : 5;
-    std::string root = std::filesystem::current_path() / "bench-printer-root";
-    std::filesystem::create_directories(root);
+    std::string root = bench::MakeBenchFolder(folder, "bench-printer-root");
+    if (root.empty()) return 1;
     PlatformConfig config;
     config.root = root.c_str();
     if (!BootPlatform(config)) return 1;

@@ -8,7 +8,7 @@
 // still dirty is throttled by the kernel, whichever of the two it is; the
 // two also take turns at going first.
 //
-//   bench_save_as [MiB] [runs] [tmpfs drawer]
+//   bench_save_as [--folder DIR] [MiB] [runs] [tmpfs drawer]
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -71,16 +71,14 @@ void Compare(const char* where, const fs::path& source, const fs::path& drawer, 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string folder = bench::FolderArgument(argc, argv, "/tmp");
     long mib = argc > 1 ? std::atol(argv[1]) : 1024;
     int runs = argc > 2 ? std::atoi(argv[2]) : 3;
     std::string tmpfsBase = argc > 3 ? argv[3] : "/dev/shm";
-    char pattern[] = "/tmp/spoolsteward-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    std::string root = pattern;
-    std::string tmpfsPattern = tmpfsBase + "/spoolsteward-bench-XXXXXX";
-    std::vector<char> tmpfsName(tmpfsPattern.begin(), tmpfsPattern.end());
-    tmpfsName.push_back('\0');
-    bool haveTmpfs = mkdtemp(tmpfsName.data()) != nullptr;
+    std::string root = bench::MakeBenchFolder(folder, "spoolsteward-bench");
+    if (root.empty()) return 1;
+    std::string tmpfsName = bench::MakeBenchFolder(tmpfsBase, "spoolsteward-bench");
+    bool haveTmpfs = !tmpfsName.empty();
 
     if (!bench::BootProgramInSpoolDrawer(root)) return 1;
     fs::path drawer = fs::path(root) / "T" / "spool";
@@ -90,8 +88,8 @@ int main(int argc, char** argv) {
 
     Compare("same file system", source, drawer, mib, runs);
     if (haveTmpfs) {
-        Compare("onto a tmpfs", source, tmpfsName.data(), mib, runs);
-        fs::remove_all(tmpfsName.data());
+        Compare("onto a tmpfs", source, tmpfsName, mib, runs);
+        fs::remove_all(tmpfsName);
     }
 
     bench::ShutDownProgramInSpoolDrawer();

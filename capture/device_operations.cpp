@@ -34,6 +34,7 @@ void TakeOpenerName(SpoolUnit* unit) {
     }
     SetJobName(unit->jobName, name, MAX_OPENER_NAME);
     unit->opener = IExec->FindTask(nullptr);
+    unit->namedByCommand = 0;
 }
 
 // A message port and the close request in one block of the shared pool.

@@ -54,7 +54,8 @@ struct SpoolUnit {
     WORD spoolFailed;
     LONG spoolError;  // the DOS error code that failed the job, or 0
     char jobName[SPOOL_NAME_SIZE];
-    struct Task* opener;  // who opened it, while it is named after the opener
+    struct Task* opener;  // who opened it
+    WORD namedByCommand;  // the job-name command named the job, not its opener
     UWORD openCount;
     UWORD unitNumber;
     WORD followingSpool;

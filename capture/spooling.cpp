@@ -43,7 +43,7 @@ void TakeJobName(SpoolUnit* unit, IOStdReq* request, const UBYTE** data, ULONG* 
         ULONG nameLength = text - JOB_NAME_COMMAND_LENGTH - 1;  // without the closing brace
         SetJobName(unit->jobName, reinterpret_cast<const char*>(*data) + JOB_NAME_COMMAND_LENGTH, nameLength,
                    MAX_OPENER_NAME);
-        unit->opener = nullptr;
+        unit->namedByCommand = 1;
     }
     ULONG taken = text + 1 < *length ? text + 1 : *length;
     request->io_Actual = taken;
@@ -148,6 +148,7 @@ bool FindFreeName(SpoolDevice* device, CONST_STRPTR jobName, STRPTR name) {
             return true;
         }
     }
+    IDOS->SetIoErr(ERROR_OBJECT_EXISTS);  // every number of the name is taken: the job fails saying so
     return false;
 }
 
@@ -161,9 +162,9 @@ bool StartSpoolFile(SpoolDevice* device, SpoolUnit* unit) {
         return false;
     }
     unit->spoolFile = file;
-    // A job named after its opener keeps the opener's host name, for the
-    // host, where the platform has one.
-    if (unit->opener) HostKeepJobName(name, unit->opener);
+    // The job keeps what the platform's host knows of its opener: its
+    // user, and the host's name of a job named after the opener.
+    if (unit->opener) HostKeepJobOrigin(name, unit->opener, unit->namedByCommand ? FALSE : TRUE);
     SendNotice(device, SPM_NEWFILE, unit, {name, 0, 0, 0});
     std::strcpy(unit->jobName, name);
     return true;

@@ -20,6 +20,7 @@
 #include "jobs/job_comment.h"
 #include "jobs/job_journal.h"
 #include "jobs/selection.h"
+#include "platform/host.h"
 #include "printing/copy_file.h"
 #include "printing/print_engine.h"
 #include "ui/job_list.h"
@@ -187,6 +188,8 @@ struct Job* DuplicateJob(struct Job* job) {
     bool made = !SettingOn(OPT_COPYDUPLICATES) && IDOS->MakeLink(fileName, lock, FALSE);
     if (!made) made = CopyFile(job->fileName, fileName) == 0;
     LONG error = made ? 0 : IDOS->IoErr();
+    // A copy keeps what the platform's host knows of the job.
+    if (made) HostCopyJobOrigin(job->fileName, fileName);
     // Without a record the new file waits for the next start's scan, and
     // nothing is told.
     Job* duplicate = made ? NewJob(fileName, 1, nextJobMarker->active) : nullptr;

@@ -22,6 +22,7 @@
 #include "display/input_chain.h"
 #include "exec/kernel.h"
 #include "intuition/intuition_platform.h"
+#include "machine/clock.h"
 #include "machine/host_conf.h"
 
 namespace host {
@@ -39,6 +40,21 @@ bool processing = false;
 Task* inputTask = nullptr;
 ULONG eventSignal = 0;
 bool inputReady = false;
+
+// Note: Intuition's ticks pause once the host's input has been still for
+// this long in platform time with no mouse button held, and come again
+// with the next input: an idle machine then wakes no task ten times a
+// second, and what ticks are for (repeats, time-outs while someone works
+// the window) happens while input comes.
+constexpr UQUAD kTicksAfterInputMicros = 10'000'000;
+constexpr UWORD kButtonQualifiers = IEQUALIFIER_LEFTBUTTON | IEQUALIFIER_MIDBUTTON | IEQUALIFIER_RBUTTON;
+UQUAD lastInputMicros = 0;  // under queueMutex
+bool buttonHeld = false;    // under queueMutex
+
+// Whether a tick is wanted now; under queueMutex.
+bool UserAtInput() {
+    return buttonHeld || ClockMicros() - lastInputMicros < kTicksAfterInputMicros;
+}
 
 // A display setting: the environment's SPOOLSTEWARD_<NAME> first, then
 // host.conf's [display] entry, else NULL.
@@ -133,6 +149,7 @@ void InputTaskBody() {
         intui::SetReplyPort(port);
         inputTask = kernel::CurrentTask();
         eventSignal = sig >= 0 ? 1UL << sig : 0;
+        lastInputMicros = ClockMicros();  // the first ticks come as after input
         inputReady = true;
     }
     queueIdle.notify_all();
@@ -275,11 +292,22 @@ void QueueInputEvent(const InputEvent& event) {
     {
         std::lock_guard<std::mutex> lock(queueMutex);
         if (!inputReady) return;
+        if (e.ie_Class == IECLASS_TIMER) {
+            if (!UserAtInput()) return;
+        } else {
+            lastInputMicros = ClockMicros();
+            buttonHeld = (e.ie_Qualifier & kButtonQualifiers) != 0;
+        }
         queue.push_back(e);
         task = inputTask;
         sig = eventSignal;
     }
     IExec->Signal(task, sig);
+}
+
+bool TicksWanted() {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    return UserAtInput();
 }
 
 void WaitInputIdle() {

@@ -21,6 +21,10 @@ public:
     virtual bool Shows(const Screen* /*screen*/) const { return false; }
 };
 
+// Whether Intuition's ticks are wanted now: host input came lately or a
+// mouse button is held (display.cpp); any task.
+bool TicksWanted();
+
 std::unique_ptr<DisplayBackend> MakeHeadlessBackend();
 // NULL when SDL cannot open a display.
 std::unique_ptr<DisplayBackend> MakeSdlBackend();

@@ -5,7 +5,8 @@
 // moves on.
 //
 // Note: the ticks come at most once per tenth of a second of platform
-// time; a clock moved on by seconds at once gives one tick, not many.
+// time; a clock moved on by seconds at once gives one tick, not many. After
+// a spell without input (display.cpp) the first tick may come a second late.
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -21,6 +22,7 @@ namespace {
 
 constexpr UQUAD kTickMicros = 100000;
 constexpr auto kPoll = std::chrono::milliseconds(5);  // how soon moved manual time is seen
+constexpr auto kStillPoll = std::chrono::seconds(1);  // how soon ticks come again after a still spell
 
 class HeadlessBackend : public DisplayBackend {
 public:
@@ -54,10 +56,13 @@ private:
                 next = now + kTickMicros;
                 continue;
             }
-            // Real time is slept through to the next tick; manual time moves
-            // only when a test moves it, so it is looked at now and then.
+            // Real time is slept through to the next tick, or for a second
+            // while no ticks are wanted; manual time moves only when a test
+            // moves it, so it is looked at now and then.
             if (ClockIsManual())
                 wake_.wait_for(hold, kPoll);
+            else if (!TicksWanted())
+                wake_.wait_for(hold, kStillPoll);
             else
                 wake_.wait_until(hold, SteadyPointFor(next));
         }

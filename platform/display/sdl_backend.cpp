@@ -70,9 +70,7 @@ public:
 
     ~SdlBackend() override {
         stop_ = true;
-        SDL_Event wake{};
-        wake.type = SDL_USEREVENT;  // the loop may be asleep until the next tick
-        SDL_PushEvent(&wake);
+        WakeLoop();  // the loop may be asleep
         if (thread_.joinable()) thread_.join();
     }
 
@@ -431,16 +429,19 @@ private:
         while (!stop_) {
             // A frame each 60th of a second while the picture changes; once
             // it has stood still for a while, the loop sleeps until host
-            // input or the next tick, so that an idle machine costs nothing.
-            // Note: the first change drawn after such a pause may show up
-            // to a tick (a tenth of a second) late.
+            // input, a change of the picture or the next tick (while ticks
+            // are wanted), so that an idle machine costs nothing.
             int wait = 16;
-            if (quietFrames >= kQuietFrames) {
+            bool armed = quietFrames >= kQuietFrames;
+            if (armed) {
+                gfx::ArmDisplayWaker(WakeLoop);
                 auto untilTick = std::chrono::ceil<std::chrono::milliseconds>(nextTick - std::chrono::steady_clock::now());
-                wait = static_cast<int>(std::clamp<long>(untilTick.count(), 1, 100));
+                wait = TicksWanted() ? static_cast<int>(std::clamp<long>(untilTick.count(), 1, 100)) : kIdleWaitMs;
+                if (gfx::displayGeneration.load(std::memory_order_relaxed) != shown_) wait = 0;  // came before the arming
             }
             SDL_Event ev;
             bool input = SDL_WaitEventTimeout(&ev, wait);
+            if (armed) gfx::DisarmDisplayWaker();
             if (input) {
                 do Handle(ev);
                 while (SDL_PollEvent(&ev));
@@ -466,6 +467,15 @@ private:
     }
 
     static constexpr int kQuietFrames = 30;  // frames without change before the loop sleeps longer
+    static constexpr int kIdleWaitMs = 1000;  // the longest sleep, without ticks: the window's state is looked at
+
+    // Wakes the loop from its sleep: SDL's event queue takes pushes from
+    // any thread.
+    static void WakeLoop() {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    }
 
     std::thread thread_;
     mutable std::mutex mutex_;

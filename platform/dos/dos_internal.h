@@ -174,7 +174,8 @@ void DropComment(const struct stat& info);
 void LinkComments(const std::string& hostPath, const std::string& linkPath, const struct stat& info);
 void MoveNameComment(const std::string& fromPath, const std::string& toPath);
 void DropNameComment(const std::string& hostPath);
-// A renamed object loses the host's name of it (host_names.cpp).
+// A renamed object loses the host's name of it, unless another name
+// shares it (host_names.cpp).
 void DropHostName(const std::string& hostPath);
 
 // ---------------------------------------------------------------- examine

@@ -39,6 +39,10 @@ bool ResolvePath(CONST_STRPTR name, HostPath& out);
 // names are UTF-8, for the host alone.
 void KeepHostName(CONST_STRPTR name, const std::string& hostName);
 std::string KeptHostName(CONST_STRPTR name);
+// The host user who made the object `name`, kept with it through renames
+// and links; "" for none. Kept as given: the reader checks it.
+void KeepOwner(CONST_STRPTR name, const std::string& owner);
+std::string KeptOwner(CONST_STRPTR name);
 
 // The calling task's process, or NULL when it is no process.
 struct Process* CurrentProcess();

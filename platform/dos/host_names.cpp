@@ -1,10 +1,16 @@
-// The host's names of objects (dos_platform.h): kept in the extended
-// attribute "user.spoolsteward.host-name" of the host object, like file
-// comments (comments.cpp), so that they outlive a restart. A rename drops
-// it: the object then has a name of the machine's user.
+// What the host knows of objects (dos_platform.h): the name the host gave
+// an object and the host user who made it, each kept in an extended
+// attribute of the host object ("user.spoolsteward.host-name",
+// "user.spoolsteward.owner"), like file comments (comments.cpp), so that
+// they outlive a restart and go with the object through a rename and a
+// link. A rename drops the host's name, for the object then has a name of
+// the machine's user, but not while another name shares the object: its
+// name is still the one the host gave. The owner stays.
 //
-// Note: a native machine has no host names. A file system without user
-// attributes keeps none, and the host is shown the machine's name.
+// Note: a native machine has neither. A file system without user
+// attributes keeps none: the host is shown the machine's name, and no
+// owner.
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include "dos/dos_internal.h"
@@ -13,29 +19,50 @@ namespace dos {
 
 namespace {
 
-const char attributeName[] = "user.spoolsteward.host-name";
+const char hostNameAttribute[] = "user.spoolsteward.host-name";
+const char ownerAttribute[] = "user.spoolsteward.owner";
+// A kept text longer than this is none.
+const size_t maxKept = 4096;
 
 std::string ExistingHostPath(CONST_STRPTR name) {
     HostPath path;
     return ResolvePath(name, path) && path.exists ? path.path : "";
 }
 
-}  // namespace
-
-void KeepHostName(CONST_STRPTR name, const std::string& hostName) {
+void Keep(CONST_STRPTR name, const char* attribute, const std::string& text) {
     std::string path = ExistingHostPath(name);
-    if (!path.empty()) (void)setxattr(path.c_str(), attributeName, hostName.data(), hostName.size(), 0);
+    if (!path.empty()) (void)setxattr(path.c_str(), attribute, text.data(), text.size(), 0);
 }
 
-std::string KeptHostName(CONST_STRPTR name) {
+std::string Kept(CONST_STRPTR name, const char* attribute) {
     std::string path = ExistingHostPath(name);
-    char value[1024];
-    ssize_t size = path.empty() ? -1 : getxattr(path.c_str(), attributeName, value, sizeof value);
+    char value[maxKept];
+    ssize_t size = path.empty() ? -1 : getxattr(path.c_str(), attribute, value, sizeof value);
     return size > 0 ? std::string(value, static_cast<size_t>(size)) : "";
 }
 
+}  // namespace
+
+void KeepHostName(CONST_STRPTR name, const std::string& hostName) {
+    Keep(name, hostNameAttribute, hostName);
+}
+
+std::string KeptHostName(CONST_STRPTR name) {
+    return Kept(name, hostNameAttribute);
+}
+
+void KeepOwner(CONST_STRPTR name, const std::string& owner) {
+    Keep(name, ownerAttribute, owner);
+}
+
+std::string KeptOwner(CONST_STRPTR name) {
+    return Kept(name, ownerAttribute);
+}
+
 void DropHostName(const std::string& hostPath) {
-    (void)removexattr(hostPath.c_str(), attributeName);
+    struct stat info;
+    if (stat(hostPath.c_str(), &info) == 0 && info.st_nlink > 1) return;
+    (void)removexattr(hostPath.c_str(), hostNameAttribute);
 }
 
 }  // namespace dos

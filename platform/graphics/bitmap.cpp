@@ -15,6 +15,24 @@ std::recursive_mutex& DisplayMutex() {
 
 std::atomic<ULONG> displayGeneration{0};
 
+namespace {
+std::atomic<void (*)()> displayWaker{nullptr};
+}
+
+void DisplayChanged() {
+    displayGeneration.fetch_add(1, std::memory_order_relaxed);
+    if (displayWaker.load(std::memory_order_relaxed) == nullptr) return;
+    if (auto wake = displayWaker.exchange(nullptr)) wake();
+}
+
+void ArmDisplayWaker(void (*wake)()) {
+    displayWaker.store(wake);
+}
+
+void DisarmDisplayWaker() {
+    displayWaker.store(nullptr);
+}
+
 // The stand-in keeps one byte per pixel whatever the depth, so a friend
 // bitmap only lends its depth when none is asked for. Bitmaps count as
 // exec memory for the fault hooks, so that tests can make them fail.

@@ -68,7 +68,7 @@ LONG BltBitMap(const BitMap* src, LONG xSrc, LONG ySrc, BitMap* dst, LONG xDest,
     Rectangle area{0, 0, static_cast<WORD>(dst->BytesPerRow - 1), static_cast<WORD>(dst->Rows - 1)};
     if (!ClipBlit(src, xSrc, ySrc, area, xDest, yDest, xSize, ySize)) return 0;
     BlitRows(src, xSrc, ySrc, dst, xDest, yDest, xSize, ySize, minterm, mask & 0xFF);
-    displayGeneration.fetch_add(1, std::memory_order_relaxed);
+    DisplayChanged();
     return dst->Depth;
 }
 

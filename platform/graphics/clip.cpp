@@ -38,7 +38,7 @@ int ClipRects(const RastPort* rp, Rectangle* out, int max) {
 }
 
 void Touch(const RastPort* rp) {
-    if (rp->Layer != nullptr) displayGeneration.fetch_add(1, std::memory_order_relaxed);
+    if (rp->Layer != nullptr) DisplayChanged();
 }
 
 void PlotPixel(RastPort* rp, UBYTE* pixel, bool on) {

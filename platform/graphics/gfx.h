@@ -18,9 +18,15 @@ namespace gfx {
 std::recursive_mutex& DisplayMutex();
 using DisplayLock = std::lock_guard<std::recursive_mutex>;
 
-// Raised by every change of layered pixels; the backend presents when it
-// moved since the last frame.
+// Raised by every change of layered pixels (DisplayChanged); the backend
+// presents when it moved since the last frame.
 extern std::atomic<ULONG> displayGeneration;
+// Raises displayGeneration; the first change after ArmDisplayWaker also
+// runs its call (on the drawing task, maybe under the display lock).
+void DisplayChanged();
+// Lets a backend that goes to sleep be woken by the next change.
+void ArmDisplayWaker(void (*wake)());
+void DisarmDisplayWaker();
 
 BitMap* AllocBitMap(ULONG width, ULONG height, ULONG depth, ULONG flags, const BitMap* friendBitmap);
 void FreeBitMap(BitMap* bitMap);

@@ -19,9 +19,9 @@
 #include "host/protocol/bridge_protocol.h"
 #include "host/protocol/queue_listing.h"
 #include "platform/command_message.h"
-#include "utility/host_text.h"
 #include "platform/dos.h"
 #include "platform/timer.h"
+#include "utility/host_text.h"
 
 namespace bridge {
 
@@ -121,15 +121,12 @@ bool AsksJobs(const std::string& line) {
     return strncasecmp(line.c_str(), "jobs", 4) == 0 && (line.size() == 4 || line[4] == ' ');
 }
 
-// The host's form of the shown name `name` of the job whose spool file is
-// `file` in `drawer`.
-std::string HostNameField(const std::string& drawer, const std::string& name, const std::string& file) {
+// The path of the spool file `file` in `drawer`, or "" when there is none.
+std::string SpoolFilePath(const std::string& drawer, const std::string& file) {
     char path[1024];
     std::snprintf(path, sizeof path, "%s", drawer.c_str());
-    if (drawer.empty() || !dos::calls::AddPart(nullptr, path, file.c_str(), sizeof path)) {
-        return utility::HostText(name);
-    }
-    return HostShownName(path, name);
+    if (drawer.empty() || file.empty() || !dos::calls::AddPart(nullptr, path, file.c_str(), sizeof path)) return "";
+    return path;
 }
 
 }  // namespace
@@ -187,11 +184,13 @@ std::string HostQueueListing(const std::string& port, const std::string& listing
     for (size_t start = 0; start <= listing.size();) {
         size_t end = std::min(listing.find('\n', start), listing.size());
         std::vector<std::string> fields = SplitFields(listing.substr(start, end - start));
+        std::string path = fields.size() > kFile ? SpoolFilePath(drawer, fields[kFile]) : "";
         for (size_t i = 0; i < fields.size(); ++i) {
             if (i > 0) hostListing += '\t';
-            bool named = i == kName && fields.size() > kFile;
-            hostListing += named ? HostNameField(drawer, fields[i], fields[kFile]) : utility::HostText(fields[i]);
+            bool named = i == kName && !path.empty();
+            hostListing += named ? HostShownName(path.c_str(), fields[i]) : utility::HostText(fields[i]);
         }
+        if (fields.size() == kLongQueueFields) hostListing += '\t' + (path.empty() ? "" : HostJobOwner(path.c_str()));
         if (end < listing.size()) hostListing += '\n';
         start = end + 1;
     }
@@ -202,7 +201,7 @@ bool ServePort(const std::vector<std::string>& fields, bool* ok, std::string* te
     if (fields[0] != "port" || fields.size() != 3) return false;
     std::string reply, error;
     *ok = AskPublicPort(fields[1], fields[2], reply, error);
-    std::string answer = !*ok ? utility::HostText(error)
+    std::string answer = !*ok                  ? utility::HostText(error)
                          : AsksJobs(fields[2]) ? HostQueueListing(fields[1], reply)
                                                : utility::HostText(reply);
     *text = EscapeText(answer);

@@ -34,7 +34,9 @@ bool AskPublicPort(const std::string& port, const std::string& line, std::string
 
 // The queue's listing `listing` (the command port's `jobs` answer of the
 // program at `port`) in UTF-8, each job by the name its host gave it where
-// its spool file keeps that name (host_job_names.h).
+// its spool file keeps that name (host_job_names.h); a line of `jobs long`
+// gets one more field, the owner kept with the job's spool file, empty
+// for none.
 std::string HostQueueListing(const std::string& port, const std::string& listing);
 
 // False when `fields` is no port request; else *ok and *text hold the

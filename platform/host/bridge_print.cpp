@@ -45,6 +45,7 @@
 #include "exec/exec_calls.h"
 #include "host/document_conversion.h"
 #include "host/host_job_names.h"
+#include "host/job_name_command.h"
 #include "host/picture_print.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/service_notify.h"
@@ -160,20 +161,26 @@ std::string FailureText(const std::string& device, BYTE error, ULONG cause) {
 }
 
 // Sends the data in chunks, one read while the other is written: the
-// document's head first when it has one, each chunk into the machine's
-// Latin-1 (utility/host_text.h) when it is UTF-8 text. Sets *clientGone, *stopped and *bytes as Print says; the
-// empty text, else why the data could not be read.
+// document's head first when it has one. UTF-8 text goes as it is to
+// printer.device's driver, which prints its characters as its printer
+// can; written raw or to a port device, where no driver reads it, each
+// chunk is made the machine's Latin-1 (utility/host_text.h); else the first
+// chunk's job-name command of the host's is made the machine's
+// (job_name_command.h). Sets *clientGone, *stopped and *bytes as Print
+// says; the empty text, else why the data could not be read.
 std::string WriteChunks(const PrintJob& job, const ReadyDocument& ready, IOStdReq* request, UBYTE* buffers,
                         BYTE* writeError, bool* clientGone, bool* stopped, UQUAD* bytes) {
     UWORD command = job.device.empty() && job.raw ? PRD_RAWWRITE : CMD_WRITE;
     // Room for a UTF-8 sequence cut at the last chunk's end: a character's
     // machine form never takes more bytes than its UTF-8.
     const ULONG readSize = chunkSize - 4;
-    bool utf8 = ready.utf8 || job.utf8Text;
+    bool toDriver = job.device.empty() && command == CMD_WRITE;
+    bool utf8 = (ready.utf8 || job.utf8Text) && !toDriver;
     utility::MachineTextStream text;
     std::string head = ready.head;
     std::string error;
     bool out = false;
+    bool first = true;
     for (int current = 0;; current ^= 1) {
         UBYTE* chunk = buffers + current * chunkSize;
         ssize_t n = 0;
@@ -203,6 +210,14 @@ std::string WriteChunks(const PrintJob& job, const ReadyDocument& ready, IOStdRe
         out = false;
         if (end != ReadEnd::Data || *writeError != 0 || *stopped || !error.empty()) return error;
         if (n == 0) continue;
+        if (first && !utf8) {
+            // Text is converted whole, the command's name with it.
+            ULONG size = static_cast<ULONG>(n);
+            std::string hostName = TakeHostJobNameCommand(chunk, &size);
+            if (!hostName.empty()) SetTaskCommandHostName(IExec->FindTask(nullptr), hostName);
+            n = static_cast<ssize_t>(size);
+        }
+        first = false;
         request->io_Command = command;
         request->io_Data = chunk;
         request->io_Length = static_cast<ULONG>(n);
@@ -272,9 +287,9 @@ LONG PrintProcess() {
     auto* job = static_cast<PrintJob*>(self->tc_UserData);
     bool clientGone = false;
     UQUAD bytes = 0;
-    SetTaskHostName(self, job->hostName);
+    SetTaskJobOrigin(self, job->hostName, job->owner);
     std::string error = Print(*job, &clientGone, &bytes);
-    SetTaskHostName(self, "");
+    SetTaskJobOrigin(self, "", "");
     if (job->replyFd >= 0) {
         std::string answer =
             JoinFields({error.empty() ? "ok" : "error", error.empty() ? "printed" : utility::HostText(error)});

@@ -14,12 +14,16 @@ struct PrintJob {
     int dataFd = -1;   // where the data comes from; the job closes it
     int replyFd = -1;  // where the answer goes, or -1; the job closes it
     std::string name;  // the client process's name: the job's name, in Latin-1
-    // The name as the host gave it, when Latin-1 cannot hold it; else "".
-    // The spool file made for the job keeps it (host_job_names.h).
+    // The name as the host gave it, when Latin-1 cannot hold it; else ""
+    // (HostNameToKeep). The spool file made for the job keeps it, and the
+    // host user who submitted the job, "" when not known (CheckedOwner;
+    // host_job_names.h).
     std::string hostName;
+    std::string owner;
     bool raw = false;  // PRD_RAWWRITE rather than CMD_WRITE to printer.device
-    // The data is UTF-8 text, as its input declares: it is made the
-    // machine's Latin-1 (utility/host_text.h) as it is sent.
+    // The data is UTF-8 text, as its input declares: printer.device's
+    // driver reads it with CMD_WRITE; written raw or to a port device, it
+    // is made the machine's Latin-1 (utility/host_text.h) as it is sent.
     bool utf8Text = false;
     // Typed and made the printer's language first (document_conversion.h),
     // or refused; only for printer.device.

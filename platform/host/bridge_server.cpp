@@ -10,6 +10,7 @@
 // Only peers of the machine's own user are served: the socket is mode
 // 0600 in the private root, and each peer's credentials are checked too.
 #include <poll.h>
+#include <pwd.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -37,6 +38,7 @@
 #include "host/bridge_toolkit.h"
 #include "host/bridge_windows.h"
 #include "host/bridge_workbench.h"
+#include "host/host_job_names.h"
 #include "host/ipp_server.h"
 #include "host/lpd_server.h"
 #include "host/print_port.h"
@@ -73,10 +75,27 @@ void Answer(int fd, bool ok, const std::string& text) {
     AnswerHostText(fd, ok, utility::HostText(text));
 }
 
-bool SamePeerUser(int fd) {
+bool PeerUser(int fd, uid_t* uid) {
     ucred peer{};
     socklen_t size = sizeof peer;
-    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return false;
+    *uid = peer.uid;
+    return true;
+}
+
+bool SamePeerUser(int fd) {
+    uid_t uid;
+    return PeerUser(fd, &uid) && uid == geteuid();
+}
+
+// The user name of the connecting client, from its credentials; "" when
+// the host has no name for it.
+std::string PeerOwner(int fd) {
+    uid_t uid;
+    passwd entry{}, *found = nullptr;
+    char buffer[4096];
+    if (!PeerUser(fd, &uid) || getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) != 0 || !found) return "";
+    return CheckedOwner(found->pw_name);
 }
 
 // Reads the request line and the descriptor sent with it (or -1).
@@ -114,8 +133,9 @@ bool ParseUnit(const std::string& text, ULONG* unit) {
 bool ServePrint(int fd, const std::vector<std::string>& fields, const std::string& hostName, int passed) {
     PrintJob job;
     job.name = fields[1];
-    // Kept for the host when Latin-1 cannot hold it (host_job_names.h).
-    if (utility::HostText(job.name) != hostName && utility::IsUtf8Text(hostName, true)) job.hostName = hostName;
+    // Kept for the host (host_job_names.h).
+    job.hostName = HostNameToKeep(hostName);
+    job.owner = PeerOwner(fd);
     job.raw = fields[2] == "1";
     job.convert = !job.raw;  // raw: the client's data as it is
     if (fields[3] != "-") job.device = fields[3];

@@ -15,7 +15,7 @@ struct ReadyDocument {
     int fd = -1;           // the data to send; the caller's to close
     std::string head;      // the data's first bytes, already read from a pipe: sent before fd's
     bool raw = false;      // PRD_RAWWRITE rather than CMD_WRITE
-    bool utf8 = false;     // UTF-8 text, made the machine's Latin-1 as it is sent
+    bool utf8 = false;     // UTF-8 text (bridge_print.h: PrintJob::utf8Text)
     bool picture = false;  // a picture file for datatypes, printed with PRD_DUMPRPORT
     bool raster = false;   // PWG raster, printed a page at a time with PRD_DUMPRPORT
 };

@@ -37,8 +37,8 @@ const char* DocumentFormatName(DocumentFormat format);
 enum DocumentAction {
     DOC_PASS,         // the printer's own language: written raw as it is
     DOC_AS_GIVEN,     // written as the client asked (raw or as text)
-    DOC_TEXT,         // text (UTF-8 made the machine's Latin-1), written as the client asked
-    DOC_TYPESET,      // text (UTF-8 made Latin-1), typeset by the driver (CMD_WRITE)
+    DOC_TEXT,         // text, written as the client asked (raw UTF-8 made the machine's Latin-1)
+    DOC_TYPESET,      // text, typeset by the driver (CMD_WRITE), UTF-8 with its characters
     DOC_GHOSTSCRIPT,  // converted by ghostscript, written raw
     DOC_PICTURE,      // loaded by datatypes, printed by the driver (PRD_DUMPRPORT)
     DOC_RASTER,       // PWG raster pages, printed by the driver (PRD_DUMPRPORT)

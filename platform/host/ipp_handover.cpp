@@ -154,6 +154,8 @@ void Deliver(const StoredJob& stored) {
     print.dataFd = stored.fd;
     print.replyFd = pair[1];
     print.name = stored.name;
+    print.hostName = stored.hostName;
+    print.owner = stored.owner;
     print.raw = stored.raw;
     print.utf8Text = stored.utf8Text;
     int kept = 0;

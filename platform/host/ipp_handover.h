@@ -26,6 +26,8 @@ struct StoredJob {
     int id = 0;
     int fd = -1;            // the document, read from its start; the hand-over closes it
     std::string name;       // the job's name in the machine (the print job's), in Latin-1
+    std::string hostName;   // the name as the client gave it, kept for the host (bridge_print.h)
+    std::string owner;      // requesting-user-name, kept with the job (bridge_print.h)
     bool raw = true;        // PRD_RAWWRITE; else printer.device's text
     bool utf8Text = false;  // UTF-8 text, which the print makes the machine's Latin-1
     int copies = 0;         // asked for by the client; 0: as the queue gives

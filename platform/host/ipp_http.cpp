@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/bounded_line.h"
+
 namespace ipp {
 
 namespace {
@@ -71,23 +73,11 @@ bool HttpReader::Fill() {
 }
 
 bool HttpReader::Line(std::string* line, size_t max) {
-    line->clear();
-    for (;;) {
-        if (begin_ == end_ && !Fill()) return false;
-        char* from = buffer_.data() + begin_;
-        auto* lf = static_cast<char*>(std::memchr(from, '\n', end_ - begin_));
-        size_t n = lf ? static_cast<size_t>(lf - from) : end_ - begin_;
-        line->append(from, n);
-        begin_ += n + (lf ? 1 : 0);
-        if (line->size() > max) {
-            why_ = "a line longer than " + std::to_string(max) + " bytes";
-            return false;
-        }
-        if (lf) {
-            if (!line->empty() && line->back() == '\r') line->pop_back();
-            return true;
-        }
-    }
+    bridge::LineEnd end = bridge::ReadBoundedLine(buffer_, begin_, end_, max, line, [this] { return Fill(); });
+    if (end == bridge::LineEnd::TooLong) why_ = bridge::LineTooLongText(max);
+    if (end != bridge::LineEnd::Line) return false;
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+    return true;
 }
 
 long HttpReader::Fail(const std::string& why) {

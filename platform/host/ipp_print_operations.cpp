@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/host_job_names.h"
 #include "host/ipp_document.h"
 #include "host/ipp_formats.h"
 #include "host/ipp_handover.h"
@@ -147,6 +148,8 @@ void ReceiveDocument(IppCall* call, int id, const JobRequest& request) {
     job.id = id;
     job.fd = document.fd;
     job.name = bridge::PortJobName(request.name, defaultName);
+    job.hostName = bridge::PortJobHostName(request.name);
+    job.owner = bridge::CheckedOwner(request.user);
     job.raw = route == Route::Raw;
     job.utf8Text = route == Route::Text;
     job.copies = request.job.copies;

@@ -34,8 +34,8 @@ std::string FormatQueueState(const std::string& listing, bool longForm) {
     std::string text;
     for (const std::string& line : Split(listing, '\n')) {
         std::vector<std::string> f = Split(line, '\t');
-        if (f.size() != kQueueFields) continue;
-        text += Padded(f[kPosition], 4) + Padded(f[kName], 34);
+        if (f.size() != kHostQueueFields) continue;
+        text += Padded(f[kPosition], 4) + Padded(f[kOwner].empty() ? "-" : f[kOwner], 11) + Padded(f[kName], 34);
         if (longForm) text += Padded(f[kFile], 38) + Padded(f[kCopies] + (f[kCopies] == "1" ? " copy" : " copies"), 12);
         text += Padded(f[kSize] + " bytes", 16);
         if (longForm && !f[kDate].empty()) text += Padded(f[kDate], 20);

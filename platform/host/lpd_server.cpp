@@ -18,7 +18,7 @@ const int defaultPort = 515;
 // The program's public port and its command that lists the queue
 // (docs/command-port.md); the platform knows the program by these alone.
 const char* const programPort = "SPOOLSTEWARD";
-const char* const listCommand = "jobs";
+const char* const listCommand = "jobs long";  // with each job's owner, through the relay
 
 PortListener* listener = nullptr;
 

@@ -30,6 +30,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/bounded_line.h"
 #include "host/bridge_print.h"
 #include "host/lpd_commands.h"
 #include "host/lpd_job.h"
@@ -59,19 +60,14 @@ public:
     // before its first byte; Cut when it ended within the line or the line
     // is longer than `max`.
     Got Line(std::string* line, size_t max) {
-        line->clear();
-        for (bool first = true;; first = false) {
-            if (begin_ == end_ && !Fill()) return first && ended_ ? Got::End : Got::Cut;
-            char* from = buffer_.data() + begin_;
-            auto* lf = static_cast<char*>(std::memchr(from, '\n', end_ - begin_));
-            size_t n = lf ? static_cast<size_t>(lf - from) : end_ - begin_;
-            line->append(from, n);
-            begin_ += n + (lf ? 1 : 0);
-            if (line->size() > max) {
-                why_ = "a line longer than " + std::to_string(max) + " bytes";
+        switch (ReadBoundedLine(buffer_, begin_, end_, max, line, [this] { return Fill(); })) {
+            case LineEnd::Line:
+                return Got::Data;
+            case LineEnd::NoMore:
+                return line->empty() && ended_ ? Got::End : Got::Cut;
+            default:
+                why_ = LineTooLongText(max);
                 return Got::Cut;
-            }
-            if (lf) return Got::Data;
         }
     }
 
@@ -270,8 +266,8 @@ private:
     // Stores the complete job; the empty text once it is kept, else why
     // not. The next job's time limit counts from here.
     std::string Store() {
-        std::string name = PortJobName(lpd::JobName(job_.control), defaultName);
-        std::string refusal = StorePortJob(connection_, name, file_.Take(), job_.control.user);
+        std::string refusal =
+            StorePortJob(connection_, lpd::JobName(job_.control), defaultName, file_.Take(), job_.control.user);
         RestartPortJobLimit(connection_);
         return refusal;
     }

@@ -32,10 +32,11 @@
 
 #include "dos/dos_calls.h"
 #include "host/bridge_print.h"
-#include "utility/host_text.h"
+#include "host/host_job_names.h"
 #include "host/idle_timer.h"
 #include "host/protocol/bridge_protocol.h"
 #include "platform/dos.h"
+#include "utility/host_text.h"
 
 namespace bridge {
 
@@ -269,11 +270,14 @@ void RestartPortJobLimit(PortConnection* connection) {
     TouchIdleTimer(connection->jobLimit);
 }
 
-std::string StorePortJob(PortConnection* connection, const std::string& name, int dataFd, const std::string& user) {
+std::string StorePortJob(PortConnection* connection, const std::string& title, const char* fallback, int dataFd,
+                         const std::string& user) {
     PortJobEnd end;
     PrintJob job;
     job.dataFd = dataFd;
-    job.name = name;
+    job.name = PortJobName(title, fallback);
+    job.hostName = PortJobHostName(title);
+    job.owner = CheckedOwner(user);
     job.raw = true;
     job.convert = true;
     job.ended = &PortJobEnded;
@@ -282,7 +286,7 @@ std::string StorePortJob(PortConnection* connection, const std::string& name, in
     std::unique_lock<std::mutex> lock(end.mutex);
     end.changed.wait(lock, [&end] { return end.ended; });
     TouchIdleTimer(connection->idle);  // the wait for the printer is not the client's silence
-    if (end.error.empty()) Log(connection->listener->name, name, end.bytes, connection->peer, user);
+    if (end.error.empty()) Log(connection->listener->name, job.name, end.bytes, connection->peer, user);
     return end.error;
 }
 
@@ -294,6 +298,10 @@ void ResetPortConnection(PortConnection* connection) {
 std::string PortJobName(const std::string& text, const char* fallback) {
     std::string name = TitleAsName(utility::MachineText(text).substr(0, kMaxNameLength));
     return NameIsValid(name) ? name : fallback;
+}
+
+std::string PortJobHostName(const std::string& text) {
+    return PortJobName(text, "").empty() ? "" : HostNameToKeep(text);
 }
 
 void LogPortDrop(const PortConnection* connection, const std::string& job, const std::string& why) {

@@ -21,9 +21,11 @@
 //   PortRead ReadPortConnection(PortConnection* connection, void* buffer, ULONG size, ULONG* got);
 //   std::string PortReadText(PortRead read);
 //   void RestartPortJobLimit(PortConnection* connection);
-//   std::string StorePortJob(PortConnection* connection, const std::string& name, int dataFd, const std::string& user);
+//   std::string StorePortJob(PortConnection* connection, const std::string& title, const char* fallback,
+//                            int dataFd, const std::string& user);
 //   void ResetPortConnection(PortConnection* connection);
 //   std::string PortJobName(const std::string& text, const char* fallback);
+//   std::string PortJobHostName(const std::string& text);
 //   void LogPortDrop(const PortConnection* connection, const std::string& job, const std::string& why);
 #pragma once
 
@@ -96,15 +98,19 @@ void RestartPortJobLimit(PortConnection* connection);
 
 // Stores a whole job: the data of `dataFd` (a PortJobFile's, which it
 // closes), typed and made the printer's language (document_conversion.h),
-// goes through printer.device as one job named `name` (as PortJobName
-// makes it), and the call returns once the device is closed.
+// goes through printer.device as one job named after `title` (as
+// PortJobName makes it of `title` and `fallback`), and the call returns
+// once the device is closed. The job's spool file keeps the title as the
+// host's name where Latin-1 cannot hold it, and `user`, the user the
+// client names (not otherwise checked), as its owner where it is clean
+// (host_job_names.h).
 // The empty text when the device took the data (when the program
 // captures the printer: the job is a spool file in the drawer), and the
-// job's line is on standard error, with the user the client names (not
-// checked); else why it was not taken or was refused ("PDF cannot be
-// printed on the generic printer ..."). The idle time-out counts from the
-// job's end.
-std::string StorePortJob(PortConnection* connection, const std::string& name, int dataFd, const std::string& user = "");
+// job's line is on standard error, with the user; else why it was not
+// taken or was refused ("PDF cannot be printed on the generic printer
+// ..."). The idle time-out counts from the job's end.
+std::string StorePortJob(PortConnection* connection, const std::string& title, const char* fallback, int dataFd,
+                         const std::string& user = "");
 
 // The connection ends in failure: its close resets it, so that a client
 // that waits for the close learns that its job was not taken.
@@ -117,6 +123,11 @@ void ResetPortConnection(PortConnection* connection);
 // "Re_ Meeting"), or `fallback` when that is no valid name (empty, or
 // with control characters).
 std::string PortJobName(const std::string& text, const char* fallback);
+
+// The host's name of a job named after `text` by PortJobName, kept for the
+// host where Latin-1 cannot hold it (host_job_names.h); "" when `text`
+// names no job or Latin-1 holds it.
+std::string PortJobHostName(const std::string& text);
 
 // The line on standard error of a job that is dropped: `job` says which
 // ("\"Quarterly Report\"", "a job"), `why` why.

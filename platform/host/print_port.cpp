@@ -50,11 +50,11 @@ void Serve(PortConnection* connection) {
     }
     if (file.Bytes() == 0 && why.empty()) return;
     if (scan == TITLE_MORE) scan = ScanPrintTitle(head, true, &title);
-    std::string name = PortJobName(scan == TITLE_FOUND ? title : "", defaultName);
+    if (scan != TITLE_FOUND) title.clear();
     if (why.empty() && read != PORT_END && read != PORT_IDLE) why = PortReadText(read);
-    if (why.empty()) why = StorePortJob(connection, name, file.Take());
+    if (why.empty()) why = StorePortJob(connection, title, defaultName, file.Take());
     if (why.empty()) return;
-    LogPortDrop(connection, "\"" + name + "\"", why);
+    LogPortDrop(connection, "\"" + PortJobName(title, defaultName) + "\"", why);
     ResetPortConnection(connection);
 }
 

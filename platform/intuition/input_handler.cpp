@@ -90,7 +90,7 @@ void EndCapture() {
     t.gadget = nullptr;
     if (M().outlineScreen != nullptr) {
         M().outlineScreen = nullptr;
-        gfx::displayGeneration.fetch_add(1, std::memory_order_relaxed);
+        gfx::DisplayChanged();
     }
 }
 
@@ -101,7 +101,7 @@ void ShowOutline() {
     M().outline = t.capture == Capture::Drag ? FittedBox(w, t.box[0] + dx, t.box[1] + dy, t.box[2], t.box[3])
                                              : FittedBox(w, t.box[0], t.box[1], t.box[2] + dx, t.box[3] + dy);
     M().outlineScreen = w->WScreen;
-    gfx::displayGeneration.fetch_add(1, std::memory_order_relaxed);
+    gfx::DisplayChanged();
 }
 
 gpInput InputMessage(ULONG method, GadgetInfo* gi, InputEvent* ie, LONG* term, Window* w, Gadget* g) {

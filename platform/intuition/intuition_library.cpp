@@ -35,13 +35,13 @@ void MScreenToFront(I*, Screen* s) {
     gfx::DisplayLock lock(gfx::DisplayMutex());
     auto& list = M().screens;
     if (std::erase(list, s) > 0) list.insert(list.begin(), s);
-    gfx::displayGeneration.fetch_add(1, std::memory_order_relaxed);
+    gfx::DisplayChanged();
 }
 void MScreenToBack(I*, Screen* s) {
     gfx::DisplayLock lock(gfx::DisplayMutex());
     auto& list = M().screens;
     if (std::erase(list, s) > 0) list.push_back(s);
-    gfx::displayGeneration.fetch_add(1, std::memory_order_relaxed);
+    gfx::DisplayChanged();
 }
 Window* MOpenWindowTagList(I*, const TagItem* tags) {
     return OpenWindowTagList(tags);

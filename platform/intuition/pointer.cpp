@@ -14,7 +14,7 @@ void SetWindowPointerA(Window* w, const TagItem* tags) {
     if (busy && !st->busyPointer) st->busySince = ClockNow();
     st->busyPointer = busy;
     st->pointerDelay = busy && utility::GetTagData(WA_PointerDelay, FALSE, tags) != 0;
-    gfx::displayGeneration.fetch_add(1, std::memory_order_relaxed);
+    gfx::DisplayChanged();
 }
 
 bool PointerShownBusy(const Window* w) {

@@ -129,7 +129,7 @@ void DrawScreenTitle(Screen* screen) {
     const char* title = screen->Title != nullptr ? screen->Title : "";
     gfx::Move(&rp, screen->BarHBorder, screen->BarVBorder + rp.TxBaseline);
     gfx::Text(&rp, title, static_cast<ULONG>(std::strlen(title)));
-    gfx::displayGeneration.fetch_add(1, std::memory_order_relaxed);
+    gfx::DisplayChanged();
 }
 
 namespace {

@@ -199,7 +199,7 @@ void DrawWindowFrame(Window* w) {
     if (b.hasDepth) DrawSysImage(&rp, dri, DEPTHIMAGE, b.depth.Left, b.depth.Top, b.depth.Width, b.depth.Height, false);
     if (b.hasZoom) DrawSysImage(&rp, dri, ZOOMIMAGE, b.zoom.Left, b.zoom.Top, b.zoom.Width, b.zoom.Height, false);
     if (b.hasSize) DrawSysImage(&rp, dri, SIZEIMAGE, b.size.Left, b.size.Top, b.size.Width, b.size.Height, false);
-    gfx::displayGeneration.fetch_add(1, std::memory_order_relaxed);
+    gfx::DisplayChanged();
 }
 
 void RefreshFrame(Window* w) {

@@ -83,7 +83,7 @@ void Restack(Layer_Info* li, const std::function<void()>& change) {
         }
         for (const Rectangle& r : Subtract(Visible(layer), kept)) Damage(layer, r);
     }
-    gfx::displayGeneration.fetch_add(1, std::memory_order_relaxed);
+    gfx::DisplayChanged();
 }
 
 }  // namespace

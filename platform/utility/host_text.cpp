@@ -5,38 +5,33 @@
 
 namespace utility {
 
-namespace {
-
-const char kEscape = '\xA4';  // the Latin-1 currency sign
-const char32_t kInvalid = 0xFFFFFFFF;
-
-// The code point of the valid UTF-8 sequence at `at`, and its length in
-// *length; kInvalid with *length 1 when none starts there (overlong forms,
-// surrogates and code points past U+10FFFF are none), or with *length 0
-// when the text ends inside a sequence that may still be valid.
-char32_t DecodeAt(std::string_view text, size_t at, size_t* length) {
+char32_t DecodeUtf8(std::string_view text, size_t at, size_t* length) {
     auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(at);
     *length = 1;
     if (lead < 0x80) return lead;
     size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (size == 0 || lead > 0xF4) return kInvalid;
+    if (size == 0 || lead > 0xF4) return kNotUtf8;
     char32_t code = lead & (0x7F >> size);
     for (size_t i = 1; i < size; ++i) {
         if (at + i >= text.size()) {
             *length = 0;
-            return kInvalid;
+            return kNotUtf8;
         }
         unsigned char next = byte(at + i);
-        if ((next & 0xC0) != 0x80) return kInvalid;
+        if ((next & 0xC0) != 0x80) return kNotUtf8;
         if (i == 1 && ((lead == 0xE0 && next < 0xA0) || (lead == 0xED && next >= 0xA0) ||
                        (lead == 0xF0 && next < 0x90) || (lead == 0xF4 && next >= 0x90)))
-            return kInvalid;
+            return kNotUtf8;
         code = (code << 6) | (next & 0x3F);
     }
     *length = size;
     return code;
 }
+
+namespace {
+
+const char kEscape = '\xA4';  // the Latin-1 currency sign
 
 void AppendUtf8(std::string* text, char32_t code) {
     if (code < 0x80) {
@@ -56,8 +51,9 @@ void AppendUtf8(std::string* text, char32_t code) {
     }
 }
 
-// The substitute of a character beyond Latin-1.
-const char* Substitute(char32_t code) {
+}  // namespace
+
+const char* MachineSubstitute(char32_t code) {
     struct Transliteration {
         char32_t code;
         const char* text;
@@ -75,6 +71,8 @@ const char* Substitute(char32_t code) {
     }
     return "?";
 }
+
+namespace {
 
 // Whether "¤hex¤" at `at` of a machine name is an escape HostName reads:
 // two hex digits for a byte of 0x80 and above, four to six for a code
@@ -110,7 +108,7 @@ bool EscapeAt(std::string_view name, size_t at, std::string* host, size_t* lengt
 // DecodeAt for names, which end where they end: a sequence cut short is
 // an invalid byte.
 char32_t NameCodeAt(std::string_view name, size_t at, size_t* length) {
-    char32_t code = DecodeAt(name, at, length);
+    char32_t code = DecodeUtf8(name, at, length);
     if (*length == 0) *length = 1;
     return code;
 }
@@ -134,20 +132,7 @@ bool HoldsEscape(std::string_view name) {
 }  // namespace
 
 std::string MachineText(std::string_view hostText) {
-    std::string text;
-    for (size_t i = 0; i < hostText.size();) {
-        size_t length;
-        char32_t code = DecodeAt(hostText, i, &length);
-        i += length == 0 ? hostText.size() - i : length;
-        if (code == kInvalid) {
-            text += '?';
-        } else if (code < 0x100) {
-            text += static_cast<char>(code);
-        } else {
-            text += Substitute(code);
-        }
-    }
-    return text;
+    return MachineTextStream().Convert(hostText, true);
 }
 
 std::string HostText(std::string_view machineText) {
@@ -160,29 +145,47 @@ bool IsUtf8Text(std::string_view data, bool complete) {
     bool beyondAscii = false;
     for (size_t i = 0; i < data.size();) {
         size_t length;
-        char32_t code = DecodeAt(data, i, &length);
+        char32_t code = DecodeUtf8(data, i, &length);
         if (length == 0) return !complete && beyondAscii;
-        if (code == kInvalid) return false;
+        if (code == kNotUtf8) return false;
         beyondAscii = beyondAscii || length > 1;
         i += length;
     }
     return beyondAscii;
 }
 
-std::string MachineTextStream::Convert(std::string_view chunk, bool last) {
+std::u32string Utf8Stream::Decode(std::string_view chunk, bool last) {
     pending_.append(chunk);
-    size_t whole = pending_.size();
-    // A sequence cut at the end waits for the next chunk: at most 3 bytes.
-    for (size_t back = 1; !last && back <= 3 && back <= pending_.size(); ++back) {
+    std::u32string characters;
+    characters.reserve(pending_.size());
+    size_t at = 0;
+    while (at < pending_.size()) {
+        // ASCII, most of a text, goes a run at a time.
+        size_t ascii = at;
+        while (ascii < pending_.size() && static_cast<unsigned char>(pending_[ascii]) < 0x80) ++ascii;
+        characters.append(pending_.begin() + at, pending_.begin() + ascii);
+        at = ascii;
+        if (at == pending_.size()) break;
         size_t length;
-        size_t at = pending_.size() - back;
-        if (DecodeAt(pending_, at, &length) == kInvalid && length == 0) {
-            whole = at;
-            break;
+        char32_t code = DecodeUtf8(pending_, at, &length);
+        // A sequence cut at the end waits for the next chunk.
+        if (length == 0 && !last) break;
+        characters += code == kNotUtf8 ? U'?' : code;
+        at += length == 0 ? pending_.size() - at : length;
+    }
+    pending_.erase(0, at);
+    return characters;
+}
+
+std::string MachineTextStream::Convert(std::string_view chunk, bool last) {
+    std::string text;
+    for (char32_t code : characters_.Decode(chunk, last)) {
+        if (code < 0x100) {
+            text += static_cast<char>(code);
+        } else {
+            text += MachineSubstitute(code);
         }
     }
-    std::string text = MachineText(std::string_view(pending_).substr(0, whole));
-    pending_.erase(0, whole);
     return text;
 }
 
@@ -191,7 +194,7 @@ std::string MachineName(std::string_view hostName) {
     for (size_t i = 0; i < hostName.size() && latin1;) {
         size_t length;
         char32_t code = NameCodeAt(hostName, i, &length);
-        latin1 = code != kInvalid && code < 0x100;
+        latin1 = code != kNotUtf8 && code < 0x100;
         i += length;
     }
     if (latin1) {
@@ -203,7 +206,7 @@ std::string MachineName(std::string_view hostName) {
     for (size_t i = 0; i < hostName.size();) {
         size_t length;
         char32_t code = NameCodeAt(hostName, i, &length);
-        if (code == kInvalid) {
+        if (code == kNotUtf8) {
             name += Escape(static_cast<unsigned char>(hostName[i]), 2);
             i += 1;
             continue;

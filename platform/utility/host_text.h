@@ -31,8 +31,35 @@ std::string HostText(std::string_view machineText);
 // nothing follows; else a sequence cut short at the end is allowed.
 bool IsUtf8Text(std::string_view data, bool complete);
 
-// UTF-8 to Latin-1 in pieces, for data that comes in chunks: a character
-// cut at a chunk's end is converted with the next chunk.
+// What no valid UTF-8 sequence decodes to.
+inline constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
+
+// The character of the valid UTF-8 sequence at `at` of `text` and its
+// length in *length; kNotUtf8 with *length 1 when none starts there
+// (overlong forms, surrogates and code points past U+10FFFF are none), or
+// with *length 0 when the text ends inside a sequence that may still be
+// valid.
+char32_t DecodeUtf8(std::string_view text, size_t at, size_t* length);
+
+// The machine's substitute of a character beyond Latin-1: "EUR", "?".
+const char* MachineSubstitute(char32_t code);
+
+// UTF-8 decoded in pieces, for data that comes in chunks: a character cut
+// at a chunk's end is decoded with the next chunk.
+class Utf8Stream {
+public:
+    // The characters of what came so far and is whole, '?' for each byte
+    // of no valid sequence; `last` for the final chunk (a character cut
+    // short there becomes '?').
+    std::u32string Decode(std::string_view chunk, bool last);
+    // TRUE while no cut character waits for the next chunk.
+    bool Idle() const { return pending_.empty(); }
+
+private:
+    std::string pending_;
+};
+
+// UTF-8 to Latin-1 in pieces, with the substitutes above.
 class MachineTextStream {
 public:
     // The Latin-1 form of what came so far and is whole; `last` for the
@@ -40,7 +67,7 @@ public:
     std::string Convert(std::string_view chunk, bool last);
 
 private:
-    std::string pending_;
+    Utf8Stream characters_;
 };
 
 // A host file name's machine form and back (see above). HostName of

@@ -1,17 +1,24 @@
 // Job names from the host through every input of the real binaries
-// (spoolctl, the LPD input, the raw print port, a file dropped on the
-// AppIcon) and out again through every output (the spool file's host name,
+// (spoolctl, the LPD input, the raw print port, the IPP printer, a file
+// dropped on the AppIcon) and out again through every output (the spool file's host name,
 // `spoolctl jobs --json`, the LPD queue state, the index): each name is the
 // machine's Latin-1, cut by characters, shown to the host as UTF-8, with
-// one substitute for what Latin-1 lacks and for invalid UTF-8.
+// one substitute for what Latin-1 lacks and for invalid UTF-8. And the
+// user who submitted each job, kept with it.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
 #include "support/host_file.h"
+#include "support/host_name_cases.h"
+#include "support/ipp_client.h"
 #include "support/json_reader.h"
 #include "support/loopback_printer.h"
 #include "support/lpd_client.h"
@@ -21,67 +28,47 @@
 
 namespace {
 
-struct NameCase {
-    std::string given;    // what the host names the job, in UTF-8 or not
-    std::string machine;  // the job's name on the machine, Latin-1
-    std::string shown;    // what the host is shown of it, UTF-8
-    // What the host is shown of a job spoolctl printed: a name Latin-1
-    // cannot hold as it was sent, whole; else `shown`.
-    std::string sent;
-};
-
-// 30 characters of 90 bytes: a name of the bridge, cut to 25
-const std::string kLong = [] {
-    std::string name;
-    for (int i = 0; i < 30; ++i) name += "\xE6\x97\xA5";
-    return name;
-}();
-
-const NameCase kCases[] = {
-    {"Gr\xC3\xBC\xC3\x9F" "e", "Gr\xFC\xDF" "e", "Gr\xC3\xBC\xC3\x9F" "e", "Gr\xC3\xBC\xC3\x9F" "e"},
-    {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Report", "??? Report", "??? Report",
-     "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Report"},
-    {"Rechnung f\xC3\xBCr M\xC3\xBCller & S\xC3\xB6hne", "Rechnung f\xFCr M\xFCller & S\xF6h",
-     "Rechnung f\xC3\xBCr M\xC3\xBCller & S\xC3\xB6h",
-     "Rechnung f\xC3\xBCr M\xC3\xBCller & S\xC3\xB6h"},  // cut at 25 characters
-    {"bad \xFF name", "bad ? name", "bad ? name", "bad ? name"},
-    {"\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x82\xAC", "_Quoted_ EUR", "_Quoted_ EUR",
-     "\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x82\xAC"},
-    {kLong, std::string(25, '?'), std::string(25, '?'), kLong},
-};
-
 class HostTextNames : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(root_.empty());
-        std::ofstream(root_ + "/host.conf") << "[bridge]\nlpdport = " << lpdPort_ << "\nprintport = " << rawPort_
-                                            << "\n";
+        std::ofstream(root_ + "/host.conf")
+            << "[bridge]\nlpdport = " << lpdPort_ << "\nprintport = " << rawPort_ << "\nippport = " << ippPort_ << "\n";
         // PAUSED: the jobs stay in the queue, so their names can be seen.
         ASSERT_TRUE(machine_.Start({"PAUSED=YES"}));
         ASSERT_TRUE(machine_.WaitFor([this] { return spoolctl_run::Captures(root_); })) << machine_.Errors();
     }
 
-    void ThroughSpoolctl(const std::string& name) {
+    void ThroughSpoolctl(const std::string& name, const std::string& data = "page\n") {
         std::string file = root_ + "/page.txt";
-        std::ofstream(file) << "page\n";
+        std::ofstream(file) << data;
         EXPECT_EQ(spoolctl_run::Run(root_, {"print", "--raw", "--name", name, file}).code, 0) << name;
     }
-    void ThroughLpd(const std::string& name) {
+    void ThroughLpd(const std::string& name, const std::string& user = "ann", const std::string& data = "page\n") {
         LpdClient client(lpdPort_);
         ASSERT_EQ(client.ReceiveJob(), 0);
-        ASSERT_EQ(client.SendControlFile("cfA001vm", "Hvm\nPann\nJ" + name + "\nldfA001vm\n"), 0);
-        ASSERT_EQ(client.SendDataFile("dfA001vm", "page\n"), 0);
+        ASSERT_EQ(client.SendControlFile("cfA001vm", "Hvm\nP" + user + "\nJ" + name + "\nldfA001vm\n"), 0);
+        ASSERT_EQ(client.SendDataFile("dfA001vm", data), 0);
     }
     void ThroughRawPort(const std::string& name) {
+        RawPortData("%!PS-Adobe-3.0\n%%Title: " + name + "\n%%EndComments\nshowpage\n");
+    }
+    void RawPortData(const std::string& data) {
         int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address = LoopbackAddress(std::to_string(rawPort_));
         ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        std::string data = "%!PS-Adobe-3.0\n%%Title: " + name + "\n%%EndComments\nshowpage\n";
         ASSERT_EQ(send(fd, data.data(), data.size(), MSG_NOSIGNAL), static_cast<ssize_t>(data.size()));
         shutdown(fd, SHUT_WR);
         char byte;
         EXPECT_EQ(read(fd, &byte, 1), 0);
         close(fd);
+    }
+
+    // The status of the Print-Job request.
+    ipp_status_t ThroughIpp(const std::string& name, const std::string& user = "ann") {
+        ipp_status_t status;
+        IppClient(ippPort_).Print("page\n", name, "application/octet-stream", &status, user);
+        return status;
     }
 
     std::set<std::string> SpoolFiles() const {
@@ -92,16 +79,25 @@ protected:
         }
         return names;
     }
-    std::set<std::string> JsonNames() {
-        std::string json;
+    // The jobs of `spoolctl jobs --json` but for the marker: each one's name
+    // and owner, "(null)" for none.
+    using Jobs = std::multiset<std::pair<std::string, std::string>>;
+    Jobs JsonJobs() {
         std::unique_ptr<ProgramProcess> spoolctl(spoolctl_run::New(root_));
         if (!spoolctl->Start({"jobs", "--json"}) || spoolctl_run::Finish(*spoolctl).code != 0) return {};
         JsonValue jobs;
-        std::set<std::string> names;
-        if (!JsonReader::Read(spoolctl->Output(), &jobs)) return {"(no valid JSON)"};
+        if (!JsonReader::Read(spoolctl->Output(), &jobs)) return {{"(no valid JSON)", ""}};
+        Jobs found;
         for (const JsonValue& job : jobs.items) {
-            if (!job["marker"].flag) names.insert(job["name"].text);
+            const JsonValue& owner = job["owner"];
+            if (!job["marker"].flag)
+                found.insert({job["name"].text, owner.kind == JsonValue::kNull ? "(null)" : owner.text});
         }
+        return found;
+    }
+    std::set<std::string> JsonNames() {
+        std::set<std::string> names;
+        for (const auto& [name, owner] : JsonJobs()) names.insert(name);
         return names;
     }
     std::string LpdState() {
@@ -118,17 +114,23 @@ protected:
         while (port == lpdPort_) port = FreeLoopbackPort();
         return port;
     }();
+    const int ippPort_ = [this] {
+        int port = FreeLoopbackPort();
+        while (port == lpdPort_ || port == rawPort_) port = FreeLoopbackPort();
+        return port;
+    }();
     ProgramProcess machine_{root_};
 };
 
 TEST_F(HostTextNames, EveryInputNamesTheJobInLatin1AndEveryOutputShowsItInUtf8) {
     std::set<std::string> files, shown;
-    for (const NameCase& c : kCases) {
+    for (const NameCase& c : kNameCases) {
         ThroughSpoolctl(c.given);
         ThroughLpd(c.given);
         ThroughRawPort(c.given);
+        EXPECT_EQ(ThroughIpp(c.given), c.invalid ? IPP_STATUS_ERROR_BAD_REQUEST : IPP_STATUS_OK) << c.shown;
         for (const char* number : {"sw000", "sw001", "sw002"}) files.insert(number + c.shown);
-        shown.insert(c.shown);
+        if (!c.invalid) files.insert("sw003" + c.shown);
         shown.insert(c.sent);
         EXPECT_TRUE(machine_.WaitFor([&] { return SpoolFiles() == files; }, 10)) << c.shown;
     }
@@ -136,16 +138,15 @@ TEST_F(HostTextNames, EveryInputNamesTheJobInLatin1AndEveryOutputShowsItInUtf8) 
     EXPECT_TRUE(machine_.WaitFor([&] { return (json = JsonNames()) == shown; }, 10));
     EXPECT_EQ(json, shown);
     std::string state = LpdState();
-    for (const NameCase& c : kCases) {
-        EXPECT_NE(state.find(c.shown + " "), std::string::npos) << c.shown << "\n" << state;
+    for (const NameCase& c : kNameCases)
         EXPECT_NE(state.find(c.sent + " "), std::string::npos) << c.sent << "\n" << state;
-    }
 
     // The index is the machine's file: Latin-1.
     EXPECT_EQ(spoolctl_run::Run(root_, {"quit"}).code, 0);
     EXPECT_EQ(machine_.Wait(), 0) << machine_.Errors();
     std::string index = HostFileContents(root_ + "/T/spool/.index");
-    for (const NameCase& c : kCases) EXPECT_NE(index.find("\"sw002" + c.machine + "\""), std::string::npos) << index;
+    for (const NameCase& c : kNameCases)
+        EXPECT_NE(index.find("\"sw002" + c.machine + "\""), std::string::npos) << index;
 
     // The spool files keep the names as sent through a restart.
     ProgramProcess again(root_);
@@ -169,15 +170,107 @@ TEST_F(HostTextNames, ANameAsSentGivesWayToARename) {
     EXPECT_TRUE(machine_.WaitFor([&] { return JsonNames() == latin1; }, 10));
 }
 
+// The user of each input stays with the job through a move, a rename, a
+// Duplicate (a link, or with COPYDUPLICATES a copy) and a restart, in the
+// JSON and in the LPD queue state; one not known, or not clean, is none.
+TEST_F(HostTextNames, EveryInputKeepsTheJobsOwner) {
+    passwd* me = getpwuid(geteuid());
+    ASSERT_NE(me, nullptr);
+    const std::string mine = me->pw_name;
+    ThroughSpoolctl("Memo");
+    ThroughLpd("Letter", "J\xC3\xBCrgen");
+    ThroughLpd("Bad owner",
+               "a\x7F"
+               "b");
+    ThroughLpd("Long owner", std::string(65, 'o'));
+    ThroughRawPort("Raw");
+    EXPECT_EQ(ThroughIpp("Form", "carol"), IPP_STATUS_OK);
+    Jobs jobs = {{"Memo", mine},          {"Form", "carol"},        {"Letter", "J\xC3\xBCrgen"},
+                 {"Bad owner", "(null)"}, {"Long owner", "(null)"}, {"Raw", "(null)"}};
+    EXPECT_TRUE(machine_.WaitFor([&] { return JsonJobs() == jobs; }, 10)) << machine_.Errors();
+    std::string state = LpdState();
+    EXPECT_NE(state.find(" J\xC3\xBCrgen     Letter "), std::string::npos) << state;
+    EXPECT_NE(state.find(" " + mine + std::string(mine.size() < 11 ? 11 - mine.size() : 1, ' ') + "Memo "),
+              std::string::npos)
+        << state;
+    EXPECT_NE(state.find(" -          Raw "), std::string::npos) << state;
+
+    // Moved, renamed, then duplicated (a link to the same file).
+    ASSERT_EQ(spoolctl_run::Run(root_, {"job", "sw000Letter", "up"}).code, 0);
+    ASSERT_EQ(spoolctl_run::Run(root_, {"job", "sw000Letter", "rename", "Invoice"}).code, 0);
+    ASSERT_EQ(spoolctl_run::Run(root_, {"job", "sw000Invoice", "duplicate"}).code, 0);
+    jobs.erase(jobs.find({"Letter", "J\xC3\xBCrgen"}));
+    jobs.insert({"Invoice", "J\xC3\xBCrgen"});
+    jobs.insert({"Invoice", "J\xC3\xBCrgen"});
+    EXPECT_TRUE(machine_.WaitFor([&] { return JsonJobs() == jobs; }, 10));
+
+    // Through a restart, and a Duplicate that copies the file.
+    EXPECT_EQ(spoolctl_run::Run(root_, {"quit"}).code, 0);
+    EXPECT_EQ(machine_.Wait(), 0) << machine_.Errors();
+    ProgramProcess again(root_);
+    ASSERT_TRUE(again.Start({"PAUSED=YES", "COPYDUPLICATES"}));
+    EXPECT_TRUE(again.WaitFor([&] { return JsonJobs() == jobs; }, 10));
+    ASSERT_EQ(spoolctl_run::Run(root_, {"job", "sw000Memo", "duplicate"}).code, 0);
+    jobs.insert({"Memo", mine});
+    EXPECT_TRUE(again.WaitFor([&] { return JsonJobs() == jobs; }, 10));
+    struct stat copy {};
+    ASSERT_EQ(stat((root_ + "/T/spool/sw001Memo").c_str(), &copy), 0);
+    EXPECT_EQ(copy.st_nlink, 1u);  // a copy, not a link
+    EXPECT_EQ(spoolctl_run::Run(root_, {"quit"}).code, 0);
+    EXPECT_EQ(again.Wait(), 0) << again.Errors();
+}
+
+// The job-name command at the start of the host's data names the job as a
+// title would: a UTF-8 name in Latin-1, kept as sent where Latin-1 cannot
+// hold it; a name of Latin-1 bytes as the machine reads it.
+TEST_F(HostTextNames, AJobNameCommandOfTheHostNamesTheJobAsATitleDoes) {
+    auto command = [](const std::string& name) {
+        return "@{SWCMD:NAMEJOB/" + name + "}" + std::string(1, '\0') + "page\n";
+    };
+    const std::string sent = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Report";
+    RawPortData(command(sent));
+    ThroughSpoolctl("Other", command("Gr\xC3\xBC\xC3\x9F"
+                                     "e"));
+    ThroughLpd("Other", "ann", command("Gr\xFC\xDF"));
+    std::set<std::string> files = {"sw000??? Report",
+                                   "sw000Gr\xC3\xBC\xC3\x9F"
+                                   "e",
+                                   "sw000Gr\xC3\xBC\xC3\x9F"};
+    EXPECT_TRUE(machine_.WaitFor([&] { return SpoolFiles() == files; }, 10)) << machine_.Errors();
+    std::set<std::string> names = {sent,
+                                   "Gr\xC3\xBC\xC3\x9F"
+                                   "e",
+                                   "Gr\xC3\xBC\xC3\x9F"};
+    EXPECT_TRUE(machine_.WaitFor([&] { return JsonNames() == names; }, 10));
+    EXPECT_EQ(HostFileContents(root_ + "/T/spool/sw000??? Report"), "page\n");
+}
+
+// A Duplicate shares the name as sent; a rename of one of the two gives
+// that one the user's name alone, and the other keeps the name as sent.
+TEST_F(HostTextNames, ADuplicateKeepsTheNameAsSent) {
+    const std::string sent = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Report";
+    ThroughLpd(sent);
+    ASSERT_TRUE(machine_.WaitFor([&] { return JsonJobs() == Jobs{{sent, "ann"}}; }, 10));
+    ASSERT_EQ(spoolctl_run::Run(root_, {"job", "1", "duplicate"}).code, 0);
+    EXPECT_TRUE(machine_.WaitFor([&] { return JsonJobs() == Jobs{{sent, "ann"}, {sent, "ann"}}; }, 10));
+    ASSERT_EQ(spoolctl_run::Run(root_, {"job", "sw001??? Report", "rename", "Memo"}).code, 0);
+    EXPECT_TRUE(machine_.WaitFor([&] { return JsonJobs() == Jobs{{sent, "ann"}, {"Memo", "ann"}}; }, 10));
+}
+
 TEST_F(HostTextNames, ADroppedHostFileIsQueuedByItsNameAndOpensAgain) {
     struct DropCase {
         std::string file;   // the host's name of the file
         std::string shown;  // the job's name to the host
     };
     const DropCase cases[] = {
-        {"Gr\xC3\xBC\xC3\x9F" "e.txt", "Gr\xC3\xBC\xC3\x9F" "e.txt"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e.txt",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e.txt"},
         // Latin-1 cannot hold it: the escaped form, which opens the file
-        {"\xE6\x97\xA5.txt", "\xC2\xA4" "65E5\xC2\xA4.txt"},
+        {"\xE6\x97\xA5.txt",
+         "\xC2\xA4"
+         "65E5\xC2\xA4.txt"},
     };
     // The AppIcon shows while the queue holds a job.
     ThroughSpoolctl("first");

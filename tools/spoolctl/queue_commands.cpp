@@ -133,7 +133,7 @@ std::string JobsTable(const std::string& answer) {
 
 std::string JobsJson(const std::string& answer) {
     std::string json = "[";
-    for (const std::vector<std::string>& e : Entries(answer, kLongQueueFields)) {
+    for (const std::vector<std::string>& e : Entries(answer, kHostQueueFields)) {
         if (json.size() > 1) json += ",";
         std::string words;
         bool marker = false;
@@ -150,6 +150,7 @@ std::string JobsJson(const std::string& answer) {
                 ", \"name\": " + JsonString(e[kName]) + ", \"file\": " + JsonString(e[kFile]) +
                 ", \"copies\": " + e[kCopies] + ", \"size\": " + e[kSize] + ", \"date\": " + JsonString(e[kDate]) +
                 ", \"created\": " + (created.empty() ? "null" : JsonString(created)) +
+                ", \"owner\": " + (e[kOwner].empty() ? "null" : JsonString(e[kOwner])) +
                 ", \"marker\": " + (marker ? "true" : "false") + ", \"state\": [" + words + "]}";
     }
     return json + (json.size() > 1 ? "\n]\n" : "]\n");
@@ -169,7 +170,7 @@ int QueueCommand(const std::string& command, const std::vector<std::string>& arg
         }
         line += " " + Quoted(word);
     }
-    if (json) line += " long";  // with each job's id and creation date
+    if (json) line += " long";  // with each job's id, creation date and owner
     Answer answer = Ask({"port", kPortName, line});
     std::string text = bridge::UnescapeText(answer.text);
     if (!answer.ok) {

@@ -42,6 +42,11 @@ void CommandScanner::Flush(PrinterDriver& driver, std::string& out) {
     pending_.clear();
 }
 
+void CommandScanner::Character(char32_t code, PrinterDriver& driver, std::string& out) {
+    Flush(driver, out);
+    driver.Character(code, out);
+}
+
 void CommandScanner::Take(UBYTE byte, PrinterDriver& driver, std::string& out) {
     if (byte == kEsc) {
         // A new sequence begins; an unfinished one was no command.

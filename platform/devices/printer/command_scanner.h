@@ -15,6 +15,9 @@ public:
     // Hands `count` bytes to `driver`, its output to `out`. A sequence not
     // yet complete at the end is held back for the next call.
     void Scan(const UBYTE* bytes, size_t count, PrinterDriver& driver, std::string& out);
+    // A character beyond Latin-1 for `driver`: it ends a sequence not yet
+    // complete, which was no command.
+    void Character(char32_t code, PrinterDriver& driver, std::string& out);
     // TRUE while no part of a sequence is held back.
     bool Idle() const { return pending_.empty(); }
     // At the end of the text: what is held back was no command.

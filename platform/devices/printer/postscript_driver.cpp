@@ -1,7 +1,8 @@
 // The PostScript driver (level 2): the open period is one document of
-// pages of the paper size. Text is set in Courier (ISO Latin-1) line by
-// line from the top left margin; a new line below the bottom margin, and
-// a form feed, begin a new page. The printer commands change the font's
+// pages of the paper size. Text is set in Courier line by line from the
+// top left margin, in the encoding of postscript_encoding.h (Latin-1 and
+// the characters beyond it that Courier has); a new line below the bottom
+// margin, and a form feed, begin a new page. The printer commands change the font's
 // style, pitch, underline and line spacing. A picture is an image at the
 // left margin, its top at the top of the current line, on a new page when
 // it does not fit below; the text goes on under it. Its samples are the
@@ -17,6 +18,7 @@
 
 #include "devices/printer/image_data_encoder.h"
 #include "devices/printer/paper.h"
+#include "devices/printer/postscript_encoding.h"
 #include "devices/printer/printer_driver.h"
 
 namespace printer {
@@ -27,9 +29,8 @@ namespace {
 // M: the margin; st: bold 1, italic 2; hs: the pitch's width; ld: the
 // line spacing.
 const char kProlog[] =
-    "%%BeginProlog\n"
     "/ReEnc { findfont dup length dict begin { 1 index /FID ne { def } { pop pop } ifelse } forall\n"
-    " /Encoding ISOLatin1Encoding def currentdict end definefont pop } def\n"
+    " /Encoding Enc def currentdict end definefont pop } def\n"
     "/F0 /Courier ReEnc /F1 /Courier-Bold ReEnc /F2 /Courier-Oblique ReEnc /F3 /Courier-BoldOblique ReEnc\n"
     "/st 0 def /hs 1 def /ld 12 def /ul false def\n"
     "/SF { [/F0 /F1 /F2 /F3] st get findfont [12 hs mul 0 0 12 0 0] makefont setfont } def\n"
@@ -59,16 +60,9 @@ public:
         std::string run;
         for (size_t i = 0; i < count; ++i) {
             UBYTE byte = bytes[i];
+            if (byte >= 0x80 && byte < 0xA0) continue;  // Latin-1's C1 controls: no glyph
             if (byte >= 0x20 && byte != 0x7F) {
-                if (byte == '(' || byte == ')' || byte == '\\') run += '\\';
-                if (byte < 0x80) {
-                    run += char(byte);
-                } else {
-                    char octal[5];
-                    std::snprintf(octal, sizeof(octal), "\\%03o", byte);
-                    run += octal;
-                }
-                ++column_;
+                AddGlyph(byte, run);
                 continue;
             }
             if (byte == '\t') {
@@ -90,6 +84,14 @@ public:
                 marked_ = false;
             }
         }
+        Show(run, out);
+    }
+
+    bool SetsCharacter(char32_t code) const override { return PostScriptGlyphCode(code) != 0; }
+    void Character(char32_t code, std::string& out) override {
+        Begin(out);
+        std::string run;
+        AddGlyph(PostScriptGlyphCode(code), run);
         Show(run, out);
     }
 
@@ -203,12 +205,28 @@ private:
         out += Format("%%%%BoundingBox: 0 0 %.0f %.0f\n", width, height);
         out += "%%EndComments\n";
         out += Format("/PW %.2f def /PH %.2f def ", width, height) + Format("/M %.2f def\n", kMarginMils * 72.0 / 1000);
-        out += kProlog;
+        out += "%%BeginProlog\n" + PostScriptEncoding() + kProlog;
         out += "%%BeginSetup\n<< /PageSize [PW PH] >> setpagedevice\n%%EndSetup\nSF TOP\n";
     }
+    // The glyph of `code` in the fonts' encoding, one column on.
+    void AddGlyph(UBYTE code, std::string& run) {
+        if (code == '(' || code == ')' || code == '\\') run += '\\';
+        if (code >= 0x20 && code < 0x7F) {
+            run += char(code);
+        } else {
+            const char octal[] = {'\\', char('0' + (code >> 6)), char('0' + ((code >> 3) & 7)), char('0' + (code & 7))};
+            run.append(octal, sizeof octal);
+        }
+        ++column_;
+    }
+    // A run that follows the show of the one before joins it, as when the
+    // text of a write comes in pieces (around a character beyond Latin-1).
     void Show(std::string& run, std::string& out) {
         if (run.empty()) return;
-        out += "(" + run + ")S\n";
+        const std::string shown = ")S\n";
+        bool joins = out.size() >= shown.size() && out.compare(out.size() - shown.size(), shown.size(), shown) == 0;
+        if (joins) out.resize(out.size() - shown.size());
+        out += (joins ? "" : "(") + run + shown;
         run.clear();
         marked_ = true;
     }

@@ -21,9 +21,10 @@
 //   the next. No task stands between the client and the port, so a write
 //   costs what a write to the port device itself costs. AbortIO takes a
 //   queued write back or aborts the one under way.
-//   CMD_WRITE goes through the driver on its way to the port (when it
-//   holds no command sequence and the driver passes text unchanged, the
-//   client's own data goes). A PRD_DUMPRPORT at the head of the queue is
+//   CMD_WRITE goes through the driver on its way to the port, its text read
+//   as Latin-1 or UTF-8 (printed_text.h); when it holds no command
+//   sequence, reads as itself and the driver passes text unchanged, the
+//   client's own data goes. A PRD_DUMPRPORT at the head of the queue is
 //   handed to the task, which renders it band by band, each band a write
 //   of the port request, and replies it at the end; the queue behind it
 //   waits meanwhile.
@@ -47,6 +48,7 @@
 
 #include "devices/printer/command_scanner.h"
 #include "devices/printer/graphics_dump.h"
+#include "devices/printer/printed_text.h"
 #include "devices/printer/printer_driver.h"
 #include "dos/dos_calls.h"
 #include "exec/exec_calls.h"
@@ -78,6 +80,7 @@ struct PrinterState {
     ULONG portUnit = 0;
     Preferences preferences{};
     std::unique_ptr<PrinterDriver> driver;
+    PrintedText text;
     CommandScanner scanner;
     bool ready = false;
     bool portOpen = false;
@@ -128,6 +131,7 @@ void PortFromPreferences(PrinterState* state) {
     state->portUnit = preferences.DefaultPrtUnit;
     state->preferences = preferences;
     state->driver = MakePrinterDriver(preferences);
+    state->text = PrintedText();
     state->scanner = CommandScanner();
 }
 
@@ -151,11 +155,12 @@ bool Start(PrinterState* state, IOStdReq* request) {
     ULONG length = request->io_Length == nulTerminated ? ULONG(strlen(static_cast<const char*>(request->io_Data)))
                                                        : request->io_Length;
     state->clientLength = length;
-    state->translated = request->io_Command == CMD_WRITE &&
-                        !(state->driver->PassesText() && state->scanner.Idle() && !memchr(data, kEsc, length));
+    state->translated =
+        request->io_Command == CMD_WRITE && !(state->driver->PassesText() && state->scanner.Idle() &&
+                                              state->text.AsItIs(data, length) && !memchr(data, kEsc, length));
     if (state->translated) {
         state->translation.clear();
-        state->scanner.Scan(data, length, *state->driver, state->translation);
+        state->text.Write(data, length, state->scanner, *state->driver, state->translation);
         if (state->translation.empty()) {
             state->current = nullptr;
             request->io_Actual = length;
@@ -261,6 +266,7 @@ void Dump(PrinterState* state) {
 // as a raw write of the closing client, once nothing else is under way.
 void FinishDocument(PrinterState* state, IORequest* closing) {
     std::string end;
+    state->text.Flush(state->scanner, *state->driver, end);
     state->scanner.Flush(*state->driver, end);
     state->driver->Finish(end);
     MsgPort* replies = end.empty() ? nullptr : exec::CreateMsgPort();

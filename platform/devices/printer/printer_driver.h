@@ -56,8 +56,13 @@ class PrinterDriver {
 public:
     virtual ~PrinterDriver() = default;
 
-    // Plain bytes of CMD_WRITE (no command sequence among them).
+    // Plain bytes of CMD_WRITE (no command sequence among them), Latin-1.
     virtual void Text(const UBYTE* bytes, size_t count, std::string& out) = 0;
+    // Characters beyond Latin-1, of a text that came as UTF-8: TRUE when
+    // the printer sets `code` itself, with Character; else the text has
+    // the machine's substitute for it (utility/host_text.h).
+    virtual bool SetsCharacter(char32_t) const { return false; }
+    virtual void Character(char32_t, std::string&) {}
     // One printer command; one the printer has no code for adds nothing.
     virtual void Command(PrinterCommand command, std::string& out) = 0;
     // The end of the open period: what closes the document.

@@ -50,10 +50,17 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), C
 void HostProgramReady();
 
 // Note: a native machine has no such call. A job's spool file `fileName`,
-// just made for a print of `opener`, keeps the name the host gave that
-// print whole when Latin-1 could not hold it, so that the host shows it as
-// sent (host_text.md); for any other opener nothing happens.
-void HostKeepJobName(CONST_STRPTR fileName, struct Task* opener);
+// just made for a print of `opener`, keeps what the host knows of that
+// print: the host user who submitted it, and, when the job is named after
+// its opener (`namedByOpener`, not by the job-name command), the name the
+// host gave it whole where Latin-1 could not hold it, so that the host
+// shows it as sent (host_text.md). For any other opener nothing happens.
+void HostKeepJobOrigin(CONST_STRPTR fileName, struct Task* opener, BOOL namedByOpener);
+
+// Note: a native machine has no such call. The spool file `toName`, just
+// made as a copy of the job `fromName`, keeps what the host knows of it
+// too, as HostKeepJobOrigin kept it.
+void HostCopyJobOrigin(CONST_STRPTR fromName, CONST_STRPTR toName);
 
 // Note: a native machine has no such call. TRUE once the host has asked the
 // machine to shut down (SIGTERM): the bridge's prints have ended and the

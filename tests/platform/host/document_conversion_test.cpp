@@ -118,7 +118,8 @@ TEST_F(DocumentConversion, EachDocumentReachesThePrinterAsItsLanguageOrIsRefused
         {"pcl", pcl, true, false, pcl, "", ""},
         {"generic", utf8, true, false, latin1, "", ""},
         {"generic", utf8, false, true, latin1, "", ""},
-        {"postscript", utf8, true, false, "%!PS-Adobe", "(Gr\\374\\337e ? 20 EUR)", ""},
+        // The Euro is a glyph of the PostScript fonts (the encoding's 128).
+        {"postscript", utf8, true, false, "%!PS-Adobe", "(Gr\\374\\337e ? 20 \\200)S", ""},
         {"postscript", png, true, false, "%!PS-Adobe", "image", ""},
         {"generic", pdf, true, false, "", "",
          "PDF cannot be printed on the generic printer of the printer preferences"},

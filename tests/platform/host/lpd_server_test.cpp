@@ -381,7 +381,8 @@ TEST_F(LpdInput, QueueStateListsTheProgramsQueue) {
     ASSERT_NE(port, nullptr);
     port->mp_Node.ln_Name = const_cast<STRPTR>("SPOOLSTEWARD");
     IExec->AddPort(port);
-    const char listing[] = "1\tQuarterly Report\tsw000Quarterly Report\t1\t11\t20-Dec-26 23:00:05\tactive printing";
+    const char listing[] =
+        "1\tQuarterly Report\tsw000Quarterly Report\t1\t11\t20-Dec-26 23:00:05\tactive printing\t7\t17900 0 0";
     std::vector<std::string> asked;
     for (bool longForm : {false, true}) {
         std::future<std::string> answer = std::async(std::launch::async, [this, longForm] {
@@ -398,12 +399,12 @@ TEST_F(LpdInput, QueueStateListsTheProgramsQueue) {
         std::memcpy(message->cm_Reply, listing, sizeof listing);
         IExec->ReplyMsg(&message->cm_Message);
         std::string text = answer.get();
-        EXPECT_EQ(text.rfind("1   Quarterly Report", 0), 0u) << text;
+        EXPECT_EQ(text.rfind("1   -          Quarterly Report", 0), 0u) << text;  // no spool file, no owner
         EXPECT_NE(text.find("11 bytes"), std::string::npos) << text;
         EXPECT_NE(text.find("active printing\n"), std::string::npos) << text;
         EXPECT_EQ(text.find("sw000Quarterly Report") != std::string::npos, longForm) << text;
     }
-    EXPECT_EQ(asked, (std::vector<std::string>{"jobs", "jobs"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"jobs long", "jobs long"}));
     IExec->RemPort(port);
     IExec->DeleteMsgPort(port);
 }

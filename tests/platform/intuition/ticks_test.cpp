@@ -1,5 +1,6 @@
 // Intuition's ticks on the headless display: ten a second of platform
 // time to the active window that asks for them.
+#include "display/display_control.h"
 #include "support/display_fixture.h"
 #include "support/eventually.h"
 
@@ -43,6 +44,38 @@ TEST_F(Ticks, AWindowBlockedAfterItsTickCameBackIsFine) {
     IIntuition->InitRequester(&block);
     EXPECT_TRUE(IIntuition->Request(&block, w));  // forgets the window's input without the freed tick
     IIntuition->EndRequest(&block, w);
+    IIntuition->CloseWindow(w);
+}
+
+// The ticks are queued here, not by the backend's thread, so that the
+// test sees each one's fate at once.
+void QueueTick() {
+    InputEvent tick{};
+    tick.ie_Class = IECLASS_TIMER;
+    host::QueueInputEvent(tick);
+    host::WaitInputIdle();
+}
+
+TEST_F(Ticks, PauseWhileTheInputIsStillAndComeAgainWithInput) {
+    Window* w = OpenTestWindow(10, 10, 200, 100, WFLG_ACTIVATE, IDCMP_INTUITICKS);
+    ASSERT_NE(w, nullptr);
+    AdvanceClock(11, 0);  // more than ten seconds without input
+    host::WaitInputIdle();
+    Drain(w);
+    QueueTick();
+    EXPECT_EQ(WaitingTicks(w), 0u);
+    host::InjectButton(5, 5, IECODE_LBUTTON, IEQUALIFIER_LEFTBUTTON);
+    AdvanceClock(11, 0);  // still, but the button is held
+    QueueTick();
+    EXPECT_EQ(WaitingTicks(w), 1u);
+    Drain(w);
+    host::InjectButton(5, 5, IECODE_LBUTTON | IECODE_UP_PREFIX);
+    AdvanceClock(11, 0);
+    QueueTick();
+    EXPECT_EQ(WaitingTicks(w), 0u);
+    host::InjectMove(6, 6);  // input again
+    QueueTick();
+    EXPECT_EQ(WaitingTicks(w), 1u);
     IIntuition->CloseWindow(w);
 }
 

@@ -50,6 +50,16 @@ TEST(HostText, AStreamJoinsCharactersCutBetweenChunks) {
     EXPECT_EQ(out, "Gr\xFC\xDF" "e EUR ?");
 }
 
+TEST(HostText, AStreamDecodesCharactersCutBetweenChunks) {
+    utility::Utf8Stream stream;
+    std::u32string out = stream.Decode("a\xE2\x82", false);
+    EXPECT_FALSE(stream.Idle());
+    out += stream.Decode("\xAC\xFC", false);
+    EXPECT_TRUE(stream.Idle());
+    out += stream.Decode("\xC3", true);
+    EXPECT_EQ(out, U"a\u20AC??");
+}
+
 TEST(HostText, HostNamesHaveAMachineFormThatOpensThemAgain) {
     const Crossing cases[] = {
         {"report.txt", "report.txt"},

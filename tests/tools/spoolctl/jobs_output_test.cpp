@@ -18,14 +18,15 @@ const std::string kAnswer =
     "ber\t1\t5\tToday 10:00:01\tpaused\n"
     "3\tPlain\tsw000Plain\t1\t5\tToday 10:00:02\tpaused";
 
-// The same queue as `jobs long` gives it, the marker at its end.
+// The same queue as the bridge relays `jobs long`, with each job's owner
+// last, the marker at its end.
 const std::string kLongAnswer =
-    "1\tCaf\xe9\tsw000Caf\xe9\t1\t5\tToday 10:00:00\tpaused\t4711\t17900 600 0\n"
+    "1\tCaf\xe9\tsw000Caf\xe9\t1\t5\tToday 10:00:00\tpaused\t4711\t17900 600 0\tann\n"
     "2\t\xc3\x9c"
     "ber\tsw000\xc3\x9c"
-    "ber\t1\t5\tToday 10:00:01\tpaused\t4712\t17900 600 50\n"
-    "3\tPlain\tsw000Plain\t1\t5\tToday 10:00:02\tpaused\t4713\t17900 600 100\n"
-    "4\t<< Next Job >>\t\t1\t0\t\tmarker active\t0\t";
+    "ber\t1\t5\tToday 10:00:01\tpaused\t4712\t17900 600 50\tJ\xc3\xbcrgen\n"
+    "3\tPlain\tsw000Plain\t1\t5\tToday 10:00:02\tpaused\t4713\t17900 600 100\t\n"
+    "4\t<< Next Job >>\t\t1\t0\t\tmarker active\t0\t\t";
 
 TEST(JobsOutput, TheTableIsUtf8InCharacterColumns) {
     EXPECT_EQ(spoolctl::JobsTable(kAnswer),
@@ -50,6 +51,17 @@ TEST(JobsOutput, TheJsonNamesAreUtf8) {
 
 // Each job carries its stable id and its creation date in ISO 8601 with
 // the host's offset; the marker has neither.
+// The owner is the submitting user where the job keeps one, else null.
+TEST(JobsOutput, TheJsonHasTheOwnerWhereKnown) {
+    JsonValue jobs;
+    ASSERT_TRUE(JsonReader::Read(spoolctl::JobsJson(kLongAnswer), &jobs));
+    ASSERT_EQ(jobs.items.size(), 4u);
+    EXPECT_EQ(jobs.items[0]["owner"].text, "ann");
+    EXPECT_EQ(jobs.items[1]["owner"].text, "J\xc3\xbcrgen");
+    EXPECT_TRUE(jobs.items[2]["owner"].kind == JsonValue::kNull);
+    EXPECT_TRUE(jobs.items[3]["owner"].kind == JsonValue::kNull);
+}
+
 TEST(JobsOutput, TheJsonHasAStableIdAndAnIsoCreationDate) {
     const char* oldZone = getenv("TZ");
     std::string saved = oldZone ? oldZone : "";
