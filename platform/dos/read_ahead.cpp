@@ -24,8 +24,8 @@ namespace dos {
 namespace {
 
 // The window is read in large blocks, so that a file printed in 4 KiB
-// chunks sends its handler one packet in 64; reads of more than a quarter
-// of it gain nothing from it and go to the host at once.
+// chunks sends its handler one packet in 64; reads of more than 16 KiB
+// gain nothing from it and go to the host at once.
 constexpr size_t aheadSize = 256 * 1024;
 constexpr size_t smallRead = 16 * 1024;
 
