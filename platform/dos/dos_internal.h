@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -99,7 +100,7 @@ struct FileObject {
     LONG lastChar = -1;  // the last character FGetC returned, for UnGetC(-1)
     // Read-ahead of packet reads (PacketRead): file bytes from aheadStart,
     // read while the holds granted on the file were aheadGranted.
-    std::vector<char> ahead;
+    std::unique_ptr<char[]> ahead;
     off_t aheadStart = 0;
     size_t aheadLength = 0;
     ULONG aheadGranted = 0;

@@ -24,9 +24,10 @@ namespace dos {
 namespace {
 
 // The window is read in large blocks, so that a file printed in 4 KiB
-// chunks sends its handler one packet in 64; reads of more than 16 KiB
-// gain nothing from it and go to the host at once.
-constexpr size_t aheadSize = 256 * 1024;
+// chunks sends its handler one packet in 256; reads of more than 16 KiB
+// gain nothing from it and go to the host at once. The window is allocated
+// without being cleared: of a short file, only what is read is ever touched.
+constexpr size_t aheadSize = 1024 * 1024;
 constexpr size_t smallRead = 16 * 1024;
 
 // Whether this read may use the window; *granted the file's hold count then.
@@ -43,15 +44,15 @@ size_t HeldAt(const FileObject* file, off_t position, LONG length) {
 }
 
 void CopyHeld(const FileObject* file, off_t position, void* buffer, size_t count) {
-    if (count > 0) memcpy(buffer, file->ahead.data() + (position - file->aheadStart), count);
+    if (count > 0) memcpy(buffer, file->ahead.get() + (position - file->aheadStart), count);
 }
 
 // Reads the window anew from `position`; its length, or -1 with IoErr set.
 ssize_t Refill(FileObject* file, off_t position, ULONG granted) {
-    file->ahead.resize(aheadSize);
+    if (!file->ahead) file->ahead.reset(new char[aheadSize]);
     ssize_t got;
     do {
-        got = pread(file->fd, file->ahead.data(), aheadSize, position);
+        got = pread(file->fd, file->ahead.get(), aheadSize, position);
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
         file->aheadLength = 0;

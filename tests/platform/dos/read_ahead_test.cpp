@@ -98,9 +98,10 @@ protected:
 };
 
 // Reads of any small size, one after the other, each come whole until the
-// file's end, also where they cross from one window into the next.
+// file's end, also where they cross from one window into the next (the
+// file spans a few).
 TEST_F(ReadAhead, SequentialReadsComeWholeUntilTheEnd) {
-    const std::string data = Pattern(600000);
+    const std::string data = Pattern(2600000);
     WriteHostFile("data", data);
     for (LONG size : {4096L, 3000L, 5120L, 16384L}) {
         BPTR file = dos_->Open("data", MODE_OLDFILE);
