@@ -73,6 +73,7 @@ LONG PacketCopy(FileObject* to, FileObject* from, LONG length, MsgPort* handler)
         }
     }
     if (done > 0) to->dirty = true;
+    if (done > 0) RegistryCountWrite(to->key);
     if (!error) error = fault;
     SetIoErrCode(error);
     // As with a write, what was copied before a failure is reported with it.

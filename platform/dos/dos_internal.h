@@ -52,10 +52,12 @@ void RegistryRelease(const ObjectKey& key, Hold hold);
 bool RegistryChange(const ObjectKey& key, Hold from, Hold to);
 // Whether anybody holds the object (DeleteFile refuses then).
 bool RegistryHeld(const ObjectKey& key);
-// TRUE when exactly one hold is on the object (the caller's own), with
-// *granted the number of holds granted on it since it was first held
-// (the same number later: no other hold came and went meanwhile).
-bool RegistrySoleHolder(const ObjectKey& key, ULONG* granted);
+// Counts a write to the held object through one of its handles, after the
+// write; RegistryWrites gives the count (FALSE when nobody holds it). A
+// count taken before a copy of the file's bytes that is the same later
+// means that no handle wrote meanwhile.
+void RegistryCountWrite(const ObjectKey& key);
+bool RegistryWrites(const ObjectKey& key, ULONG* writes);
 
 // What a lock BPTR points to. The public part comes first.
 struct LockObject {
@@ -99,11 +101,11 @@ struct FileObject {
     LONG ungot = -1;     // the character UnGetC gave back, or -1
     LONG lastChar = -1;  // the last character FGetC returned, for UnGetC(-1)
     // Read-ahead of packet reads (PacketRead): file bytes from aheadStart,
-    // read while the holds granted on the file were aheadGranted.
+    // read while the file's write count (RegistryWrites) was aheadWrites.
     std::unique_ptr<char[]> ahead;
     off_t aheadStart = 0;
     size_t aheadLength = 0;
-    ULONG aheadGranted = 0;
+    ULONG aheadWrites = 0;
     // Where reads from the window have brought the handle while the host
     // descriptor's offset still lags behind (SettleReadPosition hands it on).
     off_t readPosition = 0;

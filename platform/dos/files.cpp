@@ -199,6 +199,7 @@ LONG RawWrite(FileObject* file, CONST_APTR buffer, LONG length) {
         }
     }
     if (done > 0) file->dirty = true;
+    if (done > 0 && file->registered) RegistryCountWrite(file->key);
     if (!failed && fault != 0) {
         SetIoErrCode(fault);
         failed = true;

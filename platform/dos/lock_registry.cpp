@@ -23,9 +23,10 @@ struct Holders {
     int shared = 0;
     int writers = 0;
     int exclusive = 0;
-    // Holds granted since the object was first held: a reader that sees
-    // the same count again knows no other handle came and went meanwhile.
-    ULONG granted = 0;
+    // Writes through any handle of the object since it was first held: a
+    // copy of its bytes taken while the count stood where it stands now is
+    // still the file's.
+    ULONG writes = 0;
     int Total() const { return shared + writers + exclusive; }
 };
 
@@ -74,7 +75,6 @@ bool RegistryAcquire(const ObjectKey& key, Hold hold) {
         return false;
     }
     Add(holders, hold, 1);
-    ++holders.granted;
     return true;
 }
 
@@ -109,11 +109,17 @@ bool RegistryHeld(const ObjectKey& key) {
     return registry.count(key) != 0;
 }
 
-bool RegistrySoleHolder(const ObjectKey& key, ULONG* granted) {
+void RegistryCountWrite(const ObjectKey& key) {
     std::lock_guard<std::mutex> guard(registryMutex);
     auto found = registry.find(key);
-    if (found == registry.end() || found->second.Total() != 1) return false;
-    *granted = found->second.granted;
+    if (found != registry.end()) ++found->second.writes;
+}
+
+bool RegistryWrites(const ObjectKey& key, ULONG* writes) {
+    std::lock_guard<std::mutex> guard(registryMutex);
+    auto found = registry.find(key);
+    if (found == registry.end()) return false;
+    *writes = found->second.writes;
     return true;
 }
 

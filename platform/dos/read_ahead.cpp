@@ -14,9 +14,10 @@ namespace dos {
 // therefore reads a window ahead and serves the next packets from it. Every
 // other call on the handle finds the position where the reader is, as
 // without the window: what uses the host offset settles it first. The
-// window is dropped by the handle's own writes; it is used only while no
-// other hold shares the file, since another handle could change bytes it
-// holds, and only while no other hold has come and gone since it was read.
+// window is dropped by the handle's own writes and read again once any
+// handle has written to the file since it was read, so a file that another
+// handle is still writing (a print that follows its spooling) is read ahead
+// too, a window per write.
 // Note: a host program outside the machine that overwrites bytes within the
 // window, or cuts the file short within it, is not seen until the reader
 // has passed them.
@@ -30,10 +31,11 @@ namespace {
 constexpr size_t aheadSize = 1024 * 1024;
 constexpr size_t smallRead = 16 * 1024;
 
-// Whether this read may use the window; *granted the file's hold count then.
-bool WindowApplies(FileObject* file, LONG length, ULONG* granted) {
+// Whether this read may use the window; *writes the file's write count,
+// taken before anything of the file is read.
+bool WindowApplies(FileObject* file, LONG length, ULONG* writes) {
     return file->kind == StreamKind::file && file->registered && length > 0 &&
-           static_cast<size_t>(length) <= smallRead && RegistrySoleHolder(file->key, granted);
+           static_cast<size_t>(length) <= smallRead && RegistryWrites(file->key, writes);
 }
 
 // How many of the `length` bytes at `position` the window holds.
@@ -48,7 +50,7 @@ void CopyHeld(const FileObject* file, off_t position, void* buffer, size_t count
 }
 
 // Reads the window anew from `position`; its length, or -1 with IoErr set.
-ssize_t Refill(FileObject* file, off_t position, ULONG granted) {
+ssize_t Refill(FileObject* file, off_t position, ULONG writes) {
     if (!file->ahead) file->ahead.reset(new char[aheadSize]);
     ssize_t got;
     do {
@@ -61,7 +63,7 @@ ssize_t Refill(FileObject* file, off_t position, ULONG granted) {
     }
     file->aheadStart = position;
     file->aheadLength = static_cast<size_t>(got);
-    file->aheadGranted = granted;
+    file->aheadWrites = writes;
     return got;
 }
 
@@ -80,21 +82,21 @@ void MoveReadPosition(FileObject* file, off_t position) {
 }  // namespace
 
 LONG PacketRead(FileObject* file, APTR buffer, LONG length) {
-    ULONG granted = 0;
-    if (!WindowApplies(file, length, &granted)) {
+    ULONG writes = 0;
+    if (!WindowApplies(file, length, &writes)) {
         file->aheadLength = 0;
         return RawRead(file, buffer, length);
     }
     off_t position = ReadPosition(file);
     if (position < 0) return RawRead(file, buffer, length);
     auto* bytes = static_cast<char*>(buffer);
-    size_t done = granted == file->aheadGranted ? HeldAt(file, position, length) : 0;
+    size_t done = writes == file->aheadWrites ? HeldAt(file, position, length) : 0;
     CopyHeld(file, position, bytes, done);
     // A read that runs past the window's end goes on from a new one: only
     // the file's end cuts a read short.
     while (done < static_cast<size_t>(length)) {
         off_t next = position + static_cast<off_t>(done);
-        ssize_t got = Refill(file, next, granted);
+        ssize_t got = Refill(file, next, writes);
         if (got < 0 && done == 0) return -1;
         if (got <= 0) break;
         size_t more = HeldAt(file, next, length - static_cast<LONG>(done));
@@ -106,8 +108,8 @@ LONG PacketRead(FileObject* file, APTR buffer, LONG length) {
 }
 
 bool ReadFromWindow(FileObject* file, APTR buffer, LONG length, LONG* count) {
-    ULONG granted = 0;
-    if (!WindowApplies(file, length, &granted) || granted != file->aheadGranted) return false;
+    ULONG writes = 0;
+    if (!WindowApplies(file, length, &writes) || writes != file->aheadWrites) return false;
     off_t position = ReadPosition(file);
     if (position < 0 || HeldAt(file, position, length) != static_cast<size_t>(length)) return false;
     CopyHeld(file, position, buffer, static_cast<size_t>(length));

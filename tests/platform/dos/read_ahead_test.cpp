@@ -191,14 +191,37 @@ TEST_F(ReadAhead, AWriteThroughAnotherHandleIsSeenByTheNextRead) {
     dos_->Close(file);
 }
 
+// A file that another handle is still writing, as a print follows its
+// spooling: each read shows what was written before it.
+TEST_F(ReadAhead, AFileStillBeingWrittenShowsEachWrite) {
+    const std::string data = Pattern(30000);
+    BPTR writer = dos_->Open("growing", MODE_NEWFILE);
+    BPTR file = dos_->Open("growing", MODE_OLDFILE);
+    ASSERT_NE(writer, ZERO);
+    ASSERT_NE(file, ZERO);
+    EXPECT_EQ(dos_->Write(writer, data.data(), 10000), 10000);
+    EXPECT_EQ(Read(file, 4096), data.substr(0, 4096));
+    EXPECT_EQ(dos_->Write(writer, data.data() + 10000, 5000), 5000);
+    EXPECT_EQ(Read(file, 8000), data.substr(4096, 8000));
+    EXPECT_EQ(Read(file, 8000), data.substr(12096, 2904));
+    EXPECT_EQ(Read(file, 8000), "");
+    EXPECT_EQ(dos_->Write(writer, data.data() + 15000, 15000), 15000);
+    dos_->Close(writer);
+    EXPECT_EQ(Read(file, 16384), data.substr(15000, 15000));
+    dos_->Close(file);
+}
+
 // A read of bytes already read ahead is done at once, even while the
-// handler is held up by a transfer of another file.
+// handler is held up by a transfer of another file and another handle
+// holds the file too.
 TEST_F(ReadAhead, AReadAtHandDoesNotWaitForABusyHandler) {
     const std::string data = Pattern(100000);
     WriteHostFile("data", data);
     BPTR file = dos_->Open("data", MODE_OLDFILE);
     ASSERT_NE(file, ZERO);
     EXPECT_EQ(Read(file, 4096), data.substr(0, 4096));  // the handler reads the window
+    BPTR other = dos_->Open("data", MODE_OLDFILE);
+    ASSERT_NE(other, ZERO);
     BusyHandler();
     std::string buffer(4096, '\0');
     Sent read = Send(file, ACTION_READ, reinterpret_cast<intptr_t>(buffer.data()), 4096);
@@ -208,6 +231,7 @@ TEST_F(ReadAhead, AReadAtHandDoesNotWaitForABusyHandler) {
     EXPECT_EQ(read.Packet().dp_Res1, 4096);
     EXPECT_EQ(read.Packet().dp_Port, HandleOf(file)->fh_Type);
     EXPECT_EQ(buffer, data.substr(4096, 4096));
+    dos_->Close(other);
     dos_->Close(file);
 }
 
