@@ -5,6 +5,9 @@
 // Beyond the APPICON rule, the AppIcon is also there whenever the window
 // is closed (hidden, or it could not open), unless APPICON is NEVER: the
 // user always has a way back to the window, also with an empty queue.
+// Where APPICON NEVER allows no icon and APPMENU asks for no Tools item,
+// the Tools item "Spoolsteward" is that way back while the window is
+// closed, and goes when it opens.
 #include "workbench/app_icon.h"
 
 #include "core/libraries.h"
@@ -67,5 +70,14 @@ void FollowWindowWithAppIcon() {
         DropAppIcon();
     } else {
         AddAppIconIfWanted(true);
+    }
+    if (SettingOn(OPT_APPMENU) || !appPort) return;  // the item of APPMENU stays for the whole run
+    bool wayBackWanted = !mainWindow && !appIcon;
+    if (wayBackWanted && !appMenuItem) {
+        // A failure leaves no item; the next round tries again.
+        appMenuItem = IWorkbench->AddAppMenuItem(0, 0, "Spoolsteward", appPort, TAG_DONE);
+    } else if (!wayBackWanted && appMenuItem) {
+        IWorkbench->RemoveAppMenuItem(appMenuItem);
+        appMenuItem = nullptr;
     }
 }

@@ -17,5 +17,6 @@ void UpdateAppIcon();
 void DropAppIcon();
 // After each round of the main loop: the AppIcon is there while the
 // window is closed (unless APPICON is NEVER), and goes by the APPICON rule
-// while it is open.
+// while it is open; with neither an AppIcon nor APPMENU the Tools item is
+// there while the window is closed.
 void FollowWindowWithAppIcon();

@@ -8,7 +8,8 @@
 // a job in the queue, or the window closed and APPICON not NEVER),
 // DropAppIcon takes it away only under ACTIVE with an empty queue and the
 // window open, so an icon shown for an iconified window stays. The menu
-// item lives for the whole run when APPMENU is on; the drop zone while the
+// item lives for the whole run when APPMENU is on, and otherwise while the
+// window is closed and no AppIcon shows; the drop zone while the
 // window is open. WorkbenchHook runs in the Workbench's task and reaches
 // the main task only by CTRL-E and CTRL-F.
 #pragma once
@@ -18,8 +19,9 @@
 #include "platform/workbench.h"
 
 // Made by SetupWorkbench and taken down by RemoveWorkbench
-// (workbench_setup.cpp), appIcon by app_icon.cpp, the icon's position by a
-// snapshot (app_messages.cpp); main task only. The hook's h_Data is the
+// (workbench_setup.cpp), appIcon by app_icon.cpp, which also adds and
+// removes appMenuItem without APPMENU, the icon's position by a snapshot
+// (app_messages.cpp); main task only. The hook's h_Data is the
 // hook's own, written and read in the Workbench's task alone.
 extern struct DiskObject* programIcon;  // the AppIcon's image, positioned at ICONX/ICONY
 extern struct AppIcon* appIcon;

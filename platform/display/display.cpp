@@ -211,7 +211,8 @@ bool ScreenSeen(const Screen* screen) {
 namespace {
 
 std::mutex hostWindowNameMutex;
-std::string hostWindowName;  // guarded by hostWindowNameMutex
+std::string hostWindowName;     // guarded by hostWindowNameMutex
+HostWindowIcon hostWindowIcon;  // guarded by hostWindowNameMutex
 
 }  // namespace
 
@@ -223,6 +224,25 @@ void SetHostWindowName(const std::string& name) {
 std::string HostWindowName() {
     std::lock_guard<std::mutex> guard(hostWindowNameMutex);
     return hostWindowName;
+}
+
+void SetHostWindowIcon(UWORD width, UWORD height, const UBYTE* rgba) {
+    std::lock_guard<std::mutex> guard(hostWindowNameMutex);
+    hostWindowIcon.width = rgba != nullptr ? width : 0;
+    hostWindowIcon.height = rgba != nullptr ? height : 0;
+    hostWindowIcon.rgba.assign(rgba, rgba != nullptr ? rgba + static_cast<size_t>(width) * height * 4 : rgba);
+    ++hostWindowIcon.generation;
+    gfx::DisplayChanged();  // a backend asleep shows it at once
+}
+
+HostWindowIcon CurrentHostWindowIcon() {
+    std::lock_guard<std::mutex> guard(hostWindowNameMutex);
+    return hostWindowIcon;
+}
+
+ULONG HostWindowIconGeneration() {
+    std::lock_guard<std::mutex> guard(hostWindowNameMutex);
+    return hostWindowIcon.generation;
 }
 
 bool BootDisplay() {

@@ -60,4 +60,17 @@ bool ScreenSeen(const Screen* screen);
 void SetHostWindowName(const std::string& name);
 std::string HostWindowName();
 
+// The picture the host's window manager shows for each host window (its
+// _NET_WM_ICON on X): `width` × `height` pixels of red, green, blue and
+// alpha, row after row; none when empty. Set by the host entry, read by
+// the backend from any thread; each change raises `generation`.
+struct HostWindowIcon {
+    UWORD width = 0, height = 0;
+    std::vector<UBYTE> rgba;
+    ULONG generation = 0;
+};
+void SetHostWindowIcon(UWORD width, UWORD height, const UBYTE* rgba);
+HostWindowIcon CurrentHostWindowIcon();
+ULONG HostWindowIconGeneration();
+
 }  // namespace host

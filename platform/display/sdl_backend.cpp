@@ -183,7 +183,23 @@ private:
         }
     }
 
+    // Each host window shows the host entry's icon, from the first picture
+    // on and whenever it changes.
+    void ShowIcon() {
+        if (HostWindowIconGeneration() == iconShown_) return;
+        HostWindowIcon icon = CurrentHostWindowIcon();
+        iconShown_ = icon.generation;
+        // SDL keeps the last icon it was given: an empty one changes nothing.
+        if (icon.rgba.empty()) return;
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                                  icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (picture == nullptr) return;
+        for (Output& o : outputs_) SDL_SetWindowIcon(o.window, picture);
+        SDL_FreeSurface(picture);
+    }
+
     void Present() {
+        ShowIcon();
         if (gfx::displayGeneration.load(std::memory_order_relaxed) == shown_ && presented_) return;
         presented_ = true;
         struct Picture {
@@ -489,6 +505,7 @@ private:
     bool busyShown_ = false;
     ULONG shown_ = 0;
     bool presented_ = false;
+    ULONG iconShown_ = 0;               // the generation of the host window icon last set
     std::vector<std::string> dropped_;  // the files of the drop under way
     InputEvent held_{};                 // a key press waiting for its text
     bool holding_ = false;

@@ -23,6 +23,7 @@ void ShutdownDos() {
     host::ClearAssigns();
     host::ClearHostConf();
     ForgetFoldedNames();
+    StopNotifications();
 }
 
 }  // namespace dos

@@ -49,6 +49,8 @@ LONG Examine(DOSIFace* self, BPTR lock, struct FileInfoBlock* fib);
 LONG ExNext(DOSIFace* self, BPTR lock, struct FileInfoBlock* fib);
 LONG ExamineFH(DOSIFace* self, BPTR file, struct FileInfoBlock* fib);
 LONG Info(DOSIFace* self, BPTR lock, struct InfoData* info);
+LONG StartNotify(DOSIFace* self, struct NotifyRequest* request);
+void EndNotify(DOSIFace* self, struct NotifyRequest* request);
 LONG AddPart(DOSIFace* self, STRPTR dirName, CONST_STRPTR fileName, ULONG size);
 STRPTR FilePart(DOSIFace* self, CONST_STRPTR path);
 STRPTR PathPart(DOSIFace* self, CONST_STRPTR path);

@@ -154,6 +154,9 @@ int HostDescriptor(FileObject* file);
 struct MsgPort* HandlerFor(dev_t device, StreamKind kind);
 void StopHandlers();
 
+// Ends every notification and the watcher behind them (notify.cpp).
+void StopNotifications();
+
 // ---------------------------------------------------------------- dates
 
 // Platform time (seconds since 1978 in UTC) as a local DateStamp and back.

@@ -63,6 +63,8 @@ Library* CreateDosLibrary() {
         kernel::Vector(calls::ExNext),
         kernel::Vector(calls::ExamineFH),
         kernel::Vector(calls::Info),
+        kernel::Vector(calls::StartNotify),
+        kernel::Vector(calls::EndNotify),
         kernel::Vector(calls::AddPart),
         kernel::Vector(calls::FilePart),
         kernel::Vector(calls::PathPart),

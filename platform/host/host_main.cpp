@@ -26,6 +26,7 @@
 #include "host/bridge.h"
 #include "host/bridge_start.h"
 #include "host/host_shutdown.h"
+#include "host/host_window_icon.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/protocol/machine_root.h"
 #include "host/service_notify.h"
@@ -209,6 +210,7 @@ int HostMain(int argc, char** argv, CONST_STRPTR programName, LONG (*entry)(), C
     host::AssignProgramDrawer(programName);
     std::string icon = std::string("PROGDIR:") + programName;
     programs::ProvideToolIcon(icon.c_str(), iconText);  // without one the program still runs, on its defaults
+    host::ShowIconOnHostWindows(icon.c_str());
     WBStartup* startup = workbench ? StartupFromIcon(programName) : nullptr;
     if (workbench && !startup) {
         std::fprintf(stderr, "%s: cannot start the program as from its icon\n", programName);

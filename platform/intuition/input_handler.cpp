@@ -315,6 +315,7 @@ void MouseEvent(InputEvent* ie, std::unique_lock<std::recursive_mutex>& lock) {
     t.mouseX = std::clamp<LONG>(t.mouseX, 0, s->Width - 1);
     t.mouseY = std::clamp<LONG>(t.mouseY, 0, s->Height - 1);
     UpdateMouse(s);
+    DragImageMoved();
     if (t.capture == Capture::None && MenuMouseEvent(ie, t.mouseX, t.mouseY)) return;
     if (t.capture == Capture::Gadget) {
         Window* w = t.window;

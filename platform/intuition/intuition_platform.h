@@ -91,6 +91,19 @@ bool DoubleClick(ULONG sSeconds, ULONG sMicros, ULONG cSeconds, ULONG cMicros);
 // pointer (pointer.cpp)
 bool PointerShownBusy(const Window* window);
 
+// drag image (drag_image.cpp)
+// A picture that follows the pointer over one screen, such as the icons
+// the Workbench drags: each pixel whose mask is set shows its pen, and
+// the pointer sits at hotX, hotY of the picture.
+struct DragImage {
+    UWORD width = 0, height = 0;
+    std::vector<UBYTE> pens, mask;  // width × height, row by row
+    LONG hotX = 0, hotY = 0;
+};
+// Shows the image over `screen` until HideDragImage; one at a time.
+void ShowDragImage(Screen* screen, DragImage image);
+void HideDragImage();
+
 // The calls of the interface that other parts use too.
 Window* OpenWindowTagList(const TagItem* tags);
 void CloseWindow(Window* window);

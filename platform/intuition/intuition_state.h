@@ -51,11 +51,20 @@ struct Machine {
     // shown as an outline over its screen.
     Screen* outlineScreen = nullptr;
     IBox outline{};
+    // The picture that follows the pointer (drag_image.cpp), over this screen.
+    Screen* dragScreen = nullptr;
+    DragImage dragImage;
 };
 Machine& M();
 
 // screens (screen.cpp)
 void DrawScreenTitle(Screen* screen);
+
+// drag image (drag_image.cpp)
+// Composes the drag image at the pointer, when it is over this screen.
+void DrawDragImage(const Screen* screen, BitMap* target);
+// The pointer moved: the image must be composed again.
+void DragImageMoved();
 
 // window frame (window_frame.cpp)
 void ComputeBorders(Window* window);
@@ -84,6 +93,14 @@ void FillGadgetInfo(GadgetInfo* gi, Window* window, Requester* requester);
 uintptr_t CallGadget(Gadget* gadget, Msg msg);
 bool IsCustom(const Gadget* gadget);
 bool InBorder(const Gadget* gadget);
+
+// system classes (system_classes.cpp, prop_class.cpp)
+// A gadget's box in the domain of its GadgetInfo.
+IBox GadgetBoxIn(const Gadget* gadget, const GadgetInfo* gi);
+// Renders the gadget again through the GadgetInfo's rastport.
+void RedrawGadget(APTR object, GadgetInfo* gi);
+ULONG PropDataSize();
+uintptr_t PropDispatcher(Hook* hook, APTR object, APTR message);
 
 // BOOPSI (boopsi.cpp)
 void AddClass(IClass* cl);

@@ -93,6 +93,7 @@ void CloseScreen(Screen* screen) {
     gfx::DisplayLock lock(gfx::DisplayMutex());
     auto& list = M().screens;
     list.erase(std::remove(list.begin(), list.end(), screen), list.end());
+    if (M().dragScreen == screen) HideDragImage();
     ScreenState* state = StateOf(screen);
     gfx::CloseFont(state->font);
     gfx::FreeBitMap(screen->BitMap);
@@ -159,6 +160,7 @@ void ComposeScreen(Screen* screen, BitMap* target) {
     gfx::BltBitMap(screen->BitMap, 0, 0, target, 0, 0, screen->Width, screen->Height, 0xC0, 0xFF);
     layers::Compose(&screen->LayerInfo, target);
     if (M().outlineScreen == screen) DrawOutline(screen, target);
+    DrawDragImage(screen, target);
 }
 
 }  // namespace intui

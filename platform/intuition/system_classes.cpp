@@ -1,5 +1,6 @@
 // The system's BOOPSI classes: gadgetclass and buttongclass, imageclass,
-// frameiclass and sysiclass (the images of the window frame).
+// frameiclass and sysiclass (the images of the window frame and the
+// arrows of scrollers); propgclass lives in prop_class.cpp.
 #include <cstring>
 
 #include "intuition/intuition_state.h"
@@ -201,30 +202,12 @@ uintptr_t GadgetDispatcher(Hook* hook, APTR object, APTR message) {
 
 // ---------------------------------------------------------------- buttongclass
 
-void Redraw(APTR object, GadgetInfo* gi) {
-    RastPort* rp = ObtainGIRPort(gi);
-    if (rp == nullptr) return;
-    gpRender render{GM_RENDER, gi, rp, GREDRAW_REDRAW};
-    DoMethodA(object, reinterpret_cast<Msg>(&render));
-    ReleaseGIRPort(rp);
-}
-
-IBox BoxIn(const Gadget* g, const GadgetInfo* gi) {
-    IBox b{g->LeftEdge, g->TopEdge, g->Width, g->Height};
-    if (gi == nullptr) return b;
-    if (g->Flags & GFLG_RELRIGHT) b.Left = static_cast<WORD>(gi->gi_Domain.Width - 1 + g->LeftEdge);
-    if (g->Flags & GFLG_RELBOTTOM) b.Top = static_cast<WORD>(gi->gi_Domain.Height - 1 + g->TopEdge);
-    if (g->Flags & GFLG_RELWIDTH) b.Width = static_cast<WORD>(gi->gi_Domain.Width + g->Width);
-    if (g->Flags & GFLG_RELHEIGHT) b.Height = static_cast<WORD>(gi->gi_Domain.Height + g->Height);
-    return b;
-}
-
 // A push button: its image in the selected or normal state, or a bevel
 // with its label centred in it.
 void RenderButton(Gadget* g, CONST_STRPTR label, gpRender* msg) {
     if (msg->gpr_RPort == nullptr || msg->gpr_GInfo == nullptr) return;
     const DrawInfo* dri = msg->gpr_GInfo->gi_DrInfo;
-    IBox b = BoxIn(g, msg->gpr_GInfo);
+    IBox b = GadgetBoxIn(g, msg->gpr_GInfo);
     bool selected = (g->Flags & GFLG_SELECTED) != 0;
     RastPort* rp = msg->gpr_RPort;
     if (g->GadgetRender != nullptr) {
@@ -261,7 +244,7 @@ uintptr_t ButtonDispatcher(Hook* hook, APTR object, APTR message) {
             auto* in = reinterpret_cast<gpInput*>(msg);
             if (in->gpi_IEvent == nullptr) return GMR_NOREUSE;
             g->Flags |= GFLG_SELECTED;
-            Redraw(object, in->gpi_GInfo);
+            RedrawGadget(object, in->gpi_GInfo);
             return GMR_MEACTIVE;
         }
         case GM_HANDLEINPUT: {
@@ -280,7 +263,7 @@ uintptr_t ButtonDispatcher(Hook* hook, APTR object, APTR message) {
                 case IECODE_NOBUTTON:
                     if (inside != ((g->Flags & GFLG_SELECTED) != 0)) {
                         g->Flags ^= GFLG_SELECTED;
-                        Redraw(object, in->gpi_GInfo);
+                        RedrawGadget(object, in->gpi_GInfo);
                     }
                     return GMR_MEACTIVE;
                 case MENUDOWN:
@@ -291,12 +274,12 @@ uintptr_t ButtonDispatcher(Hook* hook, APTR object, APTR message) {
         }
         case GM_GOINACTIVE:
             g->Flags &= ~GFLG_SELECTED;
-            Redraw(object, reinterpret_cast<gpGoInactive*>(msg)->gpgi_GInfo);
+            RedrawGadget(object, reinterpret_cast<gpGoInactive*>(msg)->gpgi_GInfo);
             return 0;
         case OM_SET:
         case OM_UPDATE: {
             uintptr_t r = DoSuperMethodA(cl, object, msg);
-            if (GadgetInfo* gi = reinterpret_cast<opSet*>(msg)->ops_GInfo) Redraw(object, gi);
+            if (GadgetInfo* gi = reinterpret_cast<opSet*>(msg)->ops_GInfo) RedrawGadget(object, gi);
             return r;
         }
         default:
@@ -446,7 +429,8 @@ uintptr_t SysDispatcher(Hook* hook, APTR object, APTR message) {
             auto* dri = reinterpret_cast<DrawInfo*>(utility::GetTagData(SYSIA_DrawInfo, 0, tags));
             ULONG which = static_cast<ULONG>(utility::GetTagData(SYSIA_Which, DEPTHIMAGE, tags));
             bool iconify = which == ICONIFYIMAGE;
-            bool known = which == DEPTHIMAGE || which == ZOOMIMAGE || which == SIZEIMAGE || which == CLOSEIMAGE;
+            bool known = which == DEPTHIMAGE || which == ZOOMIMAGE || which == SIZEIMAGE || which == CLOSEIMAGE ||
+                         (which >= LEFTIMAGE && which <= DOWNIMAGE);
             // Only the title bar image class knows the iconify image.
             auto* trueClass = static_cast<IClass*>(object);
             bool titleBar = trueClass->cl_ID != nullptr && std::strcmp(trueClass->cl_ID, "tbiclass") == 0;
@@ -491,9 +475,28 @@ IClass* Public(const char* id, IClass* super, ULONG size, HOOKFUNC dispatcher) {
 
 }  // namespace
 
+void RedrawGadget(APTR object, GadgetInfo* gi) {
+    RastPort* rp = ObtainGIRPort(gi);
+    if (rp == nullptr) return;
+    gpRender render{GM_RENDER, gi, rp, GREDRAW_REDRAW};
+    DoMethodA(object, reinterpret_cast<Msg>(&render));
+    ReleaseGIRPort(rp);
+}
+
+IBox GadgetBoxIn(const Gadget* g, const GadgetInfo* gi) {
+    IBox b{g->LeftEdge, g->TopEdge, g->Width, g->Height};
+    if (gi == nullptr) return b;
+    if (g->Flags & GFLG_RELRIGHT) b.Left = static_cast<WORD>(gi->gi_Domain.Width - 1 + g->LeftEdge);
+    if (g->Flags & GFLG_RELBOTTOM) b.Top = static_cast<WORD>(gi->gi_Domain.Height - 1 + g->TopEdge);
+    if (g->Flags & GFLG_RELWIDTH) b.Width = static_cast<WORD>(gi->gi_Domain.Width + g->Width);
+    if (g->Flags & GFLG_RELHEIGHT) b.Height = static_cast<WORD>(gi->gi_Domain.Height + g->Height);
+    return b;
+}
+
 void RegisterSystemClasses(IClass* root) {
     IClass* gadget = Public("gadgetclass", root, sizeof(GadgetData), GadgetDispatcher);
     Public("buttongclass", gadget, 0, ButtonDispatcher);
+    Public("propgclass", gadget, PropDataSize(), PropDispatcher);
     IClass* image = Public("imageclass", root, sizeof(ImageData), ImageDispatcher);
     Public("frameiclass", image, sizeof(FrameData), FrameDispatcher);
     Public("sysiclass", image, sizeof(SysData), SysDispatcher);

@@ -1,6 +1,7 @@
 // The window's frame: border sizes from the screen, the boxes of the
 // system gadgets (close, depth, zoom, size, drag bar), and drawing the
 // frame with its title and the system images.
+#include <algorithm>
 #include <cstring>
 
 #include "intuition/intuition_state.h"
@@ -28,6 +29,33 @@ bool HiresImages(const Screen* screen) {
     return (screen->Flags & SCREENHIRES) != 0;
 }
 
+bool IsArrow(ULONG which) {
+    return which >= LEFTIMAGE && which <= DOWNIMAGE;
+}
+
+// A filled triangle pointing the arrow's way, centred in the box: row r
+// from its tip is 2r + 1 pixels wide.
+void Arrow(RastPort* rp, ULONG which, LONG x, LONG y, LONG w, LONG h) {
+    LONG rows = std::max<LONG>(2, std::min(w, h) / 3);
+    LONG cx = x + w / 2, cy = y + h / 2, first = rows / 2;
+    for (LONG r = 0; r < rows; ++r) {
+        switch (which) {
+            case UPIMAGE:
+                Box(rp, cx - r, cy - first + r, 2 * r + 1, 1);
+                break;
+            case DOWNIMAGE:
+                Box(rp, cx - r, cy + first - r, 2 * r + 1, 1);
+                break;
+            case LEFTIMAGE:
+                Box(rp, cx - first + r, cy - r, 1, 2 * r + 1);
+                break;
+            default:
+                Box(rp, cx + first - r, cy - r, 1, 2 * r + 1);
+                break;
+        }
+    }
+}
+
 }  // namespace
 
 UWORD SysImageWidth(const Screen* screen, ULONG which) {
@@ -36,6 +64,10 @@ UWORD SysImageWidth(const Screen* screen, ULONG which) {
         case CLOSEIMAGE:
             return hires ? 20 : 15;
         case SIZEIMAGE:
+        case LEFTIMAGE:
+        case UPIMAGE:
+        case RIGHTIMAGE:
+        case DOWNIMAGE:
             return hires ? 18 : 13;
         default:
             return hires ? 23 : 17;  // depth, zoom, iconify
@@ -43,7 +75,7 @@ UWORD SysImageWidth(const Screen* screen, ULONG which) {
 }
 
 UWORD SysImageHeight(const Screen* screen, ULONG which) {
-    if (which == SIZEIMAGE) return HiresImages(screen) ? 10 : 11;
+    if (which == SIZEIMAGE || IsArrow(which)) return HiresImages(screen) ? 10 : 11;
     return static_cast<UWORD>(screen->BarHeight + 1);
 }
 
@@ -154,6 +186,13 @@ void DrawSysImage(RastPort* rp, const DrawInfo* dri, ULONG which, LONG x, LONG y
             for (LONG i = 0; i < h - 3; ++i) Box(&r, x + w - 3 - (i * (w - 6)) / (h - 3), y + 2 + i, 1, 1);
             Box(&r, x + 3, y + h - 3, w - 6, 1);
             Box(&r, x + w - 3, y + 2, 1, h - 4);
+            break;
+        case LEFTIMAGE:
+        case UPIMAGE:
+        case RIGHTIMAGE:
+        case DOWNIMAGE:
+            r.FgPen = shadow;
+            Arrow(&r, which, x, y, w, h);
             break;
         case ICONIFYIMAGE:
             r.FgPen = shadow;

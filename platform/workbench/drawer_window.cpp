@@ -1,8 +1,11 @@
 // Drawer windows: a window per open drawer or disk with an icon for each
 // of its files and drawers (the ".info" files themselves are no icons,
 // and neither are hidden host files, whose names begin with a dot).
-// Opening a drawer that is open brings its window to the front.
+// Opening a drawer that is open brings its window to the front. DOS
+// tells of changes in an open drawer, made by the machine or on the host,
+// and its window then shows the drawer as it is.
 #include <algorithm>
+#include <set>
 
 #include "dos/dos_calls.h"
 #include "workbench/icon_image.h"
@@ -12,7 +15,8 @@ namespace wb {
 
 namespace {
 
-const ULONG kIdcmp = IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE | IDCMP_MENUPICK | IDCMP_CLOSEWINDOW | IDCMP_NEWSIZE;
+const ULONG kIdcmp = IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE | IDCMP_MENUPICK | IDCMP_CLOSEWINDOW | IDCMP_NEWSIZE |
+                     IDCMP_GADGETDOWN | IDCMP_GADGETUP;
 // Each window takes a signal of the Workbench's task.
 const size_t kMaxDrawers = 10;
 const LONG kLeft = 120;
@@ -59,6 +63,23 @@ std::string TitleOf(const std::string& path) {
     return title.substr(cut + 1);
 }
 
+// DOS signals the Workbench when the drawer changes; without it the
+// window shows the drawer as it was when opened.
+void Watch(IconWindow* iw) {
+    if (W().drawerSignal < 0) return;
+    iw->notify.nr_Name = iw->path.c_str();
+    iw->notify.nr_Flags = NRF_SEND_SIGNAL;
+    iw->notify.nr_stuff.nr_Signal.nr_Task = IExec->FindTask(nullptr);
+    iw->notify.nr_stuff.nr_Signal.nr_SignalNum = static_cast<UBYTE>(W().drawerSignal);
+    iw->notifying = dos::calls::StartNotify(nullptr, &iw->notify) != DOSFALSE;
+}
+
+void ShowDrawer(IconWindow* iw) {
+    LayoutIcons(iw);
+    UpdateScrollers(iw);
+    DrawIcons(iw);
+}
+
 }  // namespace
 
 bool OpenDrawer(const std::string& path, const std::string& title) {
@@ -81,16 +102,18 @@ bool OpenDrawer(const std::string& path, const std::string& title) {
         std::min<LONG>(420, w.screen->Width - kLeft - offset), WA_Height, std::min<LONG>(260, w.screen->Height / 2),
         WA_Title, iw->title.c_str(), WA_DragBar, TRUE, WA_DepthGadget, TRUE, WA_CloseGadget, TRUE, WA_SizeGadget, TRUE,
         WA_MinWidth, 120, WA_MinHeight, 60, WA_MaxWidth, -1, WA_MaxHeight, -1, WA_ReportMouse, TRUE, WA_NewLookMenus,
-        TRUE, WA_Activate, TRUE, WA_IDCMP, kIdcmp, WA_Flags, WFLG_NOCAREREFRESH, TAG_DONE);
+        TRUE, WA_Activate, TRUE, WA_IDCMP, kIdcmp, WA_SizeBRight, TRUE, WA_SizeBBottom, TRUE, WA_Flags,
+        WFLG_NOCAREREFRESH, TAG_DONE);
     if (iw->window == nullptr) {
         delete iw;
         return false;
     }
     if (w.menus != nullptr) w.intuition->SetMenuStrip(iw->window, w.menus);
+    AddScrollers(iw);  // without them the window still shows what fits
+    Watch(iw);
     ReadDrawer(iw);
     w.drawers.push_back(iw);
-    LayoutIcons(iw);
-    DrawIcons(iw);
+    ShowDrawer(iw);
     return true;
 }
 
@@ -99,9 +122,14 @@ void CloseDrawer(IconWindow* iw) {
     auto it = std::find(w.drawers.begin(), w.drawers.end(), iw);
     if (it == w.drawers.end()) return;
     w.drawers.erase(it);
-    if (w.press.from == iw) w.press = Press{};
+    if (w.press.from == iw) {
+        w.press = Press{};
+        intui::HideDragImage();
+    }
     if (w.press.lastWindow == iw) w.press.lastWindow = nullptr;
+    if (iw->notifying) dos::calls::EndNotify(nullptr, &iw->notify);
     w.intuition->ClearMenuStrip(iw->window);
+    RemoveScrollers(iw);
     w.intuition->CloseWindow(iw->window);
     FreeSpots(iw);
     delete iw;
@@ -109,6 +137,19 @@ void CloseDrawer(IconWindow* iw) {
 
 void CloseAllDrawers() {
     while (!W().drawers.empty()) CloseDrawer(W().drawers.back());
+}
+
+void RereadDrawers() {
+    for (IconWindow* iw : W().drawers) {
+        std::set<std::string> selected;
+        for (const IconSpot& spot : iw->spots) {
+            if (spot.selected) selected.insert(spot.label);
+        }
+        FreeSpots(iw);
+        ReadDrawer(iw);
+        for (IconSpot& spot : iw->spots) spot.selected = selected.count(spot.label) != 0;
+        ShowDrawer(iw);
+    }
 }
 
 }  // namespace wb

@@ -22,16 +22,20 @@ const IconPicture* PictureOf(const DiskObject* icon, bool selected) {
 }
 
 // An icon without a picture: a raised frame, filled when selected.
-void DrawFrame(RastPort* rp, const DrawInfo* dri, LONG x, LONG y, bool selected) {
-    GraphicsIFace* g = W().graphics;
-    g->SetAPen(rp, dri->dri_Pens[selected ? FILLPEN : BACKGROUNDPEN]);
-    g->RectFill(rp, x, y, x + kFrameWidth - 1, y + kFrameHeight - 1);
-    g->SetAPen(rp, dri->dri_Pens[SHINEPEN]);
-    g->RectFill(rp, x, y, x + kFrameWidth - 1, y);
-    g->RectFill(rp, x, y, x, y + kFrameHeight - 1);
-    g->SetAPen(rp, dri->dri_Pens[SHADOWPEN]);
-    g->RectFill(rp, x, y + kFrameHeight - 1, x + kFrameWidth - 1, y + kFrameHeight - 1);
-    g->RectFill(rp, x + kFrameWidth - 1, y, x + kFrameWidth - 1, y + kFrameHeight - 1);
+IconPixels FramePixels(const DrawInfo* dri, bool selected) {
+    IconPixels frame{kFrameWidth, kFrameHeight, {}, {}};
+    frame.mask.assign(static_cast<size_t>(kFrameWidth) * kFrameHeight, 1);
+    frame.pens.resize(frame.mask.size());
+    for (LONG y = 0; y < kFrameHeight; ++y) {
+        for (LONG x = 0; x < kFrameWidth; ++x) {
+            UWORD pen = x == kFrameWidth - 1 || y == kFrameHeight - 1 ? SHADOWPEN
+                        : x == 0 || y == 0                            ? SHINEPEN
+                        : selected                                    ? FILLPEN
+                                                                      : BACKGROUNDPEN;
+            frame.pens[static_cast<size_t>(y) * kFrameWidth + x] = static_cast<UBYTE>(dri->dri_Pens[pen]);
+        }
+    }
+    return frame;
 }
 
 }  // namespace
@@ -64,23 +68,28 @@ void IconSize(const DiskObject* icon, UWORD* width, UWORD* height) {
     *height = picture != nullptr ? picture->ip_Height : kFrameHeight;
 }
 
-void DrawIcon(RastPort* rp, const DrawInfo* dri, const DiskObject* icon, LONG x, LONG y, bool selected) {
+IconPixels PixelsOf(const DiskObject* icon, const DrawInfo* dri, bool selected) {
     const IconPicture* picture = PictureOf(icon, selected);
-    if (picture == nullptr || picture->ip_Pens == nullptr || picture->ip_Mask == nullptr) {
-        DrawFrame(rp, dri, x, y, selected);
-        return;
-    }
+    if (picture == nullptr || picture->ip_Pens == nullptr || picture->ip_Mask == nullptr)
+        return FramePixels(dri, selected);
+    size_t size = static_cast<size_t>(picture->ip_Width) * picture->ip_Height;
+    return {picture->ip_Width, picture->ip_Height, std::vector<UBYTE>(picture->ip_Pens, picture->ip_Pens + size),
+            std::vector<UBYTE>(picture->ip_Mask, picture->ip_Mask + size)};
+}
+
+void DrawIcon(RastPort* rp, const DrawInfo* dri, const DiskObject* icon, LONG x, LONG y, bool selected) {
+    IconPixels picture = PixelsOf(icon, dri, selected);
     GraphicsIFace* g = W().graphics;
-    for (LONG row = 0; row < picture->ip_Height; ++row) {
-        const UBYTE* pens = picture->ip_Pens + static_cast<size_t>(row) * picture->ip_Width;
-        const UBYTE* mask = picture->ip_Mask + static_cast<size_t>(row) * picture->ip_Width;
-        for (LONG col = 0; col < picture->ip_Width;) {
+    for (LONG row = 0; row < picture.height; ++row) {
+        const UBYTE* pens = picture.pens.data() + static_cast<size_t>(row) * picture.width;
+        const UBYTE* mask = picture.mask.data() + static_cast<size_t>(row) * picture.width;
+        for (LONG col = 0; col < picture.width;) {
             if (!mask[col]) {
                 ++col;
                 continue;
             }
             LONG end = col + 1;
-            while (end < picture->ip_Width && mask[end] && pens[end] == pens[col]) ++end;
+            while (end < picture.width && mask[end] && pens[end] == pens[col]) ++end;
             g->SetAPen(rp, pens[col]);
             g->RectFill(rp, x + col, y + row, x + end - 1, y + row);
             col = end;

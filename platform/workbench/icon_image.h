@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/icon.h"
@@ -21,6 +22,14 @@ void FreeIcon(DiskObject* icon);
 // The picture's size: the icon's, or that of the plain frame drawn for
 // an icon without a picture.
 void IconSize(const DiskObject* icon, UWORD* width, UWORD* height);
+
+// The picture's pixels, row by row: its pens, and a mask that is 0 where
+// the picture is clear.
+struct IconPixels {
+    UWORD width = 0, height = 0;
+    std::vector<UBYTE> pens, mask;
+};
+IconPixels PixelsOf(const DiskObject* icon, const DrawInfo* dri, bool selected);
 
 // Draws the picture with its top left corner at x, y; the selected look
 // when `selected`.

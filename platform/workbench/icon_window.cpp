@@ -45,11 +45,17 @@ IBox LabelBox(const IconWindow* iw, const IconSpot& spot) {
             width, static_cast<WORD>(rp->TxHeight)};
 }
 
+// Cells as wide as the widest label needs, so that labels never meet.
+LONG CellWidth(const IconWindow* iw, const std::vector<IconSpot*>& spots) {
+    LONG width = kCellWidth;
+    for (const IconSpot* spot : spots) width = std::max<LONG>(width, LabelBox(iw, *spot).Width + 2 * kGap);
+    return width;
+}
+
 // A column of icons down from the top, as wide as its widest label needs;
 // at the window's left edge, or at its right edge when `right`.
 void PlaceColumn(IconWindow* iw, std::vector<IconSpot*>& spots, LONG innerWidth, bool right) {
-    LONG width = kCellWidth;
-    for (IconSpot* spot : spots) width = std::max<LONG>(width, LabelBox(iw, *spot).Width + 2 * kGap);
+    LONG width = CellWidth(iw, spots);
     LONG cellLeft = right ? innerWidth - width : 0;
     LONG y = kGap;
     for (IconSpot* spot : spots) {
@@ -90,7 +96,8 @@ void LayoutIcons(IconWindow* iw) {
         }
         PlaceColumn(iw, column, inner.width, true);
     } else {
-        LONG columns = std::max<LONG>(1, inner.width / kCellWidth);
+        LONG cellWidth = CellWidth(iw, free);
+        LONG columns = std::max<LONG>(1, inner.width / cellWidth);
         LONG x = 0, y = kGap, rowHeight = 0;
         for (IconSpot* spot : free) {
             if (x == columns) {
@@ -98,7 +105,7 @@ void LayoutIcons(IconWindow* iw) {
                 y += rowHeight;
                 rowHeight = 0;
             }
-            spot->left = x * kCellWidth + (kCellWidth - spot->width) / 2;
+            spot->left = x * cellWidth + (cellWidth - spot->width) / 2;
             spot->top = y;
             rowHeight = std::max(rowHeight, CellHeight(iw, *spot));
             ++x;
@@ -118,37 +125,66 @@ bool AppIconThere(const IconSpot& spot) {
     return std::find(icons.begin(), icons.end(), spot.appIcon) != icons.end();
 }
 
+void IconsExtent(const IconWindow* iw, LONG* width, LONG* height) {
+    *width = *height = 0;
+    for (const IconSpot& spot : iw->spots) {
+        IBox label = LabelBox(iw, spot);
+        *width = std::max<LONG>({*width, spot.left + spot.width, label.Left + label.Width});
+        *height = std::max<LONG>(*height, spot.top + CellHeight(iw, spot));
+    }
+    *width += kGap;
+}
+
 void DrawIcons(IconWindow* iw) {
     // An AppIcon's picture is its program's, which may free it once the
     // AppIcon is removed: the table says whether it is still there.
     std::lock_guard<std::recursive_mutex> objects(ObjectsMutex());
     Window* w = iw->window;
-    RastPort* rp = w->RPort;
     GraphicsIFace* g = W().graphics;
     const DrawInfo* dri = W().intuition->GetScreenDrawInfo(w->WScreen);
     Inner inner = InnerOf(w);
+    if (inner.width <= 0 || inner.height <= 0) return;
+    // The inner area is drawn aside and put in at once: icons that reach
+    // past its edges are cut there, off the window's borders.
+    BitMap* area = g->AllocBitMap(inner.width, inner.height, w->WScreen->BitMap->Depth, BMF_CLEAR, w->RPort->BitMap);
+    if (area == nullptr) return;
+    RastPort port;
+    g->InitRastPort(&port);
+    port.BitMap = area;
+    g->SetFont(&port, w->RPort->Font);
+    RastPort* rp = &port;
     g->SetAPen(rp, dri->dri_Pens[BACKGROUNDPEN]);
-    g->RectFill(rp, inner.left, inner.top, inner.left + inner.width - 1, inner.top + inner.height - 1);
+    g->RectFill(rp, 0, 0, inner.width - 1, inner.height - 1);
     for (const IconSpot& spot : iw->spots) {
         if (spot.kind == IconSpot::App && !AppIconThere(spot)) continue;
-        DrawIcon(rp, dri, spot.icon, inner.left + spot.left, inner.top + spot.top, spot.selected);
+        LONG dx = -iw->scrollX, dy = -iw->scrollY;
         IBox label = LabelBox(iw, spot);
+        // Icons wholly outside the view are left out.
+        LONG left = std::min<LONG>(spot.left, label.Left - 1),
+             right = std::max<LONG>(spot.left + spot.width, label.Left + label.Width + 1);
+        if (dx + right < 0 || dx + left >= inner.width || dy + label.Top + label.Height < 0 ||
+            dy + spot.top >= inner.height)
+            continue;
+        DrawIcon(rp, dri, spot.icon, dx + spot.left, dy + spot.top, spot.selected);
         if (spot.selected) {
             g->SetAPen(rp, dri->dri_Pens[FILLPEN]);
-            g->RectFill(rp, inner.left + label.Left - 1, inner.top + label.Top, inner.left + label.Left + label.Width,
-                        inner.top + label.Top + label.Height - 1);
+            g->RectFill(rp, dx + label.Left - 1, dy + label.Top, dx + label.Left + label.Width,
+                        dy + label.Top + label.Height - 1);
         }
         g->SetDrMd(rp, JAM1);
         g->SetAPen(rp, dri->dri_Pens[spot.selected ? FILLTEXTPEN : TEXTPEN]);
-        g->Move(rp, inner.left + label.Left, inner.top + label.Top + rp->TxBaseline);
+        g->Move(rp, dx + label.Left, dy + label.Top + rp->TxBaseline);
         g->Text(rp, spot.label.c_str(), spot.label.size());
     }
+    g->BltBitMapRastPort(area, 0, 0, w->RPort, inner.left, inner.top, inner.width, inner.height, 0xC0);
+    g->FreeBitMap(area);
 }
 
 LONG SpotAt(IconWindow* iw, LONG x, LONG y) {
     Inner inner = InnerOf(iw->window);
-    x -= inner.left;
-    y -= inner.top;
+    if (x < inner.left || y < inner.top || x >= inner.left + inner.width || y >= inner.top + inner.height) return -1;
+    x += iw->scrollX - inner.left;
+    y += iw->scrollY - inner.top;
     for (size_t i = iw->spots.size(); i-- > 0;) {
         const IconSpot& spot = iw->spots[i];
         IBox label = LabelBox(iw, spot);
@@ -158,6 +194,42 @@ LONG SpotAt(IconWindow* iw, LONG x, LONG y) {
         if (onImage || onLabel) return static_cast<LONG>(i);
     }
     return -1;
+}
+
+intui::DragImage SelectedImage(IconWindow* iw, LONG x, LONG y) {
+    std::lock_guard<std::recursive_mutex> objects(ObjectsMutex());
+    const DrawInfo* dri = W().intuition->GetScreenDrawInfo(iw->window->WScreen);
+    Inner inner = InnerOf(iw->window);
+    std::vector<const IconSpot*> carried;
+    LONG left = 0, top = 0, right = 0, bottom = 0;
+    for (const IconSpot& spot : iw->spots) {
+        if (!spot.selected || (spot.kind == IconSpot::App && !AppIconThere(spot))) continue;
+        left = carried.empty() ? spot.left : std::min<LONG>(left, spot.left);
+        top = carried.empty() ? spot.top : std::min<LONG>(top, spot.top);
+        right = carried.empty() ? spot.left + spot.width : std::max<LONG>(right, spot.left + spot.width);
+        bottom = carried.empty() ? spot.top + spot.height : std::max<LONG>(bottom, spot.top + spot.height);
+        carried.push_back(&spot);
+    }
+    intui::DragImage image;
+    image.width = static_cast<UWORD>(right - left);
+    image.height = static_cast<UWORD>(bottom - top);
+    image.pens.assign(static_cast<size_t>(image.width) * image.height, 0);
+    image.mask.assign(image.pens.size(), 0);
+    for (const IconSpot* spot : carried) {
+        IconPixels picture = PixelsOf(spot->icon, dri, true);
+        for (LONG row = 0; row < picture.height && spot->top - top + row < image.height; ++row) {
+            for (LONG col = 0; col < picture.width && spot->left - left + col < image.width; ++col) {
+                size_t from = static_cast<size_t>(row) * picture.width + col;
+                size_t to = static_cast<size_t>(spot->top - top + row) * image.width + (spot->left - left + col);
+                if (!picture.mask[from]) continue;
+                image.pens[to] = picture.pens[from];
+                image.mask[to] = 1;
+            }
+        }
+    }
+    image.hotX = x - (iw->window->LeftEdge + inner.left + left - iw->scrollX);
+    image.hotY = y - (iw->window->TopEdge + inner.top + top - iw->scrollY);
+    return image;
 }
 
 void FreeSpots(IconWindow* iw) {

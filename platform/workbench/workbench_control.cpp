@@ -110,7 +110,8 @@ bool ListIcons(const std::string& windowTitle, std::vector<std::string>* lines, 
             Window* w = iw->window;
             for (const IconSpot& spot : iw->spots) {
                 if (spot.kind == IconSpot::App && !AppIconThere(spot)) continue;
-                LONG x = w->LeftEdge + w->BorderLeft + spot.left, y = w->TopEdge + w->BorderTop + spot.top;
+                LONG x = w->LeftEdge + w->BorderLeft + spot.left - iw->scrollX;
+                LONG y = w->TopEdge + w->BorderTop + spot.top - iw->scrollY;
                 lines->push_back(spot.label + " " + std::to_string(x) + " " + std::to_string(y) + " " +
                                  std::to_string(spot.width) + " " + std::to_string(spot.height));
             }

@@ -1,9 +1,11 @@
 // The pointer in the Workbench's windows: clicks select icons (with a
 // shift key held, one more, or one less), a double click opens one, and
-// a drag carries the selected icons of the window to a drop target.
+// a drag carries the selected icons of the window to a drop target, their
+// pictures following the pointer.
 //
 // Design notes. A press on an icon starts a Press; moving the pointer
-// more than kDragStart pixels with the button held makes it a drag. While
+// more than kDragStart pixels with the button held makes it a drag, and
+// the selected icons' pictures follow the pointer until it ends. While
 // dragging, the drop zone under the pointer is tracked: leaving one calls
 // its render hook with ADZMACTION_Leave, entering one with
 // ADZMACTION_Enter. Letting go ends the press; a drag then leaves its
@@ -135,7 +137,10 @@ void PointerMessage(IconWindow* iw, const IntuiMessage* msg) {
     LONG x = iw->window->LeftEdge + msg->MouseX, y = iw->window->TopEdge + msg->MouseY;
     if (msg->Class == IDCMP_MOUSEMOVE) {
         if (p.from != iw) return;
-        if (!p.dragging && std::abs(x - p.startX) + std::abs(y - p.startY) > kDragStart) p.dragging = true;
+        if (!p.dragging && std::abs(x - p.startX) + std::abs(y - p.startY) > kDragStart) {
+            p.dragging = true;
+            intui::ShowDragImage(iw->window->WScreen, SelectedImage(iw, p.startX, p.startY));
+        }
         if (p.dragging) TrackZone(p, x, y);
         return;
     }
@@ -143,6 +148,7 @@ void PointerMessage(IconWindow* iw, const IntuiMessage* msg) {
         SelectDown(iw, msg, x, y);
     } else if (msg->Code == SELECTUP && p.from != nullptr) {
         if (p.dragging) {
+            intui::HideDragImage();
             // The pointer's position as the release left it, on the screen.
             EndDrag(p, x, y);
         }

@@ -2,8 +2,9 @@
 //
 // Design notes. The process "Workbench" is Starting until its libraries,
 // reply port and windows are up, then Running: it waits for its windows'
-// IDCMP ports, the AppMessage replies, the queue signal and CTRL-C. Each
-// wake-up frees the replies that came back, serves the windows' messages
+// IDCMP ports, the AppMessage replies, the queue signal, DOS's signal of
+// changes in open drawers and CTRL-C. Each wake-up frees the replies that
+// came back, reads changed drawers again, serves the windows' messages
 // and then the queue (the table changed: show it again; queued work: run
 // it and tell its caller). CTRL-C (StopWorkbench) ends it: its windows close,
 // queued callers are told it ran not, and the process is Gone.
@@ -122,10 +123,18 @@ void ServeWindows() {
                 break;
             case IDCMP_NEWSIZE:
                 LayoutIcons(iw);
+                UpdateScrollers(iw);
                 DrawIcons(iw);
                 break;
-            case IDCMP_MOUSEBUTTONS:
+            case IDCMP_GADGETDOWN:
+            case IDCMP_GADGETUP:
+            case IDCMP_INTUITICKS:
+                ScrollerMessage(iw, &msg);
+                break;
             case IDCMP_MOUSEMOVE:
+                if (!ScrollerMessage(iw, &msg)) PointerMessage(iw, &msg);
+                break;
+            case IDCMP_MOUSEBUTTONS:
                 PointerMessage(iw, &msg);
                 break;
             default:
@@ -149,6 +158,8 @@ bool SetUp() {
 
 LONG WorkbenchMain() {
     BYTE sig = IExec->AllocSignal(-1);
+    W().drawerSignal = IExec->AllocSignal(-1);
+    ULONG drawerMask = W().drawerSignal >= 0 ? 1UL << W().drawerSignal : 0;
     bool ok = sig >= 0 && SetUp() && OpenWorkbenchWindows();
     {
         std::lock_guard<std::mutex> lock(q.mutex);
@@ -158,8 +169,9 @@ LONG WorkbenchMain() {
         q.changedState.notify_all();
     }
     while (ok) {
-        ULONG got = IExec->Wait(WindowSignals() | AppReplySignal() | q.signal | SIGBREAKF_CTRL_C);
+        ULONG got = IExec->Wait(WindowSignals() | AppReplySignal() | q.signal | drawerMask | SIGBREAKF_CTRL_C);
         CollectAppReplies();
+        if (got & drawerMask) RereadDrawers();
         ServeWindows();
         ServeQueue();
         if (got & SIGBREAKF_CTRL_C) break;
@@ -173,6 +185,7 @@ LONG WorkbenchMain() {
         q.changedState.notify_all();
     }
     CloseAppReplies();
+    if (W().drawerSignal >= 0) IExec->FreeSignal(W().drawerSignal);
     CloseIfaces();
     if (sig >= 0) IExec->FreeSignal(sig);
     std::lock_guard<std::mutex> lock(q.mutex);

@@ -86,6 +86,7 @@ bool OpenWorkbenchWindows() {
 void CloseWorkbenchWindows() {
     Workbench& w = W();
     w.press = Press{};
+    intui::HideDragImage();
     std::vector<std::string> open;
     for (IconWindow* iw : w.drawers) open.push_back(iw->path);
     CloseAllDrawers();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "intuition/intuition_platform.h"
+#include "platform/dos.h"
 #include "platform/gadtools.h"
 #include "platform/graphics.h"
 #include "platform/intuition.h"
@@ -26,12 +28,28 @@ struct IconSpot {
     bool selected = false;
 };
 
+// A drawer window's scrollers in its right and bottom borders: a knob
+// and two arrows for each direction.
+struct Scrollers {
+    Gadget* vertical = nullptr;
+    Gadget* horizontal = nullptr;
+    Gadget* arrows[4] = {};  // up, down, left, right
+    Object* images[4] = {};
+    int held = -1;  // the arrow held down, which repeats on the window's ticks
+    int ticks = 0;  // ticks since it was pressed
+};
+
 // The backdrop, or a drawer window.
 struct IconWindow {
     Window* window = nullptr;
     std::string path;  // the drawer's DOS path; empty for the backdrop
     std::string title;
     std::vector<IconSpot> spots;
+    // The inner area shows the icons from this point of their plane on.
+    LONG scrollX = 0, scrollY = 0;
+    Scrollers scrollers;  // drawers only
+    NotifyRequest notify{};
+    bool notifying = false;
 };
 
 // A press of the select button on an icon, until it is let go.
@@ -60,6 +78,7 @@ struct Workbench {
     IconWindow backdrop;
     std::vector<IconWindow*> drawers;
     std::vector<std::string> drawersToReopen;  // while the screen is closed
+    BYTE drawerSignal = -1;                    // DOS tells of changes in open drawers with it
     Menu* menus = nullptr;
     std::vector<AppMenuItem*> toolsItems;  // in the Tools menu's order
     std::vector<std::string> toolsTexts;   // their texts, as the menus show them
@@ -84,9 +103,14 @@ bool DropOn(const DropTarget& target, LONG screenX, LONG screenY, const std::vec
 
 // Icon windows (icon_window.cpp).
 void LayoutIcons(IconWindow* iw);
+// The size of the plane the icons take, margins included.
+void IconsExtent(const IconWindow* iw, LONG* width, LONG* height);
 void DrawIcons(IconWindow* iw);
 // The spot under a position in the window (window coordinates); -1 for none.
 LONG SpotAt(IconWindow* iw, LONG x, LONG y);
+// The selected icons' pictures as they lie, to follow the pointer from
+// screen position x, y.
+intui::DragImage SelectedImage(IconWindow* iw, LONG x, LONG y);
 // Whether an App spot's AppIcon is still in the table; ObjectsMutex held.
 bool AppIconThere(const IconSpot& spot);
 void FreeSpots(IconWindow* iw);
@@ -105,6 +129,17 @@ IconSpot* AppIconSpot(const std::string& label);
 bool OpenDrawer(const std::string& path, const std::string& title);
 void CloseDrawer(IconWindow* iw);
 void CloseAllDrawers();
+// Reads every open drawer again: DOS told of a change.
+void RereadDrawers();
+
+// Drawer windows' scrollers (drawer_scroll.cpp).
+bool AddScrollers(IconWindow* iw);
+void RemoveScrollers(IconWindow* iw);
+// The scrollers show the icons' plane and the window's view of it again
+// (after a layout or a new size); the view stays within the plane.
+void UpdateScrollers(IconWindow* iw);
+// Serves a message of the window's scrollers; FALSE when it is none.
+bool ScrollerMessage(IconWindow* iw, const IntuiMessage* msg);
 
 // Opening an icon (double click, Icons/Open).
 void OpenIcon(IconWindow* iw, size_t spot);

@@ -133,6 +133,34 @@ TEST_F(AppIconTest, WithoutAPPMENUThereIsNoToolsItem) {
     EXPECT_FALSE(wb::ChooseToolsItem("Spoolsteward", &why));
 }
 
+// With no AppIcon allowed and no Tools item asked for, the Tools item is
+// the way back while the window is closed; where an AppIcon shows, or the
+// window is open, there is none.
+TEST_F(AppIconTest, UnderNEVERTheToolsItemBringsTheClosedWindowBack) {
+    for (const char* rule : {"NEVER", "ACTIVE"}) {
+        SCOPED_TRACE(rule);
+        SetText(OPT_APPICON, rule);
+        SetUpWorkbench();
+        OpenMainWindow();
+        FollowWindowWithAppIcon();
+        std::string why;
+        EXPECT_FALSE(wb::ChooseToolsItem("Spoolsteward", &why)) << "while the window is open";
+        CloseMainWindow();
+        FollowWindowWithAppIcon();
+        bool never = std::string(rule) == "NEVER";
+        EXPECT_EQ(appIcon == nullptr, never);
+        ASSERT_EQ(wb::ChooseToolsItem("Spoolsteward", &why), never) << why;
+        if (never) {
+            ServeAppMessage();
+            EXPECT_NE(mainWindow, nullptr);
+            FollowWindowWithAppIcon();
+            EXPECT_FALSE(wb::ChooseToolsItem("Spoolsteward", &why)) << "after the window opened again";
+        }
+        CloseMainWindow();
+        RemoveWorkbench();
+    }
+}
+
 TEST_F(AppIconTest, AnIconThatCannotBeReadEndsTheStart) {
     WriteContents("test.info", "not an icon\n");  // PROGDIR:test, the test task's icon
     EXPECT_EQ(SetupWorkbench(), MSG_CANNOT_LOAD_ICON);

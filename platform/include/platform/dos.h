@@ -86,6 +86,31 @@ struct FileHandle {
     LONG fh_Mode;  // the MODE_ it was opened with
 };
 
+// A notification: DOS signals nr_Task with nr_SignalNum whenever the file
+// nr_Name changes, or, for a drawer, whenever an entry in it comes, goes
+// or changes.
+struct NotifyRequest {
+    CONST_STRPTR nr_Name;
+    STRPTR nr_FullName;  // not filled in
+    ULONG nr_UserData;
+    ULONG nr_Flags;  // NRF_SEND_SIGNAL
+    union {
+        struct {
+            struct MsgPort* nr_Port;
+        } nr_Msg;
+        struct {
+            struct Task* nr_Task;
+            UBYTE nr_SignalNum;
+            UBYTE nr_pad[3];
+        } nr_Signal;
+    } nr_stuff;
+    ULONG nr_Reserved[4];
+    ULONG nr_MsgCount;
+    struct MsgPort* nr_Handler;
+};
+#define NRF_SEND_MESSAGE 1
+#define NRF_SEND_SIGNAL 2
+
 #define MAXFILENAMELENGTH 108
 struct FileInfoBlock {
     LONG fib_DiskKey;
@@ -410,6 +435,8 @@ struct DOSIFace {
     PLATFORM_METHOD(DOSIFace, LONG, ExNext, BPTR lock, struct FileInfoBlock* fib)
     PLATFORM_METHOD(DOSIFace, LONG, ExamineFH, BPTR file, struct FileInfoBlock* fib)
     PLATFORM_METHOD(DOSIFace, LONG, Info, BPTR lock, struct InfoData* info)
+    PLATFORM_METHOD(DOSIFace, LONG, StartNotify, struct NotifyRequest* request)
+    PLATFORM_METHOD(DOSIFace, void, EndNotify, struct NotifyRequest* request)
 
     // paths
     PLATFORM_METHOD(DOSIFace, LONG, AddPart, STRPTR dirName, CONST_STRPTR fileName, ULONG size)

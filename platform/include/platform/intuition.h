@@ -565,6 +565,16 @@ struct impDraw {  // IM_DRAW and IM_DRAWFRAME
 #define IA_Recessed (IA_Dummy + 0x15)
 #define IA_EdgesOnly (IA_Dummy + 0x17)
 
+// Proportional gadgets (propgclass): a knob in a container that stands
+// for the visible part of a whole; PGA_Top is the first unit shown.
+#define PGA_Dummy (TAG_USER + 0x31000)
+#define PGA_Freedom (PGA_Dummy + 0x0001)  // FREEHORIZ or FREEVERT
+#define PGA_Total (PGA_Dummy + 0x0007)
+#define PGA_Visible (PGA_Dummy + 0x0008)
+#define PGA_Top (PGA_Dummy + 0x0009)
+#define FREEHORIZ 0x0002
+#define FREEVERT 0x0004
+
 // System images (sysiclass).
 #define SYSIA_Size (IA_Dummy + 0x0B)
 #define SYSIA_Depth (IA_Dummy + 0x0C)
