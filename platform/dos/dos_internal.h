@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <atomic>
 #include <cstdarg>
 #include <memory>
 #include <mutex>
@@ -58,6 +57,11 @@ bool RegistryHeld(const ObjectKey& key);
 // means that no handle wrote meanwhile.
 void RegistryCountWrite(const ObjectKey& key);
 bool RegistryWrites(const ObjectKey& key, ULONG* writes);
+// Counts a packet for the held object sent to its handler (delta 1) and
+// served (-1), through any of its handles; RegistryPacketsOut tells whether
+// one is still to be served.
+void RegistryCountPacket(const ObjectKey& key, int delta);
+bool RegistryPacketsOut(const ObjectKey& key);
 
 // What a lock BPTR points to. The public part comes first.
 struct LockObject {
@@ -110,10 +114,6 @@ struct FileObject {
     // descriptor's offset still lags behind (SettleReadPosition hands it on).
     off_t readPosition = 0;
     bool readPositionPending = false;
-    // Packets sent to the handler for this file (as its handle, or as the
-    // source of a copy) and not yet served: a read served by its sender
-    // must not overtake them.
-    std::atomic<int> packetsOut{0};
 };
 FileObject* ToFile(BPTR file);
 // Unbuffered transfer on the host descriptor; -1 with IoErr set on failure.

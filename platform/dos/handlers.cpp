@@ -60,10 +60,14 @@ void PassGate() {
     gateOpened.wait(lock, [] { return !packetsHeld.load(std::memory_order_relaxed); });
 }
 
-// The second file of a packet, which the packet's transfer moves too.
-FileObject* CopySource(const DosPacket* packet) {
-    if (packet->dp_Type != ACTION_COPY_DATA || packet->dp_Arg2 == packet->dp_Arg1) return nullptr;
-    return reinterpret_cast<FileObject*>(packet->dp_Arg2);
+// Counts a packet of `file` (sent 1, served -1) for its object, and for
+// the source of a copy too, so that a read served by its sender never
+// overtakes a packet of the same file through any handle.
+void CountPacket(const DosPacket* packet, FileObject* file, int delta) {
+    if (file->registered) RegistryCountPacket(file->key, delta);
+    if (packet->dp_Type != ACTION_COPY_DATA || packet->dp_Arg2 == packet->dp_Arg1) return;
+    auto* from = reinterpret_cast<FileObject*>(packet->dp_Arg2);
+    if (from && from->registered) RegistryCountPacket(from->key, delta);
 }
 
 void Serve(DosPacket* packet, MsgPort* port) {
@@ -116,8 +120,7 @@ void Serve(DosPacket* packet, MsgPort* port) {
             break;
     }
     if (packet->dp_Res1 == -1 || packet->dp_Res1 == DOSFALSE) packet->dp_Res2 = GetIoErr();
-    file->packetsOut.fetch_sub(1);
-    if (FileObject* from = CopySource(packet)) from->packetsOut.fetch_sub(1);
+    CountPacket(packet, file, -1);
 }
 
 // The next message at the port. A sender that streams a file sends its next
@@ -157,7 +160,8 @@ bool IsHandlerPort(const MsgPort* port) {
 // same reply port, without a hand-over to the handler's thread and back for
 // every buffer of a file read in small packets. The window's own refills,
 // and every other packet, still go to the handler, and a read never
-// overtakes a packet of its file that the handler has not yet served. A
+// overtakes a packet of its file, through any handle, that the handler
+// has not yet served. A
 // sender under Forbid leaves it all to the handler, so that it never waits
 // for a handle's lock while holding the kernel's.
 bool ServedBySender(DosPacket* packet, FileObject* file) {
@@ -165,7 +169,7 @@ bool ServedBySender(DosPacket* packet, FileObject* file) {
         return false;
     }
     std::unique_lock<std::mutex> lock(file->ioMutex, std::try_to_lock);
-    if (!lock.owns_lock() || file->packetsOut.load() != 0) return false;
+    if (!lock.owns_lock() || !file->registered || RegistryPacketsOut(file->key)) return false;
     LONG count = 0;
     if (!ReadFromWindow(file, reinterpret_cast<APTR>(packet->dp_Arg2), static_cast<LONG>(packet->dp_Arg3), &count)) {
         return false;
@@ -250,10 +254,7 @@ void SendPkt(DOSIFace*, DosPacket* packet, MsgPort* port, MsgPort* replyPort) {
         IExec->ReplyMsg(message);
         return;
     }
-    if (file) {
-        file->packetsOut.fetch_add(1);
-        if (FileObject* from = CopySource(packet)) from->packetsOut.fetch_add(1);
-    }
+    if (file) CountPacket(packet, file, 1);
     IExec->PutMsg(port, message);
 }
 

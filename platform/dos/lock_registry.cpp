@@ -27,6 +27,8 @@ struct Holders {
     // copy of its bytes taken while the count stood where it stands now is
     // still the file's.
     ULONG writes = 0;
+    // Packets for the object at its handler, sent and not yet served.
+    int packetsOut = 0;
     int Total() const { return shared + writers + exclusive; }
 };
 
@@ -113,6 +115,18 @@ void RegistryCountWrite(const ObjectKey& key) {
     std::lock_guard<std::mutex> guard(registryMutex);
     auto found = registry.find(key);
     if (found != registry.end()) ++found->second.writes;
+}
+
+void RegistryCountPacket(const ObjectKey& key, int delta) {
+    std::lock_guard<std::mutex> guard(registryMutex);
+    auto found = registry.find(key);
+    if (found != registry.end()) found->second.packetsOut += delta;
+}
+
+bool RegistryPacketsOut(const ObjectKey& key) {
+    std::lock_guard<std::mutex> guard(registryMutex);
+    auto found = registry.find(key);
+    return found != registry.end() && found->second.packetsOut > 0;
 }
 
 bool RegistryWrites(const ObjectKey& key, ULONG* writes) {

@@ -236,25 +236,40 @@ TEST_F(ReadAhead, AReadAtHandDoesNotWaitForABusyHandler) {
 }
 
 // A packet of the file that the handler has not served yet keeps its
-// place: the read behind it waits for it, bytes at hand or not.
+// place, whether it came through the reader's handle or another: the read
+// behind it waits for it, bytes at hand or not.
 TEST_F(ReadAhead, AReadNeverOvertakesAnEarlierPacketOfItsFile) {
     const std::string data = Pattern(100000);
-    WriteHostFile("data", data);
-    BPTR file = dos_->Open("data", MODE_OLDFILE);
-    ASSERT_NE(file, ZERO);
-    EXPECT_EQ(Read(file, 4096), data.substr(0, 4096));
-    BusyHandler();
-    Sent seek = Send(file, ACTION_SEEK, 50000, OFFSET_BEGINNING);
-    std::string buffer(4096, '\0');
-    Sent read = Send(file, ACTION_READ, reinterpret_cast<intptr_t>(buffer.data()), 4096);
-    EXPECT_FALSE(Home(read));
-    ReleaseHandler();
-    AwaitHome(seek);
-    AwaitHome(read);
-    EXPECT_EQ(seek.Packet().dp_Res1, 4096);
-    EXPECT_EQ(read.Packet().dp_Res1, 4096);
-    EXPECT_EQ(buffer, data.substr(50000, 4096));
-    dos_->Close(file);
+    struct Case {
+        bool otherHandle;  // the earlier packet: another handle's write, else the reader's seek
+        std::string expected;
+    } cases[] = {
+        {false, data.substr(50000, 4096)},
+        {true, "NEW" + data.substr(4099, 4093)},
+    };
+    for (const Case& c : cases) {
+        WriteHostFile("data", data);
+        BPTR file = dos_->Open("data", MODE_OLDFILE);
+        BPTR other = dos_->Open("data", MODE_OLDFILE);
+        ASSERT_NE(file, ZERO);
+        ASSERT_NE(other, ZERO);
+        EXPECT_EQ(Read(file, 4096), data.substr(0, 4096));
+        EXPECT_EQ(dos_->Seek(other, 4096, OFFSET_BEGINNING), 0);
+        BusyHandler();
+        Sent earlier = c.otherHandle ? Send(other, ACTION_WRITE, reinterpret_cast<intptr_t>("NEW"), 3)
+                                     : Send(file, ACTION_SEEK, 50000, OFFSET_BEGINNING);
+        std::string buffer(4096, '\0');
+        Sent read = Send(file, ACTION_READ, reinterpret_cast<intptr_t>(buffer.data()), 4096);
+        EXPECT_FALSE(Home(read)) << (c.otherHandle ? "behind a write" : "behind a seek");
+        ReleaseHandler();
+        AwaitHome(earlier);
+        AwaitHome(read);
+        EXPECT_EQ(read.Packet().dp_Res1, 4096);
+        EXPECT_EQ(buffer, c.expected);
+        dos_->Close(other);
+        dos_->Close(file);
+        unlink(pipePath_.c_str());
+    }
 }
 
 }  // namespace
