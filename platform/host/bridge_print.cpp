@@ -235,7 +235,11 @@ std::string Print(PrintJob& job, bool* clientGone, UQUAD* bytes) {
     if (!AwaitServing()) return stoppedText;
     ReadyDocument ready;
     if (job.convert && job.device.empty()) {
-        std::string refusal = PrepareDocument(job.dataFd, job.raw, stopFd, &ready);
+        DocumentRequest request;
+        request.raw = job.raw;
+        request.declared = job.format;
+        request.pages = job.pages;
+        std::string refusal = PrepareDocument(job.dataFd, request, stopFd, &ready);
         job.dataFd = ready.fd;
         if (!refusal.empty()) return Stopping() ? stoppedText : refusal;
         job.raw = ready.raw;
@@ -258,7 +262,7 @@ std::string Print(PrintJob& job, bool* clientGone, UQUAD* bytes) {
         if (ready.picture || ready.raster) {
             auto* printer = reinterpret_cast<printerIO*>(request);
             writeError = ready.picture ? PrintPictureDocument(job.dataFd, printer, &error)
-                                       : PrintRasterDocument(job.dataFd, printer, &error);
+                                       : PrintRasterDocument(job.dataFd, ready.pages, printer, &error);
             if (writeError < 0) writeError = 0;  // not loaded: said in `error`
             *bytes = static_cast<UQUAD>(lseek(job.dataFd, 0, SEEK_END));
         } else {

@@ -4,8 +4,10 @@
 // job: one open period of the device.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "host/document_format.h"
 #include "platform/types.h"
 
 namespace bridge {
@@ -28,6 +30,12 @@ struct PrintJob {
     // Typed and made the printer's language first (document_conversion.h),
     // or refused; only for printer.device.
     bool convert = false;
+    // The document's format as its client declared it; typed by its
+    // content when there is none.
+    std::optional<DocumentFormat> format;
+    // The pages the client wants, where the conversion can choose them;
+    // empty: all.
+    PageRanges pages;
     std::string device;  // empty: printer.device unit 0
     ULONG unit = 0;
     // Called in the job's process once it has ended and closed its

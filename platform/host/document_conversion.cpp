@@ -90,18 +90,30 @@ const char* const paperSizes[] = {"a4", "letter", "legal"};  // by PAPER_
 // Ghostscript's settings for the device: PostScript of level 2 in the
 // document's own page sizes; a printer of dots gets pages of the paper
 // in the preferences, each page scaled to fit it.
-std::vector<std::string> GhostscriptOptions(const std::string& device, const Preferences& preferences) {
-    if (device == "ps2write") return {"-dLanguageLevel=2"};
-    UBYTE paper = preferences.PaperSize <= PAPER_LEGAL ? preferences.PaperSize : PAPER_A4;
-    return {"-sPAPERSIZE=" + std::string(paperSizes[paper]), "-dFIXEDMEDIA", "-dPDFFitPage"};
+// Only the wanted pages, when not all are.
+std::vector<std::string> GhostscriptOptions(const std::string& device, const Preferences& preferences,
+                                            const PageRanges& pages) {
+    std::vector<std::string> options;
+    if (device == "ps2write") {
+        options = {"-dLanguageLevel=2"};
+    } else {
+        UBYTE paper = preferences.PaperSize <= PAPER_LEGAL ? preferences.PaperSize : PAPER_A4;
+        options = {"-sPAPERSIZE=" + std::string(paperSizes[paper]), "-dFIXEDMEDIA", "-dPDFFitPage"};
+    }
+    std::string list;
+    for (const auto& range : pages)
+        list += (list.empty() ? "" : ",") + std::to_string(range.first) + "-" + std::to_string(range.second);
+    if (!list.empty()) options.push_back("-sPageList=" + list);
+    return options;
 }
 
-std::string Ghostscript(int fd, const std::string& device, const Preferences& preferences, int stopFd, int* converted) {
+std::string Ghostscript(int fd, const std::string& device, const Preferences& preferences, const PageRanges& pages,
+                        int stopFd, int* converted) {
     PortJobFile file;
     if (!file.Open()) return "the converted document cannot be stored: " + std::string(strerror(errno));
     int out = file.Take();
     std::string why =
-        RunGhostscript(fd, out, device, GhostscriptOptions(device, preferences), GhostscriptLimits{}, stopFd);
+        RunGhostscript(fd, out, device, GhostscriptOptions(device, preferences, pages), GhostscriptLimits{}, stopFd);
     if (!why.empty()) {
         close(out);
         return why;
@@ -113,7 +125,7 @@ std::string Ghostscript(int fd, const std::string& device, const Preferences& pr
 
 }  // namespace
 
-std::string PrepareDocument(int fd, bool raw, int stopFd, ReadyDocument* ready) {
+std::string PrepareDocument(int fd, const DocumentRequest& request, int stopFd, ReadyDocument* ready) {
     std::string head, why;
     if (!ReadHead(fd, stopFd, &head)) {
         why = ReadFailure("the document cannot be read");
@@ -122,8 +134,8 @@ std::string PrepareDocument(int fd, bool raw, int stopFd, ReadyDocument* ready) 
     }
     Preferences preferences{};
     prefs::ReadPrinterPrefs(&preferences);
-    DocumentFormat format = TypeDocument(head);
-    DocumentPlan plan = PlanDocument(format, preferences.PrinterType);
+    DocumentFormat format = request.declared ? *request.declared : TypeDocument(head);
+    DocumentPlan plan = PlanDocument(format, preferences.PrinterType, !request.pages.empty());
     if (plan.action == DOC_REFUSE) {
         close(fd);
         return plan.refusal;
@@ -138,17 +150,19 @@ std::string PrepareDocument(int fd, bool raw, int stopFd, ReadyDocument* ready) 
     }
     if (plan.action == DOC_GHOSTSCRIPT) {
         int converted = -1;
-        why = Ghostscript(fd, plan.device, preferences, stopFd, &converted);
+        why = Ghostscript(fd, plan.device, preferences, request.pages, stopFd, &converted);
         close(fd);
         if (!why.empty()) return why;
         fd = converted;
     }
     ready->fd = fd;
     ready->head = seekable ? "" : head;
-    ready->raw = plan.action == DOC_PASS || plan.action == DOC_GHOSTSCRIPT || (raw && plan.action != DOC_TYPESET);
+    ready->raw =
+        plan.action == DOC_PASS || plan.action == DOC_GHOSTSCRIPT || (request.raw && plan.action != DOC_TYPESET);
     ready->utf8 = format == DOC_UTF8_TEXT;  // plain text is the machine's already
     ready->picture = plan.action == DOC_PICTURE;
     ready->raster = plan.action == DOC_RASTER;
+    if (ready->raster) ready->pages = request.pages;
     return "";
 }
 

@@ -142,16 +142,33 @@ const char* DocumentFormatName(DocumentFormat format) {
     return names[format];
 }
 
-DocumentPlan PlanDocument(DocumentFormat format, UBYTE printerType) {
+const char* PrinterTypeName(UBYTE printerType) {
+    return typeNames[printerType <= PT_ESCP2 ? printerType : PT_GENERIC];
+}
+
+DocumentPlan PlanDocument(DocumentFormat format, UBYTE printerType, bool selectPages) {
     UBYTE type = printerType <= PT_ESCP2 ? printerType : PT_GENERIC;
     DocumentPlan plan;
     plan.action = plans[format][type];
+    if (selectPages && format == DOC_POSTSCRIPT && plan.action == DOC_PASS) plan.action = DOC_GHOSTSCRIPT;
     if (plan.action == DOC_GHOSTSCRIPT) plan.device = ghostscriptDevices[type];
     if (plan.action == DOC_REFUSE) {
-        plan.refusal = std::string(DocumentFormatName(format)) + " cannot be printed on the " + typeNames[type] +
+        plan.refusal = std::string(DocumentFormatName(format)) + " cannot be printed on the " + PrinterTypeName(type) +
                        " printer of the printer preferences";
     }
     return plan;
+}
+
+bool SelectsPages(const DocumentPlan& plan) {
+    return plan.action == DOC_GHOSTSCRIPT || plan.action == DOC_RASTER;
+}
+
+bool PageWanted(const PageRanges& ranges, ULONG page) {
+    if (ranges.empty()) return true;
+    for (const auto& range : ranges) {
+        if (page >= range.first && page <= range.second) return true;
+    }
+    return false;
 }
 
 }  // namespace bridge

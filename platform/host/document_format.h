@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -34,6 +36,10 @@ DocumentFormat TypeDocument(const std::string& head);
 // The format's name for people: "PDF", "UTF-8 text".
 const char* DocumentFormatName(DocumentFormat format);
 
+// The name of a printer type (PT_ of platform/preferences.h) for people:
+// "PostScript"; an unknown type is the generic printer.
+const char* PrinterTypeName(UBYTE printerType);
+
 enum DocumentAction {
     DOC_PASS,         // the printer's own language: written raw as it is
     DOC_AS_GIVEN,     // written as the client asked (raw or as text)
@@ -52,7 +58,20 @@ struct DocumentPlan {
 };
 
 // What becomes of a document of `format` on a printer of `printerType`
-// (PT_ of platform/preferences.h).
-DocumentPlan PlanDocument(DocumentFormat format, UBYTE printerType);
+// (PT_ of platform/preferences.h). With `selectPages` only some of its
+// pages are wanted: PostScript for a PostScript printer then passes
+// ghostscript too, which picks them.
+DocumentPlan PlanDocument(DocumentFormat format, UBYTE printerType, bool selectPages = false);
+
+// The pages of a document to print, each range from its first page to
+// its last (counted from 1), ascending; empty for all of them.
+using PageRanges = std::vector<std::pair<ULONG, ULONG>>;
+
+// Whether the plan's conversion can leave pages out: ghostscript's and
+// PWG raster's can, a document passed as it is or printed as text cannot.
+bool SelectsPages(const DocumentPlan& plan);
+
+// Whether `page` is among `ranges` (every page is for empty ones).
+bool PageWanted(const PageRanges& ranges, ULONG page);
 
 }  // namespace bridge

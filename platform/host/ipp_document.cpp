@@ -1,4 +1,4 @@
-// Storing and converting the IPP printer's documents (ipp_document.h).
+// Storing the IPP printer's documents (ipp_document.h).
 #include "host/ipp_document.h"
 
 #include <unistd.h>
@@ -40,8 +40,8 @@ Store StoreDocument(HttpReader* body, StoredDocument* document, std::string* why
             *why = "the document is larger than " + std::to_string(kMaxDocumentBytes >> 30) + " GiB";
             return Store::TooLarge;
         }
-        if (document->head.size() < kTypingHead)
-            document->head.append(buffer.data(), std::min<size_t>(n, kTypingHead - document->head.size()));
+        if (document->head.size() < bridge::kDocumentHead)
+            document->head.append(buffer.data(), std::min<size_t>(n, bridge::kDocumentHead - document->head.size()));
         if (!file.Add(buffer.data(), static_cast<size_t>(n))) {
             *why = DiskWhy();
             return Store::DiskFailed;

@@ -1,12 +1,12 @@
 // A job's document as the IPP printer keeps it until the machine has
 // taken it: read from the request's body into a network job's file of its
 // own (port_job_file.h), its first bytes kept for its typing
-// (ipp_formats.h).
+// (document_format.h).
 #pragma once
 
 #include <string>
 
-#include "host/ipp_formats.h"
+#include "host/document_format.h"
 #include "host/ipp_http.h"
 #include "platform/types.h"
 
@@ -15,7 +15,7 @@ namespace ipp {
 struct StoredDocument {
     int fd = -1;  // read from its start; the caller's to close
     UQUAD bytes = 0;
-    std::string head;  // its first kTypingHead bytes
+    std::string head;  // its first bridge::kDocumentHead bytes
 };
 
 // A larger document is refused: the root's disk is the host's.

@@ -156,8 +156,12 @@ void Deliver(const StoredJob& stored) {
     print.name = stored.name;
     print.hostName = stored.hostName;
     print.owner = stored.owner;
-    print.raw = stored.raw;
-    print.utf8Text = stored.utf8Text;
+    // As a network printer takes it: data that needs no conversion is
+    // written as it came.
+    print.raw = true;
+    print.convert = true;
+    print.format = stored.format;
+    print.pages = stored.pages;
     int kept = 0;
     GiveCopies(stored, &kept);
     if (!bridge::StartPrintJob(print)) {

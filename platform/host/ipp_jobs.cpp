@@ -10,6 +10,7 @@
 
 #include "dos/dos_calls.h"
 #include "host/bridge_port.h"
+#include "host/ipp_job_store.h"
 #include "host/protocol/bridge_protocol.h"
 #include "host/protocol/queue_listing.h"
 #include "machine/clock.h"
@@ -37,9 +38,26 @@ std::deque<IppJob> jobs;  // oldest first
 int lastId = 0;
 ULONG journalSeen = 0;  // the journal's events up to this are applied
 bool journalKnown = false;
+// The latest events a refresh applied, as many as the program's journal
+// keeps: a job adopted after them may have missed its own among them.
+std::deque<JournalEntry> applied;
+const size_t appliedKept = 512;
 UQUAD startMicros = 0;
 int queuedJobs = 0;
 bool queuePrinting = false;
+bool tableChanged = false;  // since the table was last kept
+bool restored = false;      // jobs read back wait to be found in the listing
+
+UQUAD NowSeconds() {
+    return host::ClockMicros() / 1000000;
+}
+
+// Keeps the table in the root when it changed; tableMutex held.
+void Keep() {
+    if (!tableChanged) return;
+    tableChanged = false;
+    StoreJobs(std::vector<IppJob>(jobs.begin(), jobs.end()), JobStorePath());
+}
 
 bool Ended(const IppJob& job) {
     return job.state >= IPP_JSTATE_CANCELED;
@@ -74,7 +92,8 @@ void End(IppJob* job, ipp_jstate_t state, const char* reason, const std::string&
     job->state = state;
     job->reason = reason;
     job->message = message;
-    job->endedAt = PrinterUpTime();
+    job->endedAt = NowSeconds();
+    tableChanged = true;
 }
 
 std::string FaultText(LONG error) {
@@ -90,6 +109,7 @@ void Apply(IppJob* job, const JournalEntry& event) {
     if (event.kind == "renamed") {
         job->spoolFile = event.newFile;
         job->renamed = true;
+        tableChanged = true;
     } else if (event.kind == "printed") {
         End(job, IPP_JSTATE_COMPLETED, "job-completed-successfully", "printed");
     } else if (event.kind == "failed") {
@@ -140,12 +160,26 @@ bool StateHas(const std::string& state, const char* word) {
     return (" " + state + " ").find(std::string(" ") + word + " ") != std::string::npos;
 }
 
-// The queue's listing for every job in it; tableMutex held.
-void ApplyListing(const std::string& listing) {
+// The job a line of the listing shows: by its file, or after a gap of
+// the journal, which may have lost its renames, by its stable number
+// (which a new job may get once the job has left, so only then). NULL
+// for none.
+IppJob* Listed(const std::vector<std::string>& f, bool gap) {
+    ULONG id = static_cast<ULONG>(strtoul(f[bridge::kId].c_str(), nullptr, 10));
+    for (IppJob& job : jobs) {
+        if (Ended(job) || job.spoolFile.empty()) continue;
+        if (SameFile(job.spoolFile, f[bridge::kFile]) || (gap && id != 0 && job.queueId == id)) return &job;
+    }
+    return nullptr;
+}
+
+// The queue's listing (`jobs long`) for every job in it; the jobs it
+// shows in *listed. tableMutex held.
+void ApplyListing(const std::string& listing, bool gap, std::vector<int>* listed) {
     bool belowMarker = false;
     queuedJobs = 0;
     queuePrinting = false;
-    for (const std::vector<std::string>& f : Lines(listing, bridge::kQueueFields)) {
+    for (const std::vector<std::string>& f : Lines(listing, bridge::kLongQueueFields)) {
         if (StateHas(f[bridge::kState], "marker")) {
             belowMarker = true;
             continue;
@@ -153,41 +187,82 @@ void ApplyListing(const std::string& listing) {
         ++queuedJobs;
         bool printing = StateHas(f[bridge::kState], "printing");
         queuePrinting = queuePrinting || printing;
-        for (IppJob& job : jobs) {
-            if (Ended(job) || !SameFile(job.spoolFile, f[bridge::kFile])) continue;
-            job.copies = std::max(1, atoi(f[bridge::kCopies].c_str()));
-            if (printing) {
-                job.state = IPP_JSTATE_PROCESSING;
-                job.reason = "job-printing";
-                job.message = "printing";
-                if (!job.processingAt) job.processingAt = PrinterUpTime();
-            } else {
-                job.state = IPP_JSTATE_PENDING;
-                job.reason = "job-queued";
-                job.message = belowMarker ? "held below the next-job marker in Spoolsteward's queue"
-                              : StateHas(f[bridge::kState], "paused") ? "paused in Spoolsteward's queue"
-                                                                      : "waiting in Spoolsteward's queue";
-            }
-            // A name the window gave shows as the window shows it.
-            if (job.renamed) job.name = utility::HostText(f[bridge::kName]);
+        IppJob* job = Listed(f, gap);
+        if (!job) continue;
+        listed->push_back(job->id);
+        ULONG id = static_cast<ULONG>(strtoul(f[bridge::kId].c_str(), nullptr, 10));
+        if (job->queueId != id || !SameFile(job->spoolFile, f[bridge::kFile])) tableChanged = true;
+        job->queueId = id;
+        if (!SameFile(job->spoolFile, f[bridge::kFile])) {
+            job->spoolFile = f[bridge::kFile];  // renamed in a gap of the journal
+            job->renamed = true;
         }
+        job->copies = std::max(1, atoi(f[bridge::kCopies].c_str()));
+        if (printing) {
+            job->state = IPP_JSTATE_PROCESSING;
+            job->reason = "job-printing";
+            job->message = "printing";
+            if (!job->processingAt) job->processingAt = NowSeconds();
+        } else {
+            job->state = IPP_JSTATE_PENDING;
+            job->reason = "job-queued";
+            job->message = belowMarker ? "held below the next-job marker in Spoolsteward's queue"
+                           : StateHas(f[bridge::kState], "paused") ? "paused in Spoolsteward's queue"
+                                                                   : "waiting in Spoolsteward's queue";
+        }
+        // A name the window gave shows as the window shows it.
+        if (job->renamed) job->name = utility::HostText(f[bridge::kName]);
+    }
+}
+
+// After a gap of the journal: a job in the queue that the listing no
+// longer shows has left it, and what became of it is lost with the
+// events. It ends, saying so; tableMutex held.
+void EndUnlisted(const std::vector<int>& listed) {
+    for (IppJob& job : jobs) {
+        if (Ended(job) || job.spoolFile.empty() || std::count(listed.begin(), listed.end(), job.id)) continue;
+        if (job.cancelWanted)
+            End(&job, IPP_JSTATE_CANCELED, "job-canceled-by-user", "canceled by " + job.user);
+        else
+            End(&job, IPP_JSTATE_COMPLETED, "job-completed-with-warnings",
+                "it left Spoolsteward's queue, printed or removed: the queue's journal no longer tells which");
     }
 }
 
 }  // namespace
 
 ULONG PrinterUpTime() {
-    UQUAD now = host::ClockMicros();
-    return static_cast<ULONG>(std::max<UQUAD>(1, (now - std::min(now, startMicros)) / 1000000 + 1));
+    return static_cast<ULONG>(std::max<LONG>(1, UpTimeAt(NowSeconds())));
+}
+
+LONG UpTimeAt(UQUAD seconds) {
+    return static_cast<LONG>(static_cast<QUAD>(seconds) - static_cast<QUAD>(startMicros / 1000000) + 1);
 }
 
 void ResetJobTable() {
     std::lock_guard<std::mutex> guard(tableMutex);
     jobs.clear();
     journalKnown = false;
+    applied.clear();
     startMicros = host::ClockMicros();
     queuedJobs = 0;
     queuePrinting = false;
+    restored = false;
+    for (IppJob& job : ReadStoredJobs(JobStorePath())) {
+        lastId = std::max(lastId, job.id);
+        if (!Ended(job) && job.spoolFile.empty()) {
+            End(&job, IPP_JSTATE_ABORTED, "aborted-by-system",
+                "the machine stopped before the job was in Spoolsteward's queue");
+        } else if (!Ended(job)) {
+            job.state = IPP_JSTATE_PENDING;
+            job.reason = "job-queued";
+            job.message = "waiting in Spoolsteward's queue";
+            restored = true;
+        }
+        jobs.push_back(job);
+    }
+    Prune();
+    Keep();
 }
 
 int CreateJob(const std::string& name, const std::string& user, int copies) {
@@ -202,9 +277,11 @@ int CreateJob(const std::string& name, const std::string& user, int copies) {
     job.copies = copies;
     job.reason = "job-incoming";
     job.message = "the document is arriving";
-    job.createdAt = PrinterUpTime();
+    job.createdAt = NowSeconds();
     jobs.push_back(job);
     Prune();
+    tableChanged = true;
+    Keep();
     return job.id;
 }
 
@@ -220,12 +297,13 @@ std::vector<IppJob> AllJobs() {
     return std::vector<IppJob>(jobs.begin(), jobs.end());
 }
 
-void AwaitDocument(int id, int requestedCopies) {
+void AwaitDocument(int id, int requestedCopies, const bridge::PageRanges& pages) {
     std::lock_guard<std::mutex> guard(tableMutex);
     IppJob* job = Find(id);
     if (!job) return;
     job->awaitingDocument = true;
     job->requestedCopies = requestedCopies;
+    job->pages = pages;
     job->reason = "job-incoming";
     job->message = "waiting for its document";
 }
@@ -241,7 +319,7 @@ bool TakeDocument(int id) {
 
 void AbortStaleJobs() {
     std::lock_guard<std::mutex> guard(tableMutex);
-    ULONG now = PrinterUpTime();
+    UQUAD now = NowSeconds();
     for (IppJob& job : jobs) {
         if (job.awaitingDocument && now - job.createdAt > kDocumentWaitSeconds) {
             job.awaitingDocument = false;
@@ -249,6 +327,7 @@ void AbortStaleJobs() {
                 "no document came within " + std::to_string(kDocumentWaitSeconds) + " seconds");
         }
     }
+    Keep();
 }
 
 void SetJobFormat(int id, const std::string& format, UQUAD bytes) {
@@ -272,6 +351,7 @@ void EndJob(int id, ipp_jstate_t state, const char* reason, const std::string& m
     std::lock_guard<std::mutex> guard(tableMutex);
     if (IppJob* job = Find(id)) End(job, state, reason, message);
     Prune();
+    Keep();
 }
 
 bool WantCancel(int id) {
@@ -312,18 +392,29 @@ void RefreshJobs() {
             after = journalSeen;
         }
     }
+    // The listing first: a job gone from it has its end in the journal
+    // read after, unless the journal lost it.
     std::vector<JournalEntry> events;
     std::string listing, error;
-    if (!AskJournal(after, &events) || !bridge::AskPublicPort(programPort, "jobs", listing, error)) return;
+    if (!bridge::AskPublicPort(programPort, "jobs long", listing, error) || !AskJournal(after, &events)) return;
     std::lock_guard<std::mutex> guard(tableMutex);
+    // The jobs read back at the start are found in the listing as after a
+    // gap: the journal of the machine before is gone.
+    bool gap = restored || (journalKnown && !events.empty() && events.front().sequence > after + 1);
+    restored = false;
     for (const JournalEntry& event : events) {
         if (journalKnown && event.sequence <= journalSeen) continue;  // another refresh applied it
         for (IppJob& job : jobs) Apply(&job, event);
         journalSeen = std::max(journalSeen, event.sequence);
+        applied.push_back(event);
+        if (applied.size() > appliedKept) applied.pop_front();
     }
     journalKnown = true;
-    ApplyListing(listing);
+    std::vector<int> listed;
+    ApplyListing(listing, gap, &listed);
+    if (gap) EndUnlisted(listed);
     Prune();
+    Keep();
 }
 
 bool LatestJournalEvent(ULONG* sequence) {
@@ -355,9 +446,15 @@ Adoption AdoptSpooledJob(int id, ULONG sequence, const std::string& name) {
     if (!job || Ended(*job)) return Adoption::Adopted;
     job->spoolFile = events[found].file;
     job->message = "waiting in Spoolsteward's queue";
+    tableChanged = true;
     // What became of it since may have been read already by a refresh
-    // that did not know its file yet.
+    // that did not know its file yet: the events read here, then those a
+    // refresh applied after them.
     for (size_t i = found + 1; i < events.size(); ++i) Apply(job, events[i]);
+    for (const JournalEntry& event : applied) {
+        if (event.sequence > events.back().sequence) Apply(job, event);
+    }
+    Keep();
     return Adoption::Adopted;
 }
 

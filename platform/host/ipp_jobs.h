@@ -12,14 +12,21 @@
 // - pending, handed over: the stored document waits to reach
 //   printer.device (ipp_handover.h). Its end there gives the spool file
 //   (AdoptSpooledJob), or aborts the job with the reason the machine gave.
-// - in the queue: RefreshJobs reads the journal and the listing: pending
+// - in the queue: RefreshJobs reads the listing, then the journal: pending
 //   while the job waits in the queue (also paused, held or scheduled),
 //   processing while it prints; its copies and its name as the window
-//   shows them.
+//   shows them. The journal keeps its latest events alone: when more
+//   came since the last refresh than it keeps (a gap), a job found by
+//   its stable number under another name was renamed, and one no longer
+//   listed has left the queue, printed or removed (the lost events would
+//   have told which).
 // - ended: completed once its last copy printed, aborted when its
 //   spooling failed, canceled when it was removed in the window or by
 //   Cancel-Job. An ended job changes no more; the table keeps the last
 //   kEndedJobsKept ended ones for Get-Jobs.
+// The table is kept in the root as it changes (ipp_job_store.h), and read
+// back at the start: a job whose end the journal of the machine before
+// could have told is reconciled with the listing as after a gap.
 #pragma once
 
 #include <cups/ipp.h>
@@ -27,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "host/document_format.h"
 #include "platform/types.h"
 
 namespace ipp {
@@ -44,18 +52,27 @@ struct IppJob {
     std::string reason;     // job-state-reasons
     std::string message;    // job-state-message
     std::string spoolFile;  // the job's spool file in the queue, once it has one
+    ULONG queueId = 0;      // its stable number in the queue (`jobs long`), once listed
     bool stored = false;    // its document is whole
     bool cancelWanted = false;
     bool renamed = false;           // renamed in the window since
     bool awaitingDocument = false;  // made by Create-Job, its Send-Document not yet come
     int requestedCopies = 0;        // the copies the client asked for; 0: none asked
+    bridge::PageRanges pages;       // the pages the client asked for; empty: all
     int copies = 1;
     UQUAD bytes = 0;
-    ULONG createdAt = 0, processingAt = 0, endedAt = 0;  // seconds of PrinterUpTime; 0: not yet
+    UQUAD createdAt = 0, processingAt = 0, endedAt = 0;  // seconds of the platform clock; 0: not yet
 };
 
 // Seconds since the IPP input started, at least 1 (printer-up-time).
 ULONG PrinterUpTime();
+// The printer-up-time of a moment of the platform clock, in seconds: 0
+// or less for one before the IPP input started (a job of before a restart).
+LONG UpTimeAt(UQUAD seconds);
+// Empties the table and reads back the one kept in the root
+// (ipp_job_store.h): jobs that ended, and those in Spoolsteward's queue,
+// which the next refresh finds there or ends. A job that was not in the
+// queue yet was lost with the machine: it is aborted.
 void ResetJobTable();
 
 // A new pending job; 0 when kMaxOpenJobs are open.
@@ -68,7 +85,7 @@ std::vector<IppJob> AllJobs();
 // Create-Job made the job: it waits for its document, at most
 // kDocumentWaitSeconds (multiple-operation-time-out).
 inline constexpr ULONG kDocumentWaitSeconds = 300;
-void AwaitDocument(int id, int requestedCopies);
+void AwaitDocument(int id, int requestedCopies, const bridge::PageRanges& pages);
 // Send-Document came: FALSE when the job waits for no document.
 bool TakeDocument(int id);
 // Aborts the jobs whose document did not come in time.
@@ -102,7 +119,8 @@ enum class Adoption { Adopted, NoneSpooled, NoAnswer };
 // The job reached the queue as one of the files spooled since journal
 // event `sequence`: the one named after `name` (the job's name in the
 // machine), else the latest; the job is tracked under it from now on.
-// NoneSpooled when no file was spooled since. From a machine task.
+// NoneSpooled when no file was spooled since. What became of the file
+// since, it learns also where a refresh read it first. From a machine task.
 Adoption AdoptSpooledJob(int id, ULONG sequence, const std::string& name);
 
 // The listing's count of jobs in the queue, and whether one prints.

@@ -125,10 +125,10 @@ std::string JobUri(int port, int id) {
 void AddJobAttributes(IppCall* call, const IppJob& job, const std::set<std::string>& requested) {
     ipp_t* r = call->response;
     auto wanted = [&requested](const char* name) { return Wanted(requested, name, "job-description"); };
-    auto time = [&](const char* name, ULONG at) {
+    auto time = [&](const char* name, UQUAD at) {
         if (!wanted(name)) return;
         if (at)
-            ippAddInteger(r, IPP_TAG_JOB, IPP_TAG_INTEGER, name, static_cast<int>(at));
+            ippAddInteger(r, IPP_TAG_JOB, IPP_TAG_INTEGER, name, UpTimeAt(at));
         else
             ippAddOutOfBand(r, IPP_TAG_JOB, IPP_TAG_NOVALUE, name);
     };

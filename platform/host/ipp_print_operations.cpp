@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "host/host_job_names.h"
 #include "host/ipp_document.h"
@@ -26,28 +27,10 @@ const char* const octetStream = "application/octet-stream";
 
 struct JobRequest {
     std::string name, user, format;
+    std::optional<bridge::DocumentFormat> declared;  // none: typed by its content
     Preferences preferences{};
     JobTemplate job;
 };
-
-const char* LanguageName(Language language) {
-    switch (language) {
-        case Language::PostScript:
-            return "PostScript";
-        case Language::Pcl:
-            return "PCL";
-        case Language::EscP2:
-            return "ESC/P 2";
-        case Language::Text:
-            return "text";
-        case Language::Pdf:
-            return "PDF";
-        case Language::Picture:
-            return "picture";
-        default:
-            return "unknown";
-    }
-}
 
 void RefuseFormat(IppCall* call, const std::string& format, const std::string& why) {
     Answer(call, IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, why);
@@ -55,13 +38,10 @@ void RefuseFormat(IppCall* call, const std::string& format, const std::string& w
                  format.c_str());
 }
 
-std::string FormatRefusal(Language language, UBYTE printerType) {
-    return std::string("a ") + LanguageName(language) + " document cannot be printed on this " +
-           PrinterTypeName(printerType) + " printer";
-}
-
 // The document's format and compression as the request gives them;
-// FALSE with the answer set when the printer takes neither.
+// FALSE with the answer set when the printer takes neither. A format the
+// client names is refused here already when the printer type cannot
+// print it; data of application/octet-stream is typed once it has come.
 bool CheckDocument(IppCall* call, JobRequest* job) {
     bool bad = false;
     ipp_attribute_t* format = OperationAttribute(call, "document-format", IPP_TAG_MIMETYPE, &bad);
@@ -74,12 +54,20 @@ bool CheckDocument(IppCall* call, JobRequest* job) {
         return false;
     }
     job->format = format ? ippGetString(format, 0, nullptr) : octetStream;
-    if (!strcasecmp(job->format.c_str(), octetStream)) return true;
-    Language language = LanguageOfFormat(job->format);
-    if (RouteOf(language, job->preferences.PrinterType) == Route::Refused) {
-        RefuseFormat(call, job->format,
-                     language == Language::Unknown ? job->format + " is no format this printer knows"
-                                                   : FormatRefusal(language, job->preferences.PrinterType));
+    bridge::DocumentFormat declared = bridge::DOC_UNKNOWN;
+    switch (FormatOfMimeType(job->format, &declared)) {
+        case Declared::ByContent:
+            return true;
+        case Declared::Unknown:
+            RefuseFormat(call, job->format, job->format + " is no format this printer knows");
+            return false;
+        case Declared::Format:
+            break;
+    }
+    job->declared = declared;
+    bridge::DocumentPlan plan = bridge::PlanDocument(declared, job->preferences.PrinterType);
+    if (plan.action == bridge::DOC_REFUSE) {
+        RefuseFormat(call, job->format, plan.refusal);
         return false;
     }
     return true;
@@ -126,10 +114,8 @@ void ReceiveDocument(IppCall* call, int id, const JobRequest& request) {
         AddCreatedJob(call, id);
         return;
     }
-    UBYTE type = request.preferences.PrinterType;
-    bool typed = !strcasecmp(request.format.c_str(), octetStream);
-    Language language = typed ? TypeByContent(document.head) : LanguageOfFormat(request.format);
-    Route route = RouteOf(language, type);
+    bridge::DocumentFormat format = request.declared ? *request.declared : bridge::TypeDocument(document.head);
+    bridge::DocumentPlan plan = bridge::PlanDocument(format, request.preferences.PrinterType);
     SetJobFormat(id, request.format, document.bytes);
     if (document.bytes == 0) {
         close(document.fd);
@@ -137,10 +123,10 @@ void ReceiveDocument(IppCall* call, int id, const JobRequest& request) {
         AddCreatedJob(call, id);
         return;
     }
-    if (route == Route::Refused) {
+    if (plan.action == bridge::DOC_REFUSE) {
         close(document.fd);
-        EndJob(id, IPP_JSTATE_ABORTED, "document-format-error", FormatRefusal(language, type));
-        RefuseFormat(call, request.format, FormatRefusal(language, type));
+        EndJob(id, IPP_JSTATE_ABORTED, "document-format-error", plan.refusal);
+        RefuseFormat(call, request.format, plan.refusal);
         AddCreatedJob(call, id);
         return;
     }
@@ -150,8 +136,11 @@ void ReceiveDocument(IppCall* call, int id, const JobRequest& request) {
     job.name = bridge::PortJobName(request.name, defaultName);
     job.hostName = bridge::PortJobHostName(request.name);
     job.owner = bridge::CheckedOwner(request.user);
-    job.raw = route == Route::Raw;
-    job.utf8Text = route == Route::Text;
+    job.format = format;
+    if (bridge::SelectsPages(bridge::PlanDocument(format, request.preferences.PrinterType, true)))
+        job.pages = request.job.pages;
+    else
+        IgnorePageRanges(request.job.pages, call->response);
     job.copies = request.job.copies;
     JobStored(id);
     fprintf(stderr, "spoolsteward: ipp: \"%s\", %llu bytes, from %s (user %s)\n", utility::HostText(job.name).c_str(),
@@ -186,7 +175,7 @@ void CreateJob(IppCall* call) {
     if (!CheckJobRequest(call, &request, false)) return;
     int id = NewJob(call, request);
     if (!id) return;
-    AwaitDocument(id, request.job.copies);
+    AwaitDocument(id, request.job.copies, request.job.pages);
     AddCreatedJob(call, id);
 }
 
@@ -216,6 +205,7 @@ void SendDocument(IppCall* call) {
     request.name = job.name;
     prefs::ReadPrinterPrefs(&request.preferences);
     request.job.copies = job.requestedCopies;
+    request.job.pages = job.pages;
     if (!CheckDocument(call, &request)) return;
     if (!TakeDocument(id)) {
         Answer(call, IPP_STATUS_ERROR_NOT_POSSIBLE, "the job takes no document now");

@@ -8,6 +8,7 @@
 
 #include "host/ipp_formats.h"
 #include "host/ipp_jobs.h"
+#include "host/ipp_web.h"
 #include "machine/clock.h"
 #include "machine/root.h"
 
@@ -85,7 +86,20 @@ void AddDescription(ipp_t* a, const PrinterFacts& facts) {
     AddKeyword(a, "printer-make-and-model", model.c_str(), IPP_TAG_TEXT);
     AddKeyword(a, "printer-device-id", ("MFG:Spoolsteward;MDL:" + model + ";CMD:" + command + ";").c_str(),
                IPP_TAG_TEXT);
-    AddKeyword(a, "printer-more-info", ("http://127.0.0.1:" + std::to_string(facts.port) + "/").c_str(), IPP_TAG_URI);
+    std::string web = "http://127.0.0.1:" + std::to_string(facts.port) + "/";
+    AddKeyword(a, "printer-more-info", web.c_str(), IPP_TAG_URI);
+    std::vector<std::string> icons;
+    for (int side : kPrinterIconSides) icons.push_back(web + PrinterIconPath(side).substr(1));
+    std::vector<const char*> iconUris;
+    for (const std::string& icon : icons) iconUris.push_back(icon.c_str());
+    ippAddStrings(a, IPP_TAG_PRINTER, IPP_TAG_URI, "printer-icons", static_cast<int>(iconUris.size()), nullptr,
+                  iconUris.data());
+    // Note: the machine cannot see the printer's toner, ink or paper: one
+    // supply of a level unknown (-2) says so.
+    const char supply[] = "index=1;class=supplyThatIsConsumed;type=other;unit=percent;maxcapacity=100;level=-2;";
+    ippAddOctetString(a, IPP_TAG_PRINTER, "printer-supply", supply, static_cast<int>(sizeof supply - 1));
+    AddKeyword(a, "printer-supply-description", "Supplies (their level is not known)", IPP_TAG_TEXT);
+    AddKeyword(a, "printer-supply-info-uri", web.c_str(), IPP_TAG_URI);
     AddKeyword(a, "printer-uuid", PrinterUuid(facts.port).c_str(), IPP_TAG_URI);
     ippAddOutOfBand(a, IPP_TAG_PRINTER, IPP_TAG_UNKNOWN, "printer-geo-location");
     AddKeyword(a, "charset-configured", "utf-8", IPP_TAG_CHARSET);
@@ -115,7 +129,10 @@ void AddDescription(ipp_t* a, const PrinterFacts& facts) {
     ippAddBoolean(a, IPP_TAG_PRINTER, "job-ids-supported", 1);
     ippAddBoolean(a, IPP_TAG_PRINTER, "multiple-document-jobs-supported", 0);
     ippAddBoolean(a, IPP_TAG_PRINTER, "preferred-attributes-supported", 0);
-    ippAddBoolean(a, IPP_TAG_PRINTER, "page-ranges-supported", 0);
+    // PDF and PostScript pick their pages in ghostscript, PWG raster as it
+    // is printed; other documents print whole (ipp_template.h).
+    ippAddBoolean(a, IPP_TAG_PRINTER, "page-ranges-supported", 1);
+    AddKeywords(a, "overrides-supported", {"document-number", "pages"});
     AddInteger(a, "multiple-operation-time-out", 300);
     AddKeyword(a, "multiple-operation-time-out-action", "abort-job");
     AddInteger(a, "pages-per-minute", 10);
@@ -188,8 +205,16 @@ void AddJobTemplate(ipp_t* a, const PrinterFacts& facts) {
     AddInteger(a, "number-up-supported", 1);
     AddKeywords(a, "job-creation-attributes-supported",
                 {"copies", "finishings", "ipp-attribute-fidelity", "job-hold-until", "job-name", "job-sheets", "media",
-                 "media-col", "number-up", "orientation-requested", "output-bin", "print-color-mode",
-                 "print-content-optimize", "print-quality", "print-rendering-intent", "printer-resolution", "sides"});
+                 "media-col", "number-up", "orientation-requested", "output-bin", "overrides", "page-ranges",
+                 "print-color-mode", "print-content-optimize", "print-quality", "print-rendering-intent",
+                 "printer-resolution", "sides"});
+    // The raster the machine's driver prints (pwg_raster.h), of any
+    // resolution; these are the ones a client need not scale for.
+    ippAddResolution(a, IPP_TAG_PRINTER, "pwg-raster-document-resolution-supported", IPP_RES_PER_INCH, 150, 150);
+    ipp_attribute_t* resolutions = ippFindAttribute(a, "pwg-raster-document-resolution-supported", IPP_TAG_RESOLUTION);
+    ippSetResolution(a, &resolutions, 1, IPP_RES_PER_INCH, 300, 300);
+    AddKeyword(a, "pwg-raster-document-sheet-back", "normal");
+    AddKeywords(a, "pwg-raster-document-type-supported", {"black_1", "sgray_8", "srgb_8"});
 }
 
 void AddState(ipp_t* a, const PrinterFacts& facts) {
@@ -224,7 +249,7 @@ std::string PrinterUuid(int port) {
 }
 
 std::string PrinterModel(UBYTE printerType) {
-    return std::string("Spoolsteward (") + PrinterTypeName(printerType) + ")";
+    return std::string("Spoolsteward (") + bridge::PrinterTypeName(printerType) + ")";
 }
 
 std::string PrinterUri(int port) {

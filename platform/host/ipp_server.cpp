@@ -16,6 +16,7 @@
 #include "host/ipp_operations.h"
 #include "host/ipp_printer.h"
 #include "host/ipp_request.h"
+#include "host/ipp_web.h"
 #include "host/port_listener.h"
 #include "host/port_settings.h"
 #include "prefs/printer_prefs.h"
@@ -88,8 +89,13 @@ bool ServeRequest(PortConnection* connection, ipp::HttpReader* reader) {
     }
     if (http.method == "GET" || http.method == "HEAD") {
         bool keep = reader->SkipBody(drainLimit) && http.keepAlive;
-        SendPlain(connection, 404, "Not Found", keep);
-        return keep;
+        ipp::WebAnswer web;
+        if (!ipp::WebResource(http.target, &web)) {
+            SendPlain(connection, 404, "Not Found", keep);
+            return keep;
+        }
+        std::string head = ipp::HttpAnswerHead(200, "OK", web.contentType.c_str(), web.body.size(), keep);
+        return Send(connection, http.method == "GET" ? head + web.body : head) && keep;
     }
     if (http.method != "POST") {
         SendPlain(connection, 405, "Method Not Allowed", false);

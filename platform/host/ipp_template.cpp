@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "host/ipp_printer.h"
 
@@ -40,8 +41,54 @@ bool MediaColSupported(ipp_attribute_t* a) {
     return false;
 }
 
+// Ranges of pages from 1 up, ascending and apart: what ghostscript's
+// page list and the raster's pages can follow.
+bool ReadPageRanges(ipp_attribute_t* a, bridge::PageRanges* pages) {
+    if (ippGetValueTag(a) != IPP_TAG_RANGE || ippGetCount(a) < 1) return false;
+    bridge::PageRanges ranges;
+    for (int i = 0; i < ippGetCount(a); ++i) {
+        int upper = 0;
+        int lower = ippGetRange(a, i, &upper);
+        if (lower < 1 || upper < lower || (!ranges.empty() && static_cast<ULONG>(lower) <= ranges.back().second))
+            return false;
+        ranges.emplace_back(lower, upper);
+    }
+    *pages = ranges;
+    return true;
+}
+
+bool Supported(ipp_attribute_t* a, const Preferences& preferences);
+
+// Each entry names its pages or documents and asks only what the printer
+// does with every page anyway (copies are the job's, not a page's).
+bool OverridesSupported(ipp_attribute_t* a, const Preferences& preferences) {
+    if (ippGetValueTag(a) != IPP_TAG_BEGIN_COLLECTION) return false;
+    for (int i = 0; i < ippGetCount(a); ++i) {
+        ipp_t* entry = ippGetCollection(a, i);
+        bool chosen = false;
+        for (ipp_attribute_t* m = ippFirstAttribute(entry); m; m = ippNextAttribute(entry)) {
+            const char* name = ippGetName(m);
+            if (!name) return false;
+            if (!strcmp(name, "pages") || !strcmp(name, "document-numbers")) {
+                bridge::PageRanges ranges;
+                if (!ReadPageRanges(m, &ranges)) return false;
+                chosen = true;
+            } else if (!strcmp(name, "copies") || !strcmp(name, "overrides") || !Supported(m, preferences)) {
+                return false;
+            }
+        }
+        if (!chosen) return false;
+    }
+    return true;
+}
+
 bool Supported(ipp_attribute_t* a, const Preferences& preferences) {
     const char* name = ippGetName(a);
+    if (!strcmp(name, "page-ranges")) {
+        bridge::PageRanges ranges;
+        return ReadPageRanges(a, &ranges);
+    }
+    if (!strcmp(name, "overrides")) return OverridesSupported(a, preferences);
     bool color = preferences.PrintShade == SHADE_COLOR;
     if (!strcmp(name, "copies"))
         return OneValue(a, IPP_TAG_INTEGER) && ippGetInteger(a, 0) >= 1 && ippGetInteger(a, 0) <= 999;
@@ -79,6 +126,7 @@ bool CheckJobTemplate(ipp_t* request, ipp_t* response, const Preferences& prefer
         if (ippGetGroupTag(a) != IPP_TAG_JOB || !ippGetName(a)) continue;
         if (Supported(a, preferences)) {
             if (!strcmp(ippGetName(a), "copies")) job->copies = ippGetInteger(a, 0);
+            if (!strcmp(ippGetName(a), "page-ranges")) ReadPageRanges(a, &job->pages);
             continue;
         }
         ipp_attribute_t* copied = ippCopyAttribute(response, a, 0);
@@ -94,6 +142,18 @@ bool CheckJobTemplate(ipp_t* request, ipp_t* response, const Preferences& prefer
     }
     ippSetStatusCode(response, IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED);
     return true;
+}
+
+void IgnorePageRanges(const bridge::PageRanges& pages, ipp_t* response) {
+    std::vector<int> lower, upper;
+    for (const auto& range : pages) {
+        lower.push_back(static_cast<int>(range.first));
+        upper.push_back(static_cast<int>(range.second));
+    }
+    if (lower.empty()) return;
+    ippAddRanges(response, IPP_TAG_UNSUPPORTED_GROUP, "page-ranges", static_cast<int>(lower.size()), lower.data(),
+                 upper.data());
+    if (ippGetStatusCode(response) == IPP_STATUS_OK) ippSetStatusCode(response, IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED);
 }
 
 }  // namespace ipp

@@ -6,21 +6,32 @@
 // supported), else it goes on without it
 // (successful-ok-ignored-or-substituted-attributes). Either way the
 // answer lists the unsupported ones.
+//
+// `page-ranges` is taken in its syntax; whether the document's pages can
+// be chosen shows once its format is known (IgnorePageRanges). An
+// `overrides` entry is taken when what it asks of its pages or documents
+// is what the printer does with every page.
 #pragma once
 
 #include <cups/ipp.h>
 
+#include "host/document_format.h"
 #include "platform/preferences.h"
 
 namespace ipp {
 
 struct JobTemplate {
-    int copies = 0;  // asked for, 0: none asked
+    int copies = 0;            // asked for, 0: none asked
+    bridge::PageRanges pages;  // page-ranges; empty: every page
 };
 
 // Checks the request's job attributes, listing the unsupported ones in
 // the answer's unsupported group. FALSE when the job is refused (the
 // answer's status is set then).
 bool CheckJobTemplate(ipp_t* request, ipp_t* response, const Preferences& preferences, JobTemplate* job);
+
+// The document's pages cannot be chosen: its job's `pages` are listed as
+// ignored in the answer.
+void IgnorePageRanges(const bridge::PageRanges& pages, ipp_t* response);
 
 }  // namespace ipp

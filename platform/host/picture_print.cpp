@@ -85,10 +85,11 @@ BYTE PrintPictureDocument(int fd, union printerIO* request, std::string* why) {
     return error;
 }
 
-BYTE PrintRasterDocument(int fd, union printerIO* request, std::string* why) {
+BYTE PrintRasterDocument(int fd, const PageRanges& pages, union printerIO* request, std::string* why) {
     PwgRasterReader reader(fd);
     PwgPage page;
-    while (reader.NextPage(&page, why)) {
+    for (ULONG number = 1; reader.NextPage(&page, why); ++number) {
+        if (!PageWanted(pages, number)) continue;
         // Grey pixels are pens of a grey ramp, which a dump takes without
         // a colour map; colour is a bitmap of true colour.
         BitMap bitMap{};

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "host/document_format.h"
 #include "platform/printer.h"
 
 namespace bridge {
@@ -17,8 +18,9 @@ namespace bridge {
 // loaded.
 BYTE PrintPictureDocument(int fd, union printerIO* request, std::string* why);
 
-// Prints the PWG raster pages of `fd` likewise; -1 with *why when a page
-// cannot be read (the pages before it are printed).
-BYTE PrintRasterDocument(int fd, union printerIO* request, std::string* why);
+// Prints the PWG raster pages of `fd` among `pages` (all for empty ones)
+// likewise; -1 with *why when a page cannot be read (the pages before it
+// are printed).
+BYTE PrintRasterDocument(int fd, const PageRanges& pages, union printerIO* request, std::string* why);
 
 }  // namespace bridge

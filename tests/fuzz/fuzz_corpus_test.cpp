@@ -13,6 +13,7 @@
 #include "guide_fuzz.h"
 #include "icon_fuzz.h"
 #include "input_description_fuzz.h"
+#include "ipp_job_store_fuzz.h"
 #include "ipp_request_fuzz.h"
 #include "lpd_control_file_fuzz.h"
 #include "print_title_fuzz.h"
@@ -57,6 +58,9 @@ TEST(FuzzCorpus, LpdControlFile) {
 }
 TEST(FuzzCorpus, IppRequest) {
     EXPECT_GT(Replay("ipp_request", FuzzIppRequest), 0);
+}
+TEST(FuzzCorpus, IppJobStore) {
+    EXPECT_GT(Replay("ipp_job_store", FuzzIppJobStore), 0);
 }
 TEST(FuzzCorpus, PrintTitle) {
     EXPECT_GT(Replay("print_title", FuzzPrintTitle), 0);

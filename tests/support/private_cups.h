@@ -30,6 +30,9 @@ public:
         chmod(dir_.c_str(), 0755);
         for (const char* sub : {"etc", "spool", "cache", "state", "tmp", "log"})
             std::filesystem::create_directory(dir_ / sub);
+        // The backends, as lp, keep their temporary files there, as in
+        // CUPS's own spool (the ipp backend does for a PDF queue).
+        chmod((dir_ / "tmp").c_str(), 01777);
         std::ofstream(dir_ / "cupsd.conf") << "Listen " << Socket() << "\n"
                                            << "LogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
                                            << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "host/bridge.h"
@@ -58,7 +59,8 @@ protected:
 
     // Prints `data` as a converted job on a printer of `type`, from a
     // file or through a pipe; what it printed, and in *error why not.
-    std::string Print(const std::string& type, const std::string& data, bool raw, bool pipe, std::string* error) {
+    std::string Print(const std::string& type, const std::string& data, bool raw, bool pipe,
+                      std::optional<bridge::DocumentFormat> declared, std::string* error) {
         WriteContents("Env/Sys/printer.prefs", "type " + type + "\n");
         size_t before = Contents("Output/parallel0").size();
         int fds[2] = {-1, -1};
@@ -79,6 +81,7 @@ protected:
         job.name = "convert";
         job.raw = raw;
         job.convert = true;
+        job.format = declared;
         job.ended = &Ended;
         job.context = &end;
         EXPECT_TRUE(bridge::StartPrintJob(job));
@@ -105,6 +108,7 @@ TEST_F(DocumentConversion, EachDocumentReachesThePrinterAsItsLanguageOrIsRefused
         std::string begins;   // what the printed data begins with; empty: nothing printed
         std::string holds;    // what else it holds
         std::string refusal;  // the job's error
+        std::optional<bridge::DocumentFormat> declared = std::nullopt;  // none: typed by content
     };
     const Case cases[] = {
         {"postscript", pdf, true, false, "%!PS-Adobe-3.0\n", "%%LanguageLevel: 2", ""},
@@ -128,10 +132,13 @@ TEST_F(DocumentConversion, EachDocumentReachesThePrinterAsItsLanguageOrIsRefused
         {"generic", png, true, false, "", "",
          "PNG cannot be printed on the generic printer of the printer preferences"},
         {"postscript", "%PDF-1.4\nnothing of a PDF\n", true, false, "", "", "ghostscript found no pages in it"},
+        // A format the client declared wins over the first bytes.
+        {"postscript", page, true, false, "%!PS-Adobe", "\\(Page\\) show showpage)S", "", bridge::DOC_UTF8_TEXT},
+        {"generic", page, true, false, "", "", "JPEG cannot be printed", bridge::DOC_JPEG},
     };
     for (const Case& c : cases) {
         std::string error;
-        std::string printed = Print(c.type, c.data, c.raw, c.pipe, &error);
+        std::string printed = Print(c.type, c.data, c.raw, c.pipe, c.declared, &error);
         std::string what =
             std::string(c.type) + (c.raw ? " raw" : "") + (c.pipe ? " pipe" : "") + ": " + c.data.substr(0, 12);
         EXPECT_EQ(error.rfind(c.refusal, 0), 0u) << what << ": " << error;
@@ -140,7 +147,7 @@ TEST_F(DocumentConversion, EachDocumentReachesThePrinterAsItsLanguageOrIsRefused
         if (c.begins.empty()) {
             EXPECT_EQ(printed, "") << what;
         }
-        EXPECT_NE(printed.find(c.holds), std::string::npos) << what;
+        EXPECT_NE(printed.find(c.holds), std::string::npos) << what << ": " << printed;
     }
 }
 

@@ -18,6 +18,7 @@ struct TemplateCase {
     ipp_status_t status;
     const char* unsupported;  // the attribute listed unsupported, or ""
     int copies;
+    bridge::PageRanges pages = {};  // taken from page-ranges
 };
 
 class JobTemplates : public ::testing::TestWithParam<TemplateCase> {};
@@ -38,6 +39,7 @@ TEST_P(JobTemplates, AreTakenIgnoredOrRefused) {
     }
     EXPECT_EQ(listed ? std::string(ippGetName(listed)) : "", c.unsupported);
     EXPECT_EQ(job.copies, c.copies);
+    EXPECT_EQ(job.pages, c.pages);
     ippDelete(request);
     ippDelete(response);
 }
@@ -59,6 +61,19 @@ void A4MediaCol(ipp_t* r) {
     ippAddCollection(r, IPP_TAG_JOB, "media-col", col);
     ippDelete(size);
     ippDelete(col);
+}
+
+void PageRanges(ipp_t* r, std::vector<int> lower, std::vector<int> upper) {
+    ippAddRanges(r, IPP_TAG_JOB, "page-ranges", static_cast<int>(lower.size()), lower.data(), upper.data());
+}
+
+// overrides with one entry for pages 2 to 3 that asks `name` = `value`.
+void Override(ipp_t* r, const char* name, const char* value) {
+    ipp_t* entry = ippNew();
+    ippAddRange(entry, IPP_TAG_ZERO, "pages", 2, 3);
+    ippAddString(entry, IPP_TAG_ZERO, IPP_TAG_KEYWORD, name, nullptr, value);
+    ippAddCollection(r, IPP_TAG_JOB, "overrides", entry);
+    ippDelete(entry);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,7 +102,28 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"UnknownMedia", [](ipp_t* r) { Keyword(r, "media", "iso_a3_297x420mm"); }, false, true,
                      IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED, "media", 0},
         TemplateCase{"UnknownAttribute", [](ipp_t* r) { Keyword(r, "x-stapler", "yes"); }, true, false,
-                     IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES, "x-stapler", 0}),
+                     IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES, "x-stapler", 0},
+        TemplateCase{"PageRangesTaken",
+                     [](ipp_t* r) {
+                         PageRanges(r, {1, 4}, {2, 4});
+                     },
+                     true,
+                     true,
+                     IPP_STATUS_OK,
+                     "",
+                     0,
+                     {{1, 2}, {4, 4}}},
+        TemplateCase{"PageRangesOverlapping",
+                     [](ipp_t* r) {
+                         PageRanges(r, {1, 2}, {3, 5});
+                     },
+                     false, true, IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED, "page-ranges", 0},
+        TemplateCase{"PageRangesFromZero", [](ipp_t* r) { PageRanges(r, {0}, {2}); }, true, false,
+                     IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES, "page-ranges", 0},
+        TemplateCase{"OverrideOfWhatEveryPageGets", [](ipp_t* r) { Override(r, "sides", "one-sided"); }, true, true,
+                     IPP_STATUS_OK, "", 0},
+        TemplateCase{"OverrideOfWhatThePrinterDoesNot", [](ipp_t* r) { Override(r, "sides", "two-sided-long-edge"); },
+                     false, true, IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED, "overrides", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
