@@ -13,7 +13,10 @@
 // picture in memory (Debian's limits would put it on disk) and its own
 // number of threads.
 //
-//   bench_print_picture [density 1 to 7] [runs] [width] [height] [png|jpeg]
+//   bench_print_picture [density 1 to 7] [runs] [width] [height] [png|jpeg] [text|binary]
+//
+// The last names the printer's channel: 7-bit text (ASCII85, the
+// default) or 8-bit clean (binary data, as ImageMagick's EPS has).
 //
 // The photograph is made here, once: soft colour fields with a sun, hills
 // and a sensor's noise, so that it compresses as a photograph's PNG or
@@ -214,6 +217,7 @@ int main(int argc, char** argv) {
     ULONG width = argc > 3 ? ULONG(std::atol(argv[3])) : 6000;
     ULONG height = argc > 4 ? ULONG(std::atol(argv[4])) : 4000;
     bool jpeg = argc > 5 && std::strcmp(argv[5], "jpeg") == 0;
+    bool binary = argc > 6 && std::strcmp(argv[6], "binary") == 0;
     if (density < 1 || density > 7) return 2;
     char pattern[] = "/tmp/spoolsteward-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
@@ -229,7 +233,8 @@ int main(int argc, char** argv) {
                 double(fs::file_size(photo)) / (1 << 20), jpeg ? "JPEG" : "PNG", pictureMiB);
     {
         std::ofstream prefs((fs::create_directories(root / "Env" / "Sys"), root / "Env" / "Sys" / "printer.prefs"));
-        prefs << "type postscript\nshade colour\ndensity " << density << "\n";
+        prefs << "type postscript\nshade colour\ndensity " << density << "\nchannel " << (binary ? "binary" : "text")
+              << "\n";
     }
 
     if (!bench::BootHeadless(root) || !OpenLibraries() || !CreateMemoryPool()) return 1;

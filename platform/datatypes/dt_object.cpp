@@ -62,38 +62,43 @@ LONG ReadWhole(Source* source) {
 // A decoder that takes its file as it is read.
 typedef LONG (*StreamDecode)(const ReadMore& read, Picture* picture);
 
-// A picture decoded as it is read, so that a large picture's file is not
-// held beside the picture: the bytes read already, then the file's, a
-// buffer at a time, since a decoder may ask for a few bytes at a time.
-LONG DecodeFile(Source* source, StreamDecode decode, Picture* picture) {
-    std::vector<UBYTE>& bytes = source->bytes;
-    size_t given = 0;
-    bool failed = false;
-    ReadMore read = [&](UBYTE* buffer, size_t size) -> long {
-        if (given == bytes.size()) {
-            bytes.resize(65536);
-            LONG got = dos::calls::Read(nullptr, source->file, bytes.data(), LONG(bytes.size()));
-            failed = failed || got < 0;
-            bytes.resize(size_t(std::max<LONG>(got, 0)));
-            given = 0;
+// `file` read a buffer at a time through `bytes`, whose bytes from
+// `*given` on come first, since a decoder may ask for a few bytes at a
+// time; `*failed` is set when reading fails.
+ReadMore BufferedRead(BPTR file, std::vector<UBYTE>* bytes, size_t* given, bool* failed) {
+    return [=](UBYTE* buffer, size_t size) -> long {
+        if (*given == bytes->size()) {
+            bytes->resize(65536);
+            LONG got = dos::calls::Read(nullptr, file, bytes->data(), LONG(bytes->size()));
+            *failed = *failed || got < 0;
+            bytes->resize(size_t(std::max<LONG>(got, 0)));
+            *given = 0;
             if (got <= 0) return got;
         }
-        size_t count = std::min(size, bytes.size() - given);
-        std::memcpy(buffer, bytes.data() + given, count);
-        given += count;
+        size_t count = std::min(size, bytes->size() - *given);
+        std::memcpy(buffer, bytes->data() + *given, count);
+        *given += count;
         return long(count);
     };
-    LONG error = decode(read, picture);
+}
+
+// A picture decoded as it is read, so that a large picture's file is not
+// held beside the picture: the bytes read already, then the file's.
+LONG DecodeFile(Source* source, StreamDecode decode, Picture* picture) {
+    size_t given = 0;
+    bool failed = false;
+    LONG error = decode(BufferedRead(source->file, &source->bytes, &given, &failed), picture);
     return failed ? DTERROR_COULDNT_OPEN : error;
 }
 
-// The decoder of a type that is decoded as it is read, or NULL.
-StreamDecode StreamDecoder(ULONG id) {
+// The decoder of a type that is decoded as it is read, or NULL; a PNG or
+// JPEG in true colour is left in its file. `head`: the first bytes.
+StreamDecode StreamDecoder(ULONG id, const std::vector<UBYTE>& head) {
     switch (id) {
         case DTID_PNG:
-            return DecodePngStream;
+            return PngStaysInFile(head.data(), head.size()) ? CheckPngStream : DecodePngStream;
         case DTID_JPEG:
-            return DecodeJpegStream;
+            return LoadJpegStream;
         case DTID_GIF:
             return DecodeGifStream;
         default:
@@ -109,7 +114,8 @@ LONG DecodePicture(ULONG id, const std::vector<UBYTE>& bytes, Picture* picture) 
 
 // The file's contents in the form of its group.
 LONG Load(DTObject* data, Source* source) {
-    StreamDecode streamed = data->header->dth_GroupID == GID_PICTURE ? StreamDecoder(data->header->dth_ID) : nullptr;
+    StreamDecode streamed =
+        data->header->dth_GroupID == GID_PICTURE ? StreamDecoder(data->header->dth_ID, source->bytes) : nullptr;
     if (LONG error = streamed ? 0 : ReadWhole(source)) return error;
     const std::vector<UBYTE>& bytes = source->bytes;
     switch (data->header->dth_GroupID) {
@@ -118,6 +124,10 @@ LONG Load(DTObject* data, Source* source) {
                                   : DecodePicture(data->header->dth_ID, bytes, &data->picture);
             if (error) return error;
             Picture& p = data->picture;
+            if (p.inFile) {
+                data->fileLock = dos::calls::DupLockFromFH(nullptr, source->file);
+                if (data->fileLock == ZERO) return DTERROR_COULDNT_OPEN;
+            }
             data->bitMapHeader = {UWORD(p.width), UWORD(p.height), p.depth};
             data->colorMap = {UWORD(p.colours.size()), reinterpret_cast<UBYTE*>(p.colours.data())};
             return 0;
@@ -160,7 +170,7 @@ bool Get(DTObject* data, ULONG attr, void* storage) {
         case PDTA_BitMapHeader:
             return picture && Put(storage, &data->bitMapHeader);
         case PDTA_BitMap:
-            return picture && Put(storage, data->bitMap);
+            return picture && Put(storage, HeldBitMap(data));
         case PDTA_ColorRegisters:
             return picture && Put(storage, data->picture.colours.data());
         case PDTA_NumColors:
@@ -301,10 +311,16 @@ Object* NewObjectOf(IClass* cl, DTObject* data) {
     return static_cast<Object*>(intui::NewObjectA(cl, nullptr, tags));
 }
 
+DTObject::~DTObject() {
+    if (fileLock != ZERO) dos::calls::UnLock(nullptr, fileLock);
+}
+
 // Note: the platform's picture class renders its picture into a bitmap
 // of its own; here the bitmap's pixels are the decoded pens or true
 // colour themselves, which already lie row by row as a chunky or a 24-bit
-// bitmap's do, so that a large picture is not held twice.
+// bitmap's do, so that a large picture is not held twice. A photograph
+// left in its file is decoded into its bitmap only when someone asks for
+// the bitmap; its print reads it row by row.
 void LayOut(DTObject* data) {
     if (data->header->dth_GroupID != GID_PICTURE || data->bitMap != nullptr) return;
     Picture& p = data->picture;
@@ -312,8 +328,43 @@ void LayOut(DTObject* data) {
     data->bitMapRecord.BytesPerRow = UWORD(deep ? 3 * p.width : p.width);
     data->bitMapRecord.Rows = UWORD(p.height);
     data->bitMapRecord.Depth = p.depth;
-    data->bitMapRecord.Planes[0] = deep ? p.rgb.data() : p.pens.data();
+    data->bitMapRecord.Planes[0] = p.inFile ? nullptr : deep ? p.rgb.data() : p.pens.data();
     data->bitMap = &data->bitMapRecord;
+}
+
+BitMap* HeldBitMap(DTObject* data) {
+    Picture& p = data->picture;
+    if (data->bitMap == nullptr || !p.inFile) return data->bitMap;
+    std::unique_ptr<FileRows> rows = FileRows::Open(*data);
+    if (!rows) return nullptr;
+    const size_t rowBytes = size_t(p.width) * 3;
+    std::vector<UBYTE> rgb(rowBytes * p.height);
+    for (ULONG y = 0; y < p.height; ++y) {
+        if (!rows->Read(y, rgb.data() + y * rowBytes)) return nullptr;
+    }
+    p.rgb = std::move(rgb);
+    p.inFile = false;
+    data->bitMapRecord.Planes[0] = p.rgb.data();
+    return data->bitMap;
+}
+
+std::unique_ptr<FileRows> FileRows::Open(const DTObject& data) {
+    char name[4096];
+    if (!dos::calls::NameFromLock(nullptr, data.fileLock, name, sizeof name)) return nullptr;
+    std::unique_ptr<FileRows> opened(new FileRows);
+    FileRows* self = opened.get();
+    self->file_ = dos::calls::Open(nullptr, name, MODE_OLDFILE);
+    if (self->file_ == ZERO) return nullptr;
+    ReadMore read = BufferedRead(self->file_, &self->buffer_, &self->given_, &self->failed_);
+    bool png = data.header->dth_ID == DTID_PNG;
+    self->rows_ = png ? PngRows(read, data.picture) : JpegRows(read, data.picture);
+    if (!self->rows_) return nullptr;
+    return opened;
+}
+
+FileRows::~FileRows() {
+    rows_.reset();
+    if (file_ != ZERO) dos::calls::Close(nullptr, file_);
 }
 
 }  // namespace datatypes

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 
 namespace datatypes {
 
@@ -20,35 +19,55 @@ bool SizeAllowed(ULONG width, ULONG height) {
     return width > 0 && height > 0 && width <= maxSide && height <= maxSide && width * height <= maxPixels;
 }
 
-bool StartPicture(Picture* picture, ULONG width, ULONG height, UBYTE depth) {
+bool SizePicture(Picture* picture, ULONG width, ULONG height, UBYTE depth) {
     if (!SizeAllowed(width, height) || (depth == trueColourDepth && 3 * width > 0xFFFF)) return false;
-    size_t pixels = size_t(width) * height;
     picture->width = width;
     picture->height = height;
     picture->depth = depth;
-    picture->pens.assign(depth == trueColourDepth ? 0 : pixels, 0);
-    picture->rgb.assign(depth == trueColourDepth ? 3 * pixels : 0, 0);
     picture->colours.clear();
     return true;
 }
 
-void KeepFewColoursAsPens(Picture* picture) {
-    const std::vector<UBYTE>& rgb = picture->rgb;
-    size_t count = rgb.size() / 3;
-    auto key = [&rgb](size_t i) { return (ULONG(rgb[3 * i]) << 16) | (ULONG(rgb[3 * i + 1]) << 8) | rgb[3 * i + 2]; };
-    std::unordered_map<ULONG, UBYTE> own;
-    std::vector<ColorRegister> colours;
-    for (size_t i = 0; i < count; ++i) {
-        if (own.count(key(i)) != 0) continue;
-        if (own.size() == 256) return;  // a 257th colour: true colour it stays
-        own[key(i)] = UBYTE(own.size());
-        colours.push_back({rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]});
+bool StartPicture(Picture* picture, ULONG width, ULONG height, UBYTE depth) {
+    if (!SizePicture(picture, width, height, depth)) return false;
+    size_t pixels = size_t(width) * height;
+    picture->pens.assign(depth == trueColourDepth ? 0 : pixels, 0);
+    picture->rgb.assign(depth == trueColourDepth ? 3 * pixels : 0, 0);
+    return true;
+}
+
+bool FewColours::Add(const UBYTE* rgb, size_t count) {
+    for (size_t i = 0; i < count && !many_; ++i, rgb += 3) {
+        ULONG key = ULONG(rgb[0]) << 16 | ULONG(rgb[1]) << 8 | rgb[2];
+        auto found = own_.find(key);
+        if (found != own_.end()) {
+            pens_.push_back(found->second);
+            continue;
+        }
+        many_ = own_.size() == 256;
+        if (many_) break;  // a 257th colour: true colour it stays
+        UBYTE pen = UBYTE(own_.size());
+        own_.emplace(key, pen);
+        pens_.push_back(pen);
+        colours_.push_back({rgb[0], rgb[1], rgb[2]});
     }
-    picture->pens.resize(count);
-    for (size_t i = 0; i < count; ++i) picture->pens[i] = own[key(i)];
-    picture->colours = std::move(colours);
+    if (many_) {
+        std::vector<UBYTE>().swap(pens_);
+        own_.clear();
+    }
+    return !many_;
+}
+
+void FewColours::MakePens(Picture* picture) {
+    picture->pens = std::move(pens_);
+    picture->colours = std::move(colours_);
     picture->depth = 8;
     std::vector<UBYTE>().swap(picture->rgb);
+}
+
+void KeepFewColoursAsPens(Picture* picture) {
+    FewColours colours;
+    if (colours.Add(picture->rgb.data(), picture->rgb.size() / 3)) colours.MakePens(picture);
 }
 
 ReadMore StreamOf(const UBYTE* data, size_t size) {

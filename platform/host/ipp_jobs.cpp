@@ -384,23 +384,25 @@ bool MarkerCopies(int* copies, int* position) {
 
 void RefreshJobs() {
     ULONG after;
+    bool known;
     {
         std::lock_guard<std::mutex> guard(tableMutex);
-        if (!journalKnown) {
-            after = 0;
-        } else {
-            after = journalSeen;
-        }
+        known = journalKnown;
+        after = journalKnown ? journalSeen : 0;
     }
     // The listing first: a job gone from it has its end in the journal
-    // read after, unless the journal lost it.
+    // read after, unless the journal lost it. After such a gap the listing
+    // is read again, so that it is newer than every event lost: a job it
+    // does not show has left the queue.
     std::vector<JournalEntry> events;
     std::string listing, error;
     if (!bridge::AskPublicPort(programPort, "jobs long", listing, error) || !AskJournal(after, &events)) return;
+    bool journalGap = known && !events.empty() && events.front().sequence > after + 1;
+    if (journalGap && !bridge::AskPublicPort(programPort, "jobs long", listing, error)) return;
     std::lock_guard<std::mutex> guard(tableMutex);
     // The jobs read back at the start are found in the listing as after a
     // gap: the journal of the machine before is gone.
-    bool gap = restored || (journalKnown && !events.empty() && events.front().sequence > after + 1);
+    bool gap = restored || journalGap;
     restored = false;
     for (const JournalEntry& event : events) {
         if (journalKnown && event.sequence <= journalSeen) continue;  // another refresh applied it

@@ -30,6 +30,7 @@ const WordSetting kWordSettings[] = {
     {"dither", &Preferences::PrintDither, {"ordered", "halftone", "diffusion"}},
     {"scaling", &Preferences::PrintScaling, {"fraction", "integer"}},
     {"paper", &Preferences::PaperSize, {"a4", "letter", "legal"}},
+    {"channel", &Preferences::PrintChannel, {"text", "binary"}},
 };
 
 // The settings whose value is a number in a range.
@@ -145,6 +146,7 @@ void Defaults(Preferences* preferences) {
     preferences->PrintDensity = 3;
     preferences->PrintScaling = SCALE_FRACTION;
     preferences->PaperSize = PAPER_A4;
+    preferences->PrintChannel = CHANNEL_TEXT;
 }
 
 void ApplyText(const std::string& file, Preferences* preferences) {

@@ -40,7 +40,7 @@ enum GadgetId {
     USE = PRINTERPREFS_USE,
     CANCEL = PRINTERPREFS_CANCEL,
     TYPE = PRINTERPREFS_TYPE,
-    GADGET_END = PRINTERPREFS_MAXHEIGHT + 1
+    GADGET_END = PRINTERPREFS_CHANNEL + 1
 };
 enum Choice { CHOSE_NOTHING, CHOSE_SAVE, CHOSE_USE, CHOSE_CANCEL };
 
@@ -50,6 +50,7 @@ const char* const shadeLabels[] = {"Black and white", "Grey", "Colour", nullptr}
 const char* const ditherLabels[] = {"Ordered", "Halftone", "Error diffusion", nullptr};
 const char* const scalingLabels[] = {"Fraction", "Integer", nullptr};
 const char* const paperLabels[] = {"A4", "US Letter", "US Legal", nullptr};
+const char* const channelLabels[] = {"7-bit text", "8-bit binary", nullptr};
 
 // The rows of the graphics settings: a cycle gadget of `labels`, or a
 // number of at most `digits` digits.
@@ -70,6 +71,7 @@ const SettingRow settingRows[] = {
     {PRINTERPREFS_DENSITY, "Densit_y", nullptr, nullptr, nullptr, &Preferences::PrintDensity, 1, "density"},
     {PRINTERPREFS_SCALING, "Sc_aling", scalingLabels, &Preferences::PrintScaling, nullptr, nullptr, 0, nullptr},
     {PRINTERPREFS_PAPER, "Pape_r", paperLabels, &Preferences::PaperSize, nullptr, nullptr, 0, nullptr},
+    {PRINTERPREFS_CHANNEL, "Channe_l", channelLabels, &Preferences::PrintChannel, nullptr, nullptr, 0, nullptr},
     {PRINTERPREFS_MAXWIDTH, "Max _width", nullptr, nullptr, &Preferences::PrintMaxWidth, nullptr, 4, "maxwidth"},
     {PRINTERPREFS_MAXHEIGHT, "Max hei_ght", nullptr, nullptr, &Preferences::PrintMaxHeight, nullptr, 4, "maxheight"},
 };

@@ -27,7 +27,8 @@ enum PrinterPrefsGadget {
     PRINTERPREFS_SCALING,
     PRINTERPREFS_PAPER,
     PRINTERPREFS_MAXWIDTH,
-    PRINTERPREFS_MAXHEIGHT
+    PRINTERPREFS_MAXHEIGHT,
+    PRINTERPREFS_CHANNEL
 };
 
 // The program's entry. From a shell it takes FROM (preferences file to

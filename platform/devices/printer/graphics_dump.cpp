@@ -29,6 +29,7 @@
 
 #include "devices/printer/picture_size.h"
 #include "graphics/gfx.h"
+#include "platform/hooks.h"
 #include "utility/tag_lists.h"
 
 namespace printer {
@@ -115,13 +116,47 @@ private:
     std::array<Rgb, 256> palette_;
 };
 
+// The bitmap's rows: its own, or those its source hook gives, one row
+// held at a time.
+class SourceRows {
+public:
+    SourceRows(const IODRPReq& request, const TagItem* tags)
+        : request_(request),
+          bitMap_(request.io_RastPort->BitMap),
+          hook_(reinterpret_cast<Hook*>(utility::GetTagData(DRPA_SourceRows, 0, tags))) {
+        if (!bitMap_->Planes[0]) row_.resize(bitMap_->BytesPerRow);
+    }
+    // Row y, or NULL when the hook cannot give it; y never goes back.
+    const UBYTE* Row(ULONG y) {
+        if (bitMap_->Planes[0]) return bitMap_->Planes[0] + size_t(y) * bitMap_->BytesPerRow;
+        if (y == held_) return row_.data();
+        DRPSourceRow message = {y, row_.data()};
+        if (!CallHookFunction(hook_, const_cast<IODRPReq*>(&request_), &message)) return nullptr;
+        held_ = y;
+        return row_.data();
+    }
+
+private:
+    const IODRPReq& request_;
+    const BitMap* bitMap_;
+    Hook* hook_;
+    std::vector<UBYTE> row_;
+    ULONG held_ = ~ULONG(0);
+};
+
 }  // namespace
 
-BYTE CheckDump(const IODRPReq& request, const PrinterDriver& driver) {
+const TagItem* DumpTags(const IORequest* request) {
+    return request->io_Command == PRD_DUMPRPORTTAGS ? reinterpret_cast<const IODRPTagsReq*>(request)->io_TagList
+                                                    : nullptr;
+}
+
+BYTE CheckDump(const IODRPReq& request, const TagItem* tags, const PrinterDriver& driver) {
     if (!driver.PrintsGraphics()) return PDERR_NOTGRAPHICS;
     const RastPort* rp = request.io_RastPort;
     const BitMap* bitMap = rp ? rp->BitMap : nullptr;
-    if (!bitMap || !bitMap->Planes[0] || request.io_SrcWidth == 0 || request.io_SrcHeight == 0 ||
+    bool pixels = bitMap && (bitMap->Planes[0] || utility::GetTagData(DRPA_SourceRows, 0, tags) != 0);
+    if (!pixels || request.io_SrcWidth == 0 || request.io_SrcHeight == 0 ||
         ULONG(request.io_SrcX) + request.io_SrcWidth > gfx::BitMapWidth(bitMap) ||
         ULONG(request.io_SrcY) + request.io_SrcHeight > bitMap->Rows) {
         return PDERR_BADDIMENSION;
@@ -190,13 +225,18 @@ BYTE DumpRastPort(const IODRPReq& request, const TagItem* tags, const Preference
     }
     const PixelColours colours(request);
     Ditherer ditherer(preferences.PrintDither, picture.width, picture.planes);
-    const BitMap* bitMap = request.io_RastPort->BitMap;
+    SourceRows source(request, tags);
 
     std::string band;
     driver.BeginPicture(picture, band);
     for (ULONG y = 0; y < picture.height; ++y) {
         ULONG sourceRow = request.io_SrcY + ULONG((unsigned long long)y * request.io_SrcHeight / picture.height);
-        const UBYTE* pixels = bitMap->Planes[0] + size_t(sourceRow) * bitMap->BytesPerRow;
+        const UBYTE* pixels = source.Row(sourceRow);
+        if (!pixels) {
+            driver.EndPicture(band);
+            send(band);
+            return PDERR_CANCEL;
+        }
         std::fill(row.begin(), row.end(), 0);
         for (ULONG x = 0; x < picture.width; ++x) {
             const Rgb rgb = colours.At(pixels, sourceColumn[x]);

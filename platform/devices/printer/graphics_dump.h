@@ -13,8 +13,12 @@
 
 namespace printer {
 
-// 0 when the driver can print the request's picture, else its PDERR_ code.
-BYTE CheckDump(const IODRPReq& request, const PrinterDriver& driver);
+// The tags of a PRD_DUMPRPORTTAGS request, NULL for a PRD_DUMPRPORT.
+const TagItem* DumpTags(const IORequest* request);
+
+// 0 when the driver can print the request's picture (with the tags of
+// PRD_DUMPRPORTTAGS, or NULL), else its PDERR_ code.
+BYTE CheckDump(const IODRPReq& request, const TagItem* tags, const PrinterDriver& driver);
 
 // Passes a band of output to the port and empties it; 0, or the error
 // that ends the picture.

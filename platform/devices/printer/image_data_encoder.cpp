@@ -24,17 +24,19 @@ const size_t kGroupText = 6;
 const int kClearTable = 256, kEndOfData = 257, kFirstCode = 258;
 // The table is cleared before the decoder's would outgrow 12 bits.
 const int kLastCode = 4093;
-const int kHashBits = 14;
+// An entry of the table: the generation above a code's 12 bits.
+const int kCodeBits = 12;
+const uint32_t kCodeMask = (uint32_t(1) << kCodeBits) - 1;
 
 }  // namespace
 
-void ImageDataEncoder::Begin(Packing packing) {
+void ImageDataEncoder::Begin(Packing packing, bool binary) {
     packing_ = packing;
+    binary_ = binary;
     filled_ = 0;
     column_ = 0;
     if (packing != Packing::Lzw) return;
-    keys_.assign(size_t(1) << kHashBits, 0);
-    codes_.assign(keys_.size(), 0);
+    entries_.assign(size_t(1) << 20, 0);
     generation_ = 0;
     string_ = -1;
     bits_ = 0;
@@ -75,42 +77,61 @@ void ImageDataEncoder::AddRuns(const UBYTE* samples, size_t count, std::string& 
     Copied(samples + literal, count - literal, out);
 }
 
+// The loop keeps the codes' bits, their width and the next code in
+// locals, and writes the codes' bytes straight into room made for them
+// (two bytes a sample are more than its codes can take).
 void ImageDataEncoder::AddLzw(const UBYTE* samples, size_t count, std::string& out) {
     size_t at = 0;
     if (string_ < 0 && count > 0) string_ = samples[at++];
-    const uint32_t mask = (uint32_t(1) << kHashBits) - 1;
-    uint64_t* keys = keys_.data();
-    UWORD* codes = codes_.data();
-    uint64_t generation = generation_ << 20;
+    uint32_t* entries = entries_.data();
+    uint32_t generation = generation_ << kCodeBits;
     uint32_t string = uint32_t(string_);
+    size_t start = codeBytes_.size();
+    codeBytes_.resize(start + 2 * count + 8);
+    UBYTE* put = codeBytes_.data() + start;
+    uint64_t bits = bits_;
+    int pending = pending_, width = width_, next = next_;
+    auto code = [&](uint32_t value) {
+        bits = bits << width | value;
+        pending += width;
+        while (pending >= 8) {
+            pending -= 8;
+            *put++ = UBYTE(bits >> pending);
+        }
+    };
     for (; at < count; ++at) {
-        const uint32_t pair = string << 8 | samples[at];
-        const uint64_t key = generation | pair;
-        uint32_t slot = (pair * 2654435761u) >> (32 - kHashBits);
-        uint64_t found;
-        // A key of an older generation marks a free slot.
-        while ((found = keys[slot]) != key && (found & ~uint64_t(0xFFFFF)) == generation) slot = (slot + 1) & mask;
-        if (found == key) {
-            string = codes[slot];
+        uint32_t& entry = entries[string << 8 | samples[at]];
+        if ((entry & ~kCodeMask) == generation) {
+            string = entry & kCodeMask;
             continue;
         }
-        Code(UWORD(string));
-        keys[slot] = key;
-        codes[slot] = UWORD(next_++);
-        if (next_ > kLastCode) {
-            Code(kClearTable);
+        code(string);
+        entry = generation | uint32_t(next++);
+        if (next >= 1 << width && width < 12) ++width;
+        if (next > kLastCode) {
+            code(kClearTable);
             ClearTable();
-            generation = generation_ << 20;
+            generation = generation_ << kCodeBits;
+            next = next_;
+            width = width_;
         }
         string = samples[at];
     }
     string_ = int(string);
+    bits_ = ULONG(bits & ((uint64_t(1) << pending) - 1));
+    pending_ = pending;
+    width_ = width;
+    next_ = next;
+    codeBytes_.resize(size_t(put - codeBytes_.data()));
     Packed(codeBytes_.data(), codeBytes_.size(), out);
     codeBytes_.clear();
 }
 
 // The table holds the single bytes alone again; the generation stamped
-// into the keys makes every older entry a stranger.
+// into the entries makes every older entry a stranger. The 20 bits of
+// generations last for any image: a clear follows at least 3836 codes of
+// a byte or more, and an image of 32767 × 32767 samples of three bytes
+// makes fewer than 840,000 of them.
 void ImageDataEncoder::ClearTable() {
     ++generation_;
     next_ = kFirstCode;
@@ -153,6 +174,10 @@ void ImageDataEncoder::Finish(std::string& out) {
         pending_ = 0;
         string_ = -1;
     }
+    if (binary_) {
+        out += '\n';
+        return;
+    }
     if (filled_ > 0) {  // a last group of n bytes is its first n + 1 digits
         for (int i = filled_; i < 4; ++i) group_[i] = 0;
         char digits[5];
@@ -165,6 +190,10 @@ void ImageDataEncoder::Finish(std::string& out) {
 }
 
 void ImageDataEncoder::Packed(const UBYTE* bytes, size_t count, std::string& out) {
+    if (binary_) {
+        out.append(reinterpret_cast<const char*>(bytes), count);
+        return;
+    }
     size_t at = 0;
     for (; at < count && filled_ > 0; ++at) {
         group_[filled_++] = bytes[at];

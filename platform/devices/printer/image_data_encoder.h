@@ -4,7 +4,8 @@
 // characters for four bytes, lines of about 250), which passes any channel
 // to the printer. LZW packs the grain of 8-bit samples (a photograph, a
 // gradient) that runs miss; runs pack black and white. Bytes that are
-// packed already (a JPEG for `/DCTDecode`) go as ASCII85 alone.
+// packed already (a JPEG for `/DCTDecode`) go as ASCII85 alone. Where
+// the channel passes every byte the packed bytes go as they are.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,9 @@ enum class Packing { Runs, Lzw, None };
 
 class ImageDataEncoder {
 public:
-    // Begins the data of an image packed that way.
-    void Begin(Packing packing);
+    // Begins the data of an image packed that way, written as ASCII85
+    // text, or with `binary` as the packed bytes themselves.
+    void Begin(Packing packing, bool binary);
     // The next `count` samples; a run never reaches past them, LZW's
     // strings do.
     void Add(const UBYTE* samples, size_t count, std::string& out);
@@ -39,21 +41,21 @@ private:
 
     UBYTE group_[4] = {};
     Packing packing_ = Packing::Runs;
+    bool binary_ = false;
     int filled_ = 0;
     int column_ = 0;
     // LZW: the string read so far (its code, or -1 before the first
     // byte), the next code to add, the width of codes and the bits not
-    // yet a whole byte. The table hashes a string's code and the byte
-    // that follows it, with the table's generation, so that a clear
-    // empties it at no cost.
+    // yet a whole byte. The table has an entry for every string's code
+    // and the byte that follows it (4 MB): the code of that string and the
+    // table's generation, so that a clear empties it at no cost.
     int string_ = -1;
     int next_ = 0;
     int width_ = 0;
     ULONG bits_ = 0;
     int pending_ = 0;
-    uint64_t generation_ = 0;
-    std::vector<uint64_t> keys_;
-    std::vector<UWORD> codes_;
+    uint32_t generation_ = 0;
+    std::vector<uint32_t> entries_;
     std::vector<UBYTE> codeBytes_;  // the codes packed since the last text
 };
 

@@ -8,7 +8,8 @@
 // it does not fit below; the text goes on under it. Its samples are the
 // picture's own pixels where it prints larger (the image matrix scales
 // them), packed with LZW (grey and colour) or runs (black and white) and
-// written as ASCII85; a JPEG handed on with the picture goes as it is,
+// written as ASCII85, or as binary data where the preferences' channel
+// passes every byte; a JPEG handed on with the picture goes as it is,
 // through DCTDecode.
 //
 // The document begins with the first text or picture (so that raw data
@@ -53,7 +54,7 @@ std::string Format(const char* format, double a, double b = 0) {
 
 class PostScriptDriver : public PrinterDriver {
 public:
-    explicit PostScriptDriver(UBYTE paperSize) : paper_(PaperOf(paperSize)) {}
+    PostScriptDriver(UBYTE paperSize, bool binary) : paper_(PaperOf(paperSize)), binary_(binary) {}
 
     void Text(const UBYTE* bytes, size_t count, std::string& out) override {
         Begin(out);
@@ -163,12 +164,12 @@ public:
         // LZW packs the grain of grey and colour, runs black and white.
         bool lzw = picture.bits == 8;
         Image(picture, lzw ? "/LZWDecode" : "/RunLengthDecode", out);
-        samples_.Begin(lzw ? Packing::Lzw : Packing::Runs);
+        samples_.Begin(lzw ? Packing::Lzw : Packing::Runs, binary_);
     }
     bool PrintsJpeg() const override { return true; }
     void BeginJpeg(const DriverPicture& picture, std::string& out) override {
         Image(picture, "/DCTDecode", out);
-        samples_.Begin(Packing::None);
+        samples_.Begin(Packing::None, binary_);
     }
     void JpegBytes(const UBYTE* bytes, size_t count, std::string& out) override { samples_.Add(bytes, count, out); }
     void PictureRow(const UBYTE* row, std::string& out) override {
@@ -193,8 +194,8 @@ private:
         // One bit a dot is black where set.
         out += picture.bits == 1 ? " /Decode [1 0]" : picture.planes == 3 ? " /Decode [0 1 0 1 0 1]" : " /Decode [0 1]";
         out += " /ImageMatrix [" + std::to_string(picture.width) + " 0 0 -" + std::to_string(picture.height) + " 0 " +
-               std::to_string(picture.height) + "]\n /DataSource currentfile /ASCII85Decode filter " +
-               std::string(filter) + " filter >> image\n";
+               std::to_string(picture.height) + "]\n /DataSource currentfile " +
+               (binary_ ? "" : "/ASCII85Decode filter ") + filter + " filter >> image\n";
         marked_ = true;
     }
     void Begin(std::string& out) {
@@ -202,6 +203,7 @@ private:
         begun_ = true;
         double width = paper_.widthMils * 72.0 / 1000, height = paper_.heightMils * 72.0 / 1000;
         out += "%!PS-Adobe-3.0\n%%LanguageLevel: 2\n";
+        if (binary_) out += "%%DocumentData: Binary\n";
         out += Format("%%%%BoundingBox: 0 0 %.0f %.0f\n", width, height);
         out += "%%EndComments\n";
         out += Format("/PW %.2f def /PH %.2f def ", width, height) + Format("/M %.2f def\n", kMarginMils * 72.0 / 1000);
@@ -232,6 +234,7 @@ private:
     }
 
     PaperSize paper_;
+    bool binary_;  // pictures' data as bytes, not ASCII85 text
     bool begun_ = false;
     bool marked_ = false;  // the page has something on it
     int style_ = 0;
@@ -242,8 +245,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PrinterDriver> MakePostScriptDriver(UBYTE paperSize) {
-    return std::make_unique<PostScriptDriver>(paperSize);
+std::unique_ptr<PrinterDriver> MakePostScriptDriver(UBYTE paperSize, bool binary) {
+    return std::make_unique<PostScriptDriver>(paperSize, binary);
 }
 
 }  // namespace printer

@@ -250,8 +250,7 @@ void Dump(PrinterState* state) {
     {
         kernel::KernelLock lock;
         request = reinterpret_cast<IODRPReq*>(state->current);
-        if (state->current->io_Command == PRD_DUMPRPORTTAGS)
-            tags = reinterpret_cast<IODRPTagsReq*>(state->current)->io_TagList;
+        tags = DumpTags(reinterpret_cast<IORequest*>(state->current));
     }
     BYTE error = DumpRastPort(*request, tags, state->preferences, *state->driver,
                               [state](std::string& band) { return SendBand(state, band); });
@@ -444,7 +443,8 @@ void BeginIO(IORequest* ioRequest) {
     switch (ioRequest->io_Command) {
         case PRD_DUMPRPORT:
         case PRD_DUMPRPORTTAGS:
-            ioRequest->io_Error = CheckDump(*reinterpret_cast<IODRPReq*>(ioRequest), *state->driver);
+            ioRequest->io_Error =
+                CheckDump(*reinterpret_cast<IODRPReq*>(ioRequest), DumpTags(ioRequest), *state->driver);
             if (ioRequest->io_Error) break;
             Queue(state, request);
             return;

@@ -7,7 +7,7 @@ namespace printer {
 std::unique_ptr<PrinterDriver> MakePrinterDriver(const Preferences& preferences) {
     switch (preferences.PrinterType) {
         case PT_POSTSCRIPT:
-            return MakePostScriptDriver(preferences.PaperSize);
+            return MakePostScriptDriver(preferences.PaperSize, preferences.PrintChannel == CHANNEL_BINARY);
         case PT_PCL:
             return MakePclDriver();
         case PT_ESCP2:

@@ -98,7 +98,8 @@ ULONG DensityDpi(const DensityTable& table, UBYTE density);
 std::unique_ptr<PrinterDriver> MakePrinterDriver(const Preferences& preferences);
 
 std::unique_ptr<PrinterDriver> MakeGenericDriver();
-std::unique_ptr<PrinterDriver> MakePostScriptDriver(UBYTE paperSize);
+// `binary`: the channel passes every byte, so pictures go as binary data.
+std::unique_ptr<PrinterDriver> MakePostScriptDriver(UBYTE paperSize, bool binary);
 std::unique_ptr<PrinterDriver> MakePclDriver();
 std::unique_ptr<PrinterDriver> MakeEscp2Driver();
 

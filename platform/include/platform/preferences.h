@@ -24,6 +24,7 @@ struct Preferences {
     UBYTE PrintDensity;    // 1 to 7: the printer's resolutions, lowest first
     UBYTE PrintScaling;    // SCALE_ below
     UBYTE PaperSize;       // PAPER_ below
+    UBYTE PrintChannel;    // CHANNEL_ below: which bytes reach the printer
     UWORD PrintMaxWidth;   // the widest picture, in tenths of an inch; 0: the paper's
     UWORD PrintMaxHeight;  // the highest picture, in tenths of an inch; 0: the paper's
 };
@@ -47,3 +48,8 @@ struct Preferences {
 #define PAPER_A4 0
 #define PAPER_LETTER 1
 #define PAPER_LEGAL 2
+
+// Note: the stand-in's own. Whether the way to the printer passes every
+// byte; a PostScript printer then gets pictures as binary data.
+#define CHANNEL_TEXT 0    // 7-bit text only, as a serial line may be
+#define CHANNEL_BINARY 1  // 8-bit clean: a network port, USB, a file

@@ -72,6 +72,21 @@ struct IODRPTagsReq {
 #define DRPA_Dummy (TAG_USER + 0x60000)
 #define DRPA_JPEGData (DRPA_Dummy + 0x100)  // const UBYTE*
 #define DRPA_JPEGSize (DRPA_Dummy + 0x101)  // ULONG
+// Note: the stand-in's own too: the picture's rows from a hook, for a
+// picture that is not held whole (a file decoded as it prints). The
+// bitmap gives the picture's size and form (its BytesPerRow, Rows and
+// Depth) and holds no pixels (Planes[0] NULL); the hook is called with
+// the request as its object and a DRPSourceRow as its message, puts row
+// `dsr_Row` of the bitmap, BytesPerRow bytes in the bitmap's form, at
+// `dsr_Buffer` and returns nonzero, or 0 when the row cannot be had, which
+// ends the picture with PDERR_CANCEL. Rows are asked for from the top
+// down, each at most once.
+#define DRPA_SourceRows (DRPA_Dummy + 0x102)  // struct Hook*
+
+struct DRPSourceRow {
+    ULONG dsr_Row;
+    UBYTE* dsr_Buffer;
+};
 
 // io_Special of PRD_DUMPRPORT.
 #define SPECIAL_MILCOLS 0x0001   // io_DestCols in thousandths of an inch
@@ -93,5 +108,6 @@ union printerIO {
 };
 
 // io_Error of PRD_DUMPRPORT, besides IOERR_ABORTED and the port's errors.
+#define PDERR_CANCEL 1        // the picture's rows stopped coming (DRPA_SourceRows)
 #define PDERR_NOTGRAPHICS 2   // the printer type prints no graphics
 #define PDERR_BADDIMENSION 4  // no rastport, or a source outside its bitmap

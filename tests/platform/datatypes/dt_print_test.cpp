@@ -3,6 +3,8 @@
 // end of every print, done, failed or aborted, arrives at the window as
 // IDCMP_IDCMPUPDATE with its result; disposing of an object waits for its
 // print.
+#include <zlib.h>
+
 #include <atomic>
 #include <cstring>
 
@@ -218,6 +220,99 @@ TEST_F(DataTypesPrint, TrueColourPicturesPrintThroughPostScriptWithinThirtyDecib
         EXPECT_NEAR(double(picture.width), 777, 2);  // A4 less its margins at 100 dpi
         EXPECT_GE(Psnr(picture, c.source), 30.0);
     }
+}
+
+// `png` with its compressed data cut to half, in a chunk whose length and
+// sum are right: only decoding finds the fault.
+std::string WithHalfItsData(const std::string& png) {
+    std::string out = png.substr(0, 8);
+    for (size_t at = 8; at + 12 <= png.size();) {
+        auto* bytes = reinterpret_cast<const uint8_t*>(png.data() + at);
+        uint32_t length = uint32_t(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
+        std::string type = png.substr(at + 4, 4), data = png.substr(at + 8, length);
+        if (type == "IDAT") data.resize(data.size() / 2);
+        std::string chunk = type + data;
+        uLong sum = crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), uInt(chunk.size()));
+        for (uint32_t value : {uint32_t(data.size()), uint32_t(sum)}) {
+            std::string field = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+            out += value == sum ? chunk + field : field;
+        }
+        at += 12 + length;
+    }
+    return out;
+}
+
+// A photograph in true colour stays in its file: it prints row by row and
+// still gives its whole bitmap to whoever asks; a file cut short is
+// refused at its load, and a file whose data breaks where only decoding
+// sees it ends its print with PDERR_CANCEL.
+TEST_F(DataTypesPrint, APhotographLeftInItsFilePrintsFromItAndEndsWhereItsDataBreaks) {
+    WriteContents("Env/Sys/printer.prefs", "type postscript\nshade colour\ndensity 2\n");
+    const RgbImage photograph = PhotographPicture(300, 200);
+    std::vector<uint8_t> rgb;
+    for (const auto& pixel : photograph.pixels) rgb.insert(rgb.end(), pixel.begin(), pixel.end());
+    const std::string png = Png(300, 200, rgb);
+
+    Object* o = Load("photograph.png", png);
+    ASSERT_NE(o, nullptr);
+    ASSERT_NE(Print(o, nullptr), 0u);
+    EXPECT_EQ(EndOfPrint(), 0);
+    gpLayout layout{DTM_PROCLAYOUT, nullptr, TRUE};
+    IDataTypes->DoDTMethodA(o, nullptr, nullptr, reinterpret_cast<Msg>(&layout));
+    BitMap* bitMap = nullptr;
+    ASSERT_EQ(IDataTypes->GetDTAttrs(o, PDTA_BitMap, &bitMap, TAG_DONE), 1u);
+    ASSERT_NE(bitMap, nullptr);
+    ASSERT_EQ(bitMap->Depth, BITMAP_TRUECOLOR_DEPTH);
+    EXPECT_EQ(std::memcmp(bitMap->Planes[0], rgb.data(), rgb.size()), 0);
+    IDataTypes->DisposeDTObject(o);
+    WriteContents("printed.ps", Contents("Output/parallel0"));
+    ASSERT_TRUE(Ghostscript(root_ + "/printed.ps", "ppmraw", 100, root_ + "/page.ppm"));
+    EXPECT_GE(Psnr(Marked(ReadPpm(root_ + "/page.ppm")), photograph), 30.0);
+
+    dos_->SetIoErr(0);
+    EXPECT_EQ(Load("cut.png", png.substr(0, png.size() - 20)), nullptr);
+    EXPECT_EQ(dos_->IoErr(), DTERROR_INVALID_DATA);
+
+    o = Load("broken.png", WithHalfItsData(png));
+    ASSERT_NE(o, nullptr);
+    ASSERT_NE(Print(o, nullptr), 0u);
+    EXPECT_EQ(EndOfPrint(), PDERR_CANCEL);
+    IDataTypes->DisposeDTObject(o);
+
+    // A JPEG printed in grey goes as samples of its rows, decoded again.
+    WriteContents("Env/Sys/printer.prefs", "type postscript\nshade grey\ndensity 2\n");
+    WriteContents("Output/parallel0", "");
+    o = Load("photograph.jpg", Jpeg(300, 200, rgb));
+    ASSERT_NE(o, nullptr);
+    ASSERT_NE(Print(o, nullptr), 0u);
+    EXPECT_EQ(EndOfPrint(), 0);
+    IDataTypes->DisposeDTObject(o);
+    EXPECT_NE(Contents("Output/parallel0").find("/DeviceGray"), std::string::npos);
+    WriteContents("printed.ps", Contents("Output/parallel0"));
+    ASSERT_TRUE(Ghostscript(root_ + "/printed.ps", "ppmraw", 100, root_ + "/page.ppm"));
+    RgbImage grey = photograph;
+    for (auto& pixel : grey.pixels) {
+        UBYTE y = UBYTE((299 * pixel[0] + 587 * pixel[1] + 114 * pixel[2]) / 1000);
+        pixel = {y, y, y};
+    }
+    EXPECT_GE(Psnr(Marked(ReadPpm(root_ + "/page.ppm")), grey), 30.0);
+
+    // Shrunk to a sixteenth, the print passes many more rows than are
+    // decoded ahead of it.
+    WriteContents("Env/Sys/printer.prefs", "type postscript\nshade colour\ndensity 1\n");
+    WriteContents("Output/parallel0", "");
+    const RgbImage wide = GradientPicture(9000, 160);
+    rgb.clear();
+    for (const auto& pixel : wide.pixels) rgb.insert(rgb.end(), pixel.begin(), pixel.end());
+    o = Load("wide.png", Png(9000, 160, rgb));
+    ASSERT_NE(o, nullptr);
+    ASSERT_NE(Print(o, nullptr), 0u);
+    EXPECT_EQ(EndOfPrint(), 0);
+    IDataTypes->DisposeDTObject(o);
+    std::string printed = Contents("Output/parallel0");
+    size_t height = printed.find("/Height ");
+    ASSERT_NE(height, std::string::npos);
+    EXPECT_LE(std::atoi(printed.c_str() + height + 8), 10);
 }
 
 TEST_F(DataTypesPrint, APrinterWithoutGraphicsEndsThePrintWithItsError) {

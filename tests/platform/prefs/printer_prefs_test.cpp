@@ -83,7 +83,7 @@ TEST_F(PrinterPrefs, SavedPreferencesReadBackAndReplaceTheFileOfAnyCase) {
     EXPECT_EQ(Read(), "1 12 123456789012345");
     EXPECT_EQ(Contents("Env/Sys/Printer.Prefs"),
               "# The printer preferences\nport serial\nunit 12\ndevice 123456789012345\n"
-              "type generic\nshade bw\ndither ordered\nscaling fraction\npaper a4\n"
+              "type generic\nshade bw\ndither ordered\nscaling fraction\npaper a4\nchannel text\n"
               "threshold 0\ndensity 0\nmaxwidth 0\nmaxheight 0\n");
     EXPECT_FALSE(std::filesystem::exists(root_ + "/Env/Sys/printer.prefs.new"));
 }

@@ -54,16 +54,17 @@ TEST_F(PrinterPrefsEditor, SaveUseAndCancelOfTheUsersChange) {
     }
     EXPECT_EQ(Contents("Env/Sys/printer.prefs"),
               "# The printer preferences\nport serial\nunit 0\n"
-              "type generic\nshade grey\ndither ordered\nscaling fraction\npaper a4\n"
+              "type generic\nshade grey\ndither ordered\nscaling fraction\npaper a4\nchannel text\n"
               "threshold 8\ndensity 3\nmaxwidth 0\nmaxheight 0\n");
 }
 
 TEST_F(PrinterPrefsEditor, ThePrinterTypeAndTheGraphicsSettingsAreSaved) {
     Window* window = OpenEditor();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_TYPE));   // Generic becomes PostScript
-    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_SHADE));  // Grey becomes Colour
-    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_PAPER));  // A4 becomes US Letter
+    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_TYPE));     // Generic becomes PostScript
+    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_SHADE));    // Grey becomes Colour
+    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_PAPER));    // A4 becomes US Letter
+    ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_CHANNEL));  // text becomes binary
     ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_SAVE));
     ASSERT_TRUE(Ended());
     Preferences saved;
@@ -71,6 +72,7 @@ TEST_F(PrinterPrefsEditor, ThePrinterTypeAndTheGraphicsSettingsAreSaved) {
     EXPECT_EQ(saved.PrinterType, PT_POSTSCRIPT);
     EXPECT_EQ(saved.PrintShade, SHADE_COLOR);
     EXPECT_EQ(saved.PaperSize, PAPER_LETTER);
+    EXPECT_EQ(saved.PrintChannel, CHANNEL_BINARY);
     EXPECT_EQ(saved.PrintThreshold, 8);  // the rest as they were
     EXPECT_EQ(saved.PrintDither, DITHER_ORDERED);
 }

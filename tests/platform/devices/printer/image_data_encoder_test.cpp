@@ -120,27 +120,33 @@ TEST(ImageDataEncoder, ReadsBackAsTheSamples) {
     std::vector<std::vector<std::string>> lzwImages = images;
     lzwImages.push_back({grain.substr(0, 100000), grain.substr(100000)});
     lzwImages.push_back({});
-    for (auto packing : {printer::Packing::Runs, printer::Packing::Lzw})
-        for (const auto& rows : packing == printer::Packing::Lzw ? lzwImages : images) {
-            printer::ImageDataEncoder encoder;
-            encoder.Begin(packing);
-            std::string out, samples;
-            for (const std::string& row : rows) {
-                encoder.Add(reinterpret_cast<const UBYTE*>(row.data()), row.size(), out);
-                samples += row;
+    for (bool binary : {false, true})
+        for (auto packing : {printer::Packing::Runs, printer::Packing::Lzw})
+            for (const auto& rows : packing == printer::Packing::Lzw ? lzwImages : images) {
+                printer::ImageDataEncoder encoder;
+                encoder.Begin(packing, binary);
+                std::string out, samples;
+                for (const std::string& row : rows) {
+                    encoder.Add(reinterpret_cast<const UBYTE*>(row.data()), row.size(), out);
+                    samples += row;
+                }
+                encoder.Finish(out);
+                // Binary data is the packed bytes and a line's end after them.
+                ASSERT_EQ(out.substr(out.size() - (binary ? 1 : 3)), binary ? "\n" : "~>\n");
+                std::string packed = binary ? out.substr(0, out.size() - 1) : FromAscii85(out);
+                if (binary) {
+                    EXPECT_EQ(packing == printer::Packing::Lzw ? FromLzw(packed) : FromRunLength(packed), samples);
+                    continue;
+                }
+                EXPECT_EQ(packing == printer::Packing::Lzw ? FromLzw(packed) : FromRunLength(packed), samples)
+                    << samples.substr(0, 10);
+                size_t longest = 0, line = 0;
+                for (char c : out) {
+                    line = c == '\n' ? 0 : line + 1;
+                    longest = std::max(longest, line);
+                }
+                EXPECT_LE(longest, 255u);
             }
-            encoder.Finish(out);
-            ASSERT_EQ(out.substr(out.size() - 3), "~>\n");
-            std::string packed = FromAscii85(out);
-            EXPECT_EQ(packing == printer::Packing::Lzw ? FromLzw(packed) : FromRunLength(packed), samples)
-                << samples.substr(0, 10);
-            size_t longest = 0, line = 0;
-            for (char c : out) {
-                line = c == '\n' ? 0 : line + 1;
-                longest = std::max(longest, line);
-            }
-            EXPECT_LE(longest, 255u);
-        }
 }
 
 }  // namespace

@@ -155,6 +155,42 @@ TEST_F(PostScriptOutput, AJpegGivenWithTheWholePictureGoesUnchanged) {
     EXPECT_NE(printed.find("/LZWDecode"), std::string::npos);
 }
 
+// On a channel that passes every byte the pictures go as binary data: a
+// JPEG as its own bytes, samples as LZW's bytes, which ghostscript reads
+// back as the picture; the document says that it holds binary data.
+TEST_F(PostScriptOutput, OnABinaryChannelPicturesGoAsTheirBytes) {
+    RgbImage photograph = PhotographPicture(160, 120);
+    std::vector<uint8_t> rgb;
+    for (const auto& pixel : photograph.pixels) rgb.insert(rgb.end(), pixel.begin(), pixel.end());
+    std::string file = Jpeg(160, 120, rgb);
+    datatypes::Picture decoded;
+    ASSERT_EQ(datatypes::DecodeJpeg(reinterpret_cast<const UBYTE*>(file.data()), file.size(), &decoded), 0);
+    RgbImage source{160, 120, {}};
+    for (size_t i = 0; i < decoded.rgb.size(); i += 3)
+        source.pixels.push_back({decoded.rgb[i], decoded.rgb[i + 1], decoded.rgb[i + 2]});
+    UseTrueColour(source);
+    TagItem tags[] = {{DRPA_JPEGData, reinterpret_cast<uintptr_t>(decoded.jpeg.data())},
+                      {DRPA_JPEGSize, decoded.jpeg.size()},
+                      {TAG_DONE, 0}};
+    Preferences("type postscript\nshade colour\ndensity 4\nchannel binary\n");
+    std::string printed = PrintPicture(2000, 0, SPECIAL_MILCOLS | SPECIAL_ASPECT, tags);
+    WriteContents("Output/parallel0", "");
+    EXPECT_NE(printed.find("%%DocumentData: Binary\n"), std::string::npos);
+    const std::string head = "/DataSource currentfile /DCTDecode filter >> image\n";
+    size_t at = printed.find(head);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(printed.substr(at + head.size(), file.size() + 1), file + "\n");
+    EXPECT_GE(Psnr(Marked(ReadPpm(Render(printed, "ppmraw", 200))), source), 30.0);
+
+    RgbImage gradient = GradientPicture(600, 400);
+    UseTrueColour(gradient);
+    printed = PrintPicture(0, 0, SPECIAL_FULLCOLS | SPECIAL_ASPECT);
+    WriteContents("Output/parallel0", "");
+    EXPECT_NE(printed.find("/DataSource currentfile /LZWDecode filter >> image\n"), std::string::npos);
+    EXPECT_LT(double(printed.size()), 600 * 400 * 3 + 4096);  // no fifth more for ASCII85
+    EXPECT_GE(Psnr(Marked(ReadPpm(Render(printed, "ppmraw", 200))), gradient), 30.0);
+}
+
 TEST_F(PostScriptOutput, TextReadsBackAsTheSameTextOnItsPages) {
     Preferences("type postscript\n");
     std::string printed = PrintText("Hello, (world) \\ 100%\n\tTabbed line\fSecond page, caf\xe9\n");
