@@ -172,9 +172,9 @@ void Deliver(const StoredJob& stored) {
         return;
     }
     std::vector<std::string> answer = bridge::SplitFields(AwaitAnswer(pair[0]));
-    RestoreCopies(kept);
     close(pair[0]);
     if (answer.empty() || answer[0] != "ok") {
+        RestoreCopies(kept);
         std::string why = answer.size() > 1 ? answer[1] : "the machine shut down before the job was done";
         if (!why.empty() && why.back() == '\n') why.pop_back();
         Abort(stored, why);
@@ -191,6 +191,9 @@ void Deliver(const StoredJob& stored) {
             return adoption != Adoption::NoAnswer;
         });
     }
+    // The job takes the marker's copies when it enters the queue, which
+    // may come after the answer: they are given back once it is found.
+    RestoreCopies(kept);
     if (adoption == Adoption::NoneSpooled) {
         // The program's queue did not stand between: printer.device gave
         // the data to the printer itself.

@@ -243,6 +243,7 @@ void ResetJobTable() {
     std::lock_guard<std::mutex> guard(tableMutex);
     jobs.clear();
     journalKnown = false;
+    journalSeen = 0;
     applied.clear();
     startMicros = host::ClockMicros();
     queuedJobs = 0;

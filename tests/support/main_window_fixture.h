@@ -77,12 +77,24 @@ protected:
         return out;
     }
 
-    // The pen at a point of the window, as the screen shows it.
-    UBYTE WindowPen(LONG x, LONG y) {
-        UWORD w = 0, h = 0;
-        std::vector<UBYTE> pens = host::ComposeScreenPens(screen_, &w, &h);
-        return pens.at(static_cast<size_t>(Shown()->TopEdge + y) * w + Shown()->LeftEdge + x);
+    // The window's pens as the screen shows them now, read at points of the
+    // window: one picture of the screen for many points.
+    struct ShownPens {
+        std::vector<UBYTE> pens;
+        UWORD width = 0;
+        LONG left = 0, top = 0;
+        UBYTE operator()(LONG x, LONG y) const { return pens.at(static_cast<size_t>(top + y) * width + left + x); }
+    };
+    ShownPens PensNow() {
+        ShownPens shown;
+        UWORD height = 0;
+        shown.pens = host::ComposeScreenPens(screen_, &shown.width, &height);
+        shown.left = Shown()->LeftEdge;
+        shown.top = Shown()->TopEdge;
+        return shown;
     }
+    // The pen at a point of the window, as the screen shows it.
+    UBYTE WindowPen(LONG x, LONG y) { return PensNow()(x, y); }
     UWORD Pen(ULONG which) const { return drawInfo->dri_Pens[which]; }
 
     // Whether the window shows `text` in `pen` with its start at `x` on the
@@ -131,11 +143,10 @@ protected:
     }
     // Whether any pixel of the box (window coordinates) is in `pen`.
     bool AnyPen(LONG left, LONG top, LONG right, LONG bottom, UWORD pen) {
-        UWORD sw = 0, sh = 0;
-        std::vector<UBYTE> pens = host::ComposeScreenPens(screen_, &sw, &sh);
+        ShownPens shown = PensNow();
         for (LONG y = top; y <= bottom; ++y) {
             for (LONG x = left; x <= right; ++x) {
-                if (pens.at(static_cast<size_t>(Shown()->TopEdge + y) * sw + Shown()->LeftEdge + x) == pen) return true;
+                if (shown(x, y) == pen) return true;
             }
         }
         return false;

@@ -57,11 +57,14 @@ protected:
         return false;
     }
 
-    // Serves what the main loop would once `signals` have come.
-    void ServeUntil(ULONG signals) {
-        ULONG received = IExec->Wait(signals);
-        ServeMainLoopRound(received);
+    // Serves what the main loop would once `signals` have come; false when
+    // none came within a few seconds, so that a signal never sent fails
+    // the test rather than hangs it.
+    bool ServeUntil(ULONG signals) {
+        if (!Eventually([&] { return (IExec->SetSignal(0, 0) & signals) != 0; })) return false;
+        ServeMainLoopRound(IExec->Wait(signals));
+        return true;
     }
     // The AppMessage the Workbench sends for the user's action, served.
-    void ServeAppMessage() { ServeUntil(appSignal); }
+    bool ServeAppMessage() { return ServeUntil(appSignal); }
 };

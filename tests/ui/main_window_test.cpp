@@ -43,20 +43,21 @@ TEST_F(MainWindowOpenTest, TheFocusFrameIsTwoLinesAroundTheGadgetAndErasesWhole)
         const Gadget* g = windowGadgets[index];
         UBYTE inside = WindowPen(g->LeftEdge, g->TopEdge);
         DrawFocusFrame(TRUE);
+        ShownPens framed = PensNow();
         for (LONG out = 1; out <= 2; ++out) {
             UWORD pen = Pen(out == 1 ? SHINEPEN : FILLPEN);
             LONG left = g->LeftEdge - out, top = g->TopEdge - out;
             LONG right = g->LeftEdge + g->Width - 1 + out, bottom = g->TopEdge + g->Height - 1 + out;
             for (LONG x = left; x <= right; ++x) {
-                ASSERT_EQ(WindowPen(x, top), pen) << index << " " << out;
-                ASSERT_EQ(WindowPen(x, bottom), pen) << index << " " << out;
+                ASSERT_EQ(framed(x, top), pen) << index << " " << out;
+                ASSERT_EQ(framed(x, bottom), pen) << index << " " << out;
             }
             for (LONG y = top; y <= bottom; ++y) {
-                ASSERT_EQ(WindowPen(left, y), pen) << index << " " << out;
-                ASSERT_EQ(WindowPen(right, y), pen) << index << " " << out;
+                ASSERT_EQ(framed(left, y), pen) << index << " " << out;
+                ASSERT_EQ(framed(right, y), pen) << index << " " << out;
             }
         }
-        EXPECT_EQ(WindowPen(g->LeftEdge, g->TopEdge), inside) << index;
+        EXPECT_EQ(framed(g->LeftEdge, g->TopEdge), inside) << index;
         DrawFocusFrame(FALSE);
         EXPECT_FALSE(AnyPen(g->LeftEdge - 2, g->TopEdge - 2, g->LeftEdge + g->Width + 1, g->TopEdge - 1, Pen(FILLPEN)));
     }

@@ -68,11 +68,11 @@ TEST_F(AppIconTest, ADoubleClickOpensTheWindowOrBringsItToTheFront) {
     SetUpWorkbench();
     std::string why;
     ASSERT_TRUE(wb::DoubleClickIcon("Spoolsteward", &why)) << why;
-    ServeAppMessage();
+    ASSERT_TRUE(ServeAppMessage());
     ASSERT_NE(mainWindow, nullptr);
     Window* opened = mainWindow;
     ASSERT_TRUE(wb::DoubleClickIcon("Spoolsteward", &why)) << why;
-    ServeAppMessage();
+    ASSERT_TRUE(ServeAppMessage());
     EXPECT_EQ(mainWindow, opened);  // the same window, not a second one
 }
 
@@ -109,7 +109,7 @@ TEST_F(AppIconTest, SnapshotStoresThePlaceForTheNextStart) {
     SetUpWorkbench();
     std::string why;
     ASSERT_TRUE(wb::SnapshotAppIconNamed("Spoolsteward", true, 120, 200, &why)) << why;
-    ServeAppMessage();
+    ASSERT_TRUE(ServeAppMessage());
     EXPECT_EQ(iconLeft, 120);
     EXPECT_EQ(iconTop, 200);
     std::vector<std::string> saved = ProgramIcon::ToolTypes("PROGDIR:test");
@@ -123,7 +123,7 @@ TEST_F(AppIconTest, TheToolsItemOpensTheWindow) {
     SetUpWorkbench();
     std::string why;
     ASSERT_TRUE(wb::ChooseToolsItem("Spoolsteward", &why)) << why;
-    ServeAppMessage();
+    ASSERT_TRUE(ServeAppMessage());
     EXPECT_NE(mainWindow, nullptr);
 }
 

@@ -30,7 +30,7 @@ protected:
             changed = change(&why);
             done = true;
         });
-        ServeUntil(breakSignal);
+        EXPECT_TRUE(ServeUntil(breakSignal)) << "the hook sent no break signal";
         EXPECT_TRUE(Eventually([&] {
             AdvanceClock(1, 0);
             return done.load();

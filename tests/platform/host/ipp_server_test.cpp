@@ -250,6 +250,91 @@ TEST_F(IppInput, AGapInTheJournalLeavesNoJobPending) {
     EXPECT_EQ(b.name, "Bee");
 }
 
+// The copies a client asks for are the marker's while its job passes
+// printer.device. The job takes them as it enters the queue, which the
+// program may tell only after it has answered the print: they are given
+// back once the job is found there, not before.
+TEST_F(IppInput, TheMarkersCopiesAreGivenBackOnlyOnceTheJobIsInTheQueue) {
+    testing::internal::CaptureStderr();
+    int markerCopies = 1, journalReads = 0;
+    int copiesAtEntry = 0;  // the marker's as the job entered the queue
+    std::future<std::string> message = std::async(std::launch::async, [this] {
+        int id = IppClient(port_).Print("hello\n", "Doc", "text/plain", nullptr, "ann", 2);
+        std::string text;
+        for (int n = 0; n < 1000 && id > 0; ++n) {
+            text = IppClient(port_).Job(id).message;
+            if (text != "on its way into Spoolsteward's queue") break;
+            usleep(2000);
+        }
+        return text;
+    });
+    PlayProgram(
+        [&](const std::string& line) -> std::optional<std::string> {
+            const std::string copies = "job 1 copies ";
+            if (line.rfind(copies, 0) == 0) markerCopies = std::stoi(line.substr(copies.size()));
+            if (line == "journal") return "5";
+            if (line == "journal 5" && ++journalReads == 1) return "";  // the notice not yet read
+            if (line == "journal 5") {
+                if (!copiesAtEntry) copiesAtEntry = markerCopies;
+                return "6\tspooled\tsw000Doc\t\t0";
+            }
+            if (line.rfind("jobs", 0) == 0)
+                return "1\t<< Next Job >>\t\t" + std::to_string(markerCopies) + "\t0\t\tmarker";
+            return "";
+        },
+        [&] {
+            return copiesAtEntry && markerCopies == 1 &&
+                   message.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(message.get(), "waiting in Spoolsteward's queue");
+    EXPECT_EQ(copiesAtEntry, 2);
+    EXPECT_EQ(markerCopies, 1);  // given back
+}
+
+// The machine started again in the same process: the IPP input reads the
+// new machine's journal from its start, whatever number the journal of
+// the machine before had reached.
+TEST_F(IppInput, AfterARestartTheNewJournalIsReadFromItsStart) {
+    testing::internal::CaptureStderr();
+    // A job that enters the queue with event base+1 and prints with
+    // base+2, told only once the client has seen it waiting.
+    auto printedJob = [this](ULONG base) {
+        std::atomic<bool> waited{false};
+        std::future<IppClient::JobView> view = std::async(std::launch::async, [&] {
+            int id = IppClient(port_).Print("hello\n", "Doc", "text/plain");
+            IppClient::JobView job;
+            for (int n = 0; n < 1000 && id > 0; ++n) {
+                job = IppClient(port_).Job(id);
+                if (job.state == IPP_JSTATE_COMPLETED) break;
+                if (job.message == "waiting in Spoolsteward's queue") waited = true;
+                usleep(2000);
+            }
+            return job;
+        });
+        PlayProgram(
+            [&](const std::string& line) -> std::optional<std::string> {
+                if (line == "journal") return std::to_string(base);
+                if (line.rfind("journal ", 0) != 0) return "1\t<< Next Job >>\t\t1\t0\t\tmarker active\t0\t";
+                ULONG after = std::stoul(line.substr(8));
+                std::string events;
+                if (after < base + 1) events += std::to_string(base + 1) + "\tspooled\tsw000Doc\t\t0\n";
+                if (after < base + 2 && waited) events += std::to_string(base + 2) + "\tprinted\tsw000Doc\t\t0";
+                return events;
+            },
+            [&] { return view.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        return view.get();
+    };
+    EXPECT_EQ(printedJob(900).state, IPP_JSTATE_COMPLETED);
+    bridge::StopBridge();
+    Reboot();
+    ASSERT_TRUE(bridge::StartBridge());
+    HostProgramReady();
+    IppClient::JobView again = printedJob(0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(again.state, IPP_JSTATE_COMPLETED) << again.message;
+}
+
 TEST_F(IppInput, WhatIsNoHttpOrNoIppIsABadRequest) {
     for (const std::string& bytes :
          {std::string("HELLO THERE\r\n\r\n"),

@@ -2,11 +2,13 @@
 // default, Request blocking a window's input, raw keys with qualifiers,
 // repeat and release, double clicks on the manual clock, the busy pointer
 // and the input handler chain.
+#include <atomic>
 #include <thread>
 
 #include "display/input_chain.h"
 #include "intuition/easy_request.h"
 #include "support/display_fixture.h"
+#include "support/eventually.h"
 
 namespace {
 
@@ -249,15 +251,25 @@ TEST_F(Input, KeysAnswerARequesterAndTheWindowBeforeItIsActiveAgain) {
         LONG result;
     } cases[] = {{"Return", 1}, {"Esc", 0}, {"y", 1}, {"m", 2}, {"n", 0}};
     for (const Case& c : cases) {
+        std::atomic<bool> returned{false}, leftOpen{false};
+        // The requester is listed once its window is open and active. One
+        // that the key leaves open is answered from the host side, so that
+        // a key it ignores fails the case instead of hanging the test.
         std::thread typist([&] {
-            for (int i = 0; i < 2000 && intui::ListRequesters().empty(); ++i) {
+            while (intui::ListRequesters().empty()) {
+                if (returned) return;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             host::InjectKeyStroke(static_cast<UWORD>(host::RawKeyByName(c.key)), 0);
+            if (Eventually([] { return intui::ListRequesters().empty(); })) return;
+            leftOpen = true;
+            for (const intui::RequesterInfo& open : intui::ListRequesters()) intui::AnswerRequester(open.id, 0);
         });
         EasyStruct es{sizeof(EasyStruct), 0, "Spoolsteward", "Really?", "Yes|Maybe|No", nullptr, nullptr};
         LONG result = IIntuition->EasyRequestArgs(window, &es, nullptr, nullptr);
+        returned = true;
         typist.join();
+        EXPECT_FALSE(leftOpen) << c.key << " left the requester open";
         EXPECT_EQ(result, c.result) << c.key;
         EXPECT_NE(window->Flags & WFLG_WINDOWACTIVE, 0u) << c.key;
     }

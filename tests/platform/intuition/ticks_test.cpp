@@ -68,9 +68,12 @@ TEST_F(Ticks, PauseWhileTheInputIsStillAndComeAgainWithInput) {
     AdvanceClock(11, 0);  // still, but the button is held
     QueueTick();
     EXPECT_EQ(WaitingTicks(w), 1u);
-    Drain(w);
     host::InjectButton(5, 5, IECODE_LBUTTON | IECODE_UP_PREFIX);
     AdvanceClock(11, 0);
+    // The ticks of the held button go, also one that the backend's ticker
+    // brought late for the clock's last move: any later one finds the
+    // input still.
+    Drain(w);
     QueueTick();
     EXPECT_EQ(WaitingTicks(w), 0u);
     host::InjectMove(6, 6);  // input again

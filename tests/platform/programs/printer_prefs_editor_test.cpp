@@ -130,17 +130,26 @@ TEST_F(PrinterPrefsEditor, AThresholdOutOfRangeShowsTheValueThatStays) {
         }
     }
     ASSERT_NE(field, nullptr);
+    auto shown = [&] {
+        ULONG number = 0;
+        gadtools->GT_GetGadgetAttrs(field, window, nullptr, GTIN_Number, &number, TAG_DONE);
+        return number;
+    };
     UWORD code = 0, qualifier = 0;
     ASSERT_TRUE(keymap::KeyForChar('o', &code, &qualifier));  // Thresh_old: the field takes the typing
     host::InjectKeyStroke(code, qualifier);
-    for (int n = 0; n < 3; ++n) host::InjectKeyStroke(0x41, 0);  // backspace
-    ASSERT_TRUE(host::TypeText("99"));
-    host::InjectKeyStroke(0x44, 0);  // Return leaves the field
-    EXPECT_TRUE(Eventually([&] {
-        ULONG shown = 0;
-        gadtools->GT_GetGadgetAttrs(field, window, nullptr, GTIN_Number, &shown, TAG_DONE);
-        return shown == 8;
+    // The editor's task activates the field when it gets to the key; until
+    // then a backspace reaches its window, which ignores it.
+    ASSERT_TRUE(Eventually([&] {
+        host::InjectKeyStroke(0x41, 0);  // backspace
+        host::WaitInputIdle();
+        return shown() == 0;
     }));
+    ASSERT_TRUE(host::TypeText("99"));
+    host::WaitInputIdle();
+    EXPECT_EQ(shown(), 99u);
+    host::InjectKeyStroke(0x44, 0);  // Return leaves the field
+    EXPECT_TRUE(Eventually([&] { return shown() == 8; }));
     ASSERT_TRUE(ClickGadget(window, programs::PRINTERPREFS_SAVE));
     ASSERT_TRUE(Ended());
     Preferences saved;
