@@ -50,8 +50,20 @@ BOOL SpoolDeviceOpen() {
     return open;
 }
 
-struct Message* TakeNotice() {
-    return notifyPort ? IExec->GetMsg(notifyPort) : nullptr;
+// A print in small chunks sends a notice per chunk: a kernel lock per
+// message, taken by the main task while the server takes it for the next
+// chunk, held the server up more than the notices' own work.
+void TakeNotices(struct List* standing) {
+    if (!notifyPort) return;
+    IExec->Forbid();
+    while (Message* message = IExec->GetMsg(notifyPort)) IExec->AddTail(standing, &message->mn_Node);
+    IExec->Permit();
+}
+
+void ReplyNotices(struct List* answered) {
+    IExec->Forbid();
+    while (Node* node = IExec->RemHead(answered)) IExec->ReplyMsg(reinterpret_cast<Message*>(node));
+    IExec->Permit();
 }
 
 struct SpoolMessage* CreateSpoolMessage(UWORD command, UWORD unit, CONST_STRPTR fileName) {

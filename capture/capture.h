@@ -25,8 +25,10 @@ void StopCapture();
 // device from under it).
 BOOL SpoolDeviceOpen();
 
-// The next message standing at notifyPort, or NULL.
-struct Message* TakeNotice();
+// Moves every message standing at notifyPort to the end of `standing`, at
+// once; ReplyNotices replies every message of `answered` (emptied), at once.
+void TakeNotices(struct List* standing);
+void ReplyNotices(struct List* answered);
 
 // A message about `fileName` of `unit` for the server, its replies going
 // to notifyPort; NULL when memory is short or the capture is not running.

@@ -24,14 +24,25 @@ void ServeRequests(SpoolDevice* device) {
     }
 }
 
+// The next message for the server at controlPort, or NULL, after freeing
+// the notices of ours that came back before it, all under one Forbid: a
+// print in small chunks gets one back for every chunk, and the port and
+// the pool's semaphore would each take the kernel lock again.
+Message* NextControlMessage(SpoolDevice* device) {
+    IExec->Forbid();
+    Message* message = IExec->GetMsg(&device->controlPort);
+    while (message && message->mn_Node.ln_Type != NT_MESSAGE) {
+        FreeMemory(message);
+        message = IExec->GetMsg(&device->controlPort);
+    }
+    IExec->Permit();
+    return message;
+}
+
 // TRUE once SPM_QUIT came; the server is then under Forbid.
 bool ServeControl(SpoolDevice* device) {
     bool quit = false;
-    while (Message* message = IExec->GetMsg(&device->controlPort)) {
-        if (message->mn_Node.ln_Type != NT_MESSAGE) {  // a notice of ours, back
-            FreeMemory(message);
-            continue;
-        }
+    while (Message* message = NextControlMessage(device)) {
         auto* control = reinterpret_cast<SpoolMessage*>(message);
         bool validUnit = control->unit < device->unitCount;
         switch (control->command) {

@@ -98,8 +98,9 @@ void FileDone(const SpoolMessage* notice) {
     BusyOff();
 }
 
-// HandleNotice but for the drawing of what changed.
-void TakeInNotice(struct Message* message) {
+// HandleNotice but for the drawing of what changed; a notice to reply is
+// added to `answered` when there is one.
+void TakeInNotice(struct Message* message, struct List* answered) {
     auto* notice = reinterpret_cast<SpoolMessage*>(message);
     switch (notice->command) {
         case SPM_PRINT:
@@ -128,7 +129,9 @@ void TakeInNotice(struct Message* message) {
         default:
             break;
     }
-    if (message->mn_Node.ln_Type == NT_MESSAGE) {
+    if (message->mn_Node.ln_Type == NT_MESSAGE && answered) {
+        IExec->AddTail(answered, &message->mn_Node);
+    } else if (message->mn_Node.ln_Type == NT_MESSAGE) {
         IExec->ReplyMsg(message);
     } else {
         FreeMemory(message);
@@ -138,11 +141,20 @@ void TakeInNotice(struct Message* message) {
 }  // namespace
 
 void HandleNotice(struct Message* message) {
-    TakeInNotice(message);
+    TakeInNotice(message, nullptr);
     ShowPending();
 }
 
 void HandleNotices() {
-    while (Message* message = TakeNotice()) TakeInNotice(message);
+    List standing;
+    List answered;
+    IExec->NewList(&standing);
+    IExec->NewList(&answered);
+    for (;;) {
+        TakeNotices(&standing);
+        if (IsListEmpty(&standing)) break;
+        while (Node* node = IExec->RemHead(&standing)) TakeInNotice(reinterpret_cast<Message*>(node), &answered);
+        ReplyNotices(&answered);
+    }
     ShowPending();
 }

@@ -3,8 +3,9 @@
 
 struct Message;
 
-// Empties notifyPort through HandleNotice; what the notices that stood
-// together changed is shown once, after the last.
+// Empties notifyPort through HandleNotice, taking and replying the notices
+// that stand together at once; what they changed is shown once, after the
+// last.
 void HandleNotices();
 
 // One notice from notifyPort: new and completed spool files join the queue, the

@@ -1,5 +1,7 @@
 // The status gauge's hook: GM_RENDER draws it, OM_SET takes the level,
-// the maximum and the text and draws at once; every other method, the hit
+// the maximum and the text and draws at once when they change what the
+// gauge shows (GM_RENDER redraws it wherever Intuition needs it, so what
+// is on screen is always the gauge as set); every other method, the hit
 // test included, answers 0, so the gauge never becomes active and clicks
 // on it do nothing.
 #include "ui/status_gauge.h"
@@ -15,14 +17,23 @@ struct GaugeData gaugeData;
 
 namespace {
 
-// Bar end: the level in 128ths of the maximum first, so that the product
-// stays within 32 bits for every level up to the maximum (a print of
-// more than 32 MB fills in proportion), then the inner width.
+// The bar's length in 128ths of the maximum, so that the product with the
+// inner width stays within 32 bits for every level up to the maximum (a
+// print of more than 32 MB fills in proportion); 0 without a maximum.
+ULONG BarParts(const GaugeData& data) {
+    if (data.total == 0) return 0;
+    ULONG level = data.current < data.total ? data.current : data.total;
+    return static_cast<ULONG>(static_cast<UQUAD>(level) * 128 / data.total);
+}
+
 LONG BarEnd(LONG x, LONG inner) {
-    if (gaugeData.total == 0) return x + 1;
-    ULONG level = gaugeData.current < gaugeData.total ? gaugeData.current : gaugeData.total;
-    ULONG parts = static_cast<ULONG>(static_cast<UQUAD>(level) * 128 / gaugeData.total);
-    return x + 1 + static_cast<LONG>(parts * static_cast<ULONG>(inner) / 128);
+    return x + 1 + static_cast<LONG>(BarParts(gaugeData) * static_cast<ULONG>(inner) / 128);
+}
+
+// Whether two states draw the same gauge: a print sends thousands of
+// levels that move neither the bar nor the percentage in its text.
+bool LooksTheSame(const GaugeData& a, const GaugeData& b) {
+    return BarParts(a) == BarParts(b) && a.textLength == b.textLength && std::memcmp(a.text, b.text, a.textLength) == 0;
 }
 
 void DrawGauge(Gadget* gadget, GadgetInfo* info, RastPort* rp, LONG redraw) {
@@ -87,7 +98,9 @@ uintptr_t GaugeDispatch(Hook*, APTR object, APTR message) {
         }
         case OM_SET: {
             auto* set = static_cast<opSet*>(message);
+            GaugeData shown = gaugeData;
             TakeAttributes(set->ops_AttrList);
+            if (LooksTheSame(shown, gaugeData)) return 1;
             if (RastPort* rp = IIntuition->ObtainGIRPort(set->ops_GInfo)) {
                 DrawGauge(gadget, set->ops_GInfo, rp, GREDRAW_UPDATE);
                 IIntuition->ReleaseGIRPort(rp);

@@ -53,6 +53,8 @@ LONG PacketCopy(FileObject* to, FileObject* from, LONG length, MsgPort* handler)
     // takes two, and only of its own files, so no two threads take them
     // the other way round.
     std::lock_guard<std::mutex> guard(from->ioMutex);
+    SettleReadPosition(from);
+    SettleReadPosition(to);
     LONG wanted = BytesLeft(from, length);
     if (wanted <= 0) return wanted;
     to->aheadLength = 0;
@@ -71,6 +73,7 @@ LONG PacketCopy(FileObject* to, FileObject* from, LONG length, MsgPort* handler)
         }
     }
     if (done > 0) to->dirty = true;
+    if (done > 0) RegistryCountWrite(to->key);
     if (!error) error = fault;
     SetIoErrCode(error);
     // As with a write, what was copied before a failure is reported with it.

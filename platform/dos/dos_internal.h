@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstdarg>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -50,8 +51,17 @@ void RegistryRelease(const ObjectKey& key, Hold hold);
 bool RegistryChange(const ObjectKey& key, Hold from, Hold to);
 // Whether anybody holds the object (DeleteFile refuses then).
 bool RegistryHeld(const ObjectKey& key);
-// TRUE when exactly one hold is on the object (the caller's own).
-bool RegistrySoleHolder(const ObjectKey& key);
+// Counts a write to the held object through one of its handles, after the
+// write; RegistryWrites gives the count (FALSE when nobody holds it). A
+// count taken before a copy of the file's bytes that is the same later
+// means that no handle wrote meanwhile.
+void RegistryCountWrite(const ObjectKey& key);
+bool RegistryWrites(const ObjectKey& key, ULONG* writes);
+// Counts a packet for the held object sent to its handler (delta 1) and
+// served (-1), through any of its handles; RegistryPacketsOut tells whether
+// one is still to be served.
+void RegistryCountPacket(const ObjectKey& key, int delta);
+bool RegistryPacketsOut(const ObjectKey& key);
 
 // What a lock BPTR points to. The public part comes first.
 struct LockObject {
@@ -94,10 +104,16 @@ struct FileObject {
     bool bufferWriting = false;
     LONG ungot = -1;     // the character UnGetC gave back, or -1
     LONG lastChar = -1;  // the last character FGetC returned, for UnGetC(-1)
-    // Read-ahead of packet reads (PacketRead): file bytes from aheadStart.
-    std::vector<char> ahead;
+    // Read-ahead of packet reads (PacketRead): file bytes from aheadStart,
+    // read while the file's write count (RegistryWrites) was aheadWrites.
+    std::unique_ptr<char[]> ahead;
     off_t aheadStart = 0;
     size_t aheadLength = 0;
+    ULONG aheadWrites = 0;
+    // Where reads from the window have brought the handle while the host
+    // descriptor's offset still lags behind (SettleReadPosition hands it on).
+    off_t readPosition = 0;
+    bool readPositionPending = false;
 };
 FileObject* ToFile(BPTR file);
 // Unbuffered transfer on the host descriptor; -1 with IoErr set on failure.
@@ -109,13 +125,21 @@ LONG AllowedFileBytes(LONG length, LONG* code);
 // The handler's ACTION_READ: RawRead, but a small read of a regular file
 // that no other hold shares is served from a read-ahead window.
 LONG PacketRead(FileObject* file, APTR buffer, LONG length);
+// The same read when the window already holds the bytes at the handle's
+// position: TRUE with *count set; FALSE, with nothing done, when the read
+// needs the host (the handler does it then). Handle's mutex held.
+bool ReadFromWindow(FileObject* file, APTR buffer, LONG length, LONG* count);
+// Gives the host descriptor the position that reads from the window have
+// reached; everything else that uses or moves its offset calls it first.
+void SettleReadPosition(FileObject* file);
 // The handler's ACTION_COPY_DATA: up to `length` bytes from the position
 // of `from` to that of `to`, both files of the handler at `handler`; the
 // count (0 at the source's end), or -1 with IoErr set, which is
 // ERROR_ACTION_NOT_KNOWN when the two cannot be copied this way.
 LONG PacketCopy(FileObject* to, FileObject* from, LONG length, MsgPort* handler);
 // Hands buffered output to the host and drops read-ahead (moving the host
-// position back to what the reader has consumed).
+// position back to what the reader has consumed, or on to what reads from
+// the packet window have consumed).
 bool SyncBuffer(FileObject* file);
 // Opens a stream without going through a name (NIL: and the console).
 FileObject* NewStream(StreamKind kind, LONG mode);

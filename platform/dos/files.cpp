@@ -161,6 +161,7 @@ int HostDescriptor(FileObject* file) {
 
 LONG RawRead(FileObject* file, APTR buffer, LONG length) {
     if (length <= 0) return 0;
+    SettleReadPosition(file);
     if (file->kind == StreamKind::nil) return 0;
     if (file->kind == StreamKind::consoleWindow)
         return ConsolePacket(file, ACTION_READ, reinterpret_cast<intptr_t>(buffer), length);
@@ -177,6 +178,7 @@ LONG RawRead(FileObject* file, APTR buffer, LONG length) {
 
 LONG RawWrite(FileObject* file, CONST_APTR buffer, LONG length) {
     if (length <= 0) return 0;
+    SettleReadPosition(file);
     file->aheadLength = 0;
     if (file->kind == StreamKind::nil) return length;
     if (file->kind == StreamKind::consoleWindow)
@@ -197,6 +199,7 @@ LONG RawWrite(FileObject* file, CONST_APTR buffer, LONG length) {
         }
     }
     if (done > 0) file->dirty = true;
+    if (done > 0 && file->registered) RegistryCountWrite(file->key);
     if (!failed && fault != 0) {
         SetIoErrCode(fault);
         failed = true;
@@ -206,6 +209,7 @@ LONG RawWrite(FileObject* file, CONST_APTR buffer, LONG length) {
 }
 
 bool SyncBuffer(FileObject* file) {
+    SettleReadPosition(file);
     bool ok = true;
     if (file->bufferWriting) {
         size_t pending = file->bufferEnd - file->bufferPos;

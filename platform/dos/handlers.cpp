@@ -10,7 +10,8 @@
 // Arg3 the length; Res1 the count or -1 with Res2 the error), ACTION_SEEK,
 // ACTION_FLUSH, and ACTION_COPY_DATA between two of the handler's own files
 // (copy_data.cpp). The reply goes to the port SendPkt recorded in dp_Port,
-// which then names the handler's port.
+// which then names the handler's port. A read of bytes the handler has
+// already read ahead is done by SendPkt itself (ServedBySender).
 #include <unistd.h>
 
 #include <atomic>
@@ -59,6 +60,16 @@ void PassGate() {
     gateOpened.wait(lock, [] { return !packetsHeld.load(std::memory_order_relaxed); });
 }
 
+// Counts a packet of `file` (sent 1, served -1) for its object, and for
+// the source of a copy too, so that a read served by its sender never
+// overtakes a packet of the same file through any handle.
+void CountPacket(const DosPacket* packet, FileObject* file, int delta) {
+    if (file->registered) RegistryCountPacket(file->key, delta);
+    if (packet->dp_Type != ACTION_COPY_DATA || packet->dp_Arg2 == packet->dp_Arg1) return;
+    auto* from = reinterpret_cast<FileObject*>(packet->dp_Arg2);
+    if (from && from->registered) RegistryCountPacket(from->key, delta);
+}
+
 void Serve(DosPacket* packet, MsgPort* port) {
     auto* file = reinterpret_cast<FileObject*>(packet->dp_Arg1);
     packet->dp_Res2 = 0;
@@ -90,6 +101,7 @@ void Serve(DosPacket* packet, MsgPort* port) {
                 SetIoErrCode(ERROR_OBJECT_WRONG_TYPE);
                 break;
             }
+            SettleReadPosition(file);
             off_t old = lseek(file->fd, 0, SEEK_CUR);
             int whence = packet->dp_Arg3 == OFFSET_BEGINNING ? SEEK_SET
                          : packet->dp_Arg3 == OFFSET_END     ? SEEK_END
@@ -108,6 +120,7 @@ void Serve(DosPacket* packet, MsgPort* port) {
             break;
     }
     if (packet->dp_Res1 == -1 || packet->dp_Res1 == DOSFALSE) packet->dp_Res2 = GetIoErr();
+    CountPacket(packet, file, -1);
 }
 
 // The next message at the port. A sender that streams a file sends its next
@@ -131,6 +144,39 @@ void RunHandler(MsgPort* port) {
             IExec->ReplyMsg(message);
         }
     }
+}
+
+bool IsHandlerPort(const MsgPort* port) {
+    std::lock_guard<std::mutex> guard(handlerMutex);
+    for (const auto& entry : handlers) {
+        if (entry.second->port == port) return true;
+    }
+    return false;
+}
+
+// Note: on the platform every packet goes to its handler's task. Here a
+// read whose bytes the handler's read-ahead window already holds is done
+// by its sender and replied before SendPkt returns: the same result at the
+// same reply port, without a hand-over to the handler's thread and back for
+// every buffer of a file read in small packets. The window's own refills,
+// and every other packet, still go to the handler, and a read never
+// overtakes a packet of its file, through any handle, that the handler
+// has not yet served. A
+// sender under Forbid leaves it all to the handler, so that it never waits
+// for a handle's lock while holding the kernel's.
+bool ServedBySender(DosPacket* packet, FileObject* file) {
+    if (packet->dp_Type != ACTION_READ || packetsHeld.load(std::memory_order_acquire) || kernel::HoldsKernelLock()) {
+        return false;
+    }
+    std::unique_lock<std::mutex> lock(file->ioMutex, std::try_to_lock);
+    if (!lock.owns_lock() || !file->registered || RegistryPacketsOut(file->key)) return false;
+    LONG count = 0;
+    if (!ReadFromWindow(file, reinterpret_cast<APTR>(packet->dp_Arg2), static_cast<LONG>(packet->dp_Arg3), &count)) {
+        return false;
+    }
+    packet->dp_Res1 = count;
+    packet->dp_Res2 = 0;
+    return true;
 }
 
 }  // namespace
@@ -202,6 +248,13 @@ void SendPkt(DOSIFace*, DosPacket* packet, MsgPort* port, MsgPort* replyPort) {
     packet->dp_Port = replyPort;
     message->mn_ReplyPort = replyPort;
     message->mn_Node.ln_Name = reinterpret_cast<char*>(packet);
+    auto* file = packet->dp_Arg1 && IsHandlerPort(port) ? reinterpret_cast<FileObject*>(packet->dp_Arg1) : nullptr;
+    if (file && ServedBySender(packet, file)) {
+        packet->dp_Port = port;
+        IExec->ReplyMsg(message);
+        return;
+    }
+    if (file) CountPacket(packet, file, 1);
     IExec->PutMsg(port, message);
 }
 

@@ -23,6 +23,12 @@ struct Holders {
     int shared = 0;
     int writers = 0;
     int exclusive = 0;
+    // Writes through any handle of the object since it was first held: a
+    // copy of its bytes taken while the count stood where it stands now is
+    // still the file's.
+    ULONG writes = 0;
+    // Packets for the object at its handler, sent and not yet served.
+    int packetsOut = 0;
     int Total() const { return shared + writers + exclusive; }
 };
 
@@ -105,10 +111,30 @@ bool RegistryHeld(const ObjectKey& key) {
     return registry.count(key) != 0;
 }
 
-bool RegistrySoleHolder(const ObjectKey& key) {
+void RegistryCountWrite(const ObjectKey& key) {
     std::lock_guard<std::mutex> guard(registryMutex);
     auto found = registry.find(key);
-    return found != registry.end() && found->second.Total() == 1;
+    if (found != registry.end()) ++found->second.writes;
+}
+
+void RegistryCountPacket(const ObjectKey& key, int delta) {
+    std::lock_guard<std::mutex> guard(registryMutex);
+    auto found = registry.find(key);
+    if (found != registry.end()) found->second.packetsOut += delta;
+}
+
+bool RegistryPacketsOut(const ObjectKey& key) {
+    std::lock_guard<std::mutex> guard(registryMutex);
+    auto found = registry.find(key);
+    return found != registry.end() && found->second.packetsOut > 0;
+}
+
+bool RegistryWrites(const ObjectKey& key, ULONG* writes) {
+    std::lock_guard<std::mutex> guard(registryMutex);
+    auto found = registry.find(key);
+    if (found == registry.end()) return false;
+    *writes = found->second.writes;
+    return true;
 }
 
 }  // namespace dos

@@ -41,6 +41,12 @@ protected:
         IIntuition->SetGadgetAttrs(gauge_, view_, nullptr, GAUGE_Total, total, GAUGE_Current, current, GAUGE_Text, text,
                                    TAG_DONE);
     }
+    // Covers the inner area with a pen the gauge never uses.
+    void PaintOver() {
+        IGraphics->SetAPen(view_->RPort, Pen(SHINEPEN));
+        IGraphics->RectFill(view_->RPort, gauge_->LeftEdge + 1, gauge_->TopEdge + 1, gauge_->LeftEdge + 128,
+                            gauge_->TopEdge + gauge_->Height - 2);
+    }
     // The inner pixel column `n` (0 the first), in the middle row.
     UBYTE Column(LONG n) { return WindowPen(gauge_->LeftEdge + 1 + n, gauge_->TopEdge + gauge_->Height / 2); }
     LONG Baseline() const {
@@ -77,6 +83,22 @@ TEST_F(GaugeTest, ABarOfOnePixelIsLeftUnpaintedAndTwoAreDrawn) {
     EXPECT_EQ(Column(0), Pen(FILLPEN));
     EXPECT_EQ(Column(1), Pen(FILLPEN));
     EXPECT_EQ(Column(2), Pen(BACKGROUNDPEN));
+}
+
+// A level that moves neither the bar nor the text leaves the drawing as it
+// is: painted over, the gauge stays painted over until it changes.
+TEST_F(GaugeTest, ALevelThatChangesNothingShownIsNotDrawnAgain) {
+    Set(1280, 100, "x 7%");  // ten 128ths
+    PaintOver();
+    Set(1280, 109, "x 7%");  // still ten
+    EXPECT_EQ(Column(0), Pen(SHINEPEN));
+    Set(1280, 109, "x 8%");
+    EXPECT_EQ(Column(0), Pen(FILLPEN));
+    EXPECT_EQ(Column(10), Pen(BACKGROUNDPEN));
+    PaintOver();
+    Set(1280, 110, "x 8%");  // eleven
+    EXPECT_EQ(Column(10), Pen(FILLPEN));
+    EXPECT_EQ(Column(11), Pen(BACKGROUNDPEN));
 }
 
 TEST_F(GaugeTest, APrintBeyond32MegabytesFillsInProportion) {

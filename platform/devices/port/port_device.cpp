@@ -32,6 +32,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -69,11 +70,12 @@ struct PortUnit {
     // Taken around every use of the sink after the open, by the writer and
     // by BeginIO's own writes; taken after `mutex` when both are held.
     std::mutex sinkMutex;
-    sinks::WriteResult failure;            // sinkMutex; Failed once the period has a gap
-    ULONG atOnceBelow = 0;                 // the sink's, for this open period
-    std::atomic<ULONG> writesInCaller{0};  // how many BeginIO wrote itself
-    std::condition_variable ended;         // Close: the writer ended
-    Task* writer = nullptr;                // told of work and of the stop by workSignal
+    sinks::WriteResult failure;             // sinkMutex; Failed once the period has a gap
+    ULONG atOnceBelow = 0;                  // the sink's, for this open period
+    std::atomic<ULONG> writesInCaller{0};   // how many BeginIO wrote itself
+    std::atomic<bool> watchingHeld{false};  // the writer waits out a hold window
+    std::condition_variable ended;          // Close: the writer ended
+    Task* writer = nullptr;                 // told of work and of the stop by workSignal
     std::deque<Queued> queue;
     IOStdReq* current = nullptr;  // being written
     bool currentAborted = false;
@@ -119,8 +121,12 @@ void Reply(IORequest* request) {
 // then finds the writer still watching, and the request costs no wake-up of
 // a sleeping thread.
 const ULONG workSignal = SIGF_SINGLE;
-// How long data a sink holds back waits for a further write.
+// How long data a sink holds back waits for a further write. While writes
+// keep coming, each window is twice the last, up to the longest: a client
+// that streams small writes then wakes the writer a few times a second
+// instead of thousands, and held data still goes out soon after the last.
 constexpr std::chrono::microseconds holdWindow{200};
+constexpr std::chrono::microseconds longestHoldWindow{10000};
 
 // Keeps the first failure of the period; sink lock held.
 void Remember(PortUnit* unit, const sinks::WriteResult& result) {
@@ -139,15 +145,25 @@ bool SinkHolds(PortUnit* unit) {
 // goes out once a window has passed without a write. Unit lock held on
 // entry and on return.
 void AwaitWork(PortUnit* unit, std::unique_lock<std::mutex>& lock) {
+    auto window = holdWindow;
     while (unit->queue.empty() && !unit->stopping) {
         lock.unlock();
         if (!SinkHolds(unit)) {
+            window = holdWindow;
             exec::Wait(workSignal);
         } else {
             ULONG seen = unit->writesInCaller.load(std::memory_order_relaxed);
-            if (!kernel::WaitFor(workSignal, holdWindow)) {
+            unit->watchingHeld.store(true);
+            bool signalled = kernel::WaitFor(workSignal, window) != 0;
+            unit->watchingHeld.store(false);
+            if (!signalled) {
                 std::lock_guard<std::mutex> guard(unit->sinkMutex);
-                if (unit->writesInCaller.load(std::memory_order_relaxed) == seen) Remember(unit, unit->sink->Flush());
+                if (unit->writesInCaller.load(std::memory_order_relaxed) == seen) {
+                    Remember(unit, unit->sink->Flush());
+                    window = holdWindow;
+                } else {
+                    window = std::min(window * 2, longestHoldWindow);
+                }
             }
         }
         lock.lock();
@@ -235,7 +251,9 @@ void WriteInCaller(PortDevice* device, PortUnit* unit, const Queued& queued, std
         unit->writesInCaller.fetch_add(1, std::memory_order_relaxed);
     }
     SetResult(device, queued.request, result, false);
-    if (startsHolding) exec::Signal(unit->writer, workSignal);  // to hand the data on in a while
+    // To hand the data on in a while; a writer that watches held data
+    // already sees this write when its window ends.
+    if (startsHolding && !unit->watchingHeld.load()) exec::Signal(unit->writer, workSignal);
     // A DoIO's request stays quick and is done; any other is replied.
     if (!queued.waitedFor) Reply(reinterpret_cast<IORequest*>(queued.request));
 }

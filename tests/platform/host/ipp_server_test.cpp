@@ -220,7 +220,14 @@ TEST_F(IppInput, AGapInTheJournalLeavesNoJobPending) {
             usleep(2000);
         }
         gap = true;
-        return std::make_pair(IppClient(port_).Job(a), IppClient(port_).Job(b));
+        // The printer reads the program again when it next refreshes, which
+        // a loaded host may bring a little after the first question.
+        IppClient::JobView viewA = IppClient(port_).Job(a);
+        for (int n = 0; n < 1000 && viewA.state != IPP_JSTATE_COMPLETED; ++n) {
+            usleep(5000);
+            viewA = IppClient(port_).Job(a);
+        }
+        return std::make_pair(viewA, IppClient(port_).Job(b));
     });
     PlayProgram(
         [&](const std::string& line) -> std::optional<std::string> {
