@@ -2,17 +2,20 @@
 // own into the real spoolsteward: through its IPP printer (a driverless
 // queue, lpadmin -m everywhere) beside the same jobs through CUPS's raw
 // socket queue on the machine's raw print port, in one run. Each way is
-// timed from the first lp until every job is at the sink.
+// timed from the first lp until CUPS holds none of the jobs and the
+// machine has printed them all.
 //
 //   bench_ipp_cups [jobs] [runs]
 //
 // By default 200 jobs, 3 runs; times are medians.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,15 +33,17 @@ const std::string kPage =
     "%!PS-Adobe-3.0\n%%Title: Bench\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n"
     "72 720 moveto (Bench) show showpage\n%%EOF\n";
 
-size_t Count(const std::string& text, const std::string& what) {
-    size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-    return count;
+// The machine's queue holds the next-job marker alone.
+bool QueueEmpty(const std::string& root) {
+    std::unique_ptr<ProgramProcess> jobs(spoolctl_run::New(root));
+    if (!jobs->Start({"jobs"}, "/dev/null") || jobs->ExitCode() != 0) return false;
+    std::string listing = jobs->Output();
+    return std::count(listing.begin(), listing.end(), '\n') == 2;  // the heading and the marker
 }
 
 // Seconds until `jobs` jobs of `queue` are at the sink; -1 on failure.
-double PrintAll(PrivateCups& cups, ProgramProcess& machine, const std::string& sink, const std::string& queue,
-                const std::string& page, int jobs) {
+double PrintAll(PrivateCups& cups, ProgramProcess& machine, const std::string& root, const std::string& sink,
+                const std::string& queue, const std::string& page, int jobs) {
     std::filesystem::remove(sink);
     auto start = bench::Clock::now();
     for (int n = 0; n < jobs; ++n) {
@@ -46,8 +51,11 @@ double PrintAll(PrivateCups& cups, ProgramProcess& machine, const std::string& s
         cups.Run("lp", {"-d", queue, page}, &code);
         if (code != 0) return -1;
     }
-    bool done = machine.WaitFor(
-        [&] { return Count(HostFileContents(sink), "(Bench) show") >= static_cast<size_t>(jobs); }, 600);
+    // Done once CUPS holds none of the jobs and the machine's queue is
+    // empty: the jobs printed, whatever language they reached the sink in
+    // (CUPS may convert them on the way).
+    bool done = machine.WaitFor([&] { return cups.Run("lpstat", {"-o", queue}).empty() && QueueEmpty(root); }, 600);
+    done = done && !HostFileContents(sink).empty();
     return done ? bench::Since(start) : -1;
 }
 
@@ -86,8 +94,8 @@ int main(int argc, char** argv) {
     StoreHostFile(page, kPage);
     std::vector<double> ipp, raw;
     for (int run = 0; run < runs; ++run) {
-        raw.push_back(PrintAll(cups, machine, sink, "raw", page, jobs));
-        ipp.push_back(PrintAll(cups, machine, sink, "ipp", page, jobs));
+        raw.push_back(PrintAll(cups, machine, root, sink, "raw", page, jobs));
+        ipp.push_back(PrintAll(cups, machine, root, sink, "ipp", page, jobs));
         if (raw.back() < 0 || ipp.back() < 0) {
             fprintf(stderr, "bench_ipp_cups: the jobs did not all print: %s\n", cups.ErrorLog().c_str());
             return 1;
@@ -98,5 +106,10 @@ int main(int argc, char** argv) {
     printf("  raw socket queue, raw print port   %8.3f s\n", rawTime);
     printf("  driverless queue, IPP printer      %8.3f s\n", ippTime);
     printf("  IPP / raw                          %8.2f x  (target at most 1.2)\n", ippTime / rawTime);
+    // Which way CUPS sends PostScript to the driverless queue: without a
+    // PPD of its own unchanged; with one (the printer lists PDF or
+    // raster) through ghostscript into PDF, a conversion per job.
+    if (cups.ErrorLog().find("PPD creation failed") != std::string::npos)
+        printf("  (CUPS made no driverless PPD: the IPP queue sends the jobs unfiltered)\n");
     return 0;
 }

@@ -8,9 +8,11 @@
 // completes it, and no task waits in exec for it.
 #include "host/idle_timer.h"
 
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 
 #include "machine/clock.h"
@@ -50,6 +52,10 @@ void Arm(IdleTimer* timer) {
 }  // namespace
 
 IdleTimer* CreateIdleTimer(ULONG seconds) {
+    return CreateIdleTimerMillis(seconds * 1000);
+}
+
+IdleTimer* CreateIdleTimerMillis(ULONG millis) {
     auto* timer = new IdleTimer();
     timer->fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     timer->fired.is_Node.ln_Type = NT_INTERRUPT;
@@ -66,7 +72,7 @@ IdleTimer* CreateIdleTimer(ULONG seconds) {
         delete timer;
         return nullptr;
     }
-    timer->spanMicros = UQUAD(seconds) * 1000000ULL;
+    timer->spanMicros = UQUAD(millis) * 1000ULL;
     timer->lastMicros = host::ClockMicros();
     Arm(timer);
     return timer;
@@ -100,6 +106,20 @@ bool IdleTimerExpired(IdleTimer* timer) {
     if (host::ClockMicros() >= timer->lastMicros + timer->spanMicros) return true;
     Arm(timer);
     return false;
+}
+
+bool PauseUnlessStopped(ULONG millis, int stopFd) {
+    IdleTimer* timer = CreateIdleTimerMillis(millis);
+    if (!timer) return false;
+    bool stopped = false;
+    for (;;) {
+        pollfd waits[2] = {{stopFd, POLLIN, 0}, {timer->fd, POLLIN, 0}};
+        if (poll(waits, 2, -1) < 0 && errno != EINTR) break;
+        if (waits[0].revents) stopped = true;
+        if (stopped || (waits[1].revents && IdleTimerExpired(timer))) break;
+    }
+    DeleteIdleTimer(timer);
+    return !stopped;
 }
 
 }  // namespace bridge

@@ -17,6 +17,8 @@ struct IdleTimer;
 // A time-out of `seconds` of platform time, counted from now; NULL when
 // timer.device cannot be opened. Any task may use it, one at a time.
 IdleTimer* CreateIdleTimer(ULONG seconds);
+// The same in milliseconds, for short waits.
+IdleTimer* CreateIdleTimerMillis(ULONG millis);
 void DeleteIdleTimer(IdleTimer* timer);
 
 // Readable once the time-out may have passed: poll it with the data's
@@ -29,5 +31,9 @@ void TouchIdleTimer(IdleTimer* timer);
 // After IdleTimerFd polled readable: TRUE when the time-out has passed
 // since the last touch; else the timer waits for the rest of it.
 bool IdleTimerExpired(IdleTimer* timer);
+
+// Waits `millis` of platform time: FALSE when `stopFd` turned readable
+// first, or when no timer could be had.
+bool PauseUnlessStopped(ULONG millis, int stopFd);
 
 }  // namespace bridge

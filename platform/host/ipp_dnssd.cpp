@@ -80,6 +80,8 @@ void ClientChanged(AvahiClient* client, AvahiClientState changed, void* context)
 
 }  // namespace
 
+// printer-type holds CUPS's capability bits: black or color, and copies
+// made by the printer.
 std::vector<std::string> AdvertisedTxt(const Advertisement& a) {
     return {"txtvers=1",
             "qtotal=1",
@@ -93,7 +95,8 @@ std::vector<std::string> AdvertisedTxt(const Advertisement& a) {
             "UUID=" + a.uuid,
             std::string("Color=") + (a.color ? "T" : "F"),
             "Duplex=F",
-            "kind=document"};
+            "kind=document",
+            std::string("printer-type=") + (a.color ? "0x48" : "0x44")};
 }
 
 void StartAdvertising(const Advertisement& advertisement) {

@@ -109,17 +109,7 @@ void RestoreCopies(int kept) {
 
 // Waits a second of platform time; FALSE at the stop, which ends the wait.
 bool Pause() {
-    bridge::IdleTimer* timer = bridge::CreateIdleTimer(1);
-    if (!timer) return false;
-    bool stopped = false;
-    for (;;) {
-        pollfd waits[2] = {{stopFd, POLLIN, 0}, {bridge::IdleTimerFd(timer), POLLIN, 0}};
-        if (poll(waits, 2, -1) < 0 && errno != EINTR) break;
-        if (waits[0].revents) stopped = true;
-        if (stopped || (waits[1].revents && bridge::IdleTimerExpired(timer))) break;
-    }
-    bridge::DeleteIdleTimer(timer);
-    return !stopped;
+    return bridge::PauseUnlessStopped(1000, stopFd);
 }
 
 // Asks `ask` until the program answers, the stop, or the tries are done.

@@ -186,6 +186,7 @@ void ApplyListing(const std::string& listing, bool gap, std::vector<int>* listed
         }
         ++queuedJobs;
         bool printing = StateHas(f[bridge::kState], "printing");
+        bool paused = StateHas(f[bridge::kState], "paused");
         queuePrinting = queuePrinting || printing;
         IppJob* job = Listed(f, gap);
         if (!job) continue;
@@ -207,9 +208,10 @@ void ApplyListing(const std::string& listing, bool gap, std::vector<int>* listed
             job->state = IPP_JSTATE_PENDING;
             job->reason = "job-queued";
             job->message = belowMarker ? "held below the next-job marker in Spoolsteward's queue"
-                           : StateHas(f[bridge::kState], "paused") ? "paused in Spoolsteward's queue"
-                                                                   : "waiting in Spoolsteward's queue";
+                           : paused    ? "paused in Spoolsteward's queue"
+                                       : "waiting in Spoolsteward's queue";
         }
+        job->ready = !printing && !belowMarker && !paused;
         // A name the window gave shows as the window shows it.
         if (job->renamed) job->name = utility::HostText(f[bridge::kName]);
     }

@@ -57,6 +57,7 @@ struct IppJob {
     bool cancelWanted = false;
     bool renamed = false;           // renamed in the window since
     bool awaitingDocument = false;  // made by Create-Job, its Send-Document not yet come
+    bool ready = false;             // waits in the queue, active above the marker: it prints once the printer is free
     int requestedCopies = 0;        // the copies the client asked for; 0: none asked
     bridge::PageRanges pages;       // the pages the client asked for; empty: all
     int copies = 1;

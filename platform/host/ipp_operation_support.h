@@ -10,6 +10,7 @@
 
 #include "host/ipp_http.h"
 #include "host/ipp_jobs.h"
+#include "host/port_listener.h"
 
 namespace ipp {
 
@@ -20,6 +21,7 @@ struct IppCall {
     HttpReader* body = nullptr;  // the document, after the attributes
     int port = 0;
     std::string peer;  // "127.0.0.1:40000"
+    bridge::PortConnection* connection = nullptr;  // where the request came
 };
 
 // Sets the answer's status and status-message.

@@ -176,13 +176,14 @@ void IdentifyPrinter(IppCall* call) {
 
 }  // namespace
 
-ipp_t* AnswerRequest(ipp_t* request, HttpReader* body, int port, const std::string& peer) {
+ipp_t* AnswerRequest(ipp_t* request, HttpReader* body, int port, bridge::PortConnection* connection) {
     IppCall call;
     call.request = request;
     call.response = ippNewResponse(request);
     call.body = body;
     call.port = port;
-    call.peer = peer;
+    call.peer = connection->peer;
+    call.connection = connection;
     RequestCheck check = CheckIppRequest(request);
     if (check.status != IPP_STATUS_OK) {
         if (check.status == IPP_STATUS_ERROR_VERSION_NOT_SUPPORTED) ippSetVersion(call.response, 1, 1);

@@ -11,11 +11,13 @@
 #include <string>
 
 #include "host/ipp_http.h"
+#include "host/port_listener.h"
 
 namespace ipp {
 
-// The answer to `request`; the body holds the document of an operation
-// that takes one, read by it. The caller frees the answer with ippDelete.
-ipp_t* AnswerRequest(ipp_t* request, HttpReader* body, int port, const std::string& peer);
+// The answer to `request`, which came on `connection`; the body holds the
+// document of an operation that takes one, read by it. The caller frees
+// the answer with ippDelete.
+ipp_t* AnswerRequest(ipp_t* request, HttpReader* body, int port, bridge::PortConnection* connection);
 
 }  // namespace ipp

@@ -12,6 +12,7 @@
 #include "host/ipp_document.h"
 #include "host/ipp_formats.h"
 #include "host/ipp_handover.h"
+#include "host/ipp_job_wait.h"
 #include "host/ipp_template.h"
 #include "host/port_listener.h"
 #include "prefs/printer_prefs.h"
@@ -146,7 +147,10 @@ void ReceiveDocument(IppCall* call, int id, const JobRequest& request) {
     fprintf(stderr, "spoolsteward: ipp: \"%s\", %llu bytes, from %s (user %s)\n", utility::HostText(job.name).c_str(),
             static_cast<unsigned long long>(document.bytes), call->peer.c_str(),
             utility::HostText(bridge::PortJobName(request.user, "?")).c_str());
-    if (!HandOver(job)) EndJob(id, IPP_JSTATE_ABORTED, "aborted-by-system", "the machine shut down");
+    if (!HandOver(job))
+        EndJob(id, IPP_JSTATE_ABORTED, "aborted-by-system", "the machine shut down");
+    else
+        AwaitJobProgress(call->connection, id);
     AddCreatedJob(call, id);
 }
 

@@ -2,6 +2,8 @@
 // connection, each answered in full before the next is read.
 #include "host/ipp_server.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -119,7 +121,7 @@ bool ServeRequest(PortConnection* connection, ipp::HttpReader* reader) {
             SendPlain(connection, 400, "Bad Request", false);
         return false;
     }
-    ipp_t* answer = ipp::AnswerRequest(request, reader, port, connection->peer);
+    ipp_t* answer = ipp::AnswerRequest(request, reader, port, connection);
     // What the operation left of the body is read, so that the next
     // request starts where it should.
     bool keep = http.keepAlive && (reader->BodyEnded() || reader->SkipBody(drainLimit));
@@ -130,6 +132,11 @@ bool ServeRequest(PortConnection* connection, ipp::HttpReader* reader) {
 }
 
 void Serve(PortConnection* connection) {
+    // Every answer goes out whole in one write; held back for the
+    // acknowledgement of the one before (an interim 100 Continue), it
+    // would wait for the client's delayed acknowledgement.
+    int on = 1;
+    setsockopt(connection->fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     ConnectionSource source(connection);
     ipp::HttpReader reader(&source);
     // Each request is a job of the connection for its time limit: a

@@ -266,6 +266,10 @@ std::string PortReadText(PortRead read) {
     }
 }
 
+bool PausePortConnection(PortConnection* connection, ULONG millis) {
+    return PauseUnlessStopped(millis, connection->listener->stopFd);
+}
+
 void RestartPortJobLimit(PortConnection* connection) {
     TouchIdleTimer(connection->jobLimit);
 }

@@ -20,6 +20,7 @@
 //   void StopPortListener(PortListener* listener);
 //   PortRead ReadPortConnection(PortConnection* connection, void* buffer, ULONG size, ULONG* got);
 //   std::string PortReadText(PortRead read);
+//   bool PausePortConnection(PortConnection* connection, ULONG millis);
 //   void RestartPortJobLimit(PortConnection* connection);
 //   std::string StorePortJob(PortConnection* connection, const std::string& title, const char* fallback,
 //                            int dataFd, const std::string& user);
@@ -91,6 +92,10 @@ PortRead ReadPortConnection(PortConnection* connection, void* buffer, ULONG size
 // time-out", "the job took longer than the port's time limit", "the
 // machine shut down", or "the connection failed: " and errno's text.
 std::string PortReadText(PortRead read);
+
+// Waits `millis` of platform time while serving the connection; FALSE
+// when the listener stops meanwhile (or no timer can be had).
+bool PausePortConnection(PortConnection* connection, ULONG millis);
 
 // A job of the connection has ended: the next one's time limit counts from
 // now.

@@ -53,11 +53,7 @@ public:
     // (*status tells).
     int Print(const std::string& document, const std::string& name, const std::string& format,
               ipp_status_t* status = nullptr, const std::string& user = "ann", int copies = 0) {
-        ipp_t* request = Request(IPP_OP_PRINT_JOB, user);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, name.c_str());
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, format.c_str());
-        if (copies) ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", copies);
-        ipp_t* answer = Send(request, document);
+        ipp_t* answer = Send(PrintRequest(name, format, user, copies), document);
         if (status) *status = answer ? ippGetStatusCode(answer) : IPP_STATUS_ERROR_INTERNAL;
         ipp_attribute_t* id = answer ? ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER) : nullptr;
         int job = id && ippGetStatusCode(answer) <= IPP_STATUS_OK_EVENTS_COMPLETE ? ippGetInteger(id, 0) : 0;
@@ -70,6 +66,11 @@ public:
         std::string name, reasons, message;
         int copies = 0;
     };
+
+    // Print-Job of `document` as `format`: the job as the answer tells it.
+    JobView PrintAnswer(const std::string& document, const std::string& name, const std::string& format) {
+        return View(Send(PrintRequest(name, format, "ann", 0), document));
+    }
 
     // The job as Get-Job-Attributes tells it; state 0 when no answer.
     JobView Job(int id) {
@@ -89,6 +90,14 @@ public:
     }
 
 private:
+    ipp_t* PrintRequest(const std::string& name, const std::string& format, const std::string& user, int copies) {
+        ipp_t* request = Request(IPP_OP_PRINT_JOB, user);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, name.c_str());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, format.c_str());
+        if (copies) ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", copies);
+        return request;
+    }
+
     static JobView View(ipp_t* answer) {
         JobView view;
         if (!answer) return view;

@@ -82,9 +82,9 @@ protected:
 // The program's command port as the test plays it: each line asked gets
 // the answer `answer` gives, until `done` holds; no answer yet (nullopt)
 // holds the line, asked again the next round. Platform time moves on
-// meanwhile, for the printer's waits.
+// meanwhile, `clockStep` microseconds a round, for the printer's waits.
 void PlayProgram(const std::function<std::optional<std::string>(const std::string&)>& answer,
-                 const std::function<bool()>& done) {
+                 const std::function<bool()>& done, int clockStep = 50000) {
     MsgPort* port = IExec->CreateMsgPort();
     ASSERT_NE(port, nullptr);
     port->mp_Node.ln_Name = const_cast<STRPTR>("SPOOLSTEWARD");
@@ -105,7 +105,7 @@ void PlayProgram(const std::function<std::optional<std::string>(const std::strin
             std::memcpy(message->cm_Reply, reply->c_str(), reply->size() + 1);
             IExec->ReplyMsg(&message->cm_Message);
         }
-        AdvanceClock(0, 50000);
+        AdvanceClock(0, clockStep);
         usleep(2000);
     }
     for (CommandMessage* message : held) IExec->PutMsg(port, &message->cm_Message);
@@ -248,6 +248,63 @@ TEST_F(IppInput, AGapInTheJournalLeavesNoJobPending) {
     EXPECT_EQ(a.message, "it left Spoolsteward's queue, printed or removed: the queue's journal no longer tells which");
     EXPECT_EQ(b.state, IPP_JSTATE_PENDING) << b.message;
     EXPECT_EQ(b.name, "Bee");
+}
+
+// The answer to a document waits while its job moves on by itself, so
+// that a client asking right after learns its end: a job that prints at
+// once is answered completed; one that goes on printing, processing once
+// the wait is over; one that waits paused, at once.
+TEST_F(IppInput, TheAnswerToADocumentWaitsWhileItsJobMovesOn) {
+    struct Case {
+        const char* state;  // the job's state words in the queue's listing
+        int printedAfter;   // listings asked before the journal tells it printed; -1: never
+        int answerState;
+        const char* message;
+    } cases[] = {
+        {"active printing", 2, IPP_JSTATE_COMPLETED, "printed"},
+        {"active", 3, IPP_JSTATE_COMPLETED, "printed"},
+        {"active printing", -1, IPP_JSTATE_PROCESSING, "printing"},
+        {"paused", -1, IPP_JSTATE_PENDING, "paused in Spoolsteward's queue"},
+    };
+    testing::internal::CaptureStderr();
+    int journal = 5;  // the journal's latest event before the case's job
+    for (const Case& c : cases) {
+        std::string file = "sw00" + std::to_string(journal) + "Doc";
+        int listings = 0;
+        std::future<IppClient::JobView> answer = std::async(
+            std::launch::async, [this] { return IppClient(port_).PrintAnswer("hello\n", "Doc", "text/plain"); });
+        PlayProgram(
+            [&](const std::string& line) -> std::string {
+                bool printed = c.printedAfter >= 0 && listings >= c.printedAfter;
+                if (line == "journal") return std::to_string(journal);
+                if (line.rfind("journal ", 0) == 0) {
+                    std::vector<std::string> events = {"spooled\t" + file};
+                    if (printed) events.insert(events.end(), {"printed\t" + file, "removed\t" + file});
+                    std::string after;
+                    for (int n = std::max(journal, std::stoi(line.substr(8))); n < journal + int(events.size()); ++n)
+                        after += std::to_string(n + 1) + "\t" + events[n - journal] + "\t\t0\n";
+                    return after;
+                }
+                if (line != "jobs long") return "";
+                ++listings;
+                std::string marker = "\t<< Next Job >>\t\t1\t0\t\tmarker active\t0\t";
+                if (printed) return "1" + marker;
+                return "1\tDoc\t" + file + "\t1\t5\t04-Jan-27 10:00:00\t" + c.state + "\t" + std::to_string(journal) +
+                       "\t\n2" + marker;
+            },
+            [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+            // slower than real time, so that the job's way through the
+            // machine fits in the answer's wait
+            5000);
+        IppClient::JobView job = answer.get();
+        EXPECT_EQ(job.state, c.answerState) << c.state << " " << c.printedAfter;
+        EXPECT_EQ(job.message, c.message) << c.state << " " << c.printedAfter;
+        if (c.answerState == IPP_JSTATE_PENDING) {
+            EXPECT_LE(listings, 2) << "answered at once";
+        }
+        journal += c.printedAfter >= 0 ? 3 : 1;  // the journal goes on without a gap
+    }
+    testing::internal::GetCapturedStderr();
 }
 
 // The copies a client asks for are the marker's while its job passes
