@@ -105,24 +105,29 @@ LONG ReadPixels(png_structp png, png_infop info, std::vector<png_byte>* rows, Pi
     return 0;
 }
 
-// `rows` and `result` are made before the jump's mark, and `result` is
-// only set once the pixels are read, so the jump loses nothing.
-LONG Decode(const ReadMore& read, Picture* picture) {
+// `result` is made before the jump's mark and only set once the pixels are
+// read, so the jump loses nothing; `rows` lives in the caller's frame,
+// where the jump does not reach.
+LONG DecodeWith(const ReadMore& read, Picture* picture, std::vector<png_byte>* rows) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fatal, Quiet);
     if (png == nullptr) return DTERROR_NOT_ENOUGH_MEMORY;
     png_infop info = png_create_info_struct(png);
-    std::vector<png_byte> rows;
     LONG result = DTERROR_INVALID_DATA;
     if (info != nullptr && !setjmp(png_jmpbuf(png))) {
         Prepare(png, &read);
         png_read_info(png, info);
         if (SizeAllowed(png_get_image_width(png, info), png_get_image_height(png, info))) {
-            result = ReadPixels(png, info, &rows, picture);
+            result = ReadPixels(png, info, rows, picture);
         }
     }
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (result == 0) KeepFewColoursAsPens(picture);
     return result;
+}
+
+LONG Decode(const ReadMore& read, Picture* picture) {
+    std::vector<png_byte> rows;
+    return DecodeWith(read, picture, &rows);
 }
 
 ULONG BigEndian(const UBYTE* bytes) {
