@@ -15,6 +15,7 @@
 #include "input_description_fuzz.h"
 #include "ipp_job_store_fuzz.h"
 #include "ipp_request_fuzz.h"
+#include "job_name_command_fuzz.h"
 #include "lpd_control_file_fuzz.h"
 #include "print_title_fuzz.h"
 
@@ -61,6 +62,9 @@ TEST(FuzzCorpus, IppRequest) {
 }
 TEST(FuzzCorpus, IppJobStore) {
     EXPECT_GT(Replay("ipp_job_store", FuzzIppJobStore), 0);
+}
+TEST(FuzzCorpus, JobNameCommand) {
+    EXPECT_GT(Replay("job_name_command", FuzzJobNameCommand), 0);
 }
 TEST(FuzzCorpus, PrintTitle) {
     EXPECT_GT(Replay("print_title", FuzzPrintTitle), 0);
