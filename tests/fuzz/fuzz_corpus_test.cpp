@@ -18,6 +18,7 @@
 #include "job_name_command_fuzz.h"
 #include "lpd_control_file_fuzz.h"
 #include "print_title_fuzz.h"
+#include "printed_text_fuzz.h"
 
 namespace {
 
@@ -65,6 +66,9 @@ TEST(FuzzCorpus, IppJobStore) {
 }
 TEST(FuzzCorpus, JobNameCommand) {
     EXPECT_GT(Replay("job_name_command", FuzzJobNameCommand), 0);
+}
+TEST(FuzzCorpus, PrintedText) {
+    EXPECT_GT(Replay("printed_text", FuzzPrintedText), 0);
 }
 TEST(FuzzCorpus, PrintTitle) {
     EXPECT_GT(Replay("print_title", FuzzPrintTitle), 0);
