@@ -5,7 +5,7 @@
 // then printed); LPD and raw rounds take turns, and the medians are held
 // against each other: CUPS into LPD / CUPS into the raw port.
 //
-//   bench_cups_inputs [jobs per round] [KiB per job] [rounds]
+//   bench_cups_inputs [--folder DIR] [jobs per round] [KiB per job] [rounds]
 //
 // The LPD queue's client takes any port (reserve=none): its reserved ports
 // would run out in the rounds, each left waiting a minute after its
@@ -63,6 +63,7 @@ double Round(PrivateCups& cups, ProgramProcess& machine, const fs::path& sink, c
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string folder = bench::FolderArgument(argc, argv, fs::current_path().string());
     int jobs = argc > 1 ? atoi(argv[1]) : 200;
     long kib = argc > 2 ? atol(argv[2]) : 4;
     int rounds = argc > 3 ? atoi(argv[3]) : 3;
@@ -70,9 +71,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "bench_cups_inputs: needs %s and root\n", PrivateCups::kDaemon);
         return 1;
     }
-    std::string pattern = (fs::current_path() / "bench-cups-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 1;
-    fs::path root = pattern;
+    fs::path root = bench::MakeBenchFolder(folder, "bench-cups");
+    if (root.empty()) return 1;
     int lpdPort = FreeLoopbackPort(), printPort = FreeLoopbackPort();
     std::ofstream(root / "host.conf") << "[parallel.device]\nunit0 = file:Output/parallel0\n[bridge]\nlpdport = "
                                       << lpdPort << "\nprintport = " << printPort << "\n";

@@ -269,8 +269,8 @@ int main(int argc, char** argv) {
     std::string drawer = argc > 3 ? argv[3] : "/tmp";
     long rounds = mib * 16;
 
-    std::string root = drawer + "/dos-bench-XXXXXX";
-    if (!mkdtemp(root.data())) return 1;
+    std::string root = bench::MakeBenchFolder(drawer, "dos-bench");
+    if (root.empty()) return 1;
     PlatformConfig config;
     config.root = root.c_str();
     config.taskName = "bench";

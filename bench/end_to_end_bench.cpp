@@ -159,9 +159,8 @@ int Measure(const Machine& machine, long bufferSize, long mib, long largeMib, in
 // exit status.
 int MeasureMachine(const fs::path& folder, long bufferSize, long mib, long largeMib, int runs) {
     // The copies run on the same disk as the spool drawer and the sink.
-    std::string pattern = (folder / "bench-e2e-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 1;
-    fs::path root = pattern;
+    fs::path root = bench::MakeBenchFolder(folder.string(), "bench-e2e");
+    if (root.empty()) return 1;
     std::ofstream(root / "host.conf") << "[parallel.device]\nunit0 = file:Output/parallel0\n";
     int status = 1;
     {

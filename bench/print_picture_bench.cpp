@@ -13,7 +13,7 @@
 // picture in memory (Debian's limits would put it on disk) and its own
 // number of threads.
 //
-//   bench_print_picture [density 1 to 7] [runs] [width] [height] [png|jpeg] [text|binary]
+//   bench_print_picture [--folder DIR] [density 1 to 7] [runs] [width] [height] [png|jpeg] [text|binary]
 //
 // The last names the printer's channel: 7-bit text (ASCII85, the
 // default) or 8-bit clean (binary data, as ImageMagick's EPS has).
@@ -212,6 +212,7 @@ PrintRun Print(BPTR folder, CONST_STRPTR name, const char* spooled, long idleKiB
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string benchFolder = bench::FolderArgument(argc, argv, "/tmp");
     int density = argc > 1 ? std::atoi(argv[1]) : 7;
     int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     ULONG width = argc > 3 ? ULONG(std::atol(argv[3])) : 6000;
@@ -219,9 +220,8 @@ int main(int argc, char** argv) {
     bool jpeg = argc > 5 && std::strcmp(argv[5], "jpeg") == 0;
     bool binary = argc > 6 && std::strcmp(argv[6], "binary") == 0;
     if (density < 1 || density > 7) return 2;
-    char pattern[] = "/tmp/spoolsteward-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    fs::path root = pattern;
+    fs::path root = bench::MakeBenchFolder(benchFolder, "spoolsteward-bench");
+    if (root.empty()) return 1;
     fs::path photos = root / "Photos";
     fs::create_directories(photos);
     const std::string name = jpeg ? "photo.jpg" : "photo.png";
